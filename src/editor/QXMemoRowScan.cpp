@@ -779,6 +779,12 @@ private:
         return true;
     }
 
+    bool IsAttributeQuote(char16_t c) const
+    {
+        return c == u'"' || (c == u'\'' && (c == set_->FCharSymbol || c == set_->FStringSymbol ||
+                                            c == set_->FString2Symbol));
+    }
+
     // Inside a tag: up to its ">", a server-side section or a "<"; an attribute value left
     // open at the row's end is the string scanner's.
     void TagContent()
@@ -787,11 +793,13 @@ private:
         if (pos_ > len_ || !inTag_ || StringOpen() || ScriptStringOpen() || Halted() ||
             (inScript_ && !Props().GetValue(TStyleProperties::InHyperscript)))
             return;
-        bool quoted = false;
+        // The quote of the attribute value the walk is in: a double quote, or a single quote
+        // where the set has one (the painter reads both, and a ">" in 'a>b' ends no tag).
+        char16_t quoted = 0;
         int firstQuote = 0;
         for (int p = pos_; p <= len_; ++p) {
             const char16_t c = At(p);
-            if (!quoted) {
+            if (quoted == 0) {
                 if ((c == u'?' || c == u'%') && p < len_ && At(p + 1) == u'>') {
                     pos_ = p;
                     return;
@@ -813,8 +821,8 @@ private:
                     return;
                 }
             }
-            if (c == u'"' && !inScript_) {
-                quoted = !quoted;
+            if (!inScript_ && (quoted == 0 ? IsAttributeQuote(c) : c == quoted)) {
+                quoted = quoted == 0 ? c : char16_t{0};
                 if (firstQuote == 0)
                     firstQuote = p;
             }

@@ -969,7 +969,9 @@ private:
         }
         if (At(pos_) == u'<' && !Get(Bit::InTag) && !MatchText(pos_, u"<<"))
             return TagName();
-        if (At(pos_) == u'>' && Get(Bit::InTag)) {
+        // A ">" inside a section opened in the tag ("<a <?php echo 1 > 0 ?>>") is the
+        // section's: the tag around it ends after the section, as the row scan reads it.
+        if (At(pos_) == u'>' && Get(Bit::InTag) && !(Get(Bit::InScript) && !Get(Bit::InHyperscript))) {
             Set(Bit::TagSegment, true);
             P().Index = P().TagNr;
             Emit(pos_, 1);

@@ -2,6 +2,7 @@
 // given: the characters that start the completion timer, what the timer opens where, the
 // document's words, and the keys and clicks of the shown list that filter it and insert the
 // chosen item.
+#include "FakeCompletionPopup.h"
 #include "MarkedMemo.h"
 
 #include "editor/AutoCompletion.h"
@@ -20,46 +21,7 @@
 
 namespace {
 
-// Shows its items as given; the selected one is what the editor accepts.
-class FakePopup : public zelvo::CompletionPopup {
-public:
-    struct Item {
-        std::u16string text;
-        TObject* object = nullptr;
-    };
-    void ShowFilled(bool WordCompletion) override
-    {
-        ++shows;
-        wordCompletion = WordCompletion;
-        if (onShow)
-            onShow();
-        visible = !items.empty();
-    }
-    void Hide() override
-    {
-        visible = false;
-        ++hides;
-    }
-    bool Visible() const override { return visible; }
-    bool Selected(std::u16string& Text, TObject*& Object) const override
-    {
-        if (selected < 0 || selected >= static_cast<int>(items.size()))
-            return false;
-        Text = items[static_cast<std::size_t>(selected)].text;
-        Object = items[static_cast<std::size_t>(selected)].object;
-        return true;
-    }
-    void Filter(const std::u16string& Filter) override { filters.push_back(Filter); }
-    int Height() const override { return height; }
-    void SetHeight(int Value) override { height = Value; }
-
-    std::vector<Item> items;
-    int selected = 0;
-    bool visible = false, wordCompletion = false;
-    int shows = 0, hides = 0, height = 220;
-    std::vector<std::u16string> filters;
-    std::function<void()> onShow; // the filling: where the replaced text begins
-};
+using FakePopup = zelvo::test::FakeCompletionPopup;
 
 // The hooks of the windows and clips that come later, recorded.
 class HookedMemo : public TQXMemo {

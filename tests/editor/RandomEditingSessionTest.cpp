@@ -7,10 +7,12 @@
 // lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines,
 // duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting,
 // aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the
-// caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a
-// syntax's tokenizer); the control's invariants after every step, then undo of everything must give the
-// starting text and redo back to the end the text the session ended with.
+// caret inside, sync edit, dropped selections, completion items accepted (by Enter, Tab, a click or a
+// character typed into the list, after keys that filter the list or edit under it), and paints (about half of
+// the sessions paint through a syntax's tokenizer); the control's invariants after every step, then undo of
+// everything must give the starting text and redo back to the end the text the session ended with.
 #include "EditingSession.h"
+#include "MessageDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,59 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
                                                 zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");
+    }
+}
+
+// The completion list's accepts as the sessions run them, on "Hello" with the caret at its
+// end: the text each leaves, then undo of everything gives the start and redo the end.
+TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
+{
+    struct Case {
+        std::uint8_t modes; // as a session's second byte
+        bool binary;
+        const char16_t* script;
+        const char16_t* text; // after the script
+    } cases[] = {
+        // A word of the document by Enter, Tab, a click and a typed ";" that follows it.
+        {0, false, uR"s(End " ge" Complete("getValue",1,"E"))s", u"Hello getValue"},
+        {0, false, uR"s(End " ge" Complete("getValue",1,"T"))s", u"Hello getValue"},
+        {0, false, uR"s(End " ge" Complete("getValue",1,"C"))s", u"Hello getValue"},
+        {0, false, uR"s(End " ge" Complete("getValue",1,";"))s", u"Hello getValue;"},
+        // An attribute's quotes and "?" place the caret, a "\f" is a line break.
+        {0, false, uR"s(End " x" Complete("href=\u0022\u0022",0,"T") "a")s", u"Hello href=\"a\""},
+        {0, false, uR"s(End " wr" Complete("write(?)",1,"C") "x")s", u"Hello write(x)"},
+        {0, false, uR"s(End " o" Complete("one\u005Cftwo",1,"E"))s", u"Hello one\ntwo"},
+        // Keys to the list first: a letter typed and filtering, Backspace under the list.
+        {0, false, uR"s(End " g" Complete("getValue",1,"eE"))s", u"Hello getValue"},
+        {0, false, uR"s(End " gex" Complete("getValue",1,"BE"))s", u"Hello getValue"},
+        // Nothing goes in: the list closed by Escape, a sub-list's entry.
+        {0, false, uR"s(End " ge" Complete("getValue",1,"Q"))s", u"Hello ge"},
+        {0, false, uR"s(End " ge" Complete("\u00BBsub",1,"E"))s", u"Hello ge"},
+        // An abbreviation goes in at the caret; an entry's value that begins a tag takes the
+        // character typed before it.
+        {0, false, uR"s(End " d" Complete("div",3,"E"))s", u"Hello ddiv"},
+        {0, false, uR"s(End " d" Complete("\u003Cdiv\u003E",2,"E"))s", u"Hello<div>"},
+        // Under word wrap, in column mode, in a binary document (whose line break is chars of
+        // the row).
+        {1, false, uR"s(End " ge" Complete("getValue",1,"E") Complete("write(?)",1,"(") "x")s",
+         u"Hello write(x)"},
+        {4, false, uR"s(End " ge" Complete("getValue",1,"E"))s", u"Hello getValue"},
+        {0, true, uR"s(End " ge" Complete("one\u005Cftwo",1,"E"))s", u"Hello one\r\ntwo"},
+    };
+    for (const Case& c : cases) {
+        zelvo::fuzz::SessionSettings settings;
+        settings.binaryMode = c.binary;
+        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
+        // The text once the script's steps ran, before the undo of everything.
+        std::size_t done = 0;
+        std::u16string text;
+        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
+            if (++done == steps.size())
+                text = d.Text();
+        };
+        const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(u"Hello", c.modes, steps, settings), "") << script;
+        EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
     }
 }
 

@@ -6,7 +6,8 @@
 // sync edit switched on and off, the selection dropped elsewhere (moved, or with Ctrl copied),
 // the text tools with parameters taken from the input (margins, widths, delimiters, counts,
 // sort keys and number formats, extreme ones among them), hex-view sessions of keys, the
-// wrap column, hard wrap at the right margin (word wrap switched on with it), and paint
+// wrap column, hard wrap at the right margin (word wrap switched on with it), the completion
+// list opened after a pause in typing with keys given to it and its item accepted, and paint
 // passes sent to a headless control as its messages; the driver's checks after every step;
 // at the end undo of everything must give the starting text and redo back to where the
 // session ended the text it ended with.

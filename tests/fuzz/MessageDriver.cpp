@@ -1,5 +1,6 @@
 #include "MessageDriver.h"
 
+#include "FakeCompletionPopup.h"
 #include "StandInLineCommands.h"
 
 #include "commands/AdvancedSort.h"
@@ -10,6 +11,7 @@
 #include "editor/Macro.h"
 #include "platform/Surface.h"
 #include "search/ReplaceAll.h"
+#include "syntax/QXBitmap.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/QXHexView.h"
@@ -148,10 +150,13 @@ std::string Narrow(std::u16string_view text)
 }
 
 MessageDriver::MessageDriver(SurfaceFactory* surfaces)
-    : host_(surfaces), memo_(std::make_unique<TQXMemo>(host_)),
-      lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
+    : host_(surfaces), completionEntry_(std::make_unique<TQXBitmap>()),
+      memo_(std::make_unique<TQXMemo>(host_)), lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
 {
     memo_->FontChanged();
+    auto popup = std::make_unique<zelvo::test::FakeCompletionPopup>();
+    popup_ = popup.get();
+    memo_->SetCompletionPopup(std::move(popup));
     memo_->SetClipboard(&clipboard_);
     host_.SetHasPrimarySelection(true);
     host_.SetPrimarySelection(u"mid\r\ndle");
@@ -804,6 +809,9 @@ bool MessageDriver::Tool(std::u16string_view step)
         m.SetHexView(true);
         HexKeys(keys);
         m.SetHexView(false);
+    } else if (name == u"Complete") {
+        const std::u16string item = text(0);
+        Complete(item, num(1), text(2));
     } else {
         return false;
     }
@@ -879,6 +887,79 @@ void MessageDriver::HexKeys(std::u16string_view keys)
             else
                 throw std::invalid_argument("unknown hex view key " + Narrow(std::u16string(1, k)));
         }
+    }
+}
+
+void MessageDriver::Complete(std::u16string_view item, int kind, std::u16string_view keys)
+{
+    TQXMemo& m = *memo_;
+    zelvo::test::FakeCompletionPopup& popup = *popup_;
+    popup.items.clear();
+    popup.selected = 0;
+    if (kind == 2 || kind == 3) {
+        *completionEntry_ = TQXBitmap();
+        completionEntry_->sValue = kind == 2 ? std::u16string(item) : std::u16string();
+        completionEntry_->IsEmmet = kind == 3;
+        popup.items.push_back({kind == 2 ? u"entry" : std::u16string(item), completionEntry_.get()});
+    } else {
+        popup.items.push_back({std::u16string(item), nullptr});
+    }
+    // The pause after typing: the timer fires, for word completion when the session asks.
+    if (kind == 1)
+        m.AutoCompletion().FWordComplete = true;
+    Timer& timer = *m.Timers().FAutoCompleteTimer;
+    timer.SetEnabled(true);
+    timer.Fire();
+    // The list's keys, as the shown list hands them to the editor: a key down for the keys
+    // without a character, the character for the others.
+    for (const char16_t k : keys) {
+        if (!popup.Visible())
+            return;
+        std::uint16_t vk = 0;
+        switch (k) {
+        case u'B':
+            vk = VK_BACK;
+            break;
+        case u'L':
+            vk = VK_LEFT;
+            break;
+        case u'R':
+            vk = VK_RIGHT;
+            break;
+        case u'D':
+            vk = VK_DELETE;
+            break;
+        case u'E':
+            vk = VK_RETURN;
+            break;
+        case u'T':
+            vk = VK_TAB;
+            break;
+        case u'S':
+            vk = VK_SPACE;
+            break;
+        case u'Q':
+            vk = VK_ESCAPE;
+            break;
+        case u'U': {
+            std::uint16_t down = VK_DOWN;
+            m.CompletionListKeyUp(nullptr, down, 0);
+            continue;
+        }
+        case u'C':
+            m.CompletionListMouseUp(nullptr, mbLeft, 0, 0, 0);
+            continue;
+        default: {
+            char16_t c = k;
+            m.CompletionListKeyPress(nullptr, c);
+            continue;
+        }
+        }
+        m.CompletionListKeyDown(nullptr, vk, 0);
+    }
+    if (popup.Visible()) {
+        std::uint16_t escape = VK_ESCAPE;
+        m.CompletionListKeyDown(nullptr, escape, 0);
     }
 }
 

@@ -16,6 +16,12 @@
 #include <string_view>
 #include <vector>
 
+class TQXBitmap;
+
+namespace zelvo::test {
+class FakeCompletionPopup;
+}
+
 namespace zelvo::fuzz {
 
 class StandInLineCommands;
@@ -137,13 +143,25 @@ public:
     // off and on so the whole document is wrapped), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only
     // while there is nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
     // document shown in hex, one key per character of keys, see HexKeys, and shown as text
-    // again). False for a step of another form; throws std::invalid_argument on a malformed one.
+    // again), "Complete(item,kind,keys)" (see Complete). False for a step of another form; throws
+    // std::invalid_argument on a malformed one.
     bool Tool(std::u16string_view step);
     // The keys of "HexView": 0-9 and a-f typed, q and space typed, < > ^ v the arrows, { } the
     // arrows with Shift left and right, A and V with Shift up and down, [ ] Home and End, X
     // Delete, x Shift+Delete, B Backspace, T Tab, N Shift+Enter, I Insert, Z Ctrl+Z, Y Ctrl+Y,
     // G the middle of the document.
     void HexKeys(std::u16string_view keys);
+
+    // The completion list as the window shows it after a pause in typing, with one item, and
+    // keys given to the list while it is shown, until it hides: the item is text of kind 0
+    // (a completion at the caret), 1 (one of the document's words, the list opened for word
+    // completion), 2 (an entry of the reference data that inserts text as its value) or 3 (an
+    // abbreviation entry). The keys: letters, digits and the other characters typed into the
+    // list (which filter it, and some of which accept the item and follow it), B Backspace,
+    // L and R the arrows left and right, D Delete, E Enter, T Tab, C a click on the item, S
+    // Space, Q Escape, U the arrow down. A list still shown after the keys is closed by
+    // Escape, as the user would.
+    void Complete(std::u16string_view item, int kind, std::u16string_view keys);
 
     // A column-block command as the column commands give it, on the block of the selection and
     // only in column mode: "ColumnLines" (three lines of different lengths, one per row),
@@ -205,6 +223,9 @@ private:
 
     HeadlessControlHost host_;
     HeldText clipboard_;
+    // The list's one entry of the reference data; outlives the editor, whose popup shows it.
+    std::unique_ptr<TQXBitmap> completionEntry_;
+    zelvo::test::FakeCompletionPopup* popup_ = nullptr; // owned by the editor
     std::unique_ptr<TQXMemo> memo_;
     std::unique_ptr<WindowSearch> search_;
     std::unique_ptr<StandInLineCommands> lineCommands_; // gone before the editor it is installed in

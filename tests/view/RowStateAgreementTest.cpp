@@ -290,12 +290,10 @@ struct Unsettled {
     const char* why;
 };
 const Unsettled kUnsettled[] = {
-    {"HTML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
-    {"XML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
     {"HTML", true, u"",
-     "a \">\" in a server-side section ends the tag around the section for the tokenizer only; the "
-     "tokenizer opens no hyperscript value (_=\" hs=\"); a server-side section of a slot without a "
-     "set (<% %>) ends for the row scan only"},
+     "the row scan marks the row where a section ends (ScriptEnded), the painter does not and "
+     "keeps the mark of the row before; a server-side end mark (%>) inside a string the section "
+     "opened ends the section for the row scan only"},
 };
 
 TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothScanners)
@@ -347,6 +345,10 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"SQL", {u"x = 6-- note /* not a comment"}, false, -1},
         // A pattern match (a key before "=") holds a quote that opens a string.
         {"INI", {u"a \"b = c"}, false, 1},
+        // A single-quoted attribute value: a ">" inside ends no tag, also on the next row.
+        {"HTML", {u"<a title='x>y' href=\"z\">"}, false, -1},
+        {"HTML", {u"<a title='x", u"y>' b>c"}, false, -1},
+        {"XML", {u"<a b='it\"s>' c=\"d'e\">"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
@@ -364,6 +366,26 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment)
             << c.definition;
         EXPECT_EQ(Carried(state).Properties.BracketId, c.bracket) << c.definition;
+    }
+}
+
+// A ">" inside a server-side section opened in a tag is the section's: both leave the tag
+// open until the ">" after the section.
+TEST_F(RowStateAgreementTest, AGreaterThanInASectionInsideATagEndsNoTag)
+{
+    Load("HTML", kHtml, true);
+    const std::vector<std::u16string> rows = {u"<a title=\"x\" <?php", u"- ;</<col* let1 />",
+                                              u"echo 1 > 0; ?> href=\"y\">link</a>"};
+    SetRows(rows);
+    TStyle state = zelvo::StyleRef::Cleared();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        TStyle scanned = state;
+        memo->GetUpLineStyle(row, 0, -1, scanned, false);
+        const TStyle painted = Painted(row, state);
+        EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned)))
+            << Shown(rows[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(Carried(scanned).Properties.GetValue(TStyleProperties::InTag), row < 2) << row;
+        state = scanned;
     }
 }
 

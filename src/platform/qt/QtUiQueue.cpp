@@ -7,7 +7,46 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace zelvo {
+
+namespace {
+
+// Qt hands a posted call to the GUI thread under locks of its own, which ThreadSanitizer does
+// not see where Qt is not built with it (run it with ignore_noninstrumented_modules=1 then):
+// what the posting thread made for the call would be reported as written there and read here
+// without an order. The hand-over is told to it: released by the posting thread once the call
+// stands in Qt's slot, acquired before the call runs.
+#if defined(__SANITIZE_THREAD__)
+char handOver;
+void Released()
+{
+    __tsan_release(&handOver);
+}
+void Acquired()
+{
+    __tsan_acquire(&handOver);
+}
+#else
+void Released() {}
+void Acquired() {}
+#endif
+
+// The last member of a posted call: moved into Qt's slot after the members before it, it
+// releases them.
+struct HandOverMark {
+    HandOverMark() = default;
+    HandOverMark(HandOverMark&&) noexcept { Released(); }
+    HandOverMark(const HandOverMark&) { Released(); }
+    HandOverMark& operator=(const HandOverMark&) = delete;
+    HandOverMark& operator=(HandOverMark&&) = delete;
+    ~HandOverMark() = default;
+};
+
+} // namespace
 
 QtUiQueue::QtUiQueue(QObject* context) : context_(context) {}
 
@@ -15,17 +54,23 @@ void QtUiQueue::Post(std::function<void()> fn)
 {
     if (!context_)
         return;
-    QMetaObject::invokeMethod(
-        context_,
-        [holds = std::weak_ptr<Holds>(holds_), fn = std::move(fn)]() mutable {
+    struct Call {
+        std::weak_ptr<Holds> holds;
+        std::function<void()> fn;
+        HandOverMark mark;
+        void operator()()
+        {
+            Acquired();
             // A queue gone before its call arrived holds nothing any more.
             const std::shared_ptr<Holds> h = holds.lock();
             if (h && h->count > 0)
                 h->waiting.push_back(std::move(fn));
             else
                 fn();
-        },
-        Qt::QueuedConnection);
+        }
+    };
+    Call call{holds_, std::move(fn), {}};
+    QMetaObject::invokeMethod(context_, std::move(call), Qt::QueuedConnection);
 }
 
 void QtUiQueue::Send(std::function<void()> fn)
