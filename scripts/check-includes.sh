@@ -142,6 +142,7 @@ view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp
 view/QXMemoPaint.cpp
+view/QXMemoPrint.cpp
 view/QXMemoRowDecorations.cpp
 view/QXMemoRuler.cpp
 view/QXMemoSegmentColors.cpp

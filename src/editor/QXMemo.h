@@ -1451,6 +1451,34 @@ public:
     int OutputTextRun(zelvo::LineDrawState& S, int First, int Count, bool bSelected);
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
+
+    // ===== printing (view/QXMemoPrint.cpp) =====
+    // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
+    // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
+    // as many as the style set in use has).
+    void InitPrinting();
+    const StylesRecord& PrintStyles() const { return FPrintStyles; }
+    // Prints one row of the source line that starts at row `line` into Rect (one text row of
+    // the page) in syntax colours. off: where in the line the row starts; it receives where
+    // the next row starts (0: the line is done). hstl is the run state the line goes on in,
+    // pt the hex view's walk, Styles the style set carried from line to line (null at the
+    // first). bCalculate only measures: off is computed, nothing is drawn. Whatever happens,
+    // the screen's cell, tab stop, colours and style set are left as they were.
+    void PrintLine(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
+                   TPoint& pt, bool bWrap, TQXCustomMemoStyles*& Styles, bool bCalculate);
+    // The same in black and white: the run state is cleared before each row.
+    void PrintLineBW(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
+                     TPoint& pt, bool bWrap, bool bCalculate);
+    // What both print calls share; Styles null prints in black and white.
+    void PrintSourceRow(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
+                        TPoint& pt, bool bWrap, TQXCustomMemoStyles** Styles, bool bCalculate);
+    // One printed row of a source line from FOffset on, fitted to Rect's width (and broken at
+    // a word with FPrintWrap); FOffset moves on. bCalculate stops after the fit.
+    void DrawPrinterRow(zelvo::Surface& Canvas, int line, TStyle& state, const TRect& Rect, bool bCalculate);
+    // A segment on the page: print colours, no background, the run shaped from the row's left.
+    void OutputPrinterSegment(zelvo::LineDrawState& S);
+    // The print colours of the current segment, from FPrintStyles by the screen's precedence.
+    void SetPrintSegmentColors(zelvo::LineDrawState& S);
     // The gutter (all of it) and the left text margin.
     void PaintGutter(zelvo::Surface* Canvas);
     void PaintLeftMargin(zelvo::Surface* Canvas);

@@ -152,6 +152,15 @@ RecordingSurface::RecordingSurface(int width, int height, RecordingMetrics metri
 
 RecordingSurface::~RecordingSurface() = default;
 
+std::unique_ptr<RecordingSurface> RecordingSurface::Page(int width, int height, Surface& reference)
+{
+    auto page = std::make_unique<RecordingSurface>(0, 0, RecordingMetrics{}, &reference);
+    page->keepPixels_ = false;
+    page->width_ = std::max(0, width);
+    page->height_ = std::max(0, height);
+    return page;
+}
+
 int RecordingSurface::Dpi() const
 {
     return reference_ ? reference_->Dpi() : metrics_.dpi;
@@ -357,6 +366,8 @@ void RecordingSurface::Polyline(const std::vector<TPoint>& points)
 
 void RecordingSurface::FillPixels(const TRect& rect, TColor color)
 {
+    if (!keepPixels_)
+        return;
     TRect r = IntersectRects(rect, Bounds());
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x)
@@ -521,6 +532,8 @@ std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text
 void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect)
 {
     TRect from = IntersectRects(srcRect, src.Bounds());
+    if (!keepPixels_)
+        from = {};
     std::vector<TColor> copy;
     for (int sy = from.Top; sy < from.Bottom; ++sy)
         for (int sx = from.Left; sx < from.Right; ++sx)
@@ -543,6 +556,12 @@ void RecordingSurface::Grow(int width, int height)
     int h = std::max(height_, height);
     if (w == width_ && h == height_)
         return;
+    if (!keepPixels_) {
+        width_ = w;
+        height_ = h;
+        Record("Grow " + PointText(w, h), nullptr);
+        return;
+    }
     std::vector<TColor> grown(static_cast<size_t>(w) * h, clWhite);
     for (int y = 0; y < height_; ++y)
         std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_, width_,
@@ -555,12 +574,12 @@ void RecordingSurface::Grow(int width, int height)
 
 TColor RecordingSurface::Pixel(int x, int y) const
 {
-    return Bounds().Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : clNone;
+    return keepPixels_ && Bounds().Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : clNone;
 }
 
 void RecordingSurface::SetPixel(int x, int y, TColor color)
 {
-    if (Bounds().Contains(x, y))
+    if (keepPixels_ && Bounds().Contains(x, y))
         pixels_[static_cast<size_t>(y) * width_ + x] = color;
     Record("SetPixel " + PointText(x, y) + " " + ColorText(color), [=](Surface& s) {
         if (auto* image = dynamic_cast<ImageSurface*>(&s))

@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ class RecordingSurface : public ImageSurface {
 public:
     explicit RecordingSurface(int width = 640, int height = 480, RecordingMetrics metrics = {},
                               Surface* reference = nullptr);
+    // A recorded page: measured on reference, without the pixel array (a page at a printer's
+    // resolution would hold a hundred megabytes of pixels nobody reads).
+    static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference);
     ~RecordingSurface() override;
 
     // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF".
@@ -95,6 +99,7 @@ private:
     int height_;
     RecordingMetrics metrics_;
     Surface* reference_;
+    bool keepPixels_ = true;
     std::vector<TColor> pixels_;
     std::vector<std::string> log_;
     std::vector<std::function<void(Surface&)>> replay_;

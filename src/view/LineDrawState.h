@@ -16,6 +16,13 @@ namespace zelvo {
 class Surface;
 
 struct LineDrawState {
+    LineDrawState() = default;
+    // A row of `line` drawn on canvas for mode (a TDrawMode), its lexer state in state.
+    LineDrawState(Surface& canvas, TStyle& state, int mode, int line)
+        : Canvas(&canvas), State(&state), Mode(mode), Line(line)
+    {
+    }
+
     Surface* Canvas = nullptr;
     TStyle* State = nullptr;                     // the lexer state of the current segment
     const TQXCustomMemoStyles* Styles = nullptr; // the row's style set, or none
@@ -50,6 +57,7 @@ struct LineDrawState {
     bool InRect = false;
     bool CollapsedHead = false; // the row heads a collapsed region: its text in one colour
     int Boldness = 700;
+    FontSpec BaseFont; // on the printer: the job's font, which segments add their styles to
     // Selection corners in visual columns, ordered (a rectangle in column mode).
     int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
     bool HasSelection = false;

@@ -8,6 +8,7 @@
 #include "editor/MemoTypes.h"
 #include "platform/SurfaceTypes.h"
 #include "view/FontWeight.h"
+#include "view/PrintStyles.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,12 @@ struct MemoViewState {
     int FTabInt = 0;                          // tab width in pixels
     bool FUseRTL = false;                     // right-to-left reading order
     zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
-    std::u16string FMeasureBuffer;            // scratch row text of the measuring operations
+    // --- printing: the paper's colours, refilled by InitPrinting before every job, and what
+    // one print call sets for its row
+    StylesRecord FPrintStyles;
+    bool FPrintWrap = false;       // a line wider than the page goes on over further rows
+    int FOffset = 0;               // where in the source line the next printed row starts; 0: done
+    std::u16string FMeasureBuffer; // scratch row text of the measuring operations
 
     // --- colours
     TColor FBkColor = 0xFFFFFF, FSelColor = 0xFFFFFF, FSelBkColor = 0x800000;

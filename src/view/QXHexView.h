@@ -26,6 +26,14 @@ public:
 
     int CharWidth() const override { return FCharWidth; }
     int CharHeight() const override { return FCharHeight; }
+    // The cell of another target (a printer page), the areas laid out for it; the screen's
+    // cell is given back the same way.
+    void SetCharSize(int Width, int Height)
+    {
+        FCharWidth = Width;
+        FCharHeight = Height;
+        LayOutAreas();
+    }
     TRect TextRect() const override { return FRect; }
     int BytesPerRow() const override { return FBytesPerRow; }
     int GetMaxLineLength() const override;

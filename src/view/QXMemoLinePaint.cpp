@@ -1,7 +1,7 @@
 // Drawing one row of the editor: its background, its text cut into runs at shown tabs and
 // into segments, the selection cells past its end, the current-line border and the
-// row decorations. Only the screen target exists so far; the printer and the exporters
-// bring their own rows.
+// row decorations. The printer's rows are drawn in QXMemoPrint.cpp; the exporters bring
+// their own.
 #include "editor/QXMemo.h"
 #include "editor/LinkText.h"
 
@@ -52,16 +52,16 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (FClosing)
         return 1;
     FSymbolBuffer.clear();
+    if (mode == dmPrinter) {
+        DrawPrinterRow(Canvas, line, state, Rect, false);
+        return 1;
+    }
     if (mode != dmScreen)
-        return 1; // the printer and export rows are drawn by their own code
+        return 1; // the export rows are drawn by their own code
 
     const int W = FCellSize.W;
     const int H = FCellSize.H;
-    zelvo::LineDrawState S;
-    S.Canvas = &Canvas;
-    S.State = &state;
-    S.Mode = mode;
-    S.Line = line;
+    zelvo::LineDrawState S(Canvas, state, mode, line);
     S.InRect = bInRect;
 
     // Rectangles.

@@ -558,3 +558,100 @@ void TQXCustomMemo::DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y)
     Canvas.Polyline(points);
     Canvas.SetPenWidth(1);
 }
+
+void TQXCustomMemo::SetPrintSegmentColors(zelvo::LineDrawState& S)
+{
+    const StylesRecord& ps = FPrintStyles;
+    const TQXCustomMemoStyles* set = S.Styles;
+    const TStyle& state = *S.State;
+    const TStyleProperties& p = state.Properties;
+    const bool link = p.GetValue(Bit::UrlSegment);
+    const StyleRecord* r = S.LineEnd ? &ps.ControlCharStyle : &ps.TextStyle;
+    bool italic = false;
+    // A list entry; a position the list does not reach keeps what was chosen so far.
+    auto listed = [&r](const std::vector<StyleRecord>& list, int i) {
+        if (i >= 0 && i < static_cast<int>(list.size()))
+            r = &list[static_cast<std::size_t>(i)];
+    };
+    auto symbols = [&] {
+        switch (p.Index) {
+        case 0:
+            r = &ps.CharStyle;
+            break;
+        case 1:
+            r = &ps.StringStyle;
+            break;
+        case 2:
+            r = state.Block.Id == -2 ? &ps.StringStyle : &ps.SymbolStyle;
+            break;
+        case 3:
+            r = &ps.PHPTagStyle;
+            break;
+        case 10:
+            r = &ps.SymbolStyleA;
+            break;
+        case 11:
+            r = &ps.SymbolStyleB;
+            break;
+        case 12:
+            r = &ps.SymbolStyleC;
+            break;
+        default:
+            r = &ps.TextStyle;
+            break;
+        }
+    };
+    if (set && !set->FSyntaxName.empty()) {
+        if (!p.GetValue(Bit::InComment) || link) {
+            if (state.Block.Force && state.Block.Id > 0) {
+                listed(ps.BlockStyles, state.Block.Id - 1);
+            } else if (p.BracketId < 0 || link) {
+                if (state.Block.Id > 0)
+                    listed(ps.BlockStyles, state.Block.Id - 1);
+                else if (state.Block.Id == -2)
+                    r = &ps.StringStyle;
+                if (p.GetValue(Bit::NumberSegment))
+                    r = &ps.NumberStyle;
+                if (p.GetValue(Bit::HexNumberSegment))
+                    r = &ps.HexNumberStyle;
+                if (FHtml && p.GetValue(Bit::InTag) && !p.GetValue(Bit::KeywordSegment) &&
+                    !p.GetValue(Bit::InScript) && TagLike(*set))
+                    r = &ps.AttributeStyle;
+                if (p.GetValue(Bit::SymbolSegment))
+                    symbols();
+                if (p.GetValue(Bit::TagSegment) && HtmlLike(*set))
+                    listed(ps.TagStyles, p.Index);
+                if (p.GetValue(Bit::KeywordSegment))
+                    listed(ps.KeywordStyles, p.Index);
+                if (link)
+                    r = &ps.URLStyle;
+            } else if (TagLike(*set)) {
+                if (p.GetValue(Bit::InTag) || p.GetValue(Bit::KeywordSegment))
+                    symbols();
+                else
+                    r = &ps.AttributeValueStyle;
+            } else {
+                symbols();
+            }
+        } else if (state.Block.Id == -2) {
+            r = &ps.StringStyle;
+            italic = true;
+        } else if (p.GetValue(Bit::InLineComment)) {
+            r = &ps.LineCommentStyle;
+        } else {
+            r = &ps.CommentStyle;
+        }
+    } else if (link) {
+        r = &ps.URLStyle;
+    }
+    S.SegColor = S.LineEnd ? clGray : ColorToRGB(r->Color);
+    S.SegBk = clWhite;
+    S.SegStyle = {};
+    if (r->Bold)
+        S.SegStyle.Include(fsBold);
+    if (r->Italic || italic)
+        S.SegStyle.Include(fsItalic);
+    if (r->Underline || link)
+        S.SegStyle.Include(fsUnderline);
+    S.Boldness = kBold;
+}

@@ -66,6 +66,10 @@ void TQXCustomMemo::SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style,
 
 void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
 {
+    if (S.Mode == dmPrinter && S.Canvas) {
+        OutputPrinterSegment(S);
+        return;
+    }
     const int length = FBufferLength;
     if (S.Mode != dmScreen || length <= 0 || !S.Canvas)
         return;
