@@ -378,13 +378,19 @@ BENCHMARK(HighlightedScreen_floor)
     ->Name("HighlightedScreen/floor")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kPasses / 10);
-BENCHMARK(MapScroll1MB_ours)->Name("MapScroll1MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(kPasses);
-BENCHMARK(MapScroll1MB_floor)->Name("MapScroll1MB/floor")->Unit(benchmark::kMicrosecond)->Iterations(kPasses);
+BENCHMARK(MapScroll1MB_ours)
+    ->Name("MapScroll1MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(MapScroll1MB_floor)
+    ->Name("MapScroll1MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
 BENCHMARK(MapScrollLarge_ours)
     ->Name("MapScrollLarge/ours")
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPasses);
+    ->Iterations(kPasses / 10);
 BENCHMARK(MapScrollLarge_floor)
     ->Name("MapScrollLarge/floor")
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPasses);
+    ->Iterations(kPasses / 10);
