@@ -17,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -236,6 +238,109 @@ void HighlightedScreen_floor(benchmark::State& state)
     PaintHighlightedScreen(state, false);
 }
 
+// --- the document map ------------------------------------------------------------------------------
+
+// The C concatenation of bench/kernel-files.sh (ZELVO_MAP_FILE, else build/kernel/c20000.txt),
+// or empty when neither is there.
+std::string KernelFile()
+{
+    if (const char* set = std::getenv("ZELVO_MAP_FILE"))
+        return set;
+    const std::string built = "build/kernel/c20000.txt";
+    return std::filesystem::exists(built) ? built : std::string();
+}
+
+// The first bytes of path as a file of their own: the 1 MB case is the same kind of text.
+std::string HeadOf(const std::string& path, long long bytes)
+{
+    const std::string head = (std::filesystem::temp_directory_path() / "zelvo-bench-map-head.c").string();
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    in.read(text.data(), bytes);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(text.rfind('\n') + 1); // whole lines
+    std::ofstream(head, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return head;
+}
+
+// An editor of 1000 x 700 pixels showing a file with the C-like syntax, the map beside it, at
+// the middle of the document.
+struct MappedDocument {
+    MappedDocument(const std::string& path, bool map)
+    {
+        TQXCustomMemo::SetDataFolder(u"");
+        memo = std::make_unique<TQXMemo>(host);
+        host.SetBoundsRect({0, 0, kWidth, kHeight});
+        memo->FontChanged();
+        memo->Lines()->LoadFromFile(path, true, nullptr);
+        memo->Options().FStyles = set.get();
+        memo->SetHasLoaded(true);
+        memo->SetShowDocumentMap(map);
+        memo->ResizeScrollBars(false, 0);
+        memo->SetTopLine(memo->Lines()->Count() / 2);
+        screen = std::make_unique<MeasuringImage>(kWidth, kHeight);
+        memo->Paint(*screen); // the first pass measures, lays out and draws the whole map
+        memo->Paint(*screen);
+    }
+    ~MappedDocument() { memo->Options().FStyles = nullptr; }
+
+    std::unique_ptr<TQXCustomMemoStyles> set = CLikeSyntax();
+    MeasuringSurfaces surfaces;
+    zelvo::HeadlessControlHost host{&surfaces};
+    std::unique_ptr<TQXMemo> memo;
+    std::unique_ptr<MeasuringImage> screen;
+};
+
+// The map after a one-row scroll of the editor: the map image shifted and the rows it
+// uncovered drawn (down and up in turn, so the view stays where it is). The floor is one full
+// paint of the same screen without the map.
+void MapScroll(benchmark::State& state, bool large, bool ours)
+{
+    const std::string kernel = KernelFile();
+    if (kernel.empty()) {
+        state.SkipWithError("no C concatenation: run bench/kernel-files.sh or set ZELVO_MAP_FILE");
+        return;
+    }
+    const std::string path = large ? kernel : HeadOf(kernel, kMB);
+    MappedDocument doc(path, ours);
+    TQXCustomMemo& memo = *doc.memo;
+    int step = 1;
+    long long rows = 0;
+    for (auto _ : state) {
+        if (ours) {
+            state.PauseTiming();
+            memo.ScrollBy(memo.ScrollState().sbVert.get(), step);
+            step = -step;
+            state.ResumeTiming();
+            memo.DocumentMapPaint(-1, -1, true);
+            rows += memo.DocumentMapRowsDrawn();
+        } else {
+            memo.Invalidate();
+            memo.Paint(*doc.screen);
+        }
+    }
+    state.counters["lines"] = memo.Lines()->Count();
+    state.counters["mapRowsDrawn"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+
+void MapScrollLarge_ours(benchmark::State& state)
+{
+    MapScroll(state, true, true);
+}
+void MapScrollLarge_floor(benchmark::State& state)
+{
+    MapScroll(state, true, false);
+}
+void MapScroll1MB_ours(benchmark::State& state)
+{
+    MapScroll(state, false, true);
+}
+void MapScroll1MB_floor(benchmark::State& state)
+{
+    MapScroll(state, false, false);
+}
+
 } // namespace
 
 // Counted passes: each benchmark is then one call, and builds its document once.
@@ -271,5 +376,21 @@ BENCHMARK(HighlightedScreen_ours)
     ->Iterations(kPasses / 10);
 BENCHMARK(HighlightedScreen_floor)
     ->Name("HighlightedScreen/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(MapScroll1MB_ours)
+    ->Name("MapScroll1MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(MapScroll1MB_floor)
+    ->Name("MapScroll1MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(MapScrollLarge_ours)
+    ->Name("MapScrollLarge/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(MapScrollLarge_floor)
+    ->Name("MapScrollLarge/floor")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kPasses / 10);

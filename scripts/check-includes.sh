@@ -94,6 +94,7 @@ editor/QXMemoCompletion.cpp
 editor/QXMemoCreate.cpp
 editor/QXMemoDelete.cpp
 editor/QXMemoDocument.cpp
+editor/QXMemoDocumentMap.cpp
 editor/QXMemoDrag.cpp
 editor/QXMemoDrop.cpp
 editor/QXMemoEditorConfig.cpp

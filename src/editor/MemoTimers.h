@@ -14,4 +14,5 @@ struct MemoTimers {
     std::unique_ptr<zelvo::Timer> FAbbreviationHintTimer;   // previews the selected abbreviation
     std::unique_ptr<zelvo::Timer> FAutoCompletionHintTimer; // describes the selected completion item
     std::unique_ptr<zelvo::Timer> FoldNodeFadeTimer;        // steps the fade of the gutter's fold markers
+    std::unique_ptr<zelvo::Timer> FDocumentMapPreviewTimer; // opens and closes the document map's preview
 };

@@ -12,7 +12,8 @@ enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 // The control's frame: none, or a single line (sunken with Ctl3D).
 enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum TScrollMode : std::uint8_t { smAuto, smStrict };
-enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrRepaint, dmrUpdate, dmrForce };
+// What the next paint does with the document map; the order matters (the painter compares).
+enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrDocMapOnly, dmrRepaint, dmrUpdate, dmrForce };
 // ===== caret, cursor line and line panel: types =====
 enum TMarginLineType : std::uint8_t { mNone, mDotted, mSolid, m3d };
 enum TFontQuality : std::uint8_t {

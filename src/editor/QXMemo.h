@@ -1963,6 +1963,63 @@ public:
     void SetDocumentMapWidth(int Value);
     // The vertical bar beside the document map is hidden (the map scrolls).
     void SetDocumentMapHideScrollbar(bool Value);
+    // The map's font height in pixels (0: chosen from the strip's width), and whether its
+    // preview opens only while Ctrl is held.
+    void SetDocumentMapFontSize(int Value);
+    void SetMapHintCtrl(bool Value) { FMapHintCtrl = Value; }
+
+    // ===== the document map (editor/QXMemoDocumentMap.cpp) =====
+    // The map's font height in pixels for a strip StripWidth pixels wide at Dpi, or FontSize
+    // when that is positive.
+    static int DocumentMapFontHeight(int StripWidth, int Dpi, int FontSize);
+    // The first shown row the map draws: the map scrolls in proportion to the editor when the
+    // document is taller than the map (Max, Page and Pos of the vertical bar).
+    static int DocumentMapFirstRow(int Max, int Page, int Pos, int MapHeight, int LineHeight);
+    // Draws the map into its own image; with bScrolling an image still fitting the strip is
+    // shifted by the rows the map scrolled and only the uncovered rows are drawn. The two
+    // lines are not used: the visible part of the map is always drawn.
+    void DocumentMapPaint(int startLine, int endLine, bool bScrolling);
+    // A repaint of the strip alone (the thread's requests); nothing while the buffer is locked.
+    void DoInvalidateDocumentMap();
+    // Scrolls the editor so that the map's y (in the strip, from its top) is the page's middle.
+    void ScrollToDocumentMapPos(int Y);
+    // Opens the preview at the control's point (X, Y) over the map, or moves it there.
+    void UpdateDocumentMapPreview(int X, int Y);
+    void OnDocumentMapPreviewTimer();
+    void HideDocumentMapPreview();
+    // Paints the preview window's client area: readable rows around the previewed line.
+    void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect);
+    // The fonts of the map and of its preview.
+    zelvo::FontSpec DocumentMapFont();
+    zelvo::FontSpec DocumentMapPreviewFont() const;
+    // The map image as last painted (its first DocumentMapImageSize() pixels are the strip).
+    const zelvo::ImageSurface* DocumentMapImage() const { return FBmpDocMapOut.get(); }
+    TSize DocumentMapImageSize() const { return {FDocMapImageWidth, FDocMapImageHeight}; }
+    // Rows the last map paint drew, and the line the preview shows around (-1 none).
+    int DocumentMapRowsDrawn() const { return FDocMapRowsDrawn; }
+    int DocumentMapPreviewLine() const { return FOldDocMapLine; }
+    // The strip in client coordinates: where it begins, ends (before a visible vertical bar)
+    // and the y of its first pixel row (below the ruler).
+    int DocumentMapLeft();
+    int DocumentMapRight() const;
+    int DocumentMapTop() const;
+    // The handle band over the page the editor shows, in map coordinates.
+    TRect DocumentMapHandleBand() const;
+    // The mouse over the map: a press there, a move dragging the handle or hovering, a double
+    // click there. Each returns whether it handled the event.
+    bool DocumentMapMouseDown(int X, int Y);
+    bool DocumentMapMouseMove(TShiftState Shift, int X, int Y);
+    bool DocumentMapDoubleClick(int X, int Y);
+
+private:
+    // The map image and its handle band copied into the text image at x = Left.
+    void ComposeDocumentMap(zelvo::ImageSurface& Bitmap, int Left);
+    // The line shown at the map's row Row (a shown-row index counted from the document's start).
+    int DocumentMapLineOfRow(int Row);
+    // The map press's scroll: the clicked row to the page's middle.
+    void DocumentMapScrollTo(int MapY);
+
+public:
     // The canvas of the print job in progress; none when not printing.
     void SetPrinterCanvas(zelvo::Surface* Canvas) { FPrinterCanvas = Canvas; }
     // Stand-in until the hex view exists: the document is shown through Layout (none: as

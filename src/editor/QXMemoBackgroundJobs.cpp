@@ -199,9 +199,11 @@ bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job
     case BkJob::DocumentMap:
     case BkJob::DocumentMapOnly:
     case BkJob::AnnotationBar:
-        // The document map repaints itself once it exists; the annotation bar is painted
-        // once for all the rows marked due since its last paint.
+        // The map strip and the annotation bar are painted once for all the rows marked due
+        // since their last paint; the map's request stays until a paint draws it.
         InvalidateCounter = 0;
+        if (Job != BkJob::AnnotationBar)
+            HandOver(Thread, [this] { DoInvalidateDocumentMap(); });
         if (FUpdateAnnotationBar)
             HandOver(Thread, [this] { DoInvalidateAnnotationBar(); });
         break;

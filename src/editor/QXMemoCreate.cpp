@@ -143,6 +143,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FAbbreviationHintTimer = NewTimer(300, [this] { OnAbbreviationHintTimer(); });
     FAutoCompletionHintTimer = NewTimer(400, [this] { OnAutoCompletionHintTimer(); });
     FoldNodeFadeTimer = NewTimer(10, [this] { OnFoldNodeFadeTimer(); });
+    FDocumentMapPreviewTimer = NewTimer(300, [this] { OnDocumentMapPreviewTimer(); });
 
     // Started and at once halted: the host resumes it after loading the document.
     FBkThread->Start();

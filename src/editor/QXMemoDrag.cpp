@@ -68,6 +68,9 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             view->HexMouseMove(Shift, X, Y);
         return;
     }
+    // The handle follows every move, however small.
+    if (FDocumentHandleDrag && DocumentMapMouseMove(Shift, X, Y))
+        return;
     if (FDragPending) {
         if (std::abs(X - FX) > kDragThreshold || std::abs(Y - FY) > kDragThreshold) {
             FDragPending = false;
@@ -85,6 +88,8 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
         return;
     ShowAutoHiddenBars();
     FadeFoldMarksAt(X);
+    if (DocumentMapMouseMove(Shift, X, Y))
+        return;
     FX = X;
     FY = Y;
     if (FLines->Count() == 0)

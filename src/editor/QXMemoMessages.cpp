@@ -347,9 +347,10 @@ zelvo::CursorShape TQXCustomMemo::CursorAt(int x, int y) const
     if (x < 0 || y < 0 || x >= bounds.Width() || y >= bounds.Height())
         return zelvo::CursorShape::Arrow;
     const int textLeft = FGutterWidth + FMargin - 3;
-    int textRight = bounds.Width() - (sbVert && sbVert->Visible() ? sbVert->Thickness() : 0);
-    if (FShowDocumentMap)
-        textRight -= FDocumentMapWidth;
+    // The map's strip counts a visible vertical bar (the layout's scaled width).
+    const int textRight = bounds.Width() - (FShowDocumentMap              ? FDocumentMapInfo.Width
+                                            : sbVert && sbVert->Visible() ? sbVert->Thickness()
+                                                                          : 0);
     if (FHexView && FHexViewObject && FHexViewer == FHexViewObject.get()) {
         const int textBottom = bounds.Height() - (sbHorz && sbHorz->Visible() ? sbHorz->Thickness() : 0);
         return FHexViewObject->IBeamAt(x, y, {0, 0, textRight, textBottom}) ? zelvo::CursorShape::IBeam
@@ -415,7 +416,8 @@ void TQXCustomMemo::InvalidateLines(int ay, int by)
     const int height = CellOf(*this).cy;
     int right = bounds.Width();
     if (FShowDocumentMap) {
-        right -= FDocumentMapWidth;
+        right -= FDocumentMapInfo.Width;
+        FUpdateDocumentMapInvalidate = true;
         if (FDocMapDrawType == dmrAllow)
             FDocMapDrawType = dmrNone;
     }
@@ -453,7 +455,9 @@ void TQXCustomMemo::RedrawLine(int line)
         return;
     const TRect bounds = FHost.BoundsRect();
     const int height = CellOf(*this).cy;
-    const int right = bounds.Width() - (FShowDocumentMap ? FDocumentMapWidth : 0);
+    const int right = bounds.Width() - (FShowDocumentMap ? FDocumentMapInfo.Width : 0);
+    if (FShowDocumentMap)
+        FUpdateDocumentMapInvalidate = true;
     const TRect band{0, (line - FTopLine) * height, right, (line - FTopLine + 1) * height};
     FHost.InvalidateRect(&band);
 }

@@ -132,6 +132,7 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             view->HexMouseDown(Button, Shift, X, Y);
         return;
     }
+    HideDocumentMapPreview();
     FColorHintTimer->SetEnabled(false);
     FFileDrag = false;
     FSelectionDrag = false;
@@ -177,6 +178,9 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
                 Invalidate();
             }
         }
+        // A press in the map strip scrolls there (and on the page's band starts its drag).
+        if (DocumentMapMouseDown(X, Y))
+            return;
         FDocumentMapInfo.Y = -1;
         if ((Shift & ssCtrl) && FAllowMultiEditMode && FMultiCursorList.empty()) {
             // The first Ctrl+click keeps the current caret and selection as the first cursor.
@@ -397,6 +401,10 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
             OnColumnModeChange(this, FColumnMode);
     }
     FDoubleClickStart = FDoubleClickEnd = {-1, -1};
+    if (FDocumentHandleDrag)
+        HideLinePanel();
+    FDocumentHandleDrag = false;
+    FDocumentMapPressed = false;
     FDoubleClick = false;
     FFileDrag = false;
     FLeftButtonDown = false;
@@ -443,6 +451,8 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     if (FMultiEditMode)
         FMultiCursorTimer->SetEnabled(true);
+    if (FHost.MapPreviewVisible())
+        UpdateDocumentMapPreview(X, Y);
     FColorHintTimer->SetEnabled(true);
 }
 
@@ -460,6 +470,8 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
         return;
     // The second press may have landed on the selection: a double click is no text drag.
     FDragPending = false;
+    if (DocumentMapDoubleClick(X, Y))
+        return;
     // The "{...}" after a closed head opens its fold, and that is all the double click does.
     if (PointOnFoldMark({X, Y}))
         return;

@@ -188,13 +188,15 @@ bool TQXCustomMemo::WheelVertical(bool bDown, TShiftState Shift, TPoint MousePos
     FDocumentMapScroll = false;
     int n = Host().WheelScrollLines();
     const TRect bounds = Host().BoundsRect();
-    const bool overMap =
-        FShowDocumentMap && MousePos.X >= bounds.Width() - FDocumentMapWidth && MousePos.X < bounds.Width();
+    const bool overMap = FShowDocumentMap && MousePos.X >= bounds.Width() - FDocumentMapInfo.Width &&
+                         MousePos.X < bounds.Width();
     const bool ctrl = (Shift & ssCtrl) != 0;
     if (overMap) {
         n *= 3;
-        if (ctrl)
+        if (ctrl) {
             FDocumentMapScroll = true;
+            FDocMapDrawType = dmrDocMapOnly;
+        }
     } else {
         auto& handler = bDown ? OnMouseWheelDown : OnMouseWheelUp;
         if (handler)
@@ -217,6 +219,8 @@ bool TQXCustomMemo::WheelVertical(bool bDown, TShiftState Shift, TPoint MousePos
         ScrollByPages(sbVert.get(), bDown ? 1 : -1);
     }
     ShowCaret(!FDocumentMapScroll && FCurY >= FTopLine);
+    if (FHost.MapPreviewVisible())
+        UpdateDocumentMapPreview(MousePos.X, MousePos.Y);
     if (OnVScrollChange)
         OnVScrollChange(this, sbVert->Position());
     return true;

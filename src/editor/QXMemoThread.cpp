@@ -73,8 +73,8 @@ void TQXCustomMemo::StopTimersAndThreads(bool bFreeThreads)
     FClosing = true;
     FHaltBkThread = true;
     ThreadWorkCame(); // a thread waiting for work sees the closing and ends
-    for (auto* timer :
-         {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(), FAutoCompleteTimer.get()})
+    for (auto* timer : {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(),
+                        FAutoCompleteTimer.get(), FDocumentMapPreviewTimer.get()})
         if (timer)
             timer->SetEnabled(false);
     if (bFreeThreads)

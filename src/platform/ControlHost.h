@@ -34,6 +34,16 @@ public:
     // bar), when the window gave it one, and a request to paint that strip again.
     virtual bool HasAnnotationPanel() const { return false; }
     virtual void InvalidateAnnotationPanel() {}
+    // ===== the document map's preview =====
+    // A borderless window over the control, beside the map, showing readable rows around the
+    // line under the mouse: Bounds in the control's client coordinates. The host shows it
+    // without taking the focus and has the control paint it (DocumentMapPreviewPaint).
+    virtual void ShowMapPreview(const TRect& Bounds) { (void)Bounds; }
+    virtual void HideMapPreview() {}
+    virtual bool MapPreviewVisible() const { return false; }
+    virtual void InvalidateMapPreview() {}
+    // The mouse pointer in the control's client coordinates.
+    virtual TPoint CursorClientPos() const { return {-1, -1}; }
     // The control's position in its parent and its size, in pixels.
     virtual TRect BoundsRect() const = 0;
     virtual void SetBoundsRect(const TRect& bounds) = 0;

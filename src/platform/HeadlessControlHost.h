@@ -28,6 +28,20 @@ public:
     void InvalidateRect(const TRect* rect) override;
     bool HasAnnotationPanel() const override { return annotationPanel_; }
     void InvalidateAnnotationPanel() override { ++annotationPaints_; }
+    void ShowMapPreview(const TRect& Bounds) override
+    {
+        previewBounds_ = Bounds;
+        previewVisible_ = true;
+    }
+    void HideMapPreview() override { previewVisible_ = false; }
+    bool MapPreviewVisible() const override { return previewVisible_; }
+    void InvalidateMapPreview() override { ++previewPaints_; }
+    TPoint CursorClientPos() const override { return cursorPos_; }
+    // Where the preview stands and how often it was asked to paint again; the mouse pointer
+    // as a test places it.
+    const TRect& MapPreviewBounds() const { return previewBounds_; }
+    int MapPreviewPaints() const { return previewPaints_; }
+    void SetCursorClientPos(TPoint at) { cursorPos_ = at; }
     TRect BoundsRect() const override { return bounds_; }
     void SetBoundsRect(const TRect& bounds) override { bounds_ = bounds; }
     bool CanFocus() const override { return canFocus_; }
@@ -108,6 +122,10 @@ private:
     std::uint32_t ticks_ = 1000;
     std::vector<TRect> invalidated_;
     bool annotationPanel_ = false;
+    TRect previewBounds_;
+    bool previewVisible_ = false;
+    int previewPaints_ = 0;
+    TPoint cursorPos_{-1, -1};
     int annotationPaints_ = 0;
     int beeps_ = 0;
     bool answerYes_ = false;

@@ -435,12 +435,26 @@ void RecordingSurface::SmoothFillPolygon(const std::vector<PointF>& points, TCol
            [=](Surface& s) { s.SmoothFillPolygon(points, color); });
 }
 
+int RecordingSurface::CharWidth() const
+{
+    if (metrics_.pixelFonts && Font().pixelHeight > 0)
+        return std::max(Font().pixelHeight / 2, 1);
+    return metrics_.cellWidth;
+}
+
+int RecordingSurface::CellHeight() const
+{
+    if (metrics_.pixelFonts && Font().pixelHeight > 0)
+        return Font().pixelHeight;
+    return metrics_.cellHeight;
+}
+
 TSize RecordingSurface::TextExtent(std::u16string_view text)
 {
     if (reference_)
         return reference_->TextExtent(text);
     auto cells = LayoutCells(text, 0, CharWidth(), CharWidth(), 0);
-    return {static_cast<int>(cells.size()) * CharWidth(), metrics_.cellHeight};
+    return {static_cast<int>(cells.size()) * CharWidth(), CellHeight()};
 }
 
 TextMetric RecordingSurface::GetTextMetrics()
@@ -448,9 +462,9 @@ TextMetric RecordingSurface::GetTextMetrics()
     if (reference_)
         return reference_->GetTextMetrics();
     TextMetric m;
-    m.height = metrics_.cellHeight;
+    m.height = CellHeight();
     m.ascent = metrics_.ascent;
-    m.descent = metrics_.cellHeight - metrics_.ascent;
+    m.descent = std::max(CellHeight() - metrics_.ascent, 0);
     m.internalLeading = metrics_.internalLeading;
     m.aveCharWidth = m.maxCharWidth = CharWidth();
     m.weight = Font().weight;
@@ -509,7 +523,7 @@ int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int 
         width = LayoutEnd(LayoutCells(text, x, CharWidth(), tab, tabOrigin), x) - x;
     }
     if (GetBrushStyle() == BrushStyle::Solid)
-        FillPixels({x, y, x + width, y + metrics_.cellHeight}, BrushColor());
+        FillPixels({x, y, x + width, y + CellHeight()}, BrushColor());
     Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) +
                "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
                " width=" + std::to_string(width) + TextState(),
@@ -526,7 +540,7 @@ std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text
             return nullptr;
     }
     return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured),
-                                          CharWidth(), metrics_.cellHeight);
+                                          CharWidth(), CellHeight());
 }
 
 void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect)

@@ -22,6 +22,9 @@ struct RecordingMetrics {
     int internalLeading = 2;
     bool fixedPitch = true;
     int dpi = 96;
+    // A font given in pixels (FontSpec::pixelHeight) measures that high and half as wide
+    // (at least one pixel): tiny fonts (the document map's) get cells of their own size.
+    bool pixelFonts = false;
 };
 
 class RecordingSurface : public ImageSurface {
@@ -92,7 +95,8 @@ public:
     std::string TextState() const;
 
 private:
-    int CharWidth() const { return metrics_.cellWidth; }
+    int CharWidth() const;
+    int CellHeight() const;
     void PlotLine(TPoint from, TPoint to);
 
     int width_;

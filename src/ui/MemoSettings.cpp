@@ -128,6 +128,8 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
     memo.SetPrintFont(
         Font(value(kFontAndTabsPrintFont), number(value(kFontAndTabsPrintFontSize), main.pointSize), true));
     memo.SetHexFont(value(kFontAndTabsHexViewFont), number(value(kFontAndTabsHexViewFontSize), 10));
+    // The highlighter's own map font size, else [EditorMisc] DocumentMapFontSize.
+    memo.SetDocumentMapFontSize(value(kFontAndTabsDocumentMapFontSize));
 }
 
 void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini)
@@ -258,6 +260,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
                        u"\u00BF\u201A\u201E\u2032\u2033\u2034\u00AB\u00BB\u2039\u203A\u00A1"));
     o.FOverwritePasteMode = flag(u"OverwritePasteMode", false);
     memo.SetDocumentMapHideScrollbar(flag(u"DocumentMapHideScrollbar", false));
+    memo.SetMapHintCtrl(flag(u"DocumentMapHintWithCtrl", false));
     memo.SetDocumentMapWidth(
         static_cast<int>(std::floor(ini.ReadFloat(u"Options EditMisc", u"DocumentmapWidth", 180.0))));
     o.FAllowURLClick = flag(u"URLAware", false);

@@ -133,6 +133,18 @@ struct MemoViewState {
     DocumentMapRecord FDocumentMapInfo;
     bool FLetShowDocumentMapHandle = false;
     bool FDocumentMapHandleVisible = false;
+    int FDocumentMapFontSize = 0; // map font height in pixels; 0: chosen from the strip's width
+    bool FMapHintCtrl = false;    // the map's preview opens only while Ctrl is held
+    bool FDocumentHandleDrag = false;
+    int FDocumentMapHandleY = 0;      // where the press fell inside the handle band
+    bool FDocumentMapPressed = false; // the left button went down on the handle band
+    int FOldDocMapLine = -1;          // the line the preview shows around; -1 none
+    // The map image as last painted whole: its size and row height, so a scroll shifts only
+    // an image that still fits the strip.
+    bool FDocMapComplete = false;
+    int FDocMapImageWidth = 0, FDocMapImageHeight = 0, FDocMapImageRowHeight = 0;
+    int FDocMapRowsDrawn = 0;     // rows the last map paint drew (what a scroll saves is seen here)
+    bool FDocMapPainting = false; // the row painter draws map rows (tiny fonts draw words as lines)
 
     // --- the caret, the cursor line and the line panel
     int FCaretWidth = 1;

@@ -63,16 +63,21 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
 
     // Scroll shortcut: shift the painted rows and redraw only the uncovered ones.
     bool scrollingDown = false;
+    // A map drawn alone (Ctrl+wheel over it) leaves the text image as it stands.
+    const bool mapOnly = FShowDocumentMap && FDocMapDrawType == dmrDocMapOnly;
+    bool mapScrolled = false;
     // Only rows painted before can be shifted: until one pass has painted the whole image, a
     // shift would move blank pixels into view, so that pass repaints everything.
     if (!FBmpOutComplete)
         R = client;
-    if (FBmpOutComplete && FOffsetScrollMode == osmAllow && FBmpOutTemp &&
+    if (!mapOnly && FBmpOutComplete && FOffsetScrollMode == osmAllow && FBmpOutTemp &&
         (sbVert->Visible() || FCanShowVScrollbar) && sbVert->Position() != FPrevTopLine &&
         FLastLeftCol == FLeftCol) {
         if (FKeyIsDown && FKeyScroll < 2)
             ++FKeyScroll;
         const int d = sbVert->Position() - FPrevTopLine;
+        if (FShowDocumentMap && std::abs(d) < sbVert->Max() - 1)
+            mapScrolled = true;
         if (std::abs(d) < VisibleRowMax() - 1) {
             R = client;
             FBmpOutTemp->DrawImage(0, -d * H, bmp);
@@ -101,7 +106,10 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (R.IsEmpty())
         R = client;
 
-    const bool reachesText = FGutterWidth + A.Left <= R.Right && R.Bottom >= A.Top;
+    // A repaint of the map strip alone (the thread's request) leaves the rows as painted.
+    const int mapLeft = FShowDocumentMap ? A.Right : client.Right;
+    const bool stripOnly = FShowDocumentMap && FBmpOutComplete && R.Left >= mapLeft;
+    const bool reachesText = FGutterWidth + A.Left <= R.Right && R.Bottom >= A.Top && !mapOnly && !stripOnly;
     if (reachesText) {
         const int lastVisible = LastVisibleLine();
         int first = GetLineFromRow(std::max((R.Top - A.Top) / H - 1, 0), true);
@@ -142,10 +150,32 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
             sbVert->Position() > sbVert->Max() - 2 * sbVert->PageSize() - 3) {
             const int y = A.Top + GetVisibleLines(FTopLine, FLines->Count()) * H;
             if (y < A.Bottom) {
-                bmp.FillRect({0, y, R.Right, A.Bottom});
+                bmp.FillRect(
+                    {0, y, FShowDocumentMap ? client.Right - FDocumentMapInfo.Width : R.Right, A.Bottom});
                 // As wide as over the rows, so the line does not narrow below the text.
                 DrawRightMargin(bmp, y, A.Bottom);
             }
+        }
+    }
+    const int top = A.Top + (FShowRuler ? RulerHeight() + 1 : 0);
+    const int left = FGutterWidth + FMargin;
+    int right = A.Right;
+    if (FShowDocumentMap && FGutterWidth + A.Left <= R.Right) {
+        // The map, drawn into its own image, reaches the window through the text image.
+        const bool unpainted = !FDocMapComplete || FDocMapImageWidth != DocumentMapRight() - mapLeft ||
+                               FDocMapImageHeight != A.Height();
+        if (mapOnly || (mapScrolled && FDocMapDrawType <= dmrRepaint && !unpainted))
+            DocumentMapPaint(-1, -1, true);
+        else if (FDocMapDrawType == dmrUpdate && !unpainted)
+            FUpdateDocumentMap = true;
+        else if (FDocMapDrawType >= dmrAllow || unpainted)
+            DocumentMapPaint(-1, -1, false);
+        ComposeDocumentMap(bmp, mapLeft - left);
+        right = DocumentMapRight();
+        if (mapOnly) {
+            Canvas.DrawImage(left, top, bmp, {0, 0, std::max(right - left, 0), A.Bottom - A.Top});
+            FDocMapDrawType = dmrAllow;
+            return;
         }
     }
     FDocMapDrawType = dmrAllow;
@@ -154,9 +184,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (FGutterWidth + A.Left <= R.Right) {
         PaintRuler(&Canvas);
         PaintLeftMargin(&Canvas);
-        const int top = A.Top + (FShowRuler ? RulerHeight() + 1 : 0);
-        const int left = FGutterWidth + FMargin;
-        Canvas.DrawImage(left, top, bmp, {0, 0, std::max(A.Right - left, 0), A.Bottom - A.Top});
+        Canvas.DrawImage(left, top, bmp, {0, 0, std::max(right - left, 0), A.Bottom - A.Top});
     }
 
     // Horizontal scroll range: the rows just painted may be wider than any before.

@@ -9,6 +9,7 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
+#include "view/QXMemoColors.h"
 
 #include <optional>
 
@@ -235,6 +236,31 @@ int TQXCustomMemo::OutputTextRun(zelvo::LineDrawState& S, int First, int Count, 
     };
 
     const bool singleTab = Count == 1 && text[0] == u'\t';
+    if (S.InRect && FDocMapPainting && FCanvasFont.pixelHeight <= 1) {
+        // Map rows too small for letters: each word is a line in its colour, half faded.
+        const int rowHeight = S.RowRect.Height();
+        const int pen = rowHeight < 3 ? 1 : rowHeight - 2;
+        // A pen this wide centred half its width below the row's top.
+        const int top = S.RowRect.Top;
+        const int cw = std::max(FDocumentMapInfo.CharWidth, 1);
+        canvas.SetBrushStyle(zelvo::BrushStyle::Solid);
+        canvas.SetBrushColor(BlendColors(textColor, ColorToRGB(S.RowBk), 50));
+        int x = S.PenX;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const bool blank = IsSpaceChar(text[i]) || text[i] == u'\t';
+            std::size_t end = i;
+            while (end < text.size() && (IsSpaceChar(text[end]) || text[end] == u'\t') == blank)
+                ++end;
+            const int w = static_cast<int>(end - i) * cw;
+            if (!blank)
+                canvas.FillRect({x, top, x + w, top + pen});
+            x += w;
+            i = end;
+        }
+        canvas.SetBrushColor(S.SegBk);
+        return static_cast<int>(text.size()) * cw;
+    }
     if (FBinaryMode) {
         SetFontColorIfChanged(canvas, textColor);
         for (int i = 0; i < Count; ++i)

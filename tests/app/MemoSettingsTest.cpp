@@ -389,6 +389,30 @@ TEST_F(MemoSettingsTest, AHexChoiceIsKeptForDocumentsOfItsKind)
     EXPECT_TRUE(memo->HexTextAsAscii());
 }
 
+// The map's preview with Ctrl, and its font size: the highlighter's own, else [EditorMisc].
+TEST_F(MemoSettingsTest, TheDocumentMapKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string ini;
+        bool hintWithCtrl;
+        int fontSize;
+    } cases[] = {
+        {u"", false, 0},
+        {u"[EditorMisc]\nDocumentMapHintWithCtrl=1\nDocumentMapFontSize=3\n", true, 3},
+        {u"[EditorMisc]\nDocumentMapFontSize=3\n[Text "
+         u"FontAndTabs]\nThemeColorStyle=1\nDocumentMapFontSize=5\n",
+         false, 5},
+    };
+    memo->SetFilePath(u"/tmp/a.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        const auto ini = Ini(c.ini);
+        ApplyMemoOptions(*memo, *ini, 96);
+        EXPECT_EQ(memo->ViewState().FMapHintCtrl, c.hintWithCtrl);
+        EXPECT_EQ(memo->ViewState().FDocumentMapFontSize, c.fontSize);
+    }
+}
+
 TEST(WindowPosition, TheStartRectangleStaysOnTheScreensAndScalesItsSize)
 {
     struct Case {

@@ -286,6 +286,7 @@ QtMemoHost::~QtMemoHost()
     // The control goes first: it stops its thread and frees its timers and scroll bars
     // while the widget they live on still exists.
     memo_.reset();
+    delete mapPreview_;
 }
 
 std::unique_ptr<Timer> QtMemoHost::CreateTimer()

@@ -69,6 +69,13 @@ public:
     // The panel is the child AddAnnotationPanel gives the host (QtAnnotationPanel.h).
     bool HasAnnotationPanel() const override;
     void InvalidateAnnotationPanel() override;
+    // The document map's preview (QtMapPreview.cpp): a tool-tip window the control paints,
+    // parented to this editor's top-level window when shown (the tab may have moved).
+    void ShowMapPreview(const TRect& Bounds) override;
+    void HideMapPreview() override;
+    bool MapPreviewVisible() const override;
+    void InvalidateMapPreview() override;
+    TPoint CursorClientPos() const override;
     TRect BoundsRect() const override;
     void SetBoundsRect(const TRect& bounds) override;
     bool CanFocus() const override;
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
     quint64 dragId_ = 0;
+    QWidget* mapPreview_ = nullptr; // owned here (its Qt parent is the top-level window)
 
     // ===== key translation =====
     // While a key event is forwarded, the control reads the shift state that came with it
