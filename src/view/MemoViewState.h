@@ -8,6 +8,7 @@
 #include "editor/MemoTypes.h"
 #include "platform/SurfaceTypes.h"
 #include "view/FontWeight.h"
+#include "view/HighlightMarks.h"
 
 #include <memory>
 #include <string>
@@ -45,12 +46,13 @@ struct MemoViewState {
     TCellSize FCellSize;             // 0 x 0 until a font was measured
     bool FDisableBoldItalic = false; // bold would change the advance: paint without it
     bool FInternalFontLeading = false;
-    int FDocMapTabInt = 0;                    // tab width of rows drawn in the document map
-    int FTextLead = 0;                        // vertical text offset inside a row taller by FCharSpaceEx
-    int FTabInt = 0;                          // tab width in pixels
-    bool FUseRTL = false;                     // right-to-left reading order
-    zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
-    std::u16string FMeasureBuffer;            // scratch row text of the measuring operations
+    int FDocMapTabInt = 0;                        // tab width of rows drawn in the document map
+    int FTextLead = 0;                            // vertical text offset inside a row taller by FCharSpaceEx
+    int FTabInt = 0;                              // tab width in pixels
+    bool FUseRTL = false;                         // right-to-left reading order
+    zelvo::Surface* FPrinterCanvas = nullptr;     // set while printing
+    std::u16string FMeasureBuffer;                // scratch row text of the measuring operations
+    zelvo::HighlightRowBuffers FHighlightBuffers; // scratch of the highlight marks of a row
 
     // --- colours
     TColor FBkColor = 0xFFFFFF, FSelColor = 0xFFFFFF, FSelBkColor = 0x800000;
