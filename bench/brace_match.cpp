@@ -31,9 +31,10 @@ public:
         thread.CaretJobs = results_;
         FHaltBkThread = false; // the editor's own thread never ran: the job runs here
         FindEnclosingBraces(thread);
+        // The pair is handed over before the editor is halted again: a halted editor drops it.
+        host_.ManualQueue().Drain();
         FHaltBkThread = true;
         results_ = thread.CaretJobs;
-        host_.ManualQueue().Drain();
     }
 
 private:

@@ -54,29 +54,50 @@ public:
         BracketPoint p = ScanText(row, col, stopped);
         if (p.Found() || stopped)
             return p;
-        std::u16string recorded;
-        int passed = 0;
-        for (int r = row + Step(); r >= 0 && r < count; r += Step()) {
-            // Asked every few rows: a row's records take less than the question.
-            if ((passed++ & 63) == 0 && rows_.Stopped())
+        RecordsWalk records(*this);
+        for (int r = row + Step(); r >= 0 && r < count;) {
+            // Asked every run of rows: a row's records take less than the question.
+            if (rows_.Stopped())
                 return {};
-            const bool records = rows_.Recorded(r, recorded);
-            if (records) {
-                const std::array<int, 4> before = depth_;
-                if (!MatchesIn(recorded))
-                    continue;
-                depth_ = before; // the row's text is walked with the depth of the rows before it
-            }
+            const int limit = std::min(kRun, forward_ ? count - r : r + 1);
+            records.matched = false;
+            const int passed = rows_.VisitRecords(r, Step(), limit, kinds_, records);
+            r += passed * Step();
+            if (passed == limit)
+                continue;
+            // Row r holds the match by its records, or has none: its text is walked, with
+            // the depth of the rows before it.
             p = ScanText(r, forward_ ? 1 : kRowEnd, stopped);
             // The row the records name ends the walk, with or without a match.
-            if (p.Found() || stopped || records)
+            if (p.Found() || stopped || records.matched)
                 return p;
+            r += Step();
         }
         return {};
     }
 
 private:
     static constexpr int kRowEnd = -1;
+    static constexpr int kRun = 64; // rows read in one go between the questions whether to stop
+
+    // Passes rows by their records until one holds the match; that row leaves the depth as
+    // it was before it.
+    struct RecordsWalk final : zelvo::BracketRecordVisitor {
+        explicit RecordsWalk(Walk& w) : walk(w) {}
+        bool Visit(const BracketRecordsOfRow& Records) override
+        {
+            const std::array<int, 4> before = walk.depth_;
+            for (const std::u16string_view kind : Records)
+                if (walk.MatchesIn(kind)) {
+                    walk.depth_ = before;
+                    matched = true;
+                    return true;
+                }
+            return false;
+        }
+        Walk& walk;
+        bool matched = false;
+    };
     int Step() const { return forward_ ? 1 : -1; }
     int Deepening(char16_t c) const { return Of(forward_ ? OpeningKind(c) : ClosingKind(c)); }
     int Matching(char16_t c) const { return Of(forward_ ? ClosingKind(c) : OpeningKind(c)); }
@@ -96,7 +117,7 @@ private:
         return false;
     }
 
-    bool MatchesIn(const std::u16string& recorded)
+    bool MatchesIn(std::u16string_view recorded)
     {
         const int n = static_cast<int>(recorded.size());
         for (int i = forward_ ? 0 : n - 1; i >= 0 && i < n; i += Step()) {
@@ -147,6 +168,18 @@ int OpeningBracketKind(char16_t c)
 int ClosingBracketKind(char16_t c)
 {
     return ClosingKind(c);
+}
+
+int BraceRows::VisitRecords(int Row, int Step, int Limit, unsigned, BracketRecordVisitor& Visit)
+{
+    std::u16string recorded;
+    for (int i = 0; i < Limit; ++i) {
+        if (!Recorded(Row + i * Step, recorded))
+            return i;
+        if (Visit.Visit({recorded, {}, {}}))
+            return i;
+    }
+    return Limit;
 }
 
 bool EscapedByBackslashes(std::u16string_view s, int i)

@@ -501,9 +501,12 @@ public:
     // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.
     void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap,
                     zelvo::Surface* Canvas = nullptr);
-    // The same for any number of columns of a screen row.
-    void TextPointsList(int ALine, std::vector<int>& Columns, zelvo::Surface* Canvas = nullptr);
-    void ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap, zelvo::Surface* Canvas);
+    // The same for any number of columns of a screen row. Both give the row's display text
+    // they measured, valid until the next measuring call.
+    const std::u16string& TextPointsList(int ALine, std::vector<int>& Columns,
+                                         zelvo::Surface* Canvas = nullptr);
+    const std::u16string& ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
+                                        zelvo::Surface* Canvas);
     // Column and line under x pixels from the row text's start and Y pixels from the first
     // visible row; ws replaces the row's text when given.
     TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr);
@@ -1559,12 +1562,15 @@ public:
     virtual bool DrawIndentLine(zelvo::Surface& Canvas, int x, bool turn, bool highlighted, int level,
                                 const TRect& Rect, int line);
     // ===== highlight marks (editor/QXMemoHighlightPaint.cpp) =====
-    // The marks of one kind on a row, drawn over its text: the smart word (bSmart), the
-    // highlighted words, the find hits (bFinds), the highlighted selections (bNoWholeWord
-    // alone) or the highlighted expressions (bExpressions). TextLeft is the x of the row's
-    // column 0 (Rect's left in rect).
-    void DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpressions, bool bInRect, bool bSmart,
-                        bool bNoWholeWord, bool bCaseSensitive, bool bFinds, const TRect& Rect, int TextLeft);
+    // The marks of every kind on a row, drawn over its text in the order smart word, words,
+    // find hits, selections, expressions (later marks cover earlier ones). TextLeft is the x
+    // of the row's column 0 (Rect's left in rect).
+    void DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRect, const TRect& Rect, int TextLeft);
+    // The marks of one kind on a row, appended to the row's marks: the smart word (bSmart),
+    // the highlighted words, the find hits (bFinds), the highlighted selections
+    // (bNoWholeWord alone) or the highlighted expressions (bExpressions).
+    void AddHighlightMarks(int line, bool bExpressions, bool bSmart, bool bNoWholeWord, bool bCaseSensitive,
+                           bool bFinds);
     // Which line of the find text row line holds (1-based; 0 none), looking at most LookUp
     // rows up for the lines before.
     int HighlightFindIdOf(int line, int LookUp);
@@ -1575,9 +1581,10 @@ public:
     // picks the rules of a further line of a multi-line find text.
     void HighlightHits(int line, std::u16string_view row, const zelvo::HighlightEntry& Entry, bool bFinds,
                        int FindId, std::vector<std::pair<int, int>>& Hits);
-    // The next occurrence of Entry from column from: s..e (exclusive).
-    bool NextHighlightHit(int line, std::u16string_view row, const zelvo::HighlightEntry& Entry, int from,
-                          int& s, int& e);
+    // The next occurrence of Entry from column from of row: s..e (exclusive). A regular
+    // expression searches the copies of the row and itself that HighlightHits made.
+    bool NextHighlightHit(std::u16string_view row, const zelvo::HighlightEntry& Entry, int from, int& s,
+                          int& e);
     // A find hit s..e passes the whole-word, tag, comment and string tests and the range the
     // search was limited to.
     bool FindHitPasses(int line, std::u16string_view row, int s, int e);

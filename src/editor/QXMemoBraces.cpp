@@ -163,6 +163,29 @@ bool zelvo::ReadBracketRecords(const TQXMemoStrings& Lines, int Row, unsigned Ki
     return true;
 }
 
+int zelvo::VisitBracketRecords(const TQXMemoStrings& Lines, int Row, int Step, int Limit, unsigned Kinds,
+                               BracketRecordVisitor& Visit)
+{
+    std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
+    if (!Lines.LockHeldHere())
+        guard = Lines.Guard();
+    const int count = Lines.Count();
+    auto of = [Kinds](int kind, const zelvo::CompactArray<char16_t>& list) {
+        return Kinds & BracketKindBit(kind) ? std::u16string_view(list.data(), list.size())
+                                            : std::u16string_view();
+    };
+    for (int i = 0; i < Limit; ++i) {
+        const int row = Row + i * Step;
+        // A row not scanned since it changed has no records to trust: its text is read instead.
+        if (row < 0 || row >= count || !Lines.LineStyleCached(row))
+            return i;
+        const TAttribute& a = Lines.ReadLineAttribute(row);
+        if (Visit.Visit({of(1, a.Braces1), of(2, a.Braces2), of(3, a.Braces3)}))
+            return i;
+    }
+    return Limit;
+}
+
 bool TQXCustomMemo::ReadBraceRecords(int row, std::u16string& out)
 {
     return zelvo::ReadBracketRecords(*FLines, row, zelvo::kAllBracketKinds, out);
@@ -179,8 +202,13 @@ zelvo::BraceRowsOf TQXCustomMemo::BraceRowsFor(bool bRecords, std::function<bool
         const auto guard = FLines->Guard();
         return row >= 0 && row < FLines->Count() ? FLines->GetLineString(row) : std::u16string();
     };
-    if (bRecords)
+    if (bRecords) {
         rows.recorded = [this](int row, std::u16string& out) { return ReadBraceRecords(row, out); };
+        rows.visitRecords = [this](int Row, int Step, int Limit, unsigned Kinds,
+                                   zelvo::BracketRecordVisitor& Visit) {
+            return zelvo::VisitBracketRecords(*FLines, Row, Step, Limit, Kinds, Visit);
+        };
+    }
     rows.counts = std::move(Counts);
     return rows;
 }
@@ -301,19 +329,11 @@ bool TQXCustomMemo::FindMatchingBraces(int cx, int cy)
         FRightBrace = {right, 0};
     };
     // Each walk looks for one kind: the rows between are read by that kind's records only.
-    auto recordsOf = [&](int kind) {
-        if (rows.recorded)
-            rows.recorded = [this, kind](int row, std::u16string& out) {
-                return zelvo::ReadBracketRecords(*FLines, row, zelvo::BracketKindBit(kind), out);
-            };
-    };
     auto opener = [&](int kind, int from) {
-        recordsOf(kind);
         const zelvo::BracketPoint p = zelvo::FindOpeningBracket(rows, cy, from, zelvo::BracketKindBit(kind));
         return TPoint{p.x, p.y};
     };
     auto closer = [&](int kind, int from) {
-        recordsOf(kind);
         const zelvo::BracketPoint p = zelvo::FindClosingBracket(rows, cy, from, kind);
         return TPoint{p.x, p.y};
     };

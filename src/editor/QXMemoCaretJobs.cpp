@@ -145,9 +145,6 @@ void TQXCustomMemo::FindEnclosingBraces(TBackgroundThread& Thread)
                 lx = open.x;
                 ly = open.y;
                 // The partner's kind only: the rows between are read by its records alone.
-                rows.recorded = [this, kind = open.kind](int row, std::u16string& out) {
-                    return zelvo::ReadBracketRecords(*FLines, row, zelvo::BracketKindBit(kind), out);
-                };
                 const zelvo::BracketPoint close =
                     zelvo::FindClosingBracket(rows, caret.Y, forward, open.kind);
                 rx = close.x;

@@ -26,18 +26,19 @@ HighlightRule RuleOf(bool RegEx, bool CaseSensitive)
 
 } // namespace
 
-bool TQXCustomMemo::NextHighlightHit(int line, std::u16string_view row, const HighlightEntry& Entry, int from,
-                                     int& s, int& e)
+bool TQXCustomMemo::NextHighlightHit(std::u16string_view row, const HighlightEntry& Entry, int from, int& s,
+                                     int& e)
 {
     if (from < 0 || from >= static_cast<int>(row.size()))
         return false;
     if (Entry.rule == HighlightRule::RegEx) {
-        std::u16string matched;
-        const int at = FLines->WRegexPosAt(line, std::u16string(Entry.text), from + 1, matched);
+        // The row and the expression as HighlightHits copied them, once for all the row's hits.
+        zelvo::HighlightRowBuffers& b = FHighlightBuffers;
+        const int at = FLines->WRegexPosIn(b.regexRow, b.regexPattern, from + 1, b.matched);
         if (at < 1)
             return false;
         s = at - 1;
-        e = s + static_cast<int>(matched.size());
+        e = s + static_cast<int>(b.matched.size());
         return true;
     }
     const std::size_t at = zelvo::FindHighlightText(row, Entry.text, static_cast<std::size_t>(from),
@@ -88,9 +89,13 @@ void TQXCustomMemo::HighlightHits(int line, std::u16string_view row, const Highl
 {
     const bool multiLine = bFinds && FHighlightFinds->Count() > 1;
     const auto isDelimiter = [this](char16_t c) { return IsWordDelimiter(c); };
+    if (Entry.rule == HighlightRule::RegEx) {
+        FHighlightBuffers.regexRow.assign(row);
+        FHighlightBuffers.regexPattern.assign(Entry.text);
+    }
     int from = 0;
     int s = 0, e = 0;
-    while (NextHighlightHit(line, row, Entry, from, s, e)) {
+    while (NextHighlightHit(row, Entry, from, s, e)) {
         if (bFinds && FindId > 1) {
             // A further line of the find text begins its row.
             if (s == 0 && e > s && FindHitPasses(line, row, s, e))
@@ -171,9 +176,75 @@ int TQXCustomMemo::HighlightFindIdOf(int line, int LookUp)
     return hits.empty() ? 0 : above + 1;
 }
 
-void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpressions, bool bInRect,
-                                   bool bSmart, bool bNoWholeWord, bool bCaseSensitive, bool bFinds,
-                                   const TRect& Rect, int TextLeft)
+void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRect, const TRect& Rect,
+                                   int TextLeft)
+{
+    // Every kind's marks first, later kinds over earlier ones, then one measuring pass for all.
+    std::vector<zelvo::HighlightPiece>& pieces = FHighlightBuffers.pieces;
+    pieces.clear();
+    if (FSmartHighlightOptions.Enabled && !FAutoHighlightWordString.empty())
+        AddHighlightMarks(line, false, true, !FSmartHighlightOptions.OnlyWholeWords,
+                          FSmartHighlightOptions.CaseSensitive, false);
+    AddHighlightMarks(line, false, false, false, true, false);
+    AddHighlightMarks(line, false, false, false, FFindAllSettings.bCase, true);
+    AddHighlightMarks(line, false, false, true, false, false);
+    AddHighlightMarks(line, true, false, false, false, false);
+    if (pieces.empty())
+        return;
+    std::vector<int>& columns = FHighlightBuffers.columns;
+    columns.clear();
+    for (const zelvo::HighlightPiece& p : pieces) {
+        columns.push_back(p.Start);
+        columns.push_back(p.End);
+        columns.push_back(std::max(p.End - 1, 0));
+    }
+    // The marks' texts are the row's display text, which the measuring pass made.
+    const std::u16string_view shown = TextPointsList(line, columns, &Canvas);
+    const std::u16string_view row = FLines->View(line);
+
+    const int left = bInRect ? Rect.Left : TextLeft;
+    std::u16string& text = FHighlightBuffers.text;
+    Canvas.SetFont(FCanvasFont);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const zelvo::HighlightPiece& p = pieces[i];
+        if (p.Bk == clNone && p.Fg == clNone)
+            continue;
+        int x1 = columns[3 * i], x2 = columns[3 * i + 1];
+        const int last = columns[3 * i + 2];
+        if (last < x1 && last < x2) // right-to-left text
+            x2 = last;
+        x1 += left;
+        x2 += left;
+        if (x1 > x2)
+            std::swap(x1, x2);
+        if (x2 < Rect.Left)
+            continue;
+        if (x1 > Rect.Right)
+            continue; // further pieces may belong to an entry that lies further left
+        const TRect mark{x1, Rect.Top, x2 + 1, Rect.Bottom};
+        const auto from = static_cast<std::size_t>(p.Start),
+                   length = static_cast<std::size_t>(p.End - p.Start);
+        std::u16string_view piece;
+        if (from + length <= shown.size()) {
+            piece = shown.substr(from, length);
+        } else { // past the measured part of a very long row
+            text.assign(row.substr(from, length));
+            SubstituteForDisplay(text);
+            piece = text;
+        }
+        if (p.Bk != clNone) {
+            Canvas.SetBrushColor(ColorToRGB(p.Bk));
+            Canvas.FillRect(mark);
+        }
+        Canvas.SetFontColor(ColorToRGB(p.Fg == clNone ? FFontColor : p.Fg));
+        zelvo::TextOutOptions options;
+        options.clipped = true;
+        Canvas.TextRect(mark, x1 + 1, Rect.Top + FTextLead, piece, options);
+    }
+}
+
+void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, bool bNoWholeWord,
+                                      bool bCaseSensitive, bool bFinds)
 {
     if (FClosing || line < 0 || line >= FLines->Count())
         return;
@@ -215,12 +286,14 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
 
     // The entries of the kind with their colours.
     const TColor background = ColorToRGB(FStyles ? FStyles->FBkColor : FBkColor);
-    std::vector<HighlightEntry> entries;
+    std::vector<HighlightEntry>& entries = FHighlightBuffers.entries;
+    entries.clear();
     int findId = 0, wrapLength = 0, wrapStart = -1;
-    std::vector<std::pair<int, int>> findHits;
-    std::u16string findText; // the entries' texts live here while they are matched
-    std::vector<std::u16string> texts;
-    TColor turnedBase = clNone; // words and selections: the base colour each entry turns
+    std::vector<std::pair<int, int>>& findHits = FHighlightBuffers.findHits;
+    findHits.clear();
+    std::u16string_view findText;
+    zelvo::TurnedHighlightColors* turned = nullptr; // words and selections: each entry turns the base
+    TColor turnedBase = clNone;
     if (bSmart) {
         entries.push_back({FAutoHighlightWordString,
                            bCaseSensitive ? HighlightRule::Exact : HighlightRule::Caseless, !bNoWholeWord,
@@ -237,7 +310,7 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
         int below = 0;
         if (!WrappedFindHit(line, wrapStart, below))
             wrapStart = -1;
-        findText = FHighlightFinds->Get(0);
+        findText = FHighlightFinds->View(0);
         HighlightEntry entry{zelvo::HighlightEntryText(findText), RuleOf(f.bRegEx, f.bCase)};
         if (lines == 1) {
             if (!entry.text.empty())
@@ -246,7 +319,7 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
         } else {
             findId = HighlightFindIdOf(line, lines - 1);
             if (findId > 0) {
-                findText = FHighlightFinds->Get(findId - 1);
+                findText = FHighlightFinds->View(findId - 1);
                 entry.text = zelvo::HighlightEntryText(findText);
                 if (!entry.text.empty())
                     HighlightHits(line, row, entry, true, findId, findHits);
@@ -283,85 +356,69 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
     } else {
         // Words (whole words, as written) or selections (anywhere, by the search's case).
         const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
-        const TColor base = bNoWholeWord ? FHighlightSelectionColor : FHighlightWordsColor;
+        if (list.Count() == 0)
+            return;
         const TColor fg = zelvo::HighlightTextColorOn(background);
-        texts.reserve(static_cast<std::size_t>(list.Count()));
         for (int k = 0; k < list.Count(); ++k)
-            texts.push_back(list.Get(k));
-        for (int k = 0; k < list.Count(); ++k)
-            entries.push_back({zelvo::HighlightEntryText(texts[static_cast<std::size_t>(k)]),
+            entries.push_back({zelvo::HighlightEntryText(list.View(k)),
                                bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact,
                                !bNoWholeWord, clNone, fg});
         // Each entry's hue is worked out once it has a hit on the row.
-        turnedBase = base;
+        turnedBase = bNoWholeWord ? FHighlightSelectionColor : FHighlightWordsColor;
+        turned = bNoWholeWord ? &FHighlightBuffers.selections : &FHighlightBuffers.words;
     }
 
-    // The hits, each less the selected columns, measured in one analysis of the row.
-    struct Piece {
-        int s, e;
-        TColor bk, fg;
+    // The hits, each less the selected columns. An empty entry ends the kind; the entries
+    // before it are found in one pass over the row.
+    std::size_t count = 0;
+    while (count < entries.size() && !entries[count].text.empty())
+        ++count;
+    zelvo::HighlightRowBuffers& buffers = FHighlightBuffers;
+    if (!bFinds)
+        buffers.scans[bSmart ? 0 : bExpressions ? 3 : bNoWholeWord ? 2 : 1].Run(row, entries.data(), count);
+    const zelvo::HighlightTextScan& scan = buffers.scans[bSmart         ? 0
+                                                         : bExpressions ? 3
+                                                         : bNoWholeWord ? 2
+                                                                        : 1];
+    // The delimiter test asked for the few characters around each hit, each at most once.
+    std::fill(std::begin(buffers.delimiters), std::end(buffers.delimiters), -1);
+    const auto isDelimiter = [this, &buffers](char16_t c) {
+        if (c >= 128)
+            return IsWordDelimiter(c);
+        signed char& known = buffers.delimiters[c];
+        if (known < 0)
+            known = IsWordDelimiter(c) ? 1 : 0;
+        return known == 1;
     };
-    std::vector<Piece> pieces;
-    std::vector<std::pair<int, int>> hits;
-    for (std::size_t k = 0; k < entries.size(); ++k) {
+    std::vector<std::pair<int, int>>& hits = FHighlightBuffers.hits;
+    for (std::size_t k = 0; k < count; ++k) {
         HighlightEntry& entry = entries[k];
-        if (entry.text.empty())
-            break;
         hits.clear();
-        if (bFinds)
+        if (bFinds) {
             hits.swap(findHits);
-        else
+        } else if (entry.rule == HighlightRule::RegEx) {
             HighlightHits(line, row, entry, false, 0, hits);
-        if (!hits.empty() && turnedBase != clNone)
-            entry.bk = zelvo::RotatedHighlightColor(turnedBase, background, static_cast<int>(k));
+        } else {
+            // Each occurrence from where the last accepted one ended.
+            const int length = static_cast<int>(entry.text.size());
+            int from = 0;
+            for (const int s : scan.Starts(k)) {
+                if (s < from || (entry.wholeWord && !zelvo::IsWholeHighlightWord(
+                                                        row, static_cast<std::size_t>(s),
+                                                        static_cast<std::size_t>(s + length), isDelimiter)))
+                    continue;
+                hits.emplace_back(s, s + length);
+                from = s + length;
+            }
+        }
+        if (!hits.empty() && turned)
+            entry.bk = turned->Of(turnedBase, background, static_cast<int>(k));
         for (const auto& [s, e] : hits) {
             const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, selected ? &selection : nullptr);
             for (int i = 0; i < cut.Count; ++i)
-                pieces.push_back({cut.Start[i], cut.End[i], entry.bk, entry.fg});
+                buffers.pieces.push_back({cut.Start[i], cut.End[i], entry.bk, entry.fg});
             if (cut.EndsRow)
                 break;
         }
-    }
-    if (pieces.empty())
-        return;
-    std::vector<int> columns;
-    columns.reserve(pieces.size() * 3);
-    for (const Piece& p : pieces) {
-        columns.push_back(p.s);
-        columns.push_back(p.e);
-        columns.push_back(std::max(p.e - 1, 0));
-    }
-    TextPointsList(line, columns, &Canvas);
-
-    const int left = bInRect ? Rect.Left : TextLeft;
-    std::u16string text;
-    Canvas.SetFont(FCanvasFont);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
-        if (p.bk == clNone && p.fg == clNone)
-            continue;
-        int x1 = columns[3 * i], x2 = columns[3 * i + 1];
-        const int last = columns[3 * i + 2];
-        if (last < x1 && last < x2) // right-to-left text
-            x2 = last;
-        x1 += left;
-        x2 += left;
-        if (x1 > x2)
-            std::swap(x1, x2);
-        if (x2 < Rect.Left)
-            continue;
-        if (x1 > Rect.Right)
-            continue; // further pieces may belong to an entry that lies further left
-        const TRect mark{x1, Rect.Top, x2 + 1, Rect.Bottom};
-        text.assign(row.substr(static_cast<std::size_t>(p.s), static_cast<std::size_t>(p.e - p.s)));
-        SubstituteForDisplay(text);
-        if (p.bk != clNone) {
-            Canvas.SetBrushColor(ColorToRGB(p.bk));
-            Canvas.FillRect(mark);
-        }
-        Canvas.SetFontColor(ColorToRGB(p.fg == clNone ? FFontColor : p.fg));
-        zelvo::TextOutOptions options;
-        options.clipped = true;
-        Canvas.TextRect(mark, x1 + 1, Rect.Top + FTextLead, text, options);
     }
 }

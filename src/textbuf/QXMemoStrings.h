@@ -552,6 +552,10 @@ public:
     int WTextPosAt(int line, const std::u16string& sub, int index, int max, bool bLowerCase) const;
     // Through FOnRegExFind; -1 (and sx empty) without a handler or for an empty or missing row.
     int WRegexPosAt(int line, const std::u16string& Sub, int index, std::u16string& sx) const;
+    // The same in Row, a row's text the caller holds: a search of one row from several places
+    // copies it once.
+    int WRegexPosIn(const std::u16string& Row, const std::u16string& Sub, int index,
+                    std::u16string& sx) const;
     void ConvertAnsiLinesToAnsi(std::uint32_t cp);
     void LineConvertAnsiToAnsi(int index, std::uint32_t nCodepage);
     void ConvertStringLinesToAnsi(std::uint32_t cp);

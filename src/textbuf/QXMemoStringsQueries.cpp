@@ -226,8 +226,16 @@ int TQXMemoStrings::WRegexPosAt(int line, const std::u16string& Sub, int index, 
     sx.clear();
     if (!FOnRegExFind || GetLineLength(line) == 0)
         return -1;
-    const std::u16string row = Get(line);
+    return WRegexPosIn(Get(line), Sub, index, sx);
+}
+
+int TQXMemoStrings::WRegexPosIn(const std::u16string& Row, const std::u16string& Sub, int index,
+                                std::u16string& sx) const
+{
+    sx.clear();
+    if (!FOnRegExFind || Row.empty())
+        return -1;
     int position = -1;
-    FOnRegExFind(Sub, row, static_cast<int>(row.size()), index, sx, position);
+    FOnRegExFind(Sub, Row, static_cast<int>(Row.size()), index, sx, position);
     return position;
 }

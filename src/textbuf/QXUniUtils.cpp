@@ -250,24 +250,45 @@ const std::array<char16_t, 256>& OemGlyphs()
     return glyphs;
 }
 
+void SubstituteControl(char16_t& c, bool viewSpaces, bool ascii, bool viewTab, bool bufferForm)
+{
+    if (viewSpaces && c == u' ')
+        c = 0x00B7;
+    else if (viewSpaces && c == 0x00A0)
+        c = 0x00A6;
+    else if (!bufferForm && viewTab && c == u'\t')
+        c = 0x00BB;
+    else if (c < 32) {
+        if (ascii || c != u'\t' || (bufferForm && viewTab))
+            c = kControlGlyphs[c];
+    } else if (ascii && c >= 127 && c <= 254)
+        c = OemGlyphs()[c];
+    else if (!ascii && c >= 128 && c <= 159)
+        c = u' ';
+}
+
 void SubstituteControls(char16_t* s, int len, bool viewSpaces, bool ascii, bool viewTab, bool bufferForm)
 {
-    for (int i = 0; i < len; ++i) {
-        const char16_t c = s[i];
-        if (viewSpaces && c == u' ')
-            s[i] = 0x00B7;
-        else if (viewSpaces && c == 0x00A0)
-            s[i] = 0x00A6;
-        else if (!bufferForm && viewTab && c == u'\t')
-            s[i] = 0x00BB;
-        else if (c < 32) {
-            if (ascii || c != u'\t' || (bufferForm && viewTab))
-                s[i] = kControlGlyphs[c];
-        } else if (ascii && c >= 127 && c <= 254)
-            s[i] = OemGlyphs()[c];
-        else if (!ascii && c >= 128 && c <= 159)
-            s[i] = u' ';
+    // Most of a row has nothing to substitute: it is passed a block at a time, by a test of
+    // every character of the block that needs no branch (a superset of the characters that
+    // change).
+    const unsigned high = ascii ? 127 : 128, highSpan = ascii ? 127 : 31;
+    const unsigned space = viewSpaces ? u' ' : 0, noBreak = viewSpaces ? 0x00A0 : 0;
+    constexpr int kBlock = 16;
+    int i = 0;
+    for (; i + kBlock <= len; i += kBlock) {
+        unsigned any = 0;
+        for (int j = 0; j < kBlock; ++j) {
+            const unsigned c = s[i + j];
+            any |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == space) |
+                   static_cast<unsigned>(c == noBreak) | static_cast<unsigned>(c - high <= highSpan);
+        }
+        if (any)
+            for (int j = 0; j < kBlock; ++j)
+                SubstituteControl(s[i + j], viewSpaces, ascii, viewTab, bufferForm);
     }
+    for (; i < len; ++i)
+        SubstituteControl(s[i], viewSpaces, ascii, viewTab, bufferForm);
 }
 
 bool ShowBreak(char16_t& c)

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace zelvo {
@@ -15,6 +16,9 @@ constexpr std::size_t npos = std::u16string_view::npos;
 
 char16_t Folded(char16_t c)
 {
+    // Most characters of a row are ASCII, where folding is the letters' lower case.
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
     // A surrogate half folds to itself: only whole BMP characters change.
     return static_cast<char16_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
 }
@@ -103,15 +107,100 @@ std::size_t FindHighlightText(std::u16string_view Row, std::u16string_view What,
     return npos;
 }
 
-bool IsWholeHighlightWord(std::u16string_view Row, std::size_t Start, std::size_t End,
-                          const std::function<bool(char16_t)>& IsWordDelimiter)
+bool HighlightTextScan::SameEntries(const HighlightEntry* Entries, std::size_t Count) const
 {
-    if (Start >= End || End > Row.size())
+    if (Count != texts_.size())
         return false;
-    if (Row[Start] == u'<' && Row[End - 1] == u'>')
-        return true;
-    return (Start == 0 || IsWordDelimiter(Row[Start - 1])) &&
-           (End == Row.size() || IsWordDelimiter(Row[End]));
+    for (std::size_t k = 0; k < Count; ++k)
+        if (Entries[k].rule != rules_[k] || Entries[k].text != texts_[k])
+            return false;
+    return true;
+}
+
+void HighlightTextScan::Build(const HighlightEntry* Entries, std::size_t Count)
+{
+    texts_.assign(Count, {});
+    rules_.assign(Count, HighlightRule::Exact);
+    keys_.assign(Count, {});
+    starts_.resize(Count);
+    const std::size_t groups = (Count + kGroup - 1) / kGroup;
+    for (Tables* t : {&exact_, &folded_}) {
+        t->pairs.assign(groups * kPairs, 0);
+        t->singles.assign(groups * kSingles, 0);
+        t->any = t->anySingle = false;
+    }
+    for (std::size_t k = 0; k < Count; ++k) {
+        const HighlightEntry& entry = Entries[k];
+        texts_[k].assign(entry.text);
+        rules_[k] = entry.rule;
+        if (entry.text.empty() || entry.rule == HighlightRule::RegEx)
+            continue;
+        std::u16string& key = keys_[k];
+        key.assign(entry.text);
+        Tables& t = entry.rule == HighlightRule::Exact ? exact_ : folded_;
+        if (entry.rule == HighlightRule::Caseless)
+            std::transform(key.begin(), key.end(), key.begin(), Folded);
+        const std::uint64_t bit = std::uint64_t{1} << (k % kGroup);
+        const std::size_t group = k / kGroup;
+        t.any = true;
+        if (key.size() == 1) {
+            t.singles[group * kSingles + (key[0] & 0xFF)] |= bit;
+            t.anySingle = true;
+        } else {
+            t.pairs[group * kPairs + PairOf(key[0], key[1])] |= bit;
+        }
+    }
+}
+
+void HighlightTextScan::Run(std::u16string_view Row, const HighlightEntry* Entries, std::size_t Count)
+{
+    if (!SameEntries(Entries, Count))
+        Build(Entries, Count);
+    for (std::size_t k = 0; k < Count; ++k)
+        starts_[k].clear();
+    const std::size_t n = Row.size();
+    if (folded_.any) {
+        foldedRow_.resize(n);
+        std::transform(Row.begin(), Row.end(), foldedRow_.begin(), Folded);
+    }
+    const std::size_t groups = (Count + kGroup - 1) / kGroup;
+    auto scan = [&](const Tables& t, std::u16string_view row) {
+        for (std::size_t g = 0; g < groups; ++g) {
+            const std::uint64_t* pairs = t.pairs.data() + g * kPairs;
+            const std::uint64_t* singles = t.singles.data() + g * kSingles;
+            for (std::size_t i = 0; i < n; ++i) {
+                std::uint64_t candidates = i + 1 < n ? pairs[PairOf(row[i], row[i + 1])] : 0;
+                if (t.anySingle)
+                    candidates |= singles[row[i] & 0xFF];
+                while (candidates) {
+                    const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
+                    candidates &= candidates - 1;
+                    const std::u16string& key = keys_[k];
+                    if (key.size() <= n - i && std::equal(key.begin(), key.end(), row.begin() + i))
+                        starts_[k].push_back(static_cast<int>(i));
+                }
+            }
+        }
+    };
+    if (exact_.any)
+        scan(exact_, Row);
+    if (folded_.any)
+        scan(folded_, foldedRow_);
+}
+
+TColor TurnedHighlightColors::Of(TColor Base, TColor Background, int K)
+{
+    if (Base != base_ || Background != background_) {
+        base_ = Base;
+        background_ = Background;
+        colors_.clear();
+    }
+    const auto k = static_cast<std::size_t>(K);
+    if (colors_.size() <= k)
+        colors_.resize(k + 1, clNone);
+    if (colors_[k] == clNone)
+        colors_[k] = RotatedHighlightColor(Base, Background, K);
+    return colors_[k];
 }
 
 HitPieces CutBySelection(int Start, int End, const RowSelection* Selection)

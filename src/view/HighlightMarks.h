@@ -5,8 +5,10 @@
 #include "platform/SurfaceTypes.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
@@ -33,8 +35,52 @@ std::size_t FindHighlightText(std::u16string_view Row, std::u16string_view What,
 
 // Row[Start, End) is a whole tag ("<" to ">"), or has a word delimiter or the row's edge on
 // either side.
+template <class IsDelimiter>
 bool IsWholeHighlightWord(std::u16string_view Row, std::size_t Start, std::size_t End,
-                          const std::function<bool(char16_t)>& IsWordDelimiter);
+                          const IsDelimiter& IsWordDelimiter)
+{
+    if (Start >= End || End > Row.size())
+        return false;
+    if (Row[Start] == u'<' && Row[End - 1] == u'>')
+        return true;
+    return (Start == 0 || IsWordDelimiter(Row[Start - 1])) &&
+           (End == Row.size() || IsWordDelimiter(Row[End]));
+}
+
+// Where each of several entries occurs in a row, found in one pass over the row rather than
+// one search of the row per entry: a screen of rows with a dozen highlighted words is
+// searched a dozen times less. Entries with a regular expression are left to their own
+// search (they get no starts here). The entries' tables are kept from row to row while the
+// entries stay the same.
+class HighlightTextScan {
+public:
+    // The occurrences of Entries[0, Count) in Row.
+    void Run(std::u16string_view Row, const HighlightEntry* Entries, std::size_t Count);
+    // Where entry K begins, ascending, overlapping occurrences too: what FindHighlightText
+    // finds from each start on.
+    const std::vector<int>& Starts(std::size_t K) const { return starts_[K]; }
+
+private:
+    // Which entries may begin at a place of the row, by its first two characters (five bits
+    // of each) or, for a one-character entry, its first: a bit per entry, 64 entries to a
+    // group. The row's characters as written for exact entries, case-folded for the others.
+    static constexpr std::size_t kGroup = 64, kPairs = 1024, kSingles = 256;
+    struct Tables {
+        std::vector<std::uint64_t> pairs;   // kPairs per group
+        std::vector<std::uint64_t> singles; // kSingles per group
+        bool any = false, anySingle = false;
+    };
+    bool SameEntries(const HighlightEntry* Entries, std::size_t Count) const;
+    void Build(const HighlightEntry* Entries, std::size_t Count);
+    static std::size_t PairOf(char16_t a, char16_t b) { return (a & 31u) | (b & 31u) << 5; }
+
+    std::vector<std::u16string> texts_; // the entries as given, to see whether they changed
+    std::vector<HighlightRule> rules_;
+    std::vector<std::u16string> keys_; // the texts as matched (case-folded for Caseless)
+    Tables exact_, folded_;
+    std::vector<std::vector<int>> starts_;
+    std::u16string foldedRow_;
+};
 
 // The selected columns of one row: From..To (exclusive); ToRowEnd when the selection runs on
 // past the row; FirstRow when the row is the selection's first (the block's rows all are).
@@ -55,12 +101,46 @@ struct HitPieces {
 };
 HitPieces CutBySelection(int Start, int End, const RowSelection* Selection);
 
+// One mark of a row: columns Start..End (exclusive) drawn in Bk behind and Fg (clNone: the
+// editor's font colour).
+struct HighlightPiece {
+    int Start = 0;
+    int End = 0;
+    TColor Bk = clNone;
+    TColor Fg = clNone;
+};
+
 // The mark colour of entry K of the words or selections: the base blended half with the
 // background, its hue turned by a step of its own for each entry.
 TColor RotatedHighlightColor(TColor Base, TColor Background, int K);
+// The colours of RotatedHighlightColor, each worked out once for as long as the base and
+// the background stay: every row painted asks for them again.
+class TurnedHighlightColors {
+public:
+    TColor Of(TColor Base, TColor Background, int K);
+
+private:
+    TColor base_ = clNone, background_ = clNone;
+    std::vector<TColor> colors_; // clNone: not worked out yet
+};
 // The hue (degrees, 0 up to 360) of entry K's mark, from the blended base's hue.
 double TurnedHighlightHue(double Hue, int K);
 // White on a dark background (lightness 40 of 100 or less), else black.
 TColor HighlightTextColorOn(TColor Background);
+
+// What the painter of the marks reuses from row to row rather than allocating again.
+struct HighlightRowBuffers {
+    std::vector<HighlightEntry> entries;
+    std::vector<std::pair<int, int>> hits, findHits;
+    std::vector<HighlightPiece> pieces; // the row's marks of every kind, in drawing order
+    std::vector<int> columns;
+    std::u16string text;
+    std::u16string regexRow, regexPattern, matched; // a regular expression's row, itself, its hit
+    // One scan for each kind of literal entries: the smart word, words, selections, expressions.
+    HighlightTextScan scans[4];
+    // Whether an ASCII character is a word delimiter on the row: 1 yes, 0 no, -1 not asked yet.
+    signed char delimiters[128];
+    TurnedHighlightColors words, selections;
+};
 
 } // namespace zelvo

@@ -8,6 +8,7 @@
 #include "editor/MemoTypes.h"
 #include "platform/SurfaceTypes.h"
 #include "view/FontWeight.h"
+#include "view/HighlightMarks.h"
 #include "view/PrintStyles.h"
 
 #include <memory>
@@ -57,6 +58,7 @@ struct MemoViewState {
     bool FPrintWrap = false;       // a line wider than the page goes on over further rows
     int FOffset = 0;               // where in the source line the next printed row starts; 0: done
     std::u16string FMeasureBuffer; // scratch row text of the measuring operations
+    zelvo::HighlightRowBuffers FHighlightBuffers; // scratch of the highlight marks of a row
 
     // --- colours
     TColor FBkColor = 0xFFFFFF, FSelColor = 0xFFFFFF, FSelBkColor = 0x800000;

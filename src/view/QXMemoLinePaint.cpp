@@ -279,14 +279,7 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         const TColor rowBk = FBkColor;
         FBkColor = savedBk;
         const int left = textStart - 1;
-        if (FSmartHighlightOptions.Enabled && !FAutoHighlightWordString.empty())
-            DrawHighlights(Canvas, line, false, bInRect, true, !FSmartHighlightOptions.OnlyWholeWords,
-                           FSmartHighlightOptions.CaseSensitive, false, S.RowRect, left);
-        DrawHighlights(Canvas, line, false, bInRect, false, false, true, false, S.RowRect, left);
-        DrawHighlights(Canvas, line, false, bInRect, false, false, FFindAllSettings.bCase, true, S.RowRect,
-                       left);
-        DrawHighlights(Canvas, line, false, bInRect, false, true, false, false, S.RowRect, left);
-        DrawHighlights(Canvas, line, true, bInRect, false, false, false, false, S.RowRect, left);
+        DrawHighlights(Canvas, line, bInRect, S.RowRect, left);
         FBkColor = rowBk;
     }
     if (FMultiEditMode)

@@ -262,13 +262,14 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
     x3 = columns[2];
 }
 
-void TQXCustomMemo::TextPointsList(int ALine, std::vector<int>& Columns, zelvo::Surface* Canvas)
+const std::u16string& TQXCustomMemo::TextPointsList(int ALine, std::vector<int>& Columns,
+                                                    zelvo::Surface* Canvas)
 {
-    ColumnOffsets(ALine, Columns, false, Canvas);
+    return ColumnOffsets(ALine, Columns, false, Canvas);
 }
 
-void TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
-                                  zelvo::Surface* Canvas)
+const std::u16string& TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
+                                                   zelvo::Surface* Canvas)
 {
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
     const std::u16string& text = DisplayText(ALine);
@@ -279,6 +280,7 @@ void TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDo
     const auto run = length > 0 ? canvas->AnalyseRun(text, ScreenRunOptions()) : nullptr;
     for (int& x : Columns)
         x = ColumnX(run.get(), x, length, unit);
+    return text;
 }
 
 // --- pixels to positions ---------------------------------------------------------------------

@@ -375,6 +375,36 @@ TEST(QXUniUtilsDisplay, ControlCharsAndSpaces)
     EXPECT_EQ(s, u"\u263a\x01");
 }
 
+// A long text is passed over a block at a time where nothing in the block changes: every
+// character, at every place of a block, comes out as it does alone.
+TEST(QXUniUtilsDisplay, ALongTextChangesAsEachOfItsCharactersAlone)
+{
+    for (int mode = 0; mode < 16; ++mode) {
+        const bool spaces = mode & 1, ascii = mode & 2, tabs = mode & 4, buffer = mode & 8;
+        SCOPED_TRACE(mode);
+        auto substitute = [&](std::u16string& s) {
+            if (buffer)
+                U::WSubstituteControlCharsB(s, static_cast<int>(s.size()), spaces, ascii, tabs);
+            else
+                WSubstituteControlChars(s, spaces, ascii, tabs);
+        };
+        // Every character once, shifted so that each lands on every place of a block.
+        for (int shift = 0; shift < 17; ++shift) {
+            std::u16string all(static_cast<std::size_t>(shift), u'a');
+            for (int c = 0; c < 0x10000; ++c)
+                all += static_cast<char16_t>(c);
+            std::u16string alone = all;
+            for (char16_t& c : alone) {
+                std::u16string one(1, c);
+                substitute(one);
+                c = one[0];
+            }
+            substitute(all);
+            ASSERT_EQ(all, alone);
+        }
+    }
+}
+
 std::u16string Bytes(std::initializer_list<int> values)
 {
     std::u16string s;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,75 @@ TEST(HighlightMarks, OccurrencesByCaseAndWholeWords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Occurrences(c.row, c.entry, c.caseSensitive, c.wholeWords), c.found);
+    }
+}
+
+// The one pass over a row finds, for each entry, every place FindHighlightText finds it from.
+TEST(HighlightMarks, OnePassOverTheRowFindsWhatEachEntrysOwnSearchFinds)
+{
+    using zelvo::HighlightEntry;
+    using zelvo::HighlightRule;
+    auto expected = [](std::u16string_view row, const HighlightEntry& e) {
+        std::vector<int> starts;
+        if (e.rule == HighlightRule::RegEx)
+            return starts;
+        for (std::size_t at = zelvo::FindHighlightText(row, e.text, 0, e.rule == HighlightRule::Exact);
+             at != std::u16string_view::npos;
+             at = zelvo::FindHighlightText(row, e.text, at + 1, e.rule == HighlightRule::Exact))
+            starts.push_back(static_cast<int>(at));
+        return starts;
+    };
+    const struct {
+        const char* name;
+        std::u16string row;
+        std::vector<std::u16string> texts;
+        std::vector<HighlightRule> rules;
+    } cases[] = {
+        {"overlapping and nested entries", u"aaaa abab", {u"aa", u"a", u"aaa", u"ab"}, {}},
+        {"one first character, several entries", u"alpha alp al", {u"alp", u"al", u"alpha"}, {}},
+        {"any case, letters beyond ASCII",
+         u"\u00C4b \u00E4B \u03A3\u03C2 \u03C3\u03C3",
+         {u"\u00E4b", u"\u03C3\u03C3", u"AB"},
+         {HighlightRule::Caseless, HighlightRule::Caseless, HighlightRule::Exact}},
+        {"an entry at the row's end and one longer than the row", u"xy", {u"y", u"xyz", u"xy"}, {}},
+        {"a regular expression gets none", u"ab", {u"a"}, {HighlightRule::RegEx}},
+        {"a surrogate pair", u"a\U0001F600b\U0001F600", {u"\U0001F600", u"\U0001F600b"}, {}},
+        {"characters sharing their low bits", u"\u0161a \u0061a Qa qa", {u"aa", u"qa", u"\u0161a"}, {}},
+    };
+    zelvo::HighlightTextScan scan;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HighlightEntry> entries;
+        for (std::size_t k = 0; k < c.texts.size(); ++k)
+            entries.push_back({c.texts[k], k < c.rules.size() ? c.rules[k] : HighlightRule::Exact});
+        scan.Run(c.row, entries.data(), entries.size());
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            EXPECT_EQ(scan.Starts(k), expected(c.row, entries[k])) << "entry " << k;
+    }
+    // Seeded rows and entries over a few letters in both cases, more than one group of
+    // entries, the tables kept from row to row while the entries stay.
+    std::mt19937 random(7);
+    const std::u16string letters = u"aAbB\u00E4\u00C4\u03C3\u03A3\u03C2 ";
+    auto text = [&](std::size_t length) {
+        std::u16string s;
+        while (s.size() < length)
+            s += letters[random() % letters.size()];
+        return s;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::u16string> texts;
+        std::vector<HighlightEntry> entries;
+        const std::size_t count = 1 + random() % 90;
+        for (std::size_t k = 0; k < count; ++k)
+            texts.push_back(text(1 + random() % 3));
+        for (std::size_t k = 0; k < count; ++k)
+            entries.push_back({texts[k], random() % 2 ? HighlightRule::Exact : HighlightRule::Caseless});
+        for (int r = 0; r < 5; ++r) {
+            const std::u16string row = text(random() % 60);
+            scan.Run(row, entries.data(), entries.size());
+            for (std::size_t k = 0; k < count; ++k)
+                ASSERT_EQ(scan.Starts(k), expected(row, entries[k])) << "round " << round << " entry " << k;
+        }
     }
 }
 

@@ -153,6 +153,26 @@ TEST_F(HighlightPaintTest, WhereEachKindMarksItsTexts)
     }
 }
 
+TEST_F(HighlightPaintTest, EntriesSharingTheirFirstLettersAndCaselessLettersBeyondAscii)
+{
+    SetRows({u"alpha alp al \u00C4B \u00E4b", u"x"});
+    memo->SetHighlightWordsColors(words, clNone);
+    memo->SetHighlightSelectionColors(selections, clNone);
+    memo->AddHighlightWordToList(u"alp");
+    memo->AddHighlightWordToList(u"al");
+    memo->AddHighlightWordToList(u"alpha");
+    memo->AddHighlightSelectionToList(u"\u00E4b");
+    // Each kind's entries in list order, each entry's hits along the row.
+    EXPECT_EQ(Marks(0),
+              (Shown{"alp@48:" + Entry(words, 0), "al@80:" + Entry(words, 1), "alpha@0:" + Entry(words, 2),
+                     "\xC3\x84"
+                     "B@104:" +
+                         Entry(selections, 0),
+                     "\xC3\xA4"
+                     "b@128:" +
+                         Entry(selections, 0)}));
+}
+
 TEST_F(HighlightPaintTest, TheSelectionIsNeverMarked)
 {
     SetRows({u"abcdef x", u"ab", u"ab", u"ab"});
