@@ -2,6 +2,7 @@
 
 #include "editor/QXMemo.h"
 #include "platform/UiQueue.h"
+#include "textbuf/OwnedMutex.h"
 
 #include <chrono>
 
@@ -248,6 +249,9 @@ void TBackgroundThread::CountTick()
 
 void TBackgroundThread::Execute()
 {
+    // The jobs take the buffer's lock row by row: a key or a jump of the caret waiting for it
+    // gets it at the next release.
+    zelvo::OwnedRecursiveMutex::GiveWayOnThisThread(true);
     std::unique_lock lock(FMutex);
     Wait(lock, StartMs);
     ResetCounters();

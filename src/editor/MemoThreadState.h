@@ -7,7 +7,10 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+struct FoldScanMemory;
 
 struct MemoThreadState {
     std::atomic<bool> FHaltBkThread{true};
@@ -34,11 +37,19 @@ struct MemoThreadState {
     std::atomic<bool> FTabsUpdating{false};
     // The next fold id (NextFoldId); the fold scan draws from it on the thread.
     std::atomic<int> FNextFoldId{1};
-    // The rows whose fold twins were written since the last hand-over (first > last: none),
-    // and the buffer's count of row changes at the last of those writes: the hand-over copies
-    // only those rows into the live marks, unless rows changed since and moved them.
+    // The rows whose fold twins were written since the last hand-over (first > last: none):
+    // the hand-over copies only those rows into the live marks, and those that rows coming or
+    // going since may have moved (TQXMemoStrings::TakeRowsMovedFrom).
     std::atomic<int> FTwinsFirst{INT_MAX}, FTwinsLast{-1};
-    std::atomic<std::uint64_t> FTwinsRowChanges{0};
+    // What the last finished fold scan leaves the next one, so that it rescans only from
+    // above the rows changed since to where its results agree with the earlier ones again
+    // (the thread's alone), and a request that the next scan go through every row: the
+    // syntax or its sets changed, which no row records.
+    std::shared_ptr<FoldScanMemory> FFoldMemory;
+    std::atomic<bool> FFoldScanWhole{true};
+    // The rows the last fold scan went through: from first to before end (for the tests and
+    // the benchmarks: its cost after a key).
+    std::atomic<int> FFoldScanFirst{0}, FFoldScanEnd{0};
     // The caret as the user-interface thread last published it (row in the high half, column
     // in the low), and whether a selection existed then: the caret jobs read these, never
     // the caret fields the user-interface thread writes.

@@ -188,6 +188,11 @@ struct FoldRows {
     // The set in effect at the start of a row: an embedded language's inside its section.
     std::function<const TQXCustomMemoStyles*(int)> set;
     std::function<int()> nextId;
+    // The row the scan begins at, where no fold of the rows above reaches (see ScanFolds).
+    int first = 0;
+    // Called each time the scan comes to a row as the next head candidate: true ends the
+    // scan there (the rows from it on keep the folds an earlier scan gave them).
+    std::function<bool(int)> at;
 };
 
 class FoldScan {
@@ -910,10 +915,12 @@ bool FoldScan::UseSetOf(int row)
 
 bool FoldScan::Run()
 {
-    int a = 0;
+    int a = rows_.first;
     while (a < n_ - 1) { // the last row is never a head
         if (Broken())
             return false;
+        if (rows_.at && rows_.at(a))
+            return true;
         // A row with no set in effect ends the scan; the folds found so far are handed over.
         if (!UseSetOf(a))
             return true;
@@ -1117,7 +1124,8 @@ void CopyTwins(const TAttribute& from, RowAttributeRef& a)
 // the spelling marks) the user-interface thread writes without the buffer's lock meanwhile.
 class FoldPlan {
 public:
-    explicit FoldPlan(int Rows) : levels_(static_cast<std::size_t>(std::max(Rows, 0)), std::int8_t{-1}) {}
+    // A plan of the rows from First on (a scan that begins there marks no row above it).
+    explicit FoldPlan(int First) : first_(First) {}
 
     // The row's twins as the scan left them so far.
     void Twins(int Row, RowFacts& f) const
@@ -1147,10 +1155,15 @@ public:
     }
     void SetLevel(int Row, std::int8_t Value)
     {
-        if (const auto it = entries_.find(Row); it != entries_.end())
+        if (const auto it = entries_.find(Row); it != entries_.end()) {
             it->second.TempNodeLevel = Value;
-        else if (Row >= 0 && static_cast<std::size_t>(Row) < levels_.size())
-            levels_[static_cast<std::size_t>(Row)] = Value;
+        } else if (Row >= first_) {
+            // Grown as folds reach further: a scan of a few rows allocates for those only.
+            const auto at = static_cast<std::size_t>(Row - first_);
+            if (at >= levels_.size())
+                levels_.resize(std::max(at + 1, levels_.size() + levels_.size() / 2), std::int8_t{-1});
+            levels_[at] = Value;
+        }
     }
     // Brings the row's twins to the plan where they differ; false when they were so already.
     template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make) const
@@ -1174,29 +1187,23 @@ public:
 private:
     std::int8_t Level(int Row) const
     {
-        return Row >= 0 && static_cast<std::size_t>(Row) < levels_.size()
-                   ? levels_[static_cast<std::size_t>(Row)]
+        return Row >= first_ && static_cast<std::size_t>(Row - first_) < levels_.size()
+                   ? levels_[static_cast<std::size_t>(Row - first_)]
                    : std::int8_t{-1};
     }
+    int first_;
     std::vector<std::int8_t> levels_;
     std::unordered_map<int, TAttribute> entries_;
 };
 
 } // namespace
 
-// Under the buffer's lock, as every write of a twin is. Rows noted before a change of rows
-// may have moved: then every row is taken.
+// Under the buffer's lock, as every write of a twin is. Rows noted before rows came or went
+// may have moved: the hand-over widens the range by the rows that moved since it last looked.
 void TQXCustomMemo::NoteTwinsWritten(int Row) noexcept
 {
-    const std::uint64_t changes = FLines->RowChanges();
-    if (FTwinsLast >= 0 && changes != FTwinsRowChanges) {
-        FTwinsFirst = 0;
-        FTwinsLast = INT_MAX;
-    } else {
-        FTwinsFirst = std::min(FTwinsFirst.load(), Row);
-        FTwinsLast = std::max(FTwinsLast.load(), Row);
-    }
-    FTwinsRowChanges = changes;
+    FTwinsFirst = std::min(FTwinsFirst.load(), Row);
+    FTwinsLast = std::max(FTwinsLast.load(), Row);
 }
 
 void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
@@ -1215,8 +1222,11 @@ void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
         ClearTemp(a);
         written = a.Written();
     }
-    if (written)
+    if (written) {
         NoteTwinsWritten(index);
+        // The twins no longer hold what the last scan found: the next one scans the row.
+        FLines->RowInputsChanged(index);
+    }
 }
 
 void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
@@ -1229,50 +1239,159 @@ void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
         ClearTempLineAttribute(r, nullptr);
 }
 
+// The inputs of a fold scan besides the rows: what a scan under others found is nothing to
+// keep for this one.
+struct FoldScanInputs {
+    const TQXCustomMemoStyles* set = nullptr;
+    std::vector<const TQXCustomMemoStyles*> html;
+    bool multi = false;
+    bool foldComments = false, ignoreSmall = false, onlyNamed = false;
+    int ignoreSmallNr = 0, tabSize = 0;
+    friend bool operator==(const FoldScanInputs&, const FoldScanInputs&) = default;
+};
+
+// What a finished fold scan leaves the next one: rows where it stood clean (every row it had
+// read lay above or was that row, every fold found before ended above it, and nothing it did
+// from there on touched a row above it), each with the state stored on the row above then.
+// The next scan may begin at such a row when no row above it changed since, and may end at
+// one where it stands clean too, the rows from there on are the same and so is that state:
+// from there on it would find what this one found.
+struct FoldScanMemory {
+    struct Clean {
+        int row;
+        zelvo::StyleRef above;
+    };
+    std::vector<Clean> clean; // by row
+    int rows = 0;
+    FoldScanInputs inputs;
+};
+
+namespace {
+
+// Clean rows are kept this far apart at least: a scan begins and ends at most as many rows
+// further than it must, and a long document keeps few.
+constexpr int kCleanRowsApart = 32;
+
+// Where the scan has reached: the lowest row it read since it last came to a head candidate,
+// the highest it read or marked, and whether it marked a row above the row it began at.
+struct FoldReach {
+    int maxRead = -1, maxMarked = -1, minSince = INT_MAX;
+    bool markedAbove = false;
+};
+
+} // namespace
+
 void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
 {
     if (Thread.ShouldYield())
         return;
     // The request is taken now, so that one made while the scan runs (an edit) survives it;
-    // a scan that breaks off asks for itself again.
+    // a scan that breaks off asks for itself again, and for every row when it was asked to.
     FUpdateFolding = false;
+    const bool wholeAsked = FFoldScanWhole.exchange(false);
     struct Retry {
         TQXCustomMemo& memo;
+        bool wholeAsked;
         bool done = false;
         ~Retry()
         {
-            if (!done)
-                memo.FUpdateFolding = true;
+            if (done)
+                return;
+            memo.FUpdateFolding = true;
+            if (wholeAsked)
+                memo.FFoldScanWhole = true;
         }
-    } retry{*this};
+    } retry{*this, wholeAsked};
 
     int count;
     std::uint64_t changes;
+    TQXMemoStrings::ChangedRows changed;
     {
         const auto guard = FLines->Guard();
         count = FLines->Count();
         changes = FLines->RowChanges();
+        changed = FLines->GetChangedRows();
     }
-    // Every row's twins are planned anew whatever the caller says (the rescan before the scan
-    // leaves the twins of the rows above its first row as the previous scan set them).
-    FoldPlan plan(count);
-
-    // The thread's own set; in a page with embedded languages each head candidate takes the
-    // set in effect at its row's start, read from the state stored on the row above (the
-    // rescan before the scan stored them), without asking the user-interface thread.
     const TQXCustomMemoStyles* set = FStylesThread;
-    if (set) {
+    FoldScanInputs inputs;
+    inputs.set = set;
+    if (FHtml && FHtmlMultiSyntax) {
+        inputs.multi = true;
+        inputs.html.assign(FHtmlStyles.begin(), FHtmlStyles.end());
+    }
+    inputs.foldComments = FFoldComments;
+    inputs.ignoreSmall = FIgnoreSmallFolds;
+    inputs.ignoreSmallNr = FIgnoreSmallFoldsNr;
+    inputs.onlyNamed = FOnlyDisplayNamedFolds;
+    inputs.tabSize = FTabSize;
+
+    // Every row is scanned when asked, with other inputs than the last scan's, without it,
+    // while the states are being computed (a rescan still asked for) and when no row changed
+    // (something else asked for the scan).
+    const std::shared_ptr<const FoldScanMemory> before = FFoldMemory;
+    bool whole = wholeAsked || !set || !before || !(before->inputs == inputs) || FUpdateSyntax ||
+                 changed.First == INT_MAX;
+    auto memory = std::make_shared<FoldScanMemory>();
+    memory->rows = count;
+    memory->inputs = inputs;
+
+    int start = 0, stop = count;
+    std::optional<FoldPlan> plan;
+    for (;;) {
+        start = 0;
+        stop = count;
+        memory->clean.clear();
+        // From where the rows after the changed ones stand, the earlier scan's clean rows
+        // among them, and how far they moved.
+        int keptFrom = INT_MAX, shift = 0;
+        auto keptClean = before ? before->clean.end() : std::vector<FoldScanMemory::Clean>::const_iterator{};
+        if (!whole) {
+            const int firstChanged = std::min(changed.First, count);
+            const int kept =
+                std::max(0, std::min({changed.KeptAtEnd, count - firstChanged, before->rows - firstChanged}));
+            auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };
+            auto above = std::lower_bound(before->clean.begin(), before->clean.end(), firstChanged, byRow);
+            if (above != before->clean.begin()) {
+                --above;
+                start = above->row;
+            }
+            memory->clean.assign(before->clean.begin(), above);
+            keptFrom = count - kept;
+            shift = count - before->rows;
+            keptClean =
+                std::lower_bound(before->clean.begin(), before->clean.end(), before->rows - kept, byRow);
+        }
+        plan.emplace(start);
+        if (!set)
+            break;
         FoldOptions options;
         options.foldComments = FFoldComments;
         options.ignoreSmall = FIgnoreSmallFolds;
         options.ignoreSmallNr = FIgnoreSmallFoldsNr;
         options.onlyNamed = FOnlyDisplayNamedFolds;
 
+        FoldReach reach;
+        auto read = [&reach](int row) {
+            reach.maxRead = std::max(reach.maxRead, row);
+            reach.minSince = std::min(reach.minSince, row);
+        };
+        auto mark = [&reach, &read, start](int row) {
+            read(row);
+            reach.maxMarked = std::max(reach.maxMarked, row);
+            if (row < start)
+                reach.markedAbove = true;
+        };
+
         FoldRows rows;
         rows.count = count;
+        rows.first = start;
         rows.yield = [&Thread] { return Thread.ShouldYield(); };
-        rows.text = [this](int row) { return FLines->GetLineStringFromThread(row); };
-        rows.facts = [this, &plan](int row) {
+        rows.text = [this, read](int row) {
+            read(row);
+            return FLines->GetLineStringFromThread(row);
+        };
+        rows.facts = [this, &plan, read, start](int row) {
+            read(row);
             const auto guard = FLines->Guard();
             const TAttribute& a = FLines->ReadLineAttribute(row);
             RowFacts f;
@@ -1286,17 +1405,29 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             f.closesBrackets = f.brackets > own.Brace1Level + own.Brace3Level;
             f.enabled = a.Enabled;
             f.wrapped = a.Wrapped();
-            plan.Twins(row, f);
+            if (row < start) {
+                // Above the scan's first row the twins stand as the scans before left them.
+                f.tempHead = a.TempNodeHead();
+                f.tempEnd = a.TempNodeEnd();
+                f.tempEndBefore = a.TempNodeEndBefore();
+                f.tempLevel = a.TempNodeLevel;
+            } else {
+                plan->Twins(row, f);
+            }
             f.liveHead = a.NodeHead() || a.SelNodeHead();
             f.liveId = a.NodeTopIdNr;
             return f;
         };
-        rows.write = [&plan](int row, const std::function<void(RowAttributeRef&)>& change) {
-            TAttribute& e = plan.Entry(row);
+        rows.write = [&plan, mark](int row, const std::function<void(RowAttributeRef&)>& change) {
+            mark(row);
+            TAttribute& e = plan->Entry(row);
             RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
             change(a);
         };
-        rows.level = [&plan](int row, std::int8_t level) { plan.SetLevel(row, level); };
+        rows.level = [&plan, mark](int row, std::int8_t level) {
+            mark(row);
+            plan->SetLevel(row, level);
+        };
         // The state stored on the row above, and that state carried over the row to a column.
         auto above = [this](int row) {
             TStyle state;
@@ -1307,13 +1438,14 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 ClearStyle(state, true);
             return state;
         };
-        auto before = [this](int row, int column, TStyle& state) {
+        auto before_ = [this](int row, int column, TStyle& state) {
             if (column > 1)
                 GetUpLineStyleFromThread(row, 1, column - 1, state, false, false, true, false);
         };
-        rows.code = [above, before](int row, int column) {
+        rows.code = [above, before_, read](int row, int column) {
+            read(row);
             TStyle state = above(row);
-            before(row, column, state);
+            before_(row, column, state);
             const TStyleProperties& p = state.Properties;
             return !p.GetValue(TStyleProperties::InComment) && !p.GetValue(TStyleProperties::InLineComment) &&
                    p.BracketId < 0;
@@ -1325,11 +1457,12 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         const bool blocks =
             opensBlocks(set) ||
             (FHtml && FHtmlMultiSyntax && std::any_of(FHtmlStyles.begin(), FHtmlStyles.end(), opensBlocks));
-        rows.inBlock = [above, before, blocks](int row, int column) {
+        rows.inBlock = [above, before_, blocks, read](int row, int column) {
             if (!blocks)
                 return false;
+            read(row);
             TStyle state = above(row);
-            before(row, column, state);
+            before_(row, column, state);
             return state.Block.Id != -1;
         };
         rows.nextId = [this] { return NextFoldId(); };
@@ -1339,23 +1472,81 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             const auto guard = FLines->Guard();
             return StylesForState(set, FLines->GetLineStyle(row - 1));
         };
+        int previous = start;
+        rows.at = [&, this](int a) {
+            // Work begun at the previous candidate that read a row above it: no candidate
+            // from there on stands clean.
+            if (reach.minSince < previous)
+                while (!memory->clean.empty() && memory->clean.back().row > reach.minSince)
+                    memory->clean.pop_back();
+            reach.minSince = INT_MAX;
+            previous = a;
+            if (reach.maxMarked >= a || reach.maxRead > a)
+                return false;
+            zelvo::StyleRef state = a > 0 ? FLines->LineStyleShare(a - 1) : zelvo::StyleRef();
+            if (a >= keptFrom && a > start) {
+                auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };
+                const auto same = std::lower_bound(keptClean, before->clean.end(), a - shift, byRow);
+                if (same != before->clean.end() && same->row == a - shift && same->above == state) {
+                    for (auto c = same; c != before->clean.end(); ++c)
+                        memory->clean.push_back({c->row + shift, c->above});
+                    stop = a;
+                    return true;
+                }
+            }
+            if (memory->clean.empty() || a - memory->clean.back().row >= kCleanRowsApart)
+                memory->clean.push_back({a, std::move(state)});
+            return false;
+        };
         if (!FoldScan(options, rows).Run())
             return;
+        // A scan that marked above its first row redoes every row (a fold whose head marks
+        // go on a declaration above the scanned rows).
+        if (!whole && reach.markedAbove) {
+            whole = true;
+            continue;
+        }
+        break;
     }
+    FFoldScanFirst = start;
+    FFoldScanEnd = stop;
+
     // The plan written, a batch of rows per hold of the lock: the user-interface thread waits
-    // at most for one batch. Rows that came or went since the scan began make it start over.
+    // at most for one batch. Rows that came or went since the scan began make it start over;
+    // once rows were written the next scan goes through every row (the rows written no longer
+    // hold what the earlier scan left, nor yet what this one found).
+    bool wrote = false;
+    struct Forget {
+        TQXCustomMemo& memo;
+        const bool& wrote;
+        bool done = false;
+        ~Forget()
+        {
+            if (wrote && !done)
+                memo.FFoldMemory.reset();
+        }
+    } forget{*this, wrote};
     constexpr int kRowsPerHold = 1024;
-    for (int r = 0; r < count;) {
+    for (int r = start;;) {
         if (Thread.ShouldYield())
             return;
         const auto guard = FLines->Guard();
         if (FLines->Count() != count || FLines->RowChanges() != changes)
             return;
-        for (const int end = std::min(count, r + kRowsPerHold); r < end; ++r) {
+        for (const int end = std::min(stop, r + kRowsPerHold); r < end; ++r) {
             const bool written =
-                plan.Apply(r, FLines->ReadLineAttribute(r), [this, r] { return ScanAttribute(r, true); });
-            if (written)
+                plan->Apply(r, FLines->ReadLineAttribute(r), [this, r] { return ScanAttribute(r, true); });
+            if (written) {
                 NoteTwinsWritten(r);
+                wrote = true;
+            }
+        }
+        if (r >= stop) {
+            // The rows as the scan read them are the rows its results now stand on.
+            FLines->ForgetChangedRows(changed.Mark);
+            FFoldMemory = std::move(memory);
+            forget.done = true;
+            break;
         }
     }
     if (Thread.ShouldYield())

@@ -93,6 +93,8 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
 
 void TQXCustomMemo::ClearLineStyles()
 {
+    // Asked when the syntax changed, which no row records: the folds of every row go too.
+    FFoldScanWhole = true;
     if (!FClosing)
         ClearLineStylesFrom(0);
 }

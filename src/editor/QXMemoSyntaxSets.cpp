@@ -25,6 +25,7 @@ TQXCustomMemoStyles* TQXCustomMemo::AdoptStyles(std::unique_ptr<TQXCustomMemoSty
 void TQXCustomMemo::SetSyntaxStyles(TQXCustomMemoStyles* Value)
 {
     const zelvo::HaltThreadScope halt(*this);
+    FFoldScanWhole = true;
     if (!FClosing)
         FStyles = Value;
 }
@@ -32,6 +33,7 @@ void TQXCustomMemo::SetSyntaxStyles(TQXCustomMemoStyles* Value)
 void TQXCustomMemo::SetSyntaxStylesThread(TQXCustomMemoStyles* Value)
 {
     const zelvo::HaltThreadScope halt(*this);
+    FFoldScanWhole = true;
     if (!FClosing)
         FStylesThread = Value;
 }
@@ -41,6 +43,7 @@ void TQXCustomMemo::FreeStyles(TQXCustomMemoStyles* Set)
     if (!Set)
         return;
     const zelvo::HaltThreadScope halt(*this);
+    FFoldScanWhole = true;
     if (FStyles == Set)
         FStyles = nullptr;
     if (FStylesThread == Set)
@@ -54,6 +57,7 @@ void TQXCustomMemo::FreeStyles(TQXCustomMemoStyles* Set)
 void TQXCustomMemo::FreeSyntaxStyles()
 {
     const zelvo::HaltThreadScope halt(*this);
+    FFoldScanWhole = true;
     FStyles = nullptr;
     FStylesThread = nullptr;
     FHtmlStyles.fill(nullptr);
@@ -68,6 +72,7 @@ TQXCustomMemoStyles* TQXCustomMemo::HtmlStyle(TScriptType Slot) const
 void TQXCustomMemo::SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value)
 {
     const zelvo::HaltThreadScope halt(*this);
+    FFoldScanWhole = true;
     if (Slot != scNone && Slot < FHtmlStyles.size())
         FHtmlStyles[Slot] = Value;
 }

@@ -137,6 +137,7 @@ void TQXCustomMemo::SetUpdateFolding(bool Value)
 void TQXMemo::RefreshNodes()
 {
     FDoThreadInvalidate = true;
+    FFoldScanWhole = true;
     SetUpdateFolding(true);
 }
 

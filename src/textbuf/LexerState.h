@@ -219,6 +219,9 @@ public:
         return r;
     }
 
+    // Equal states are held once: two references to equal states hold the same share.
+    friend bool operator==(const StyleRef& A, const StyleRef& B) noexcept { return A.node_ == B.node_; }
+
     // The distinct states held in the whole process (for measurements and tests).
     static std::size_t DistinctStates();
 

@@ -3,6 +3,7 @@
 // a thread that holds it must not wait for another thread that may be blocked on it (the
 // background thread halts between rows, which it reaches only once it has the lock).
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -10,37 +11,37 @@ namespace zelvo {
 
 class OwnedRecursiveMutex {
 public:
-    void lock()
-    {
-        mutex_.lock();
-        Acquired();
-    }
-    bool try_lock()
-    {
-        if (!mutex_.try_lock())
-            return false;
-        Acquired();
-        return true;
-    }
-    void unlock()
-    {
-        if (--depth_ == 0)
-            owner_.store(std::thread::id(), std::memory_order_relaxed);
-        mutex_.unlock();
-    }
+    void lock();
+    bool try_lock();
+    void unlock();
     // Whether the calling thread holds the mutex.
     bool HeldHere() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+    // From now on the calling thread, each time it releases such a mutex that another thread
+    // waits for, lets that thread take it before it goes on. For the background thread, whose
+    // scans take a buffer's lock and release it again row by row: the mutex is not fair, and
+    // the user-interface thread, woken only to find the lock taken again, waited for the
+    // whole scan.
+    static void GiveWayOnThisThread(bool Value) noexcept;
+    // How many threads wait in lock() now (for the tests).
+    int Waiting() const noexcept { return waiting_.load(std::memory_order_relaxed); }
 
 private:
     void Acquired()
     {
-        if (depth_++ == 0)
+        if (depth_++ == 0) {
             owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+            acquisitions_.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 
     std::recursive_mutex mutex_;
     int depth_ = 0; // changed by the holder only
     std::atomic<std::thread::id> owner_{};
+    // Threads blocked in lock(), and how often the mutex was taken: a thread giving way waits
+    // until the count moves.
+    std::atomic<int> waiting_{0};
+    std::atomic<std::uint64_t> acquisitions_{0};
 };
 
 } // namespace zelvo

@@ -216,6 +216,28 @@ bool TQXMemoStrings::HasOwnAttribute(int index) const
     return obj && !SharedSlot(obj);
 }
 
+// An operation that tells the rows it changes itself (RowsChanged), whatever changes of rows
+// it makes on the way.
+class TQXMemoStrings::ExactChange {
+public:
+    explicit ExactChange(TQXMemoStrings& Strings) : strings_(Strings) { ++strings_.FExactChange; }
+    ~ExactChange() { --strings_.FExactChange; }
+    ExactChange(const ExactChange&) = delete;
+    ExactChange& operator=(const ExactChange&) = delete;
+
+private:
+    TQXMemoStrings& strings_;
+};
+
+void TQXMemoStrings::RowTextChanged(int Row) noexcept
+{
+    {
+        ExactChange exact(*this);
+        ItemsChangedFrom(Row);
+    }
+    RowsChanged(Row, Row);
+}
+
 void TQXMemoStrings::SetHiddenLine(int index, bool value)
 {
     if (!ValidIndex(index) || GetHiddenLine(index) == value)
@@ -275,8 +297,12 @@ void TQXMemoStrings::OpenSlots(int Index, int n)
 
 void TQXMemoStrings::InsertRow(int Index, const std::u16string& S)
 {
-    PlaceItem(Index, S, nullptr);
-    SetRowBreak(Index, DefaultAttribute());
+    {
+        ExactChange exact(*this);
+        PlaceItem(Index, S, nullptr);
+        SetRowBreak(Index, DefaultAttribute());
+    }
+    RowsChanged(Index, Index);
     AdjustVisible(1);
 }
 
@@ -432,7 +458,7 @@ void TQXMemoStrings::Put(int Index, const std::u16string& S)
         ListError(kIndexError, Index);
     std::lock_guard lock(FLock);
     FList[Index].FString.Assign(S);
-    ItemsChangedFrom(Index);
+    RowTextChanged(Index);
 }
 
 void TQXMemoStrings::SetUpdateState(bool Updating)
@@ -609,10 +635,14 @@ void TQXMemoStrings::DoDelete(int Index)
     TObject* obj = ObjectAt(Index);
     ReleaseExtra(ExtraAt(Index));
     FList[Index].FString.Release();
-    ItemsChangedFrom(Index);
-    MoveItems(Index, Index + 1, FCount - Index - 1);
-    --FCount;
-    ClearSlots(FCount, 1);
+    {
+        ExactChange exact(*this);
+        ItemsChangedFrom(Index);
+        MoveItems(Index, Index + 1, FCount - Index - 1);
+        --FCount;
+        ClearSlots(FCount, 1);
+    }
+    RowsChanged(Index, Index - 1);
     if (FCount == 0)
         FTextBlocks.Free();
     ReleaseObject(obj);
@@ -733,7 +763,7 @@ void TQXMemoStrings::SetAt(int line, const std::u16string& S)
     } else {
         FList[line].FString.Assign(S);
     }
-    ItemsChangedFrom(line);
+    RowTextChanged(line);
 }
 
 void TQXMemoStrings::SetLineString(int Index, const std::u16string& S)
@@ -783,7 +813,7 @@ void TQXMemoStrings::CopyLineTo(int sourceline, int destline)
     // Copied first: the destination may be the source, whose block the append moves.
     const std::u16string source(FList[sourceline].FString.View());
     FList[destline].FString.Insert(static_cast<std::size_t>(FList[destline].FString.Length()), source);
-    ItemsChangedFrom(destline);
+    RowTextChanged(destline);
 }
 
 int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index)
@@ -791,7 +821,7 @@ int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index)
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return 0;
-    ItemsChangedFrom(line);
+    RowTextChanged(line);
     zelvo::WideText& text = FList[line].FString;
     text.Insert(static_cast<std::size_t>(std::max(index, 1) - 1), S);
     return text.Length();
@@ -802,7 +832,7 @@ int TQXMemoStrings::DeleteAt(int line, int index, int len)
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return 0;
-    ItemsChangedFrom(line);
+    RowTextChanged(line);
     zelvo::WideText& text = FList[line].FString;
     if (index >= 1 && len > 0)
         text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
@@ -815,7 +845,7 @@ void TQXMemoStrings::OverWriteAt(int line, const std::u16string& S, int index)
     if (!ValidIndex(line))
         return;
     FList[line].FString.Overwrite(static_cast<std::size_t>(std::max(index, 1) - 1), S);
-    ItemsChangedFrom(line);
+    RowTextChanged(line);
 }
 
 void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged)
@@ -884,6 +914,12 @@ void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value)
 const TStyle& TQXMemoStrings::GetLineStyle(int Index) const
 {
     return zelvo::StyleRef::Peek(ValidIndex(Index) ? ExtraAt(Index) & ~kStyleValid : 0);
+}
+
+zelvo::StyleRef TQXMemoStrings::LineStyleShare(int Index) const
+{
+    std::lock_guard lock(FLock);
+    return ValidIndex(Index) ? zelvo::StyleRef::Share(ExtraAt(Index) & ~kStyleValid) : zelvo::StyleRef();
 }
 
 bool TQXMemoStrings::LineStyleCached(int Index) const

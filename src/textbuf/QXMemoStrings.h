@@ -455,6 +455,9 @@ public:
     // lasts until the row's state changes: read it under Guard() while the background thread
     // may store states.
     const TStyle& GetLineStyle(int Index) const;
+    // A share of the state stored at the end of the row (the cleared state when none), to
+    // tell later whether the row holds the same state (StyleRef's ==). Takes FLock.
+    zelvo::StyleRef LineStyleShare(int Index) const;
     // Whether the row's stored state is still valid: stored, and not marked invalid since.
     bool LineStyleCached(int Index) const;
     // Marks the stored states of rows Index (negative: 0) to the last invalid; the states
@@ -468,6 +471,22 @@ public:
     // Counts every change of rows or of a row's text (ItemsChangedFrom): rows found by
     // number before a change may have moved when it differs.
     std::uint64_t RowChanges() const noexcept { return FRowChanges.load(std::memory_order_relaxed); }
+    // The rows that changed since ForgetChangedRows was last given the mark it returned: the
+    // first changed row (INT_MAX when none) and how many rows at the end stayed as they were
+    // (they are the same rows as then, counted from the end: rows came or went above them).
+    // A change of a row's text, a row inserted or deleted is told exactly; any other change
+    // of rows counts every row from its first as changed. For the
+    // fold scan, which keeps its results on the rows and rescans only the rows between.
+    struct ChangedRows {
+        int First = std::numeric_limits<int>::max();
+        int KeptAtEnd = std::numeric_limits<int>::max();
+        std::uint64_t Mark = 0;
+    };
+    ChangedRows GetChangedRows() const noexcept;
+    // Forgets the rows changed, unless more changed since Mark.
+    void ForgetChangedRows(std::uint64_t Mark) noexcept;
+    // Row's inputs of the fold scan changed (its fold twins written from outside the scan).
+    void RowInputsChanged(int Row) noexcept;
     // Counts the invalidations: a state computed from rows read before one must not be
     // stored after it. Under FLock.
     std::uint64_t LineStylesGeneration() const;
@@ -500,6 +519,14 @@ public:
     void TopLineCounted() noexcept
     {
         FRowsMovedFrom.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    }
+    // The first row where rows came or went since the last call (INT_MAX when none): rows
+    // above it stand where they stood, rows from it on may stand anywhere below it. Rows
+    // added or removed at the end move none. For the fold hand-over, which keeps rows by
+    // number from one look to the next (one reader; TopLineCounted's record is the view's).
+    int TakeRowsMovedFrom() noexcept
+    {
+        return FRowsMovedSince.exchange(std::numeric_limits<int>::max(), std::memory_order_relaxed);
     }
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
@@ -694,6 +721,10 @@ protected:
     // first row of a line that GetWrapIndex remembers elsewhere.
     void ItemsChangedFrom(int From) noexcept override;
     void ItemsMovedFrom(int From) noexcept override;
+    // Rows from First on changed, and the rows from Through + 1 on are those that followed
+    // the changed ones before (see GetChangedRows).
+    void RowsChanged(int First, int Through) noexcept;
+    void RowTextChanged(int Row) noexcept; // the text of one row, in place
     // What a change of a row's attribute may alter (its Wrapped flag): the indexes of row
     // starts and the remembered first rows of lines; the rows stay where they are.
     void RowMayChange(int From) noexcept;
@@ -714,6 +745,8 @@ private:
     // a row added or removed at or above the top row leaves the line the view keeps for it
     // naming another line, and rows are counted from row 0 instead until it counts again.
     std::atomic<int> FRowsMovedFrom{std::numeric_limits<int>::max()};
+    // The same since TakeRowsMovedFrom.
+    std::atomic<int> FRowsMovedSince{std::numeric_limits<int>::max()};
     std::int32_t FLockCount = 0;
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock
@@ -722,6 +755,13 @@ private:
     std::atomic<int> FStylesValidBelow{0};
     void StylesChangedFrom(int Row) noexcept;
     std::atomic<std::uint64_t> FRowChanges{0};
+    // See GetChangedRows. While FExactChange is above 0 an operation that tells its rows
+    // exactly runs: the changes of rows it makes on the way widen only the first row.
+    std::atomic<int> FChangedFrom{std::numeric_limits<int>::max()};
+    std::atomic<int> FKeptAtEnd{std::numeric_limits<int>::max()};
+    std::atomic<std::uint64_t> FChangedMark{0};
+    int FExactChange = 0;
+    class ExactChange;
 
     // === Helpers of rows and lines, hex units and row queries ============================
     bool RowsAreLines() const; // no wrap, or hard wrap: every row is a line

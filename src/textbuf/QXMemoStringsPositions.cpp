@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -169,16 +170,73 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 void TQXMemoStrings::ItemsMovedFrom(int From) noexcept
 {
     From = std::max(From, 0);
-    int seen = FRowsMovedFrom.load(std::memory_order_relaxed);
-    while (From < seen && !FRowsMovedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
+    for (std::atomic<int>* record : {&FRowsMovedFrom, &FRowsMovedSince}) {
+        int seen = record->load(std::memory_order_relaxed);
+        while (From < seen && !record->compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
+        }
     }
 }
+
+namespace {
+
+void LowerTo(std::atomic<int>& Record, int Value) noexcept
+{
+    int seen = Record.load();
+    while (Value < seen && !Record.compare_exchange_weak(seen, Value)) {
+    }
+}
+
+} // namespace
 
 void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
 {
     StylesChangedFrom(From);
     FRowChanges.fetch_add(1, std::memory_order_relaxed);
     RowMayChange(From);
+    // Told without its extent: every row from it on counts as changed, unless the operation
+    // around tells its rows itself.
+    if (FExactChange > 0) {
+        LowerTo(FChangedFrom, std::max(From, 0));
+        FChangedMark.fetch_add(1);
+    } else {
+        RowsChanged(From, std::numeric_limits<int>::max() - 1);
+    }
+}
+
+void TQXMemoStrings::RowsChanged(int First, int Through) noexcept
+{
+    LowerTo(FChangedFrom, std::max(First, 0));
+    const long long kept = static_cast<long long>(FCount) - 1 - Through;
+    if (kept < std::numeric_limits<int>::max())
+        LowerTo(FKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
+    FChangedMark.fetch_add(1);
+}
+
+TQXMemoStrings::ChangedRows TQXMemoStrings::GetChangedRows() const noexcept
+{
+    ChangedRows rows;
+    rows.Mark = FChangedMark.load();
+    rows.First = FChangedFrom.load();
+    rows.KeptAtEnd = FKeptAtEnd.load();
+    return rows;
+}
+
+void TQXMemoStrings::ForgetChangedRows(std::uint64_t Mark) noexcept
+{
+    if (FChangedMark.load() != Mark)
+        return;
+    FChangedFrom = std::numeric_limits<int>::max();
+    FKeptAtEnd = std::numeric_limits<int>::max();
+    // A change told meanwhile may have been forgotten with the rest: then every row counts.
+    if (FChangedMark.load() != Mark) {
+        FChangedFrom = 0;
+        FKeptAtEnd = 0;
+    }
+}
+
+void TQXMemoStrings::RowInputsChanged(int Row) noexcept
+{
+    RowsChanged(Row, Row);
 }
 
 void TQXMemoStrings::RowMayChange(int From) noexcept

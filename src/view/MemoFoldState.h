@@ -24,9 +24,11 @@ struct MemoFoldState {
     // copy every open row).
     bool FTwinsHandOver = false;
     // Rows whose fold twins a hand-over could not copy (a closed fold held them), kept for
-    // the next one, and the buffer's count of row changes then.
+    // the next one.
     int FTwinsHeldFirst = 2147483647, FTwinsHeldLast = -1;
-    std::uint64_t FTwinsHeldChanges = 0;
+    // The rows the last hand-over went through (first > last: none), for the tests and the
+    // benchmarks: its cost after a key.
+    int FTwinsTakenFirst = 2147483647, FTwinsTakenLast = -1;
 
     // The fold hint: a box under a closed head that lists its first hidden rows. It stands
     // over the text like the line panel and is painted last by the paint pass; it is hidden,

@@ -227,8 +227,10 @@ void TQXCustomMemo::OpenAllNodes(bool bSilent, bool bResetNodeData)
                 m.sbVert->SetParams(m.sbVert->Min(), m.FGreedyVerticalScroll ? n + v - 2 : n,
                                     m.sbVert->PageSize());
                 m.sbVert->SetParams(m.sbVert->Min(), m.sbVert->Max(), v);
-                if (reset)
+                if (reset) {
+                    m.FFoldScanWhole = true;
                     m.SetUpdateFolding(true);
+                }
             }
         } finish{*this, bResetNodeData};
         for (int i = 0; i < FLines->Count(); ++i) {

@@ -61,20 +61,24 @@ void TQXCustomMemo::UpdateFoldData(bool bRedraw)
     if (FAllowNodes && RegionNodes()) {
         const auto guard = FLines->Guard(); // the thread may be writing the twins again
         // At the scan's hand-over only the rows whose twins were written since the last one,
-        // and those a closed fold kept from it; every row when rows changed since (they may
-        // have moved), and at every other call.
-        const std::uint64_t changes = FLines->RowChanges();
-        const int written = FTwinsLast.exchange(-1);
+        // and those a closed fold kept from it; of those, the rows from where rows came or
+        // went since to the end (they may have moved there); every row at every other call.
+        // A key typed inside a row moves none.
+        const int moved = FLines->TakeRowsMovedFrom();
         int first = std::min(FTwinsFirst.exchange(INT_MAX), FTwinsHeldFirst);
-        int last = std::max(written, FTwinsHeldLast);
-        if (!FTwinsHandOver || (written >= 0 && changes != FTwinsRowChanges.load()) ||
-            (FTwinsHeldLast >= 0 && changes != FTwinsHeldChanges)) {
+        int last = std::max(FTwinsLast.exchange(-1), FTwinsHeldLast);
+        if (last >= moved) {
+            first = std::min(first, moved);
+            last = rows - 1;
+        }
+        if (!FTwinsHandOver) {
             first = 0;
             last = rows - 1;
         }
         FTwinsHeldFirst = INT_MAX;
         FTwinsHeldLast = -1;
-        FTwinsHeldChanges = changes;
+        FTwinsTakenFirst = first;
+        FTwinsTakenLast = last;
         for (int r = std::max(first, 0); r <= std::min(last, rows - 1); ++r) {
             const TTextAttribute& a = FLines->ReadLineAttribute(r);
             if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed()) {

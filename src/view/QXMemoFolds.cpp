@@ -339,7 +339,9 @@ void TQXCustomMemo::CheckForNodes(int nStart)
     if (back.shown)
         ShowCaret(false);
     SetRegionNodes(true);
-    // Asks the background thread for the lexer states and then the folds again.
+    // Asks the background thread for the lexer states and then the folds again, of every
+    // row: the callers changed what no row records (the syntax, the whole text).
+    FFoldScanWhole = true;
     ClearLineStylesFrom(nStart);
 }
 

@@ -205,6 +205,7 @@ void TQXCustomMemo::ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFo
         return;
     // Cached analyses and fold positions were measured with the old face.
     FLines->ClearSSA();
+    FFoldScanWhole = true;
     SetUpdateFolding(true);
     FDoThreadInvalidate = true;
     if (FLetRefresh) {

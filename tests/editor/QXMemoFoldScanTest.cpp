@@ -19,7 +19,9 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -45,13 +47,21 @@ public:
         EXPECT_TRUE(bRepaint);
         ++handOvers_;
         handedOver = {FTwinsFirst.load(), FTwinsLast.load()};
-        if (liveMarks)
+        if (liveMarks) {
             TQXMemo::UpdateFoldData(bRepaint);
+            taken = {FTwinsTakenFirst, FTwinsTakenLast};
+        }
     }
     // The hand-over copies the twins into the live marks, as the window's does.
     bool liveMarks = false;
     // The first and last rows whose twins were written for the last hand-over.
     std::pair<int, int> handedOver{INT_MAX, -1};
+    // The rows that hand-over went through (with liveMarks).
+    std::pair<int, int> taken{INT_MAX, -1};
+    // The rows the last scan went through, from the first to before the second.
+    std::pair<int, int> Scanned() const { return {FFoldScanFirst.load(), FFoldScanEnd.load()}; }
+    // The next scan goes through every row, as after a change of syntax.
+    void AskForEveryRow() { FFoldScanWhole = true; }
 
 private:
     std::atomic<int>& handOvers_;
@@ -454,33 +464,252 @@ TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
     EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
-// While the host forbids folding the hand-over copies no twin into the live marks, and keeps
-// the rows it did not copy: once folding is allowed, the next hand-over copies every row that
-// was written meanwhile, also after rows came or went.
-TEST_F(FoldScanTest, TwinsHandedOverWhileFoldingIsForbiddenAreCopiedOnceItIsAllowed)
+// A key landing between a scan and its hand-over leaves the hand-over the rows the scan wrote,
+// widened only by the rows that moved since: a key inside a row or a row added at the end
+// moves none (the hand-over copied every row of the document after any key), a row added or
+// removed above moves every row below it. The live marks end up as the twins in every row.
+TEST_F(FoldScanTest, AKeyBeforeTheHandOverWidensItOnlyByTheRowsThatMoved)
 {
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemoStrings&)> key;
+        int takenFirst; // -1: the first row the scan wrote
+        bool toTheEnd;  // else up to the last row the scan wrote
+    };
+    const Case cases[] = {
+        {"a key inside a row", [](TQXMemoStrings& l) { l.Put(150, u"  a; x"); }, -1, false},
+        {"a row added at the end", [](TQXMemoStrings& l) { l.DoAdd(u"tail;"); }, -1, false},
+        {"a row inserted above", [](TQXMemoStrings& l) { l.DoInsert(20, u"x;"); }, 20, true},
+        {"a row deleted above", [](TQXMemoStrings& l) { l.DoDelete(30); }, 30, true},
+    };
     UseC({kBraces});
     memo->liveMarks = true;
-    SetText({u"{", u"  a;", u"  b;", u"}", u"end;"});
-    memo->Scan();
-    ASSERT_EQ(Folds(), "0-3");
-    EXPECT_EQ(memo->handedOver, std::make_pair(0, 3));
-    EXPECT_EQ(-1, Row(1).NodeLevel);
-    EXPECT_FALSE(Row(0).NodeHead());
-
-    memo->Lines()->DoAdd(u"more;");
     memo->Options().FAllowNodes = true;
-    memo->Scan();
-    EXPECT_EQ(memo->handedOver, std::make_pair(0, INT_MAX)) << "rows came since the twins were written";
-    for (int r = 0; r < memo->Lines()->Count(); ++r)
-        EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
-    EXPECT_TRUE(Row(0).NodeHead());
-    EXPECT_TRUE(Row(3).NodeEnd());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < 50; ++i)
+            rows.insert(rows.end(), {u"{", u"  a;", u"  b;", u"}"});
+        rows.push_back(u"end;");
+        SetText(rows);
+        memo->Scan();
+        memo->Lines()->Put(99, u"  c;"); // the end of the fold from row 96 goes
+        memo->Scan(false, [&] { c.key(*memo->Lines()); });
+        const auto [first, last] = memo->handedOver;
+        ASSERT_LE(first, 96);
+        ASSERT_GE(last, 99);
+        EXPECT_EQ(c.takenFirst < 0 ? first : c.takenFirst, memo->taken.first);
+        EXPECT_EQ(c.toTheEnd ? memo->Lines()->Count() - 1 : last, memo->taken.second);
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
+            EXPECT_EQ(Row(r).TempNodeHead(), Row(r).NodeHead()) << r;
+            EXPECT_EQ(Row(r).TempNodeEnd(), Row(r).NodeEnd()) << r;
+        }
+    }
+}
 
-    memo->Lines()->Put(4, u"end; x");
-    memo->Scan();
-    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
-    EXPECT_EQ("", memo->Lines()->CheckInvariants());
+// While the host forbids folding the hand-over copies no twin into the live marks, and keeps
+// the rows it did not copy: once folding is allowed, the next hand-over copies every row that
+// was written meanwhile, also after rows came or went. The rows kept are numbered as they
+// were then: a row added at the end moves none of them, a row inserted above moves them all,
+// and the hand-over takes every row from there on.
+TEST_F(FoldScanTest, TwinsHandedOverWhileFoldingIsForbiddenAreCopiedOnceItIsAllowed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemoStrings&)> rows;
+        int head, end; // of the fold then
+        bool toTheEnd; // the hand-over takes the rows from the first on, else rows 0 to 3
+    };
+    const Case cases[] = {
+        {"a row added at the end", [](TQXMemoStrings& l) { l.DoAdd(u"more;"); }, 0, 3, false},
+        {"a row inserted above", [](TQXMemoStrings& l) { l.DoInsert(0, u"x;"); }, 1, 4, true},
+    };
+    UseC({kBraces});
+    memo->liveMarks = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memo->Options().FAllowNodes = false;
+        SetText({u"{", u"  a;", u"  b;", u"}", u"end;"});
+        memo->Scan();
+        ASSERT_EQ(Folds(), "0-3");
+        EXPECT_EQ(memo->handedOver, std::make_pair(0, 3));
+        EXPECT_EQ(-1, Row(1).NodeLevel);
+        EXPECT_FALSE(Row(0).NodeHead());
+
+        c.rows(*memo->Lines());
+        memo->Options().FAllowNodes = true;
+        memo->Scan();
+        const int last = memo->Lines()->Count() - 1;
+        ASSERT_EQ(Folds(), std::to_string(c.head) + "-" + std::to_string(c.end));
+        EXPECT_EQ(memo->taken, std::make_pair(0, c.toTheEnd ? last : 3));
+        for (int r = 0; r <= last; ++r) {
+            EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
+            EXPECT_EQ(Row(r).TempNodeHead(), Row(r).NodeHead()) << r;
+            EXPECT_EQ(Row(r).TempNodeEnd(), Row(r).NodeEnd()) << r;
+        }
+        EXPECT_TRUE(Row(c.head).NodeHead());
+        EXPECT_TRUE(Row(c.end).NodeEnd());
+
+        memo->Lines()->Put(last, u"end; x");
+        memo->Scan();
+        EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
+        EXPECT_EQ("", memo->Lines()->CheckInvariants());
+    }
+}
+
+// The twins of every row, ids aside (a scan of every row gives new ids where no live fold
+// keeps one): the folds, each row's level and the count of folds ending on it.
+std::string Twins(const TQXMemoStrings& lines)
+{
+    std::string out;
+    for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(lines))
+        out += std::to_string(f.head) + "-" + std::to_string(f.end) + (f.comment ? "c" : "") + ":" +
+               std::to_string(static_cast<int>(f.kind)) + " ";
+    out += "|";
+    for (int r = 0; r < lines.Count(); ++r) {
+        const TAttribute& a = lines.ReadLineAttribute(r);
+        out += " " + std::to_string(a.TempNodeLevel) + "/" + std::to_string(a.TempNodeTopIdNrList.size()) +
+               (a.TempNodeEndBefore() ? "b" : "");
+    }
+    return out;
+}
+
+// A document of many functions, each of five rows.
+std::vector<std::u16string> Functions(int n)
+{
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < n; ++i) {
+        const std::u16string name = u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        rows.insert(rows.end(), {u"int " + name + u"(void)", u"{", u"    a = 1;", u"    b = 2;", u"}"});
+    }
+    return rows;
+}
+
+// After a key the scan goes through the rows from the last place above the key where no fold
+// of the rows above reaches down, to the first place below it where its results agree with
+// the last scan's again: a few rows of a long document. It finds what a scan of every row
+// finds.
+TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemoStrings&)> edit;
+        int maxRows; // the most rows the scan may go through
+    };
+    // A block left open makes its search read every row below it: whether it ends depends on
+    // them all, and every row from it to the end is scanned.
+    const Case cases[] = {
+        {"a key inside a body", [](TQXMemoStrings& l) { l.InsertAt(5002, u"x", 5); }, 80},
+        {"a key at the end", [](TQXMemoStrings& l) { l.InsertAt(l.Count() - 1, u" ", 2); }, 80},
+        {"a row inserted", [](TQXMemoStrings& l) { l.DoInsert(5003, u"    c = 3;"); }, 80},
+        {"a row deleted", [](TQXMemoStrings& l) { l.DoDelete(5003); }, 80},
+        {"a closing brace taken away", [](TQXMemoStrings& l) { l.Put(5004, u""); }, 5040},
+        {"a brace opened", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) {"); }, 5040},
+        {"a brace closed", [](TQXMemoStrings& l) { l.Put(5002, u"    a = 1; {}"); }, 80},
+        {"a comment opened to the end", [](TQXMemoStrings& l) { l.Put(5002, u"    /* a"); }, 5040},
+        {"a row of the first function", [](TQXMemoStrings& l) { l.Put(2, u"    a = 0;"); }, 80},
+    };
+    UseC({kFunctions});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(Functions(2000));
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, 10000));
+        ASSERT_EQ(2000u, zelvo::test::TempFolds(*memo->Lines()).size());
+
+        c.edit(*memo->Lines());
+        memo->Scan();
+        const auto [first, end] = memo->Scanned();
+        EXPECT_LE(end - first, c.maxRows) << first << "-" << end;
+        const std::string found = Twins(*memo->Lines());
+
+        memo->AskForEveryRow();
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, memo->Lines()->Count()));
+        EXPECT_EQ(Twins(*memo->Lines()), found);
+        EXPECT_EQ("", memo->Lines()->CheckInvariants());
+    }
+}
+
+// Seeded edits of a document of braces, comments, strings and indentation, each followed by a
+// scan of the rows around the edit: after each the twins are what a scan of every row finds.
+TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"braces", [this] { UseC({kBraces}); }},
+        {"functions", [this] { UseC({kFunctions}); }},
+        {"comment blocks",
+         [this] {
+             UseC({kBraces});
+             set.FNodeOpt_FoldLineComments = true;
+             memo->Options().FFoldComments = true;
+         }},
+        {"indentation", [this] { UsePython(); }},
+    };
+    const std::u16string pieces[] = {
+        u"int f(void)",
+        u"{",
+        u"}",
+        u"    a = b;",
+        u"    if (x) {",
+        u"    }",
+        u"/* c",
+        u"   c */",
+        u"// line",
+        u"// more",
+        u"",
+        u"    x = \"}\";",
+        u"    /* } */ {",
+        u"  def g():",
+        u"      return 1",
+        u"class A:",
+        u"    # note",
+        u"} else {",
+        u"    x = (",
+        u"    )",
+    };
+    for (const Case& c : cases) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+            c.use();
+            std::vector<std::u16string> rows;
+            for (int i = 0; i < 300; ++i)
+                rows.push_back(piece());
+            SetText(rows);
+            memo->Scan();
+            for (int step = 0; step < 60; ++step) {
+                TQXMemoStrings& lines = *memo->Lines();
+                const int row = static_cast<int>(random() % static_cast<unsigned>(lines.Count()));
+                switch (random() % 4) {
+                case 0:
+                    lines.Put(row, piece());
+                    break;
+                case 1:
+                    lines.DoInsert(row, piece());
+                    break;
+                case 2:
+                    if (lines.Count() > 1)
+                        lines.DoDelete(row);
+                    break;
+                default:
+                    lines.InsertAt(row, random() % 2 ? u"{" : u" ", 1);
+                    break;
+                }
+                memo->Scan();
+                const std::string found = Twins(lines);
+                memo->AskForEveryRow();
+                memo->Scan();
+                ASSERT_EQ(Twins(lines), found) << "step " << step;
+            }
+        }
+    }
 }
 
 TEST_F(FoldScanTest, ClearingTheTwinsLeavesEveryLiveMarkAndEveryClearRowAlone)

@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace zelvo::test {
@@ -19,9 +20,10 @@ public:
     ~FoldScanMemo() override { StopTimersAndThreads(true); }
 
     // The editor's own thread is ended first, and a thread object that is never started
-    // stands in for it; the hand-over runs before it goes. Every row is rescanned, as after
-    // an edit in the first row.
-    void Scan(bool bClearTemp = false)
+    // stands in for it; the hand-over runs before it goes (after BeforeHandOver, an edit
+    // landing between the scan and its hand-over). Every row is rescanned, as after an edit
+    // in the first row.
+    void Scan(bool bClearTemp = false, const std::function<void()>& BeforeHandOver = {})
     {
         StopBackgroundThread(true);
         TBackgroundThread thread(this, nullptr, host_.ManualQueue());
@@ -29,6 +31,8 @@ public:
         FHaltBkThread = false;
         RescanSyntax(thread, false);
         ScanFolds(thread, bClearTemp);
+        if (BeforeHandOver)
+            BeforeHandOver();
         host_.ManualQueue().Drain();
         FHaltBkThread = true;
     }

@@ -1,12 +1,15 @@
 // The background reader against the user-interface thread. Run under ThreadSanitizer by
 // scripts/test.sh (the TextBufferThreads and AttributeThreads cases).
+#include "textbuf/OwnedMutex.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -72,6 +75,44 @@ TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem)
     reader.join();
     EXPECT_EQ(0, bad.load());
     EXPECT_EQ("", b.CheckInvariants());
+}
+
+// The background thread's scans take the buffer's lock and give it back row by row, while
+// the user-interface thread may wait for it (a key, a jump of the caret). The mutex is not
+// fair: a thread woken to find it taken again waited until the scan happened to leave it
+// free long enough (once for hundreds of thousands of rows). A scan that gives way lets the
+// waiting thread take it at its next release: no two rows are taken while one waits.
+TEST(TextBufferThreads, AThreadWaitingForTheLockGetsItAtTheScansNextRelease)
+{
+    zelvo::OwnedRecursiveMutex lock;
+    std::atomic<bool> done{false};
+    std::atomic<long> rows{0};
+    long streak = 0, longest = 0; // rows taken one after the other while a thread waited
+    std::thread scan([&] {
+        zelvo::OwnedRecursiveMutex::GiveWayOnThisThread(true);
+        while (!done.load()) {
+            std::lock_guard row(lock);
+            std::lock_guard nested(lock); // the row accessors lock again inside
+            streak = lock.Waiting() > 0 ? streak + 1 : 0;
+            longest = std::max(longest, streak);
+            rows.fetch_add(1);
+        }
+    });
+    auto runs = [&](long n) {
+        const long from = rows.load();
+        while (rows.load() < from + n)
+            std::this_thread::yield();
+    };
+    runs(1000);
+    for (int i = 0; i < 300; ++i) {
+        {
+            std::lock_guard key(lock);
+        }
+        runs(100);
+    }
+    done.store(true);
+    scan.join();
+    EXPECT_LE(longest, 2);
 }
 
 // The thread's scans store marks on rows without an attribute of their own while the
