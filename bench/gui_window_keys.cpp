@@ -12,6 +12,7 @@
 
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -124,7 +125,7 @@ struct Window {
     zelvo::QtMemoHost& Show(const fs::path& path)
     {
         int page = -1;
-        if (form->IsFileOpen(QString::fromStdString(path.string()), page))
+        if (form->Opening().IsFileOpen(QString::fromStdString(path.string()), page))
             form->OpenFile(QString::fromStdString(path.string()));
         QCoreApplication::processEvents();
         return *form->MemoHost();
