@@ -495,6 +495,8 @@ void TQXCustomMemo::SelNodesAdd(int ns, int ne)
         return;
     // Ids come from the editor's counter, so a new fold never takes an id already in use.
     const std::int32_t id = NextFoldId();
+    // The thread's fold walks read the marks and ids under the buffer's lock.
+    const auto guard = FLines->Guard();
     TAttribute* head = FLines->GetLineAttribute(ns);
     head->SetSelNodeHead(true);
     head->SetSelNodeClosed(false);
@@ -543,6 +545,7 @@ void TQXCustomMemo::SelNodesRemove(int line)
         return;
     if (FLines->ReadLineAttribute(head).SelNodeClosed())
         OpenNode(head, true, false, true);
+    const auto guard = FLines->Guard(); // as where the fold is made
     TAttribute* h = FLines->GetLineAttribute(head);
     h->SetSelNodeHead(false);
     h->SetSelNodeClosed(false);
