@@ -118,6 +118,7 @@ editor/QXMemoMouse.cpp
 editor/QXMemoMove.cpp
 editor/QXMemoMultiCaret.cpp
 editor/QXMemoNavigation.cpp
+editor/QXMemoPrint.cpp
 editor/QXMemoRowScan.cpp
 editor/QXMemoScroll.cpp
 editor/QXMemoSelection.cpp
@@ -143,7 +144,6 @@ view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp
 view/QXMemoPaint.cpp
-view/QXMemoPrint.cpp
 view/QXMemoRowDecorations.cpp
 view/QXMemoRuler.cpp
 view/QXMemoSegmentColors.cpp

@@ -1455,7 +1455,7 @@ public:
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
 
-    // ===== printing (view/QXMemoPrint.cpp) =====
+    // ===== printing (editor/QXMemoPrint.cpp) =====
     // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
     // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
     // as many as the style set in use has).
