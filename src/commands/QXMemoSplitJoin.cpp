@@ -66,6 +66,13 @@ std::u16string_view TrimBoth(std::u16string_view s)
     return s;
 }
 
+// How much of a text HardWrapFitCount measures first: eight chars a cell is more than any font
+// fits, so a head that does not fit whole decides the count alone.
+std::size_t FitProbeLength(int nColumns)
+{
+    return static_cast<std::size_t>(std::max(nColumns, 8)) * 8 + 16;
+}
+
 } // namespace
 
 int TQXMemo::HardWrapMargin(int nRightMargin) const
@@ -82,7 +89,7 @@ int TQXMemo::HardWrapFitCount(std::u16string_view Text, int nColumns) const
     // Only the text that may fit is measured: a long line broken into many pieces would
     // otherwise be measured whole for every piece. Eight chars a cell is more than any font
     // fits; a head that fits whole is measured with the rest after all.
-    const std::size_t probe = static_cast<std::size_t>(std::max(nColumns, 8)) * 8 + 16;
+    const std::size_t probe = FitProbeLength(nColumns);
     if (Text.size() > probe) {
         const int fit = HardWrapFitCount(Text.substr(0, probe), nColumns);
         if (fit < static_cast<int>(probe))
@@ -250,10 +257,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         } else {
             // What the break of a piece reads of it: the chars that may fit, measured or
             // counted, and a comment's end that the break may not split.
-            size_t reach = static_cast<size_t>(std::max(nWidth, 8)) * 8 + 32;
+            size_t reach = FitProbeLength(nWidth) + 16;
             if (FStyles)
                 reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
-            const size_t probe = static_cast<size_t>(std::max(nWidth, 8)) * 8 + 16;
+            const size_t probe = FitProbeLength(nWidth);
             for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
                 zelvo::LineRun run{j + applied, 1, {}};
                 // What is left of the line is the indentation (from the first break on) and
