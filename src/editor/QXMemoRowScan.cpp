@@ -4,6 +4,7 @@
 // The same scan runs on the user-interface thread and on the background thread.
 #include "editor/QXMemo.h"
 #include "syntax/BlockScan.h"
+#include "syntax/HtmlTagComments.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
 #include "textbuf/QXMemoStrings.h"
@@ -356,8 +357,9 @@ private:
     int ScanComment()
     {
         const TQXCustomMemoStyles& set = *set_;
-        if (inLineComment_ || (c_.html && inTag_) || StringOpen() || style_.Properties.ScriptStringId >= 0 ||
-            ForcedBlockOpen())
+        if (inLineComment_ ||
+            (c_.html && inTag_ && !zelvo::html::CommentInTagAt(set, s_, pos_, inComment_)) || StringOpen() ||
+            style_.Properties.ScriptStringId >= 0 || ForcedBlockOpen())
             return 0;
         if (set.FCommentStartA.empty() && set.FCommentStartB.empty() && set.FCommentDocA.empty() &&
             set.FCommentDocB.empty())

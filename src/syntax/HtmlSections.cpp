@@ -1,4 +1,5 @@
 #include "syntax/HtmlSections.h"
+#include "syntax/HtmlTagComments.h"
 
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
@@ -250,6 +251,17 @@ int TagNameLength(std::u16string_view Row, int Pos)
     while (p <= len && !IsTagNameEnd(Row[static_cast<std::size_t>(p - 1)]))
         ++p;
     return p - Pos;
+}
+
+bool CommentInTagAt(const TQXCustomMemoStyles& Set, std::u16string_view Row, int Pos, bool InComment)
+{
+    if (InComment)
+        return true;
+    const auto opensAt = [&](const std::u16string& opener) {
+        return !opener.empty() && opener.front() == u'<' && Pos >= 1 &&
+               Row.substr(static_cast<std::size_t>(Pos - 1)).starts_with(opener);
+    };
+    return opensAt(Set.FCommentStartA) || opensAt(Set.FCommentStartB);
 }
 
 int ServerOpenerLength(std::u16string_view Row, int Pos)

@@ -8,6 +8,7 @@
 
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
+#include "syntax/HtmlTagComments.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
@@ -154,7 +155,8 @@ public:
                 break;
             if (Blanks())
                 continue;
-            if (c_.html && Get(Bit::InTag) && !Get(Bit::InScript) && !StringOpen() && TagContent())
+            if (c_.html && Get(Bit::InTag) && !Get(Bit::InScript) && !StringOpen() && !InComment() &&
+                TagContent())
                 continue;
             if (EscapeOutsideString())
                 continue;
@@ -282,7 +284,8 @@ private:
     int Comments()
     {
         if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment) ||
-            (c_.html && Get(Bit::InTag)) || ForcedBlockOpen())
+            (c_.html && Get(Bit::InTag) && !zelvo::html::CommentInTagAt(*set_, s_, pos_, InComment())) ||
+            ForcedBlockOpen())
             return 0;
         // Both pairs must be whole: an A pair, and a B pair either whole or absent.
         if (set_->FCommentStartA.empty() || set_->FCommentEndA.empty() || len_ <= 0 ||

@@ -349,6 +349,11 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"HTML", {u"<a title='x>y' href=\"z\">"}, false, -1},
         {"HTML", {u"<a title='x", u"y>' b>c"}, false, -1},
         {"XML", {u"<a b='it\"s>' c=\"d'e\">"}, false, -1},
+        // A comment in a declaration's internal subset, with an apostrophe in it.
+        {"XML", {u"<!DOCTYPE d [", u"<!-- it doesn't", u"matter -->", u"]>", u"<a>"}, false, -1},
+        {"XML", {u"<!DOCTYPE d [ <!-- it's -->", u"]> <a b='c'>"}, false, -1},
+        {"XML", {u"<!DOCTYPE d [", u"<!-- isn't over"}, true, -1},
+        {"HTML", {u"<!DOCTYPE html [ <!-- don't", u"--> ]>"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);

@@ -260,6 +260,29 @@ TEST_F(ShippedColoursTest, XmlCdata)
          }});
 }
 
+// A comment in a declaration's internal subset is a comment: read as the declaration's
+// attribute text, its apostrophe opened a value that took in every row below.
+TEST_F(ShippedColoursTest, XmlCommentInADeclarationsSubset)
+{
+    const TColor tag = TagGroup(0);
+    Check({"XML",
+           {
+               u"<!DOCTYPE d [",
+               u"<!-- it doesn't matter",
+               u"-->",
+               u"]>",
+               u"<a x='1'>b</a>",
+           },
+           {
+               {Seg("<!DOCTYPE", tag), Seg("d [", kAttr)},
+               {Seg("<!--", kRem), Seg("it doesn't matter", kRem)},
+               {Seg("-->", kRem)},
+               {Seg("]", kAttr), Seg(">", tag)},
+               {Seg("<a", tag), Seg("x=", kAttr), Seg("'", kStr), Seg("1", kStr), Seg("'", kStr),
+                Seg(">", tag), Seg("b", kWord), Seg("</a", tag), Seg(">", tag)},
+           }});
+}
+
 TEST_F(ShippedColoursTest, ShellHeredoc)
 {
     // The body is text, in the string colour; the symbol with its terminator and the closing
