@@ -27,9 +27,11 @@ struct LoadedEditor {
     std::unique_ptr<TQXMemo> memo;
 };
 
-// Times Run on the file loaded into an editor with an empty undo list (the load untimed),
-// counting the rows and undo records it leaves.
-template <typename Run> void TimeOnLoadedFile(benchmark::State& state, const std::string& path, Run run)
+// Times Step after Before on the file freshly loaded into an editor with an empty undo list
+// (the load and Before untimed), counting the rows and undo records Step leaves: an undo or
+// redo after the command it steps over, or the command itself after nothing.
+template <typename Before, typename Step>
+void TimeAfterOnLoadedFile(benchmark::State& state, const std::string& path, Before before, Step step)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -37,14 +39,23 @@ template <typename Run> void TimeOnLoadedFile(benchmark::State& state, const std
         auto memo = std::make_unique<TQXMemo>(host);
         memo->Lines()->LoadFromFile(path);
         memo->GetInternalUndoList()->Clear();
+        before(*memo);
         state.ResumeTiming();
-        run(*memo);
+        step(*memo);
         state.PauseTiming();
         state.counters["rows"] = memo->Lines()->Count();
         state.counters["records"] = memo->GetInternalUndoList()->Count();
         memo.reset();
         state.ResumeTiming();
     }
+}
+
+// Times Run on the file loaded into an editor with an empty undo list (the load untimed),
+// counting the rows and undo records it leaves.
+template <typename Run> void TimeOnLoadedFile(benchmark::State& state, const std::string& path, Run run)
+{
+    TimeAfterOnLoadedFile(
+        state, path, [](TQXMemo&) {}, run);
 }
 
 } // namespace zelvo::bench

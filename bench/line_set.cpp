@@ -74,20 +74,7 @@ void Command(benchmark::State& state, const std::function<void(TQXMemo&)>& comma
 void AfterCommand(benchmark::State& state, const std::function<void(TQXMemo&)>& Before,
                   const std::function<void(TQXMemo&)>& Step)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        zelvo::HeadlessControlHost host;
-        auto memo = std::make_unique<TQXMemo>(host);
-        memo->Lines()->LoadFromFile(File());
-        memo->GetInternalUndoList()->Clear();
-        Before(*memo);
-        state.ResumeTiming();
-        Step(*memo);
-        state.PauseTiming();
-        state.counters["rows"] = memo->Lines()->Count();
-        memo.reset();
-        state.ResumeTiming();
-    }
+    zelvo::bench::TimeAfterOnLoadedFile(state, File(), Before, Step);
 }
 
 void Tool(benchmark::State& state, const std::string& command)

@@ -429,6 +429,9 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
             runStart = Line;
             built = rw.Text(Line);
         };
+        // Counted once: the lines stay as they are until the runs go in, and under a forced
+        // wrap each count walks the rows from the top row to the end of the document.
+        const int lineCount = rw.Count();
         bool once = single;
         while (consumed < last || once) {
             once = false;
@@ -439,7 +442,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
                 if (trimmed.size() != built.size())
                     built = std::u16string(trimmed);
             }
-            const bool hasNext = consumed < last && rw.Exists(consumed + 1);
+            const bool hasNext = consumed < last && consumed + 1 < lineCount;
             const std::u16string next = hasNext ? rw.Text(consumed + 1) : std::u16string();
             if (bSkipBlankLines && (built.empty() || next.empty())) {
                 // Blank lines separate paragraphs: they stay, the next paragraph begins.

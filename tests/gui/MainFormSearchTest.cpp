@@ -7,11 +7,13 @@
 #include "app/forms/StatusPanels.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QAction>
 #include <QKeySequence>
 #include <QTest>
@@ -102,6 +104,56 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
         EXPECT_EQ(memo.Selection(), u"sat ");
     }
     EXPECT_EQ(panels[0], panels[1]);
+}
+
+// The background drawn behind the text of a line, sampled in the first cell of each of two
+// words of that line: the row's top pixel, where no glyph reaches.
+std::pair<QRgb, QRgb> Backgrounds(zelvo::QtMemoHost& host, int line, int first, int second)
+{
+    const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TQXMemo& memo = *host.Memo();
+    const TRect a = memo.CharRect(first, line), b = memo.CharRect(second, line);
+    return {image.pixel(a.Left + 1, a.Top + 1), image.pixel(b.Left + 1, b.Top + 1)};
+}
+
+// A selected word paints its other occurrences, and Search > Highlight > Highlight Word paints
+// the word at the caret everywhere, in a plain text document as in a C one: the row of a
+// document without a highlighter once drew neither.
+TEST(MainFormSearch, SelectedAndHighlightedWordsArePaintedInEveryKindOfDocument)
+{
+    zelvo::test::TempDir dir;
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    for (const char* name : {"words.txt", "words.c"}) {
+        SCOPED_TRACE(name);
+        dir.Write(name, "cat dog cat\ndog cat x\n");
+        ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
+        zelvo::QtMemoHost& host = *form.MemoHost();
+        TQXMemo& memo = *host.Memo();
+        QCoreApplication::processEvents();
+        // Line 1 holds "dog" at 0 and "cat" at 4; the caret stays on line 0 so that line 1
+        // keeps the plain background.
+        const auto [dog0, cat0] = Backgrounds(host, 1, 0, 4);
+        ASSERT_EQ(dog0, cat0);
+        const TRect first = memo.CharRect(1, 0);
+        QTest::mouseDClick(&host, Qt::LeftButton, Qt::NoModifier,
+                           QPoint(first.Left + first.Width() / 2, first.Top + first.Height() / 2));
+        EXPECT_EQ(memo.Selection(), u"cat");
+        EXPECT_TRUE(zelvo::test::ProcessUntil([&] {
+            const auto [dog, cat] = Backgrounds(host, 1, 0, 4);
+            return dog == dog0 && cat != cat0;
+        })) << "the other \"cat\" is not painted";
+        memo.SetTextCursor(5, 0, true);
+        QAction* highlight = form.Action(QStringLiteral("HighlightWordAction"));
+        ASSERT_NE(highlight, nullptr);
+        highlight->trigger();
+        EXPECT_TRUE(zelvo::test::ProcessUntil([&] {
+            const auto [dog, cat] = Backgrounds(host, 1, 0, 4);
+            return dog != dog0 && cat == cat0;
+        })) << "the highlighted \"dog\" is not painted";
+        form.Action(QStringLiteral("UnhighlightAllAction"))->trigger();
+    }
 }
 
 } // namespace
