@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -170,6 +171,52 @@ TEST_F(QtMemoMouse, TheWheelScrollsByNotchesBothWays)
     EXPECT_GT(memo().ScrollState().FLeftCol, 0) << "a tilt to the right scrolls right";
     wheel({120, 0});
     EXPECT_EQ(memo().ScrollState().FLeftCol, 0);
+}
+
+// The mouse rests over the map strip first (its preview opens beside the strip), then presses
+// below the page's band at two heights: each press scrolls the row under it to the page's
+// middle, as the window's user sees it.
+TEST_F(QtMemoMouse, PressesInTheMapStripBelowTheBandScrollAfterThePreviewOpened)
+{
+    host.resize(700, 400);
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"int value_" + std::u16string(1, char16_t(u'a' + i % 26)) + u" = " +
+                std::u16string(static_cast<std::size_t>(i % 50), u'x') + u";\n";
+    memo().SetMemoText(text);
+    memo().SetTextCursor(0, 0, true);
+    memo().SetHasLoaded(true);
+    memo().SetShowDocumentMap(true);
+    QCoreApplication::processEvents();
+    host.grab();
+    const DocumentMapRecord& map = memo().ViewState().FDocumentMapInfo;
+    ASSERT_GT(map.LineHeight, 0) << "the map was painted";
+    const int x = (memo().DocumentMapLeft() + memo().DocumentMapRight()) / 2;
+    const int page = memo().ScrollState().sbVert->PageSize();
+    auto restOver = [&](int y) {
+        Move(QPointF(x - 30, y), Qt::NoButton);
+        // The timer asks the platform where the pointer is.
+        QCursor::setPos(host.mapToGlobal(QPoint(x, y)));
+        Move(QPointF(x, y), Qt::NoButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (!host.MapPreviewVisible() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    for (const int below : {30, 90}) {
+        const int top = memo().GetTopLine();
+        const int y = memo().DocumentMapTop() + map.PageStartTop + map.LineHeight * (page + 1) + below;
+        ASSERT_LT(y, host.height()) << "the press lies inside the strip";
+        restOver(y);
+        EXPECT_TRUE(host.MapPreviewVisible()) << "the preview opened over the strip";
+        const int expected =
+            top + (y - memo().DocumentMapTop() - map.PageStartTop) / map.LineHeight - page / 2;
+        Click(QPointF(x, y));
+        EXPECT_EQ(memo().GetTopLine(), expected) << "a press " << below << " px below the band";
+        EXPECT_FALSE(host.MapPreviewVisible()) << "the press closes the preview";
+        EXPECT_EQ(memo().CaretState().FCurY, 0) << "the caret stays";
+        host.grab();
+    }
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)
