@@ -202,6 +202,28 @@ TEST_F(MainFormThemes, TheActiveThemeChosenAgainAppliesItsStyleAndColoursAgain)
     EXPECT_EQ(CheckedThemes(form), QStringList{QStringLiteral("Zelvo Light")});
 }
 
+// The theme manager's update: the theme items built anew from the list, the active theme's
+// chosen again.
+TEST_F(MainFormThemes, RebuildingTheThemeItemsChoosesTheActiveThemeAgain)
+{
+    const ThemeFolder f(Keys{{u"VisualThemes/ActiveTheme", u"Zelvo Dark"}});
+    TMainForm form(f.folder);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(f.Write("a.c", "/* a */\n")));
+    EXPECT_EQ(CheckedThemes(form), QStringList{QStringLiteral("Zelvo Dark")});
+    form.SettingsStore().WriteString(u"VisualThemes", u"Themes", u"Windows,Zelvo Dark,Added");
+    form.SettingsStore().WriteInteger(u"Theme_Zelvo Dark", u"CommentColor", 0x00FF00);
+    f.Write("Styles/ZelvoDark.qss", "QWidget { color: #654321; }");
+    form.SetThemesMenu(true);
+    EXPECT_EQ(ThemeItems(form), (QStringList{QStringLiteral("Zelvo Dark"), QStringLiteral("Added"),
+                                             QStringLiteral("Windows")}));
+    EXPECT_EQ(form.Submenu(QStringLiteral("emiThemes"))->actions().size(), 7);
+    EXPECT_EQ(CheckedThemes(form), QStringList{QStringLiteral("Zelvo Dark")});
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QWidget { color: #654321; }"));
+    EXPECT_EQ(CommentColour(form), 0x00FF00);
+    EXPECT_EQ(f.Stored(u"VisualThemes", u"Themes"), u"Windows,Zelvo Dark,Added");
+}
+
 TEST_F(MainFormThemes, AThemeWithoutAPanelStyleWritesItEmpty)
 {
     const ThemeFolder f(Keys{{u"VisualThemes/Themes", u"Plain,Windows"},
@@ -288,6 +310,9 @@ TEST_F(MainFormThemes, TheColourSubmenuListsTheActiveThemesProfiles)
         EXPECT_EQ(SchemeItems(form), c.items);
         EXPECT_TRUE(form.Submenu(QStringLiteral("mColorSchemes"))->menuAction()->isEnabled());
         EXPECT_FALSE(form.Submenu(QStringLiteral("mColorSchemes"))->actions()[0]->isEnabled());
+        // Its Customize... opens the theme manager on its second page.
+        form.ColorSchemeCustomizeClick();
+        EXPECT_EQ(form.SettingsStore().ReadInteger(u"Window", u"ThemeManagerPage", 0), 1);
     }
 }
 
