@@ -54,18 +54,26 @@ void WriteActiveTheme(TCustomIniFile& ini, const ThemeChoice& choice)
 std::vector<ColorSchemeItem> ColorSchemeItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
                                               const ColorSchemeCaptions& captions)
 {
-    const std::u16string theme = ActiveThemeName(ini);
     std::vector<ColorSchemeItem> items;
     items.push_back({ColorSchemeItem::Customize, captions.customize, 0, {}});
     items.push_back({ColorSchemeItem::Separator, u"-", 0, {}});
+    for (ColorSchemeItem& item : ThemeProfileItems(ini, settingsFolder, ActiveThemeName(ini), captions))
+        items.push_back(std::move(item));
+    return items;
+}
+
+std::vector<ColorSchemeItem> ThemeProfileItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
+                                               std::u16string_view theme, const ColorSchemeCaptions& captions)
+{
+    std::vector<ColorSchemeItem> items;
     if (FileExists(ThemeFilePath(settingsFolder, theme)))
-        items.push_back({ColorSchemeItem::Profile, captions.defaultProfile, 0, theme});
+        items.push_back({ColorSchemeItem::Profile, captions.defaultProfile, 0, std::u16string(theme)});
     for (int n = 1;; ++n) {
         const std::u16string suffix = u" #" + DecimalText(n);
-        if (!FileExists(ThemeFilePath(settingsFolder, theme + suffix)) &&
+        if (!FileExists(ThemeFilePath(settingsFolder, JoinedText({theme, suffix}))) &&
             !ini.SectionExists(ThemeSectionOf(theme, n)))
             break;
-        items.push_back({ColorSchemeItem::Profile, captions.profile + suffix, n, theme});
+        items.push_back({ColorSchemeItem::Profile, captions.profile + suffix, n, std::u16string(theme)});
     }
     return items;
 }

@@ -53,6 +53,10 @@ struct ColorSchemeCaptions {
 // is there; the first number with neither ends the list.
 std::vector<ColorSchemeItem> ColorSchemeItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
                                               const ColorSchemeCaptions& captions);
+// The profile items alone, of any theme.
+std::vector<ColorSchemeItem> ThemeProfileItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
+                                               std::u16string_view theme,
+                                               const ColorSchemeCaptions& captions);
 // The index of the item that stands for the active profile (ActiveColorScheme + 2), or -1
 // when the submenu of itemCount items has none there.
 int ActiveColorSchemeIndex(TCustomIniFile& ini, int itemCount);
