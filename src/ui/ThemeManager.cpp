@@ -6,6 +6,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/ThemeSettings.h"
 #include "textbuf/MemIni.h"
+#include "ui/SyntaxChoice.h"
 #include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 
@@ -69,6 +70,35 @@ TabColors LoadTabColors(TCustomIniFile& ini, std::u16string_view theme, std::u16
     t.captureTab = keys.captureTab.value_or(d.captureTab);
     t.captureTabTo = keys.captureTabTo.value_or(d.captureTabTo);
     return t;
+}
+
+std::vector<HighlighterEntry> ThemeHighlighterEntries(TCustomIniFile& settings, TCustomIniFile* catalogue,
+                                                      const HighlighterEntryCaptions& captions)
+{
+    std::vector<HighlighterEntry> named;
+    if (settings.ReadInteger(kSectionSyntaxlist, u"Count", 0) > 0)
+        for (const std::u16string& name : SplitBars(settings.ReadString(kSectionSyntaxlist, u"List", u""))) {
+            if (name.empty())
+                continue;
+            HighlighterEntry entry{catalogue ? catalogue->ReadString(name, u"Name", name) : name, name};
+            if (entry.caption.empty())
+                entry.caption = name;
+            named.push_back(std::move(entry));
+        }
+    std::stable_sort(named.begin(), named.end(), [](const HighlighterEntry& a, const HighlighterEntry& b) {
+        return CompareTextLocale(a.caption, b.caption) < 0;
+    });
+    named.erase(std::unique(named.begin(), named.end(),
+                            [](const HighlighterEntry& a, const HighlighterEntry& b) {
+                                return SameThemeName(a.caption, b.caption);
+                            }),
+                named.end());
+    std::vector<HighlighterEntry> entries{{captions.allLanguages, u""},
+                                          {std::u16string(kHighlighterSeparator), u""},
+                                          {captions.plainText, u"Text"},
+                                          {captions.asciiArt, u"Terminal"}};
+    entries.insert(entries.end(), named.begin(), named.end());
+    return entries;
 }
 
 ThemeManagerPlace ReadThemeManagerPlace(TCustomIniFile& ini, int pixelsPerInch)

@@ -38,6 +38,24 @@ struct TabColors {
 TabColors LoadTabColors(TCustomIniFile& ini, std::u16string_view theme, std::u16string_view style,
                         const StyleColors& palette, TColor document);
 
+// One entry of the highlighter list: its caption and the highlighter whose keys it edits
+// (empty for all languages).
+struct HighlighterEntry {
+    std::u16string caption;
+    std::u16string highlighter;
+    friend bool operator==(const HighlighterEntry&, const HighlighterEntry&) = default;
+};
+struct HighlighterEntryCaptions {
+    std::u16string allLanguages, plainText,
+        asciiArt; // [Options Syntax] 034, [Options Plain] 001, [Options Ascii] 001
+};
+inline constexpr std::u16string_view kHighlighterSeparator = u"-----------------------";
+// All languages, a separator, plain text ("Text"), ASCII art ("Terminal"), then the
+// highlighters of [Syntaxlist] List (read when Count is above 0) under the Name the catalogue
+// (Syntax/_list.ver) gives them, else their own name, sorted without case and once each.
+std::vector<HighlighterEntry> ThemeHighlighterEntries(TCustomIniFile& settings, TCustomIniFile* catalogue,
+                                                      const HighlighterEntryCaptions& captions);
+
 // The dialog's size in pixels and its page, from [Window].
 struct ThemeManagerPlace {
     int width = 685, height = 613; // 96-dpi units in the store

@@ -324,6 +324,38 @@ TEST(ThemeManagerTabs, LighteningAndDarkeningMoveEachChannel)
     }
 }
 
+TEST(ThemeManagerHighlighters, FixedEntriesThenTheListedHighlightersByTheirCataloguedNames)
+{
+    HighlighterEntryCaptions captions;
+    captions.allLanguages = u"All";
+    captions.plainText = u"Plain";
+    captions.asciiArt = u"Ascii";
+    const std::vector<HighlighterEntry> fixed = {
+        {u"All", u""}, {u"-----------------------", u""}, {u"Plain", u"Text"}, {u"Ascii", u"Terminal"}};
+    auto catalogue = test::IniFrom(u"[CPP]\nName=C++\n[PHP]\nName=php\n");
+    const struct {
+        std::u16string settings;
+        std::vector<HighlighterEntry> rest;
+    } cases[] = {
+        {u"[Syntaxlist]\nCount=3\nList=PHP|CPP|Ada|\n",
+         {{u"Ada", u"Ada"}, {u"C++", u"CPP"}, {u"php", u"PHP"}}},
+        // Read only when Count says there is a list.
+        {u"[Syntaxlist]\nCount=0\nList=PHP\n", {}},
+        {u"[Syntaxlist]\nList=PHP\n", {}},
+        // Once each, letter case aside.
+        {u"[Syntaxlist]\nCount=2\nList=php|PHP|Ada\n", {{u"Ada", u"Ada"}, {u"php", u"php"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<HighlighterEntry> expected = fixed;
+        expected.insert(expected.end(), c.rest.begin(), c.rest.end());
+        EXPECT_EQ(ThemeHighlighterEntries(*test::IniFrom(c.settings), catalogue.get(), captions), expected)
+            << std::string(c.settings.begin(), c.settings.end());
+    }
+    EXPECT_EQ(ThemeHighlighterEntries(*test::IniFrom(u"[Syntaxlist]\nCount=1\nList=CPP\n"), nullptr, captions)
+                  .back(),
+              (HighlighterEntry{u"CPP", u"CPP"}));
+}
+
 TEST_F(ThemeManagerTest, TheSizeIsStoredIn96DpiUnits)
 {
     Store(u"[VisualThemes]\nThemes=Windows\n");
