@@ -1,5 +1,6 @@
 #include "app/WindowCustomize.h"
 
+#include "settings/ColorHelpers.h"
 #include "settings/Settings.h"
 #include "textbuf/MemIni.h"
 #include "ui/ThemeColors.h"
@@ -10,18 +11,6 @@
 namespace zelvo {
 
 namespace {
-
-// Each channel moved by its distance to white times percent / 100, rounded: up for a positive
-// percent, down (never below 0) for a negative one.
-TColor ShiftTowardWhite(TColor color, int percent)
-{
-    auto channel = [percent](int c) {
-        const int moved = c + static_cast<int>(std::lround((255 - c) * percent / 100.0));
-        return std::clamp(moved, 0, 255);
-    };
-    const TColor rgb = ColorToRGB(color);
-    return RGBColor(channel(GetRValue(rgb)), channel(GetGValue(rgb)), channel(GetBValue(rgb)));
-}
 
 std::int32_t Rescaled(std::int32_t size, int monitorDpi, int screenDpi)
 {
@@ -42,8 +31,8 @@ WindowPalette ReadWindowPalette(TCustomIniFile& ini, const WindowLookColors& loo
     p.hintBackground = look.toolTipBackground;
     if (look.styled) {
         p.border = look.darkShadow;
-        p.activeTab = ShiftTowardWhite(look.highlight, 40);
-        p.activeTabTo = ShiftTowardWhite(look.highlight, -20);
+        p.activeTab = LightenChannels(look.highlight, 40);
+        p.activeTabTo = DarkenChannels(look.highlight, 20);
     } else {
         p.border = RGBColor(200, 200, 200);
         p.activeTab = ini.ReadInteger(kSectionCustomize, u"ActiveEditorTabColor", 13434828);

@@ -90,6 +90,30 @@ TColor HSL240ToColor(std::uint8_t hue, std::uint8_t saturation, std::uint8_t lig
     return RGBColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
 }
 
+namespace {
+
+template <typename Channel> TColor EachChannel(TColor color, Channel channel)
+{
+    const TColor rgb = ColorToRGB(color);
+    return RGBColor(channel(GetRValue(rgb)), channel(GetGValue(rgb)), channel(GetBValue(rgb)));
+}
+
+} // namespace
+
+TColor LightenChannels(TColor color, int percent)
+{
+    return EachChannel(color, [percent](int c) {
+        return std::clamp(c + static_cast<int>(std::lround((255 - c) * percent / 100.0)), 0, 255);
+    });
+}
+
+TColor DarkenChannels(TColor color, int percent)
+{
+    return EachChannel(color, [percent](int c) {
+        return std::clamp(c - static_cast<int>(std::lround(c * percent / 100.0)), 0, 255);
+    });
+}
+
 TColor DarkenColor(TColor color, std::uint8_t amount)
 {
     std::uint8_t h, s, l;

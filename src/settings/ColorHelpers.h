@@ -16,6 +16,11 @@ TColor MixColors(TColor first, TColor second, std::uint8_t percent);
 void ColorToHSL240(TColor color, std::uint8_t& hue, std::uint8_t& saturation, std::uint8_t& lightness);
 TColor HSL240ToColor(std::uint8_t hue, std::uint8_t saturation, std::uint8_t lightness);
 TColor DarkenColor(TColor color, std::uint8_t amount);
+// Each channel moved percent % of its distance towards 255, rounded.
+TColor LightenChannels(TColor color, int percent);
+// Each channel lowered by percent % of its own value, rounded: white darkens too, and a dark
+// colour keeps its hue instead of dropping to black.
+TColor DarkenChannels(TColor color, int percent);
 // Lightness may pass 240 on the way up, which saturates towards white.
 TColor LightenColor(TColor color, std::uint8_t amount);
 // "#RRGGBB" (a shorter rest gives fewer digits), "#-1" for no colour, otherwise a decimal or

@@ -33,9 +33,10 @@ TEST(WindowCustomize, ColoursComeFromTheStyleOrTheSystem)
     styled.highlight = RGBColor(0, 100, 255);
     const WindowPalette themed = ReadWindowPalette(*ini, styled);
     EXPECT_EQ(themed.border, styled.darkShadow);
-    // Raised by 40 % of the way to white; lowered by 20 % of it, never below 0.
+    // Raised by 40 % of the way to white; lowered by 20 % of each channel's own value, so
+    // that the full blue darkens too.
     EXPECT_EQ(themed.activeTab, RGBColor(102, 162, 255));
-    EXPECT_EQ(themed.activeTabTo, RGBColor(0, 69, 255));
+    EXPECT_EQ(themed.activeTabTo, RGBColor(0, 80, 204));
 }
 
 TEST(WindowCustomize, TheTabBarTakesTheThemeOverTheWindowWideKeys)

@@ -219,7 +219,7 @@ void TMainForm::ApplyVisualStyle()
         QString::fromStdU16String(FSettings->ReadString(u"VisualThemes", u"ActiveVCLStyle", u"Windows"));
     // A style that is not there, or no longer loads, leaves the one in force.
     if (style != zelvo::ApplicationStyleName())
-        zelvo::SetApplicationStyle(style);
+        zelvo::ApplyThemeStyle(QString::fromStdU16String(FSettingsFolder), style);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

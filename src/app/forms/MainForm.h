@@ -163,6 +163,22 @@ public:
     const zelvo::WindowSwitches& WindowSwitches() const { return FWindowSwitches; }
     zelvo::TabCloseButtons TabCloseButtons() const { return FTabCloseButtons; }
     int MenuStyle() const { return FMenuStyle; }
+
+    // ===== colour themes and interface styles (MainFormThemes.cpp) =====
+    // The theme items of the Themes menu built anew, the active theme's item checked, or with
+    // bUpdate chosen again.
+    void SetThemesMenu(bool bUpdate);
+    // A theme item chosen: its interface style put in force, then the theme written as the
+    // active one and every colour applied again; a style that cannot be put in force is
+    // reported and leaves the theme in force as it was.
+    void ThemeMenuItemClick(QAction* item);
+    // The Editor colors submenu of the active theme built anew.
+    void FillColorSchemeMenu();
+    // A colour profile chosen from the submenu.
+    void ColorSchemeMenuSelect(QAction* item);
+    // The submenu opens: the active profile's item checked.
+    void mColorSchemesSubMenuPopup();
+    void ColorSchemeCustomizeClick();
     // The pixels per inch of the window's monitor.
     int MonitorDpi() const;
 
@@ -265,8 +281,6 @@ private:
     void CreateToolbar();
     void ConnectOwnHandlers();
     void ApplyVisualStyle();
-    void FillStylesMenu();
-    void StyleMenuItemClick(QAction* item);
     void emvShowToolbarClick();
     // Word wrap of the document on or off, from the View menu or the tool bar.
     void WordwrapModeActionExecute(bool checked);
@@ -339,7 +353,11 @@ private:
     bool FApplicationStarted = false;
     QHash<QString, QAction*> FMenuItems;
     QHash<QString, QMenu*> FSubmenus;
-    QActionGroup* FStyleGroup = nullptr;
+    QActionGroup* FThemeGroup = nullptr;
+    QActionGroup* FColorSchemeGroup = nullptr;
+    // The captions of the Themes menu's own items in the language now chosen.
+    void CaptionThemesMenu();
+    void CheckThemeItem(const QString& theme);
     QToolBar* FToolbar = nullptr;
 
     QTabWidget* PageControl1 = nullptr;

@@ -131,6 +131,8 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
     }
     if (FSpelling)
         FSpelling->ApplySettings();
+    // The active theme's colour profiles, which a theme change or the theme manager alters.
+    FillColorSchemeMenu();
 }
 
 void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette)

@@ -1,4 +1,4 @@
-// The main window's menus and tool bar, its style menu, and the message box every unit asks
+// The main window's menus and tool bar, and the message box every unit asks
 // the user with.
 #include "app/forms/MainForm.h"
 #include "app/forms/CommandTableController.h"
@@ -18,7 +18,6 @@
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
 #include "ui/MainMenu.h"
-#include "ui/forms/VisualStyles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -243,9 +242,8 @@ void TMainForm::CreateMenus()
             radios->addAction(item);
         }
     }
-    FStyleGroup = new QActionGroup(Submenu(QStringLiteral("emiThemes")));
     FLanguages->CreateLanguageMenu();
-    FillStylesMenu();
+    SetThemesMenu(false);
 }
 
 void TMainForm::CreateToolbar()
@@ -285,12 +283,9 @@ void TMainForm::ConnectOwnHandlers()
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
-    // Opening the Themes submenu marks the style in force.
-    connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, [this] {
-        const QString active = zelvo::ApplicationStyleName();
-        for (QAction* item : FStyleGroup->actions())
-            item->setChecked(item->text() == active);
-    });
+    connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, &TMainForm::CaptionThemesMenu);
+    connect(Submenu(QStringLiteral("mColorSchemes")), &QMenu::aboutToShow, this,
+            &TMainForm::mColorSchemesSubMenuPopup);
     FTextTools->ConnectCommandHandlers();
     FView->ConnectViewCommandHandlers();
     FCompare->ConnectCompareHandlers();
@@ -299,7 +294,6 @@ void TMainForm::ConnectOwnHandlers()
     OnAction("ToggleHexViewAction", [this](bool checked) { FHex->ToggleHexViewExecute(checked); });
     FMacros->ConnectMacroHandlers();
     FSearching->ConnectSearchHandlers();
-    connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 
 QAction* TMainForm::CommandItem(const QString& name) const
@@ -324,34 +318,6 @@ QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view
 void TMainForm::LoadLanguage()
 {
     FLanguages->LoadLanguage();
-}
-
-void TMainForm::FillStylesMenu()
-{
-    QMenu* themes = Submenu(QStringLiteral("emiThemes"));
-    QStringList others = zelvo::StyleNames();
-    others.removeAll(zelvo::kPlainStyleName);
-    std::sort(others.begin(), others.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
-    others << zelvo::kPlainStyleName;
-    for (const QString& name : others) {
-        QAction* item = themes->addAction(name);
-        item->setCheckable(true);
-        FStyleGroup->addAction(item);
-    }
-}
-
-void TMainForm::StyleMenuItemClick(QAction* item)
-{
-    if (!item)
-        return;
-    const QString name = item->text();
-    if (zelvo::SetApplicationStyle(name)) {
-        FSettings->WriteString(u"VisualThemes", u"ActiveVCLStyle", name.toStdU16String());
-        WriteSettings();
-    }
-    for (QAction* other : FStyleGroup->actions())
-        other->setChecked(other->text() == zelvo::ApplicationStyleName());
 }
 
 void TMainForm::emvShowToolbarClick()

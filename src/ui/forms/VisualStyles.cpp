@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
+#include <QPalette>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace zelvo {
 
@@ -16,6 +20,7 @@ struct StyleRegistry {
     QMap<QString, QString> sheets; // name -> file
     QString active = kPlainStyleName;
     QString plainStyle; // the Qt style the program started with
+    QPalette plainPalette;
     bool plainKnown = false;
 };
 
@@ -30,8 +35,37 @@ void RememberPlainStyle()
     StyleRegistry& r = Registry();
     if (!r.plainKnown && QApplication::style()) {
         r.plainStyle = QApplication::style()->name();
+        r.plainPalette = QApplication::palette();
         r.plainKnown = true;
     }
+}
+
+// The colours the application's sheet gives a window, a button and an input field, taken from
+// widgets it has polished: parts the sheet leaves to the style, and the window's own colour
+// reading, then match the sheet.
+QPalette SheetPalette(QPalette palette)
+{
+    QWidget window;
+    QPushButton button;
+    QLineEdit field;
+    struct Role {
+        const QWidget* probe;
+        QPalette::ColorRole role;
+    };
+    const Role roles[] = {
+        {&window, QPalette::Window},       {&window, QPalette::WindowText},
+        {&window, QPalette::Highlight},    {&window, QPalette::HighlightedText},
+        {&button, QPalette::Button},       {&button, QPalette::ButtonText},
+        {&field, QPalette::Base},          {&field, QPalette::Text},
+        {&field, QPalette::AlternateBase}, {&field, QPalette::PlaceholderText},
+    };
+    for (QWidget* probe :
+         {static_cast<QWidget*>(&window), static_cast<QWidget*>(&button), static_cast<QWidget*>(&field)})
+        probe->ensurePolished();
+    for (const Role& r : roles)
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, r.role, r.probe->palette().color(group, r.role));
+    return palette;
 }
 
 } // namespace
@@ -75,8 +109,6 @@ bool SetApplicationStyle(const QString& name)
 {
     RememberPlainStyle();
     StyleRegistry& r = Registry();
-    if (name == r.active)
-        return true;
     QString sheet;
     QString qtStyle;
     if (name == kPlainStyleName) {
@@ -87,7 +119,7 @@ bool SetApplicationStyle(const QString& name)
             return false;
         sheet = QString::fromUtf8(file.readAll());
         qtStyle = r.plainStyle;
-    } else if (QStyleFactory::keys().contains(name)) {
+    } else if (!name.isEmpty() && QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) {
         qtStyle = name;
     } else {
         return false;
@@ -98,9 +130,25 @@ bool SetApplicationStyle(const QString& name)
             return false;
         QApplication::setStyle(style);
     }
+    // The probes take the colours the sheet leaves open from the plain palette, not from the
+    // sheet before.
+    QApplication::setPalette(r.plainPalette);
     qApp->setStyleSheet(sheet);
+    if (!sheet.isEmpty())
+        QApplication::setPalette(SheetPalette(r.plainPalette));
     r.active = name;
     return true;
+}
+
+bool ApplyThemeStyle(const QString& settingsFolder, const QString& style)
+{
+    RememberPlainStyle();
+    if (style == kPlainStyleName)
+        return SetApplicationStyle(style);
+    const QString file = settingsFolder + QStringLiteral("/Styles/") + style + QStringLiteral(".qss");
+    if (!settingsFolder.isEmpty() && !style.isEmpty() && QFileInfo::exists(file))
+        Registry().sheets.insert(style, file);
+    return SetApplicationStyle(style);
 }
 
 QString ApplicationStyleName()

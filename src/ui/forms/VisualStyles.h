@@ -15,9 +15,13 @@ void LoadStyleFiles(const QString& settingsFolder);
 // Every style by name: the plain look, Qt's styles and the loaded style sheets.
 QStringList StyleNames();
 bool StyleExists(const QString& name);
-// Makes the named style the application's; False, with the style in force kept, for a
-// name that is not loaded or a sheet that can no longer be read.
+// Makes the named style the application's, a sheet read again from its file; False, with the
+// style in force kept, for a name that is not loaded or a sheet that can no longer be read.
+// A sheet's colours become the application's palette, for what the sheet does not draw.
 bool SetApplicationStyle(const QString& name);
+// A theme's style: the plain look for "Windows", else the sheet "<settings folder>/Styles/
+// <style>.qss" (loaded now when it came later than the start), else Qt's style of that name.
+bool ApplyThemeStyle(const QString& settingsFolder, const QString& style);
 // The name of the style in force.
 QString ApplicationStyleName();
 
