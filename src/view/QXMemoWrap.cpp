@@ -417,7 +417,28 @@ int TQXCustomMemo::WrapLine(int row, bool bAllowHardWrap)
         HardWrapLine(first, line, lengths);
         return 0;
     }
+    OpenFoldsOnRelaidRows(first, rows, line, lengths);
     return FLines->RelayLine(first, lengths);
+}
+
+void TQXCustomMemo::OpenFoldsOnRelaidRows(int First, int oldRows, std::u16string_view Line,
+                                          const std::vector<int>& Lengths)
+{
+    // The fold scan marks a tag's fold on the row the tag starts on, which may be a
+    // continuation row. Such a row that goes, or that takes other text, takes its marks with
+    // it or keeps them beside text they no longer name: a closed fold it heads would leave
+    // the rows below hidden under no closed head, so it is opened first.
+    std::size_t at = 0;
+    for (int k = 0; k < oldRows; ++k) {
+        const std::size_t length = k < static_cast<int>(Lengths.size())
+                                       ? static_cast<std::size_t>(Lengths[static_cast<std::size_t>(k)])
+                                       : 0;
+        const bool same = k < static_cast<int>(Lengths.size()) && at <= Line.size() &&
+                          FLines->View(First + k) == Line.substr(at, length);
+        at += length;
+        if (k > 0 && !same)
+            OpenClosedFold(First + k);
+    }
 }
 
 void TQXCustomMemo::HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths)
@@ -516,6 +537,19 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
         int end = last;
         if (whole && !hard) {
             const int visible = VisiblePosCount();
+            // Closed folds headed on continuation rows that the new layout moves are opened
+            // first (OpenFoldsOnRelaidRows); only their lines are laid out twice.
+            for (int row = 1; row < FLines->Count(); ++row) {
+                const TAttribute& a = FLines->ReadLineAttribute(row);
+                if (!FLines->GetWrapped(row) || !(IsClosedNode(a) || IsClosedRegion(a)))
+                    continue;
+                const int first = GetWrapStartLine(row);
+                int rows = 0;
+                const std::u16string line = FLines->GetUnwrappedLine(first, rows);
+                std::vector<int> lengths;
+                LayoutWrappedLine(line, visible, lengths);
+                OpenFoldsOnRelaidRows(first, rows, line, lengths);
+            }
             FLines->RelayAllLines([this, visible](std::u16string_view line, std::vector<int>& lengths) {
                 LayoutWrappedLine(line, visible, lengths);
             });

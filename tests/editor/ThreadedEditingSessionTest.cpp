@@ -69,4 +69,31 @@ TEST(EditingSessionThreads, EditsUndoAndRedoInAPageBesideItsTagChecks)
     RunRounds(ThreadedDefinition::Page, 20261214);
 }
 
+// Page sessions the threaded runs broke, shrunk to the steps that broke them, with the thread's
+// scans finished after every step so that they meet the same folds on every run: each holds
+// now.
+TEST(EditingSessionThreads, ShrunkPageSessionsHold)
+{
+    struct Case {
+        std::uint8_t modes; // as a session's second byte
+        const char16_t* script;
+    } cases[] = {
+        // A tag's fold is marked on the row the tag starts on, a continuation row of its line;
+        // closed there, and the line rewritten: the row went with its marks, and the rows the
+        // fold hid stayed hidden under no closed head.
+        {1, uR"(ReformatParagraph(49,46,0,0) "\u0E34" ToggleFold InsertText("","\u003E\u0020",0,1,1,1,28))"},
+        {23, uR"(ReformatParagraph(49,46,0,0) "\u0E34" ToggleFold InsertText("","\u003E\u0020",0,1,1,1,28))"},
+        // A fold closed that takes the vertical bar away: the rows wrapped to the window kept
+        // the old width, and laid out anew, lines inside the fold grew rows that were shown.
+        {1, u"ReformatParagraph(34,17,0,1) ToggleFold"},
+        {5, u"ReformatParagraph(34,17,0,1) ToggleFold"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zelvo::fuzz::RunSettledThreadedScript(ThreadedDefinition::Page, u"", c.modes,
+                                                        zelvo::fuzz::SplitEditingScript(c.script)),
+                  "")
+            << "modes " << int(c.modes) << ": "
+            << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelvo::fuzz {
 
@@ -16,5 +18,13 @@ enum class ThreadedDefinition { Cpp, Page };
 // Empty when every check held, else what broke (RunEditingSession's report).
 std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size,
                                       ThreadedDefinition definition = ThreadedDefinition::Cpp);
+
+// A session given as a script (RunEditingScript's steps) beside the thread, which after every
+// step finishes its rescan and fold scan and hands its folds over before the next one: the
+// folds the steps meet are the same on every run, so that a threaded session that broke
+// can be kept as its shrunk script.
+// A page starts from its own markup whatever the document.
+std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
+                                     std::uint8_t modes, const std::vector<std::u16string>& steps);
 
 } // namespace zelvo::fuzz
