@@ -269,6 +269,23 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // wrapped to the window: one column more fitted, and the rows stayed a column short.
         {u"alpha beta\n    gamma\n\ndelta", 51, false,
          uR"(ColumnSort(23,32,7) MiddleClick:7,2 ReformatParagraph(26,5,0,0) WrapAtColumn(0) Ctrl+Click:22,3 Shift+Alt+PageDown Drop:16,0 "\u000D" Ctrl+X Shift+Ctrl+Alt+PageDown Shift+Ctrl+End MiddleClick:0,5 Paint)"},
+        // A line command opened the fold over the rows it rewrote, and the rows shown brought
+        // the vertical bar while painting was held off: the rows laid out after took the
+        // narrower width, a line the command left alone (44 columns, no break) kept the old.
+        {u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"                              abcdefghijklmn\nend",
+         1, false, u"Click:0,2 Shift+Click:0,20 AddSelectionFold SplitLinesAtColumn(1,23,1)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;

@@ -9,7 +9,13 @@
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace zelvo::fuzz {
 
@@ -32,7 +38,7 @@ namespace {
 // What the window does for the document, then the thread let loose on it; failure names what
 // could not be set up.
 SessionSettings ThreadedSettings(ThreadedDefinition definition,
-                                 const std::shared_ptr<zelvo::test::NoSleep>& waits, std::string& failure)
+                                 const std::shared_ptr<zelvo::ThreadWaits>& waits, std::string& failure)
 {
     SessionSettings session;
     session.setUp = [definition, waits, &failure](MessageDriver& d) {
@@ -74,26 +80,89 @@ std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size
     return failure.empty() ? broken : failure;
 }
 
+namespace {
+
+// Waits that do not sleep, with a gate at the wait before every job pass: while it is shut the
+// thread runs no pass, so that the editor's steps and the thread's passes never overlap and the
+// runner chooses the moments at which the thread meets the rows.
+struct GatedPasses : zelvo::test::NoSleep {
+    void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, int Ms,
+              const std::function<bool()>& Woken) override
+    {
+        // Opening the gate needs no notice: the thread looks again every millisecond.
+        if (Ms == TBackgroundThread::TickMs)
+            while (!open.load() && !stopping())
+                Changed.wait_for(Lock, std::chrono::milliseconds(1));
+        NoSleep::Wait(Lock, Changed, Ms, Woken);
+    }
+    std::atomic<bool> open{false};
+    // The editor stops its thread only when it closes or turns binary: then it is not held.
+    std::function<bool()> stopping;
+};
+
+// The thread let through its gate until every job due has had its pass and it waits for work,
+// and what it handed over has run (which may give it work again); then the gate is shut.
+// While a key is held (a char typed without a key of its own leaves it so) the thread idles
+// and there is nothing to wait for.
+void Settle(MessageDriver& d, GatedPasses& gate)
+{
+    TQXMemo& memo = d.Memo();
+    ManualUiQueue& queue = d.Host().ManualQueue();
+    if (!memo.BkThread() || memo.InputState().FKeyIsDown) {
+        queue.Drain();
+        return;
+    }
+    const auto parked = [&memo] { return !memo.BkThread() || memo.BkThread()->Parked(); };
+    gate.open = true;
+    // A thread that never comes to wait leaves the next step to meet it as it is.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        zelvo::test::DrainUntil(queue, parked);
+        if (queue.Drain() > 0)
+            continue;
+        // Parked a moment ago may have been the moment before it found work come: still
+        // parked a little later, it waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (parked() && queue.Drain() == 0)
+            break;
+    }
+    gate.open = false;
+}
+
+} // namespace
+
 std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
                                      std::uint8_t modes, const std::vector<std::u16string>& steps)
 {
-    auto waits = std::make_shared<zelvo::test::NoSleep>();
+    return RunScheduledThreadedScript(definition, document, modes, steps, {});
+}
+
+std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
+                                       std::uint8_t modes, const std::vector<std::u16string>& steps,
+                                       const std::vector<bool>& heldAfter)
+{
+    auto gate = std::make_shared<GatedPasses>();
     std::string failure;
-    SessionSettings session = ThreadedSettings(definition, waits, failure);
-    // The rescan and fold scan the step asked for are taken, the pass that took them has ended
-    // and a further one has begun, and their hand-overs have run. While a key is held (a char
-    // typed without a key of its own leaves it so) the thread idles and there is nothing to wait
-    // for.
-    session.afterStep = [](MessageDriver& d) {
-        const MemoThreadState& t = d.Memo().ThreadState();
-        const TBackgroundThread* thread = d.Memo().BkThread();
-        ManualUiQueue& queue = d.Host().ManualQueue();
-        if (thread && !d.Memo().InputState().FKeyIsDown) {
-            zelvo::test::DrainUntil(queue, [&t] { return !t.FUpdateSyntax && !t.FUpdateFolding; });
-            const int passes = thread->Passes();
-            zelvo::test::DrainUntil(queue, [thread, passes] { return thread->Passes() >= passes + 2; });
-        }
-        queue.Drain();
+    SessionSettings session = ThreadedSettings(definition, gate, failure);
+    // The steps begin on the document's folds.
+    session.setUp = [gate, setUp = session.setUp](MessageDriver& d) {
+        const TQXMemo& memo = d.Memo();
+        gate->stopping = [&memo] {
+            return memo.DocumentState().FClosing.load() || memo.DocumentState().FBinaryMode.load();
+        };
+        setUp(d);
+        Settle(d, *gate);
+    };
+    session.afterStep = [gate, &heldAfter, step = std::size_t{0}](MessageDriver& d) mutable {
+        // A thread started afresh during the step (a halt ended the last one) waits at the
+        // gate too.
+        if (TBackgroundThread* thread = d.Memo().BkThread())
+            thread->SetWaits(gate);
+        if (step < heldAfter.size() && heldAfter[step])
+            d.Host().ManualQueue().Drain(); // the editor's own calls only: the thread ran no pass
+        else
+            Settle(d, *gate);
+        ++step;
     };
     const std::string broken = RunEditingScript(document, modes, steps, session);
     return failure.empty() ? broken : failure;
