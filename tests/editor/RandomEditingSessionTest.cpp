@@ -286,6 +286,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
          u"                              abcdefghijklmn\nend",
          1, false, u"Click:0,2 Shift+Click:0,20 AddSelectionFold SplitLinesAtColumn(1,23,1)"},
+        // The hex view typed a line break into a row a closed fold hid: the new row was shown
+        // among the hidden ones, below a shown row that heads nothing.
+        {u"", 4, false,
+         uR"("\u000D" "\uD83D\uDE00" "\u000D" Ctrl+A InsertText("\u003E\u0020","007",1,0,1,1,23) AddSelectionFold Ctrl+Click:20,0 "\uD83D\uDE00" Shift+Ctrl+Drag:3,2-16,5 " " Down Ctrl+Alt+DoubleClick:15,7 HexView("NA\u007B4eV\u003Cq7Ax"))"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
