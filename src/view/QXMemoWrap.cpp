@@ -16,8 +16,7 @@
 
 namespace {
 
-// Rows never get narrower than this many columns; the view scrolls sideways instead.
-constexpr int kMinWrapColumns = 12;
+using zelvo::kMinWrapColumns;
 // A window narrower than this many columns is repainted, not wrapped to.
 constexpr int kNarrowWindowColumns = 16;
 constexpr int kBinaryRowChars = 80;
@@ -294,8 +293,10 @@ void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, int Visible, std
 
 int TQXCustomMemo::ColumnRowLimit(int Width, bool bFixed) const
 {
-    if (bFixed || FWrapAtColumn)
-        return std::max(bFixed ? Width - 1 : FWrapAtColumnValue - 1, kMinWrapColumns) + 1;
+    if (bFixed)
+        return std::max(Width - 1, kMinWrapColumns) + 1;
+    if (FWrapAtColumn)
+        return zelvo::WrapAtColumnChars(FWrapAtColumnValue);
     const int b = FWrapAtRightMargin ? FRightMargin - 1 : FShowDocumentMap ? Width : Width - 1;
     return std::max(b, kMinWrapColumns) + 1;
 }
@@ -361,8 +362,9 @@ void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, int Visible, std::ve
         std::u16string_view segment;
         int fit = 0;
         if (FWrapAtColumn) {
-            segment = rest.substr(0, static_cast<std::size_t>(std::max(2 * FWrapAtColumnValue, 1)));
-            fit = std::min(FWrapAtColumnValue, static_cast<int>(segment.size()));
+            const int chars = zelvo::WrapAtColumnChars(FWrapAtColumnValue);
+            segment = rest.substr(0, static_cast<std::size_t>(2 * chars));
+            fit = std::min(chars, static_cast<int>(segment.size()));
             if (p > 0 && indented)
                 fit -= indent / cell;
         } else {

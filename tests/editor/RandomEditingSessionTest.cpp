@@ -290,6 +290,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // among the hidden ones, below a shown row that heads nothing.
         {u"", 4, false,
          uR"("\u000D" "\uD83D\uDE00" "\u000D" Ctrl+A InsertText("\u003E\u0020","007",1,0,1,1,23) AddSelectionFold Ctrl+Click:20,0 "\uD83D\uDE00" Shift+Ctrl+Drag:3,2-16,5 " " Down Ctrl+Alt+DoubleClick:15,7 HexView("NA\u007B4eV\u003Cq7Ax"))"},
+        // Wrap at column 2: the view cuts no row under 13 chars, the redo that put the joined
+        // line back (the buffer cutting it as it came) cut rows of 2.
+        {u"\tone\n\t\ttwo\nthree\t", 59, false,
+         u"Enter SyncEdit Compare WrapAtColumn(2) ReplaceAllJoin HardWrap(0,0)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
