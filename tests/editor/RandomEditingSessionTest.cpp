@@ -294,6 +294,11 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // line back (the buffer cutting it as it came) cut rows of 2.
         {u"\tone\n\t\ttwo\nthree\t", 59, false,
          u"Enter SyncEdit Compare WrapAtColumn(2) ReplaceAllJoin HardWrap(0,0)"},
+        // Every line joined with extra carets about, under hard wrap: leaving them broke the
+        // long lines typed there for real after the lines had been counted, and the join
+        // stopped four lines short of the end; its redo joined every line.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 72, false,
+         u"HardWrap(30,1) ReformatParagraph(44,17,1,0) Shift+Ctrl+Alt+Drag:8,6-19,5 JoinLines(1,0,0,1,0)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
