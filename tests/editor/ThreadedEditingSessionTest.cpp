@@ -69,6 +69,27 @@ TEST(EditingSessionThreads, EditsUndoAndRedoInAPageBesideItsTagChecks)
     RunRounds(ThreadedDefinition::Page, 20261214);
 }
 
+// Seeded page sessions with the thread kept from the rows while a step runs and held back after
+// some steps, the same on every run: the moments at which the thread's folds come that the
+// free-running sessions meet only now and then.
+TEST(EditingSessionThreads, PageSessionsWithTheThreadHeldBackAtSeededStepsHold)
+{
+    constexpr std::size_t kActionBytes = 120;
+    std::mt19937 rng(20261215);
+    for (int document = 0; document < zelvo::fuzz::kEditingSessionDocuments; document += 2) {
+        for (const unsigned modes : {1u, 5u}) { // word wrap, in column mode too
+            std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(document),
+                                            static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
+            while (bytes.size() < 2 + kActionBytes)
+                bytes.push_back(static_cast<std::uint8_t>(rng()));
+            EXPECT_EQ(zelvo::fuzz::RunHeldBackThreadedEditingSession(bytes.data(), bytes.size(),
+                                                                     ThreadedDefinition::Page, rng()),
+                      "")
+                << "document " << document << ", modes " << modes;
+        }
+    }
+}
+
 // Page sessions the threaded runs broke, shrunk to the steps that broke them, with the thread's
 // scans finished after every step, or held back after some, so that they meet the same folds
 // on every run: each holds now.

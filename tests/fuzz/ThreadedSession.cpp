@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace zelvo::fuzz {
@@ -137,12 +138,13 @@ std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16stri
     return RunScheduledThreadedScript(definition, document, modes, steps, {});
 }
 
-std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
-                                       std::uint8_t modes, const std::vector<std::u16string>& steps,
-                                       const std::vector<bool>& heldAfter)
+namespace {
+
+// The gated thread's settings: it runs no pass while a step runs, and after each step either
+// every due job runs and hands over (Settle) or, where held says so, nothing.
+SessionSettings HeldBackSettings(ThreadedDefinition definition, const std::shared_ptr<GatedPasses>& gate,
+                                 std::string& failure, std::function<bool(std::size_t step)> held)
 {
-    auto gate = std::make_shared<GatedPasses>();
-    std::string failure;
     SessionSettings session = ThreadedSettings(definition, gate, failure);
     // The steps begin on the document's folds.
     session.setUp = [gate, setUp = session.setUp](MessageDriver& d) {
@@ -153,19 +155,58 @@ std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16st
         setUp(d);
         Settle(d, *gate);
     };
-    session.afterStep = [gate, &heldAfter, step = std::size_t{0}](MessageDriver& d) mutable {
+    session.afterStep = [gate, held = std::move(held), step = std::size_t{0}](MessageDriver& d) mutable {
         // A thread started afresh during the step (a halt ended the last one) waits at the
         // gate too.
         if (TBackgroundThread* thread = d.Memo().BkThread())
             thread->SetWaits(gate);
-        if (step < heldAfter.size() && heldAfter[step])
+        if (held(step))
             d.Host().ManualQueue().Drain(); // the editor's own calls only: the thread ran no pass
         else
             Settle(d, *gate);
         ++step;
     };
+    return session;
+}
+
+} // namespace
+
+std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
+                                       std::uint8_t modes, const std::vector<std::u16string>& steps,
+                                       const std::vector<bool>& heldAfter)
+{
+    auto gate = std::make_shared<GatedPasses>();
+    std::string failure;
+    const SessionSettings session =
+        HeldBackSettings(definition, gate, failure, [&heldAfter](std::size_t step) {
+            return step < heldAfter.size() && heldAfter[step];
+        });
     const std::string broken = RunEditingScript(document, modes, steps, session);
     return failure.empty() ? broken : failure;
+}
+
+std::string RunHeldBackThreadedEditingSession(const std::uint8_t* data, std::size_t size,
+                                              ThreadedDefinition definition, std::uint32_t holdSeed)
+{
+    auto gate = std::make_shared<GatedPasses>();
+    std::string failure;
+    std::mt19937 rng(holdSeed);
+    std::vector<std::size_t> held;
+    const SessionSettings session = HeldBackSettings(definition, gate, failure, [&](std::size_t step) {
+        if (rng() % 3 != 0)
+            return false;
+        held.push_back(step);
+        return true;
+    });
+    std::string broken = RunEditingSession(data, size, session);
+    if (!failure.empty())
+        return failure;
+    if (!broken.empty()) {
+        broken += "\n  the thread held back after steps";
+        for (const std::size_t step : held)
+            broken += " " + std::to_string(step);
+    }
+    return broken;
 }
 
 } // namespace zelvo::fuzz

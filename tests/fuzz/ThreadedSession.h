@@ -32,5 +32,9 @@ std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16stri
 std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
                                        std::uint8_t modes, const std::vector<std::u16string>& steps,
                                        const std::vector<bool>& heldAfter);
+// RunThreadedEditingSession with the thread held back as there, after the steps a generator
+// seeded with holdSeed picks (about one in three); a report names them by their place.
+std::string RunHeldBackThreadedEditingSession(const std::uint8_t* data, std::size_t size,
+                                              ThreadedDefinition definition, std::uint32_t holdSeed);
 
 } // namespace zelvo::fuzz
