@@ -49,6 +49,10 @@ void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
             ResetTopLine();
         ClearLineStylesFrom(first);
         LinesChanged(true, false, true);
+        // A fold opened over the rows while painting was held off may have brought or taken
+        // the vertical bar: a wrap that follows the window takes the columns it has now (the
+        // rows laid out after the fold opened took them already, the others not).
+        FollowTextAreaWidth();
     }
     Invalidate();
     if (failure)

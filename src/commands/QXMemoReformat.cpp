@@ -162,6 +162,9 @@ void TQXMemo::acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, boo
     LeaveMultiEditMode();
     // The selecting and replacing steps record no macro items of their own.
     const zelvo::FlagGuard quiet(FRecordMacro, false);
+    // The lines are replaced as lines: in column mode the text written would otherwise go in
+    // as a block beside the old lines (each call doubled the paragraph).
+    const zelvo::FlagGuard noColumns(FColumnMode, false);
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
     ClearSelection(false);
@@ -193,6 +196,7 @@ void TQXMemo::acnReformatBlock(int mLeft, int mRight, bool bIndent)
     const zelvo::FlagGuard quiet(FRecordMacro, false);
     if (!SelectionExists())
         return;
+    const zelvo::FlagGuard noColumns(FColumnMode, false); // lines, as a paragraph's
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
     const int last = ex == 0 && ey > sy ? ey - 1 : ey;

@@ -34,12 +34,13 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
     }
     // The new text stands in the line's rows as one piece, and is then laid out as the line
     // it now is; the buffer's writers would expand its TABs where typed TABs become spaces.
-    FLines->SetAt(First, Text);
-    for (int k = 1; k < rows; ++k)
-        FLines->SetAt(First + k, u"");
     const std::vector<int> lengths = (FWordWrap || FForceWrap) && !HardWrapInForce()
                                          ? WrapLayout(Text)
                                          : std::vector<int>{static_cast<int>(Text.size())};
+    OpenFoldsOnRelaidRows(First, rows, Text, lengths);
+    FLines->SetAt(First, Text);
+    for (int k = 1; k < rows; ++k)
+        FLines->SetAt(First + k, u"");
     return First + rows + FLines->RelayLine(First, lengths);
 }
 

@@ -373,6 +373,11 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
 {
     if (FSyncEdit)
         return;
+    // Extra carets go before the lines are counted, as for a hard wrap: leaving them may break
+    // lines typed at them for real, and the lines counted before would end short of the
+    // document's end (the redo, joining every line, then gave another text).
+    if (!FPerCaretRun)
+        LeaveMultiEditMode();
     const bool hadSelection = SelectionExists();
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);

@@ -1205,6 +1205,11 @@ public:
                                 bool bWrapAll = false);
     // Lays out the line that holds row again; the change in its number of rows.
     int WrapLine(int row, bool bAllowHardWrap);
+    // Before the line whose first row is First (text Line, oldRows rows) is laid out in rows
+    // of these lengths: each closed fold headed on a continuation row that the layout takes
+    // away or gives other text is opened, silently.
+    void OpenFoldsOnRelaidRows(int First, int oldRows, std::u16string_view Line,
+                               const std::vector<int>& Lengths);
     // Every line laid out again; with hard wrap in force the lines are then broken for real
     // where their rows would end (HardWrapDocument).
     void WrapAll(bool bRepaint);

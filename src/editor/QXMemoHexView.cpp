@@ -9,6 +9,8 @@
 #include "view/HexViewHost.h"
 #include "view/QXHexView.h"
 
+#include <algorithm>
+
 // The control as its hex view sees it.
 class TQXCustomMemo::HexHost final : public zelvo::HexViewHost {
 public:
@@ -52,12 +54,36 @@ public:
     void ClearSelection() override { m.ClearSelection(false); }
     void SelectionChanged() override { m.SelectionChanged(); }
 
-    void InsertChar(char16_t C) override { m.InsertChar(C); }
-    void OverwriteChar(char16_t C) override { m.OverwriteChar(C); }
-    void InsertText(const std::u16string& Text) override { m.InsertText(Text); }
-    void DeleteChar() override { m.DeleteChar(-1, -1); }
-    void DeleteSelection(bool bRepaint) override { m.DeleteSelection(bRepaint, true); }
-    void EnterPress() override { m.EnterPress(); }
+    void InsertChar(char16_t C) override
+    {
+        OpenFoldsAtEdit();
+        m.InsertChar(C);
+    }
+    void OverwriteChar(char16_t C) override
+    {
+        OpenFoldsAtEdit();
+        m.OverwriteChar(C);
+    }
+    void InsertText(const std::u16string& Text) override
+    {
+        OpenFoldsAtEdit();
+        m.InsertText(Text);
+    }
+    void DeleteChar() override
+    {
+        OpenFoldsAtEdit();
+        m.DeleteChar(-1, -1);
+    }
+    void DeleteSelection(bool bRepaint) override
+    {
+        OpenFoldsAtEdit();
+        m.DeleteSelection(bRepaint, true);
+    }
+    void EnterPress() override
+    {
+        OpenFoldsAtEdit();
+        m.EnterPress();
+    }
     TQXUndoList& UndoList() override { return *m.GetInternalUndoList(); }
     zelvo::UndoHost* UndoView() override { return m.UndoView(); }
 
@@ -76,6 +102,23 @@ public:
     }
 
 private:
+    // The hex view edits at any byte, also on rows a closed fold hides, where the editor's own
+    // keys never reach: a line break typed there made a row shown among the hidden ones, and
+    // rows joined there left hidden rows under a row that heads nothing. As a line command
+    // does, the edit opens the folds when one is closed at its rows or beside them.
+    void OpenFoldsAtEdit()
+    {
+        const MemoCaretState& c = m.CaretState();
+        const int last = m.FLines->Count() - 1;
+        const int from = std::max(std::min({c.FCurY, c.FSelStartY, c.FSelEndY}) - 1, 0);
+        const int to = std::min(std::max({c.FCurY, c.FSelStartY, c.FSelEndY}) + 1, last);
+        for (int row = from; row <= to; ++row)
+            if (m.FLines->GetHiddenLine(row) || m.IsClosedNode(row) || m.IsClosedRegion(row)) {
+                m.OpenAllNodes(true, false);
+                return;
+            }
+    }
+
     TQXCustomMemo& m;
 };
 

@@ -10,6 +10,14 @@
 namespace {
 
 constexpr int kWrappedBit = 31;
+constexpr int kHiddenBit = 2;
+
+// A closed fold's head shows its first row only, and a line inside a closed fold none: rows a
+// line grows by are hidden as its others are.
+bool HidesItsRows(const TAttribute& head)
+{
+    return head.Hidden() || head.NodeClosed() || head.SelNodeClosed() || head.Rgn_Closed();
+}
 
 // The lengths are a layout of a line of length n: pieces of at least one char that add up
 // to n (an empty line is one empty row).
@@ -135,10 +143,7 @@ int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
             StoreObject(First + k, a);
             MarkRewritten(*a, true);
         }
-        // A closed fold's head shows its first row only, and a line inside a closed fold none:
-        // the rows the line grew by are hidden as its others are.
-        const TAttribute& head = ReadLineAttribute(First);
-        if (head.Hidden() || head.NodeClosed() || head.SelNodeClosed() || head.Rgn_Closed())
+        if (HidesItsRows(ReadLineAttribute(First)))
             for (int k = std::max(oldRows, 1); k < newRows; ++k)
                 SetHiddenLine(First + k, true);
     } else if (newRows < oldRows) {
@@ -237,6 +242,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         for (; r < lift + c.first; ++r, ++w)
             copy(w, r);
         // Row k of the line reads old row r + k before anything writes there (w + k <= r + k).
+        bool hides = false; // the rows the line grows by are hidden (HidesItsRows)
         for (int k = 0; k < c.newRows; ++k, ++w) {
             if (k < c.oldRows) {
                 copy(w, r + k);
@@ -246,12 +252,18 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 FObjects[w] = nullptr;
                 if (FExtras)
                     FExtras[w] = 0;
-                ++visible;
+                if (!hides)
+                    ++visible;
             }
             FList[w].FString = texts.Take();
             if (!FObjects[w] || SharedSlot(FObjects[w]))
                 FObjects[w] = made[nextMade++].release();
-            MarkRewritten(*static_cast<TAttribute*>(FObjects[w]), k > 0);
+            auto& a = *static_cast<TAttribute*>(FObjects[w]);
+            MarkRewritten(a, k > 0);
+            if (k == 0)
+                hides = HidesItsRows(a);
+            else if (k >= c.oldRows)
+                a.SetValue(kHiddenBit, hides);
         }
         // Rows the line no longer needs: what only they held goes now, before a later write.
         for (int k = c.newRows; k < c.oldRows; ++k) {

@@ -184,7 +184,7 @@ struct RowPlanner {
         std::vector<std::pair<int, int>> rows;
         const bool wrapAtColumn = !fixed && host.FWrapAtColumn;
         const bool perRow = !fixed && !wrapAtColumn;
-        int a = fixed ? W - 1 : host.FWrapAtColumnValue - 1;
+        int a = fixed ? W - 1 : zelvo::WrapAtColumnChars(host.FWrapAtColumnValue) - 1;
         int m = host.FWrapAtRightMargin ? host.FRightMargin : W - 1;
         if (!perRow)
             m = 0;
@@ -227,7 +227,7 @@ struct RowPlanner {
             px = (host.FWrapAtRightMargin ? host.FRightMargin - 1 : visible - (host.FOpeningFile ? 4 : 1)) *
                  cellW;
             n = host.FWrapAtRightMargin ? host.FRightMargin - 1
-                : host.FWrapAtColumn    ? host.FWrapAtColumnValue
+                : host.FWrapAtColumn    ? zelvo::WrapAtColumnChars(host.FWrapAtColumnValue)
                                         : visible - 4;
         } else {
             px = (host.FWrapAtRightMargin ? host.FRightMargin : visible - 1) * cellW;

@@ -113,6 +113,9 @@ void TQXCustomMemo::AfterToggle(int Index, bool C, bool bNode)
         CloseNestedNodes(Index);
     else
         Invalidate();
+    // The bar may have come or gone with the rows shown: a wrap that follows the window
+    // takes the columns it has now.
+    FollowTextAreaWidth();
     SetTextCursor(FCurX, Index, true);
 }
 
@@ -191,6 +194,7 @@ void TQXCustomMemo::OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bo
             SetTopLine(FTopLine);
         FCurY = FTopLine;
     }
+    FollowTextAreaWidth(); // as after a toggle
     if (bRepaint)
         Invalidate();
 }

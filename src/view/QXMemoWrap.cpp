@@ -16,8 +16,7 @@
 
 namespace {
 
-// Rows never get narrower than this many columns; the view scrolls sideways instead.
-constexpr int kMinWrapColumns = 12;
+using zelvo::kMinWrapColumns;
 // A window narrower than this many columns is repainted, not wrapped to.
 constexpr int kNarrowWindowColumns = 16;
 constexpr int kBinaryRowChars = 80;
@@ -294,8 +293,10 @@ void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, int Visible, std
 
 int TQXCustomMemo::ColumnRowLimit(int Width, bool bFixed) const
 {
-    if (bFixed || FWrapAtColumn)
-        return std::max(bFixed ? Width - 1 : FWrapAtColumnValue - 1, kMinWrapColumns) + 1;
+    if (bFixed)
+        return std::max(Width - 1, kMinWrapColumns) + 1;
+    if (FWrapAtColumn)
+        return zelvo::WrapAtColumnChars(FWrapAtColumnValue);
     const int b = FWrapAtRightMargin ? FRightMargin - 1 : FShowDocumentMap ? Width : Width - 1;
     return std::max(b, kMinWrapColumns) + 1;
 }
@@ -361,8 +362,9 @@ void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, int Visible, std::ve
         std::u16string_view segment;
         int fit = 0;
         if (FWrapAtColumn) {
-            segment = rest.substr(0, static_cast<std::size_t>(std::max(2 * FWrapAtColumnValue, 1)));
-            fit = std::min(FWrapAtColumnValue, static_cast<int>(segment.size()));
+            const int chars = zelvo::WrapAtColumnChars(FWrapAtColumnValue);
+            segment = rest.substr(0, static_cast<std::size_t>(2 * chars));
+            fit = std::min(chars, static_cast<int>(segment.size()));
             if (p > 0 && indented)
                 fit -= indent / cell;
         } else {
@@ -417,7 +419,28 @@ int TQXCustomMemo::WrapLine(int row, bool bAllowHardWrap)
         HardWrapLine(first, line, lengths);
         return 0;
     }
+    OpenFoldsOnRelaidRows(first, rows, line, lengths);
     return FLines->RelayLine(first, lengths);
+}
+
+void TQXCustomMemo::OpenFoldsOnRelaidRows(int First, int oldRows, std::u16string_view Line,
+                                          const std::vector<int>& Lengths)
+{
+    // The fold scan marks a tag's fold on the row the tag starts on, which may be a
+    // continuation row. Such a row that goes, or that takes other text, takes its marks with
+    // it or keeps them beside text they no longer name: a closed fold it heads would leave
+    // the rows below hidden under no closed head, so it is opened first.
+    std::size_t at = 0;
+    for (int k = 0; k < oldRows; ++k) {
+        const std::size_t length = k < static_cast<int>(Lengths.size())
+                                       ? static_cast<std::size_t>(Lengths[static_cast<std::size_t>(k)])
+                                       : 0;
+        const bool same = k < static_cast<int>(Lengths.size()) && at <= Line.size() &&
+                          FLines->View(First + k) == Line.substr(at, length);
+        at += length;
+        if (k > 0 && !same)
+            OpenClosedFold(First + k);
+    }
 }
 
 void TQXCustomMemo::HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths)
@@ -516,6 +539,19 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
         int end = last;
         if (whole && !hard) {
             const int visible = VisiblePosCount();
+            // Closed folds headed on continuation rows that the new layout moves are opened
+            // first (OpenFoldsOnRelaidRows); only their lines are laid out twice.
+            for (int row = 1; row < FLines->Count(); ++row) {
+                const TAttribute& a = FLines->ReadLineAttribute(row);
+                if (!FLines->GetWrapped(row) || !(IsClosedNode(a) || IsClosedRegion(a)))
+                    continue;
+                const int first = GetWrapStartLine(row);
+                int rows = 0;
+                const std::u16string line = FLines->GetUnwrappedLine(first, rows);
+                std::vector<int> lengths;
+                LayoutWrappedLine(line, visible, lengths);
+                OpenFoldsOnRelaidRows(first, rows, line, lengths);
+            }
             FLines->RelayAllLines([this, visible](std::u16string_view line, std::vector<int>& lengths) {
                 LayoutWrappedLine(line, visible, lengths);
             });

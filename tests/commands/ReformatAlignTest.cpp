@@ -200,19 +200,22 @@ TEST_F(ReformatAlign, LinesAreAlignedWithinTheMargin)
         Check(c);
 }
 
+// A command run with column mode on.
+auto InColumnMode(const std::function<void(TQXMemo&)>& run)
+{
+    return [=](TQXMemo& m) {
+        m.SetColumnMode(true);
+        run(m);
+    };
+}
+
 TEST_F(ReformatAlign, InColumnModeTheLinesAreAlignedNotCopiedBesideThemselves)
 {
-    const auto columnMode = [](const std::function<void(TQXMemo&)>& align) {
-        return [=](TQXMemo& m) {
-            m.SetColumnMode(true);
-            align(m);
-        };
-    };
     const Case cases[] = {
-        {"centred", u"a|bc", columnMode([](TQXMemo& m) { m.acnBlockAlignCenter(0, 20); }), "        abc"},
-        {"right", u"a|bc\nd", columnMode([](TQXMemo& m) { m.acnBlockAlignRight(0, 20); }),
+        {"centred", u"a|bc", InColumnMode([](TQXMemo& m) { m.acnBlockAlignCenter(0, 20); }), "        abc"},
+        {"right", u"a|bc\nd", InColumnMode([](TQXMemo& m) { m.acnBlockAlignRight(0, 20); }),
          "                 abc\n                   d"},
-        {"left", u"  a|bc", columnMode([](TQXMemo& m) { m.acnBlockAlignLeft(1, 20); }), " abc"},
+        {"left", u"  a|bc", InColumnMode([](TQXMemo& m) { m.acnBlockAlignLeft(1, 20); }), " abc"},
     };
     for (const Case& c : cases)
         Check(c);
@@ -222,6 +225,28 @@ TEST_F(ReformatAlign, InColumnModeTheLinesAreAlignedNotCopiedBesideThemselves)
     for (int i = 0; i < 3; ++i)
         memo->acnBlockAlignCenter(0, 20);
     EXPECT_EQ(Text(), "        abc");
+    EXPECT_TRUE(memo->ColumnMode());
+}
+
+TEST_F(ReformatAlign, InColumnModeParagraphsAndBlocksAreRefilledNotCopiedBesideThemselves)
+{
+    const Case cases[] = {
+        {"paragraph", u"one t|wo\nthree", InColumnMode(Paragraph(80)), "one two three"},
+        {"paragraph with margins", u"alpha b|eta",
+         InColumnMode([](TQXMemo& m) { m.acnReformatParagraph(4, 4, false, false); }),
+         "    alpha \n    beta"},
+        {"block", u"[one two\nthree|]", InColumnMode(Block(80)), "one two three"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+    // Refilled again, the paragraph stays as it is.
+    Load(u"alpha b|eta\ngamma");
+    memo->SetColumnMode(true);
+    for (int i = 0; i < 3; ++i)
+        memo->acnReformatParagraph(40, 40, true, true);
+    const std::string once = Text();
+    memo->acnReformatParagraph(40, 40, true, true);
+    EXPECT_EQ(Text(), once);
     EXPECT_TRUE(memo->ColumnMode());
 }
 

@@ -269,6 +269,36 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // wrapped to the window: one column more fitted, and the rows stayed a column short.
         {u"alpha beta\n    gamma\n\ndelta", 51, false,
          uR"(ColumnSort(23,32,7) MiddleClick:7,2 ReformatParagraph(26,5,0,0) WrapAtColumn(0) Ctrl+Click:22,3 Shift+Alt+PageDown Drop:16,0 "\u000D" Ctrl+X Shift+Ctrl+Alt+PageDown Shift+Ctrl+End MiddleClick:0,5 Paint)"},
+        // A line command opened the fold over the rows it rewrote, and the rows shown brought
+        // the vertical bar while painting was held off: the rows laid out after took the
+        // narrower width, a line the command left alone (44 columns, no break) kept the old.
+        {u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+         u"                              abcdefghijklmn\nend",
+         1, false, u"Click:0,2 Shift+Click:0,20 AddSelectionFold SplitLinesAtColumn(1,23,1)"},
+        // The hex view typed a line break into a row a closed fold hid: the new row was shown
+        // among the hidden ones, below a shown row that heads nothing.
+        {u"", 4, false,
+         uR"("\u000D" "\uD83D\uDE00" "\u000D" Ctrl+A InsertText("\u003E\u0020","007",1,0,1,1,23) AddSelectionFold Ctrl+Click:20,0 "\uD83D\uDE00" Shift+Ctrl+Drag:3,2-16,5 " " Down Ctrl+Alt+DoubleClick:15,7 HexView("NA\u007B4eV\u003Cq7Ax"))"},
+        // Wrap at column 2: the view cuts no row under 13 chars, the redo that put the joined
+        // line back (the buffer cutting it as it came) cut rows of 2.
+        {u"\tone\n\t\ttwo\nthree\t", 59, false,
+         u"Enter SyncEdit Compare WrapAtColumn(2) ReplaceAllJoin HardWrap(0,0)"},
+        // Every line joined with extra carets about, under hard wrap: leaving them broke the
+        // long lines typed there for real after the lines had been counted, and the join
+        // stopped four lines short of the end; its redo joined every line.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 72, false,
+         u"HardWrap(30,1) ReformatParagraph(44,17,1,0) Shift+Ctrl+Alt+Drag:8,6-19,5 JoinLines(1,0,0,1,0)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;

@@ -69,4 +69,67 @@ TEST(EditingSessionThreads, EditsUndoAndRedoInAPageBesideItsTagChecks)
     RunRounds(ThreadedDefinition::Page, 20261214);
 }
 
+// Seeded page sessions with the thread kept from the rows while a step runs and held back after
+// some steps, the same on every run: the moments at which the thread's folds come that the
+// free-running sessions meet only now and then.
+TEST(EditingSessionThreads, PageSessionsWithTheThreadHeldBackAtSeededStepsHold)
+{
+    constexpr std::size_t kActionBytes = 120;
+    std::mt19937 rng(20261215);
+    for (int document = 0; document < zelvo::fuzz::kEditingSessionDocuments; document += 2) {
+        for (const unsigned modes : {1u, 5u}) { // word wrap, in column mode too
+            std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(document),
+                                            static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
+            while (bytes.size() < 2 + kActionBytes)
+                bytes.push_back(static_cast<std::uint8_t>(rng()));
+            EXPECT_EQ(zelvo::fuzz::RunHeldBackThreadedEditingSession(bytes.data(), bytes.size(),
+                                                                     ThreadedDefinition::Page, rng()),
+                      "")
+                << "document " << document << ", modes " << modes;
+        }
+    }
+}
+
+// Page sessions the threaded runs broke, shrunk to the steps that broke them, with the thread's
+// scans finished after every step, or held back after some, so that they meet the same folds
+// on every run: each holds now.
+TEST(EditingSessionThreads, ShrunkPageSessionsHold)
+{
+    struct Case {
+        std::uint8_t modes; // as a session's second byte
+        const char16_t* script;
+        std::vector<int> heldAfter; // the steps after which the thread does not come yet
+    } cases[] = {
+        // A tag's fold is marked on the row the tag starts on, a continuation row of its line;
+        // closed there, and the line rewritten: the row went with its marks, and the rows the
+        // fold hid stayed hidden under no closed head.
+        {1,
+         uR"(ReformatParagraph(49,46,0,0) "\u0E34" ToggleFold InsertText("","\u003E\u0020",0,1,1,1,28))",
+         {}},
+        {23,
+         uR"(ReformatParagraph(49,46,0,0) "\u0E34" ToggleFold InsertText("","\u003E\u0020",0,1,1,1,28))",
+         {}},
+        // A fold closed that takes the vertical bar away: the rows wrapped to the window kept
+        // the old width, and laid out anew, lines inside the fold grew rows that were shown.
+        {1, u"ReformatParagraph(34,17,0,1) ToggleFold", {}},
+        {5, u"ReformatParagraph(34,17,0,1) ToggleFold", {}},
+        // The folds of the text before an undo, closed and toggled: the line command opened
+        // the fold over the rows it rewrote, which brought the vertical bar while painting was
+        // held off, and only the rows laid out after took the narrower width.
+        {37,
+         uR"(SelectWordRight HexView("V8XI") "\u200D" ReformatParagraph(34,17,0,1) AlignColumns("\u000D\u000A",0,1,21) ColumnSort(10,35,1) Undo CloseAllFolds ToggleFold SplitLinesAtColumn(1,23,1))",
+         {6}},
+    };
+    for (const Case& c : cases) {
+        const auto steps = zelvo::fuzz::SplitEditingScript(c.script);
+        std::vector<bool> held(steps.size(), false);
+        for (int step : c.heldAfter)
+            held[static_cast<std::size_t>(step)] = true;
+        EXPECT_EQ(
+            zelvo::fuzz::RunScheduledThreadedScript(ThreadedDefinition::Page, u"", c.modes, steps, held), "")
+            << "modes " << int(c.modes) << ": "
+            << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+    }
+}
+
 } // namespace

@@ -294,9 +294,29 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         return ShiftName(shift) + static_cast<char16_t>(vk);
     }
     case 21:
-    case 22:
         d.Key('Z', ssCtrl);
         return u"Undo";
+    case 22: { // the completion list after a pause in typing: keys to it, its item accepted
+        // Items that take each of the accept's rules: a plain word, an attribute with its
+        // quotes, "?" marking the caret, a property, tags, a member after a dot, a line break
+        // ("\f"), a sub-list, a bracket, a pair, nothing at all.
+        static constexpr std::array<std::u16string_view, 13> kItems{
+            u"getValue",  u"href=\"\"", u"write(?)", u"color:", u"<div>",       u"/p>", u"obj.member",
+            u"one\\ftwo", u"\u00BBsub", u"a[b]",     u"x",      u"\U0001F600y", u""};
+        // Typed into the list, the keys of the list, and the ways to accept (see
+        // MessageDriver::Complete).
+        static constexpr std::u16string_view kListKeys = u"ab.x;:=(<)/BLRDUQS";
+        static constexpr std::u16string_view kAccepts = u"ETC;(:=<";
+        const std::u16string item = ToolText(kItems[in.Next() % kItems.size()]);
+        const std::u16string kind = Number(in.Next() % 4);
+        std::u16string keys;
+        for (int n = in.Next() % 4; n > 0; --n)
+            keys += kListKeys[in.Next() % kListKeys.size()];
+        keys += kAccepts[in.Next() % kAccepts.size()];
+        const std::u16string step = u"Complete(" + item + u"," + kind + u"," + ToolText(keys) + u")";
+        d.Run(step);
+        return step;
+    }
     case 23:
         d.Key('Y', ssCtrl);
         return u"Redo";

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelvo::fuzz {
 
@@ -16,5 +18,23 @@ enum class ThreadedDefinition { Cpp, Page };
 // Empty when every check held, else what broke (RunEditingSession's report).
 std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size,
                                       ThreadedDefinition definition = ThreadedDefinition::Cpp);
+
+// A session given as a script (RunEditingScript's steps) beside the thread, which runs no job
+// pass while a step runs and after every step runs every job due and hands its results over
+// before the next one: the folds the steps meet are the same on every run, so that a threaded
+// session that broke can be kept as its shrunk script.
+// A page starts from its own markup whatever the document.
+std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
+                                     std::uint8_t modes, const std::vector<std::u16string>& steps);
+// The same with the thread held back after the steps marked in heldAfter (by their place among
+// the steps, the undo and redo of everything after them): it meets their rows and hands its
+// results over only after the next step not marked, as a thread that was slow to come does.
+std::string RunScheduledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
+                                       std::uint8_t modes, const std::vector<std::u16string>& steps,
+                                       const std::vector<bool>& heldAfter);
+// RunThreadedEditingSession with the thread held back as there, after the steps a generator
+// seeded with holdSeed picks (about one in three); a report names them by their place.
+std::string RunHeldBackThreadedEditingSession(const std::uint8_t* data, std::size_t size,
+                                              ThreadedDefinition definition, std::uint32_t holdSeed);
 
 } // namespace zelvo::fuzz

@@ -382,6 +382,21 @@ TEST_F(WrapTest, TypingReWrapsOnlyTheEditedLine)
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{kFox, kFox}));
 }
 
+// A column narrower than the narrowest row wraps at the narrowest row however the line is laid
+// out: a text the buffer cuts into rows as it takes it (a redo of a replace in every line puts
+// the whole text so) was cut at the column itself, two chars a row, where the view cuts 13.
+TEST_F(WrapTest, AColumnUnderTheNarrowestRowWrapsThereInEveryLayout)
+{
+    memo->SetWrapAtColumn(true);
+    memo->SetWrapAtColumnValue(2);
+    SetLines({u"start", kFox, u"end"});
+    memo->SetWordWrap(true);                     // the view lays every line out
+    const Lengths wrapped{5, 10, 10, 11, 12, 3}; // each row ends after a break char
+    EXPECT_EQ(RowLengths(), wrapped);
+    memo->Lines()->SetText(u"start\r\n" + kFox + u"\r\nend");
+    EXPECT_EQ(RowLengths(), wrapped);
+}
+
 TEST_F(WrapTest, HardWrapPutsABreakAndTheIndentAtTheColumnAndUndoesInOneStep)
 {
     memo->SetWrapAtColumn(true);
