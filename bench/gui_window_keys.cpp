@@ -118,7 +118,7 @@ struct Window {
     void Open(const fs::path& path)
     {
         form->OpenFile(QString::fromStdString(path.string()));
-        while (!form->MemoHost() || form->MemoHost()->Memo()->Lines()->FFileName != path.string())
+        while (!form->MemoHost() || form->MemoHost()->Memo()->Lines()->FileName() != path.string())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 

@@ -277,7 +277,7 @@ void TextbufSave100MB_ours(benchmark::State& state)
     const std::string out = Folder() + "/saved.txt";
     for (auto _ : state) {
         if (!b.SaveToFile(out, nullptr))
-            state.SkipWithError(b.FLastError.c_str());
+            state.SkipWithError(b.LastError().c_str());
     }
     if (std::filesystem::file_size(out) != std::filesystem::file_size(SourceFile()))
         state.SkipWithError("the saved file differs in size");

@@ -42,7 +42,7 @@ bool TQXMemo::SaveToFile(const std::u16string& FileName, bool bBackup, bool bBac
     }
     const bool ok = FLines->SaveToFile(zelvo::FileNameToNative(FileName), nullptr);
     if (Error)
-        *Error = ok ? std::string() : FLines->FLastError;
+        *Error = ok ? std::string() : FLines->LastError();
     if (ok && !bSaveTempFile)
         Saved(bSilent);
     return ok;

@@ -241,7 +241,7 @@ void TQXCustomMemo::SetDefaultEncoding(int Value)
 void TQXCustomMemo::SetFilePath(const std::u16string& Value)
 {
     FFilePath = Value;
-    FLines->FFileName = zelvo::FileNameToNative(Value);
+    FLines->SetFileName(zelvo::FileNameToNative(Value));
 }
 
 void TQXCustomMemo::SetBookmarkListValue(int n, bool used)
@@ -272,32 +272,32 @@ void TQXCustomMemo::SetCaseSensitive(bool Value)
 
 double TQXMemo::FileTimeStamp() const
 {
-    return FLines->FFileDateTime;
+    return FLines->FileDateTime();
 }
 
 void TQXMemo::SetFileTimeStamp(double Value)
 {
-    FLines->FFileDateTime = Value;
+    FLines->SetFileDateTime(Value);
 }
 
 std::int64_t TQXMemo::FileSize() const
 {
-    return FLines->FFileSize;
+    return FLines->FileSize();
 }
 
 void TQXMemo::SetFileSize(std::int64_t Value)
 {
-    FLines->FFileSize = Value;
+    FLines->SetFileSize(Value);
 }
 
 double TQXMemo::TempFileTimeStamp() const
 {
-    return FLines->FTempFileDateTime;
+    return FLines->TempFileDateTime();
 }
 
 void TQXMemo::SetTempFileTimeStamp(double Value)
 {
-    FLines->FTempFileDateTime = Value;
+    FLines->SetTempFileDateTime(Value);
 }
 
 // --- reaction to buffer changes -----------------------------------------------------------------

@@ -125,7 +125,7 @@ bool TQXMemo::SetMonitorLogFileMode(bool Value)
     if (Value)
         FReadOnlyBeforeMonitoring = FReadOnly;
     FMonitorLogFileMode = Value;
-    FLines->FMonitorLogFile = Value;
+    FLines->SetMonitorLogFile(Value);
     FReadOnly = Value || FReadOnlyBeforeMonitoring;
     if (OnFollowTail)
         OnFollowTail(this, Value);
@@ -141,14 +141,14 @@ void TQXMemo::AppendLogTail(std::u16string_view Text)
         const int lastRow = std::max(0, FLines->Count() - 1);
         {
             const zelvo::HaltThreadScope halt(*this);
-            FLines->FAddToLastLine = true;
+            FLines->SetAddToLastLine(true);
             try {
                 FLines->ParseText(Text, false, 0);
             } catch (...) {
-                FLines->FAddToLastLine = false;
+                FLines->SetAddToLastLine(false);
                 throw;
             }
-            FLines->FAddToLastLine = false;
+            FLines->SetAddToLastLine(false);
         }
         // The last row grew and rows came after it: their styles are still to be found.
         ClearLineStylesFrom(lastRow);

@@ -734,8 +734,10 @@ private:
             skipOnce_ = false;
             return;
         }
+        // Inside a string the section opened the mark is the string's text: the string scanner
+        // steps over it within a row, and so the scan does at the start of the next row too.
         if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' && inScript_ &&
-            zelvo::html::SectionEnds(s_.substr(pos_ - 1, 2), props.ScriptType, rules)) {
+            !StringOpen() && zelvo::html::SectionEnds(s_.substr(pos_ - 1, 2), props.ScriptType, rules)) {
             bracketId_ = props.CachedBracketId;
             inTag_ = props.GetValue(TStyleProperties::InTagSaved);
             zelvo::html::CloseServerSection(props);
@@ -808,6 +810,13 @@ private:
                 }
                 if (c == u'<' ||
                     (Props().GetValue(TStyleProperties::InHyperscript) && c == Props().HyperscriptEnd)) {
+                    pos_ = p;
+                    return;
+                }
+                // A string of the value's own language is the string scanner's: a ">" in it
+                // ends no tag, and one left open runs on to the next row.
+                if (Props().GetValue(TStyleProperties::InHyperscript) &&
+                    (c == set_->FCharSymbol || c == set_->FStringSymbol || c == set_->FString2Symbol)) {
                     pos_ = p;
                     return;
                 }

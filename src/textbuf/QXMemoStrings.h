@@ -353,6 +353,10 @@ public:
     int RealCount() { return GetRealCount(); }
     // FVisibleCount, recounted first when it is negative.
     int VisibleCount();
+    // The count as kept, without a recount: negative when it is to be counted anew.
+    int KnownVisibleCount() const { return FVisibleCount; }
+    // The count is dropped, and made again when next asked for.
+    void ForgetVisibleCount() { FVisibleCount = -1; }
     // Counts the shown rows anew, for a caller that wrote rows' Hidden flags directly.
     void RecountVisible() { FVisibleCount = CountVisible(); }
 
@@ -654,7 +658,10 @@ public:
     // From the stream's position to its end, replacing all rows.
     void LoadFromStream(std::istream& Stream) override;
     // Threads that decode and cut the pieces of a large file; 0 = one per processor.
-    int FLoadThreads = 0;
+    void SetLoadThreads(int Value) { FLoadThreads = Value; }
+    int LoadThreads() const { return FLoadThreads; }
+    // The bytes of the file the last load read.
+    std::int64_t LoadedSize() const { return FSize; }
 
     // --- Compare mode (commands/QXMemoStringsDiff.cpp) -------------------------------------
     // One line hash per row, the row's text followed by the break its flags name unless
@@ -688,28 +695,31 @@ public:
     // every row's break flags.
     void SetNewlineType(TSysTextType Value);
     void SetSysTextType(TSysTextType Value);
-    // Text the code page cannot hold: by default the save stops and reports it (FCharsLost
+    // Text the code page cannot hold: by default the save stops and reports it (CharsLost()
     // set, nothing written); the caller may allow the loss ("?" in place of the chars).
-    bool FAllowCharLoss = false;
-    bool FCharsLost = false;
-    std::string FLastError; // why the last save failed
+    void SetAllowCharLoss(bool Value) { FAllowCharLoss = Value; }
+    bool CharsLost() const { return FCharsLost; }
+    // Why the last save failed.
+    const std::string& LastError() const { return FLastError; }
 
-    // Fields.
-    std::u16string FWST;
-    bool FAddToLastLine = false;
-    bool FAddToStringList = false;
-    std::int64_t FCurrentStreamPos = 0;
-    TDateTime FFileDateTime = 0;
-    std::int64_t FFileSize = -1; // of the file when FFileDateTime was taken; -1 not known
-    std::string FFileName;
-    bool FMonitorLogFile = false;
-    std::int32_t FVisibleCount = 0;
-    zelvo::MemoServices* FMemo = nullptr;
-    bool FIllegalControlCodes = false;
-    bool FPackedWrites = false; // see SetPackedWrites
-    bool FInString = false;
-    std::int64_t FSize = 0;
-    TDateTime FTempFileDateTime = 0;
+    // The file the rows come from and are saved to, its name in the system's encoding.
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(std::string Value) { FFileName = std::move(Value); }
+    // The file's time and size when it was read or written last (size -1: not known), and
+    // the time of its crash-recovery copy.
+    TDateTime FileDateTime() const { return FFileDateTime; }
+    void SetFileDateTime(TDateTime Value) { FFileDateTime = Value; }
+    std::int64_t FileSize() const { return FFileSize; }
+    void SetFileSize(std::int64_t Value) { FFileSize = Value; }
+    TDateTime TempFileDateTime() const { return FTempFileDateTime; }
+    void SetTempFileDateTime(TDateTime Value) { FTempFileDateTime = Value; }
+    // A followed log file: parsed text keeps the rows' styles as they are.
+    void SetMonitorLogFile(bool Value) { FMonitorLogFile = Value; }
+    // The next text parsed continues the last row rather than starting a row of its own (text
+    // come to a followed log file, a later piece of one load); the parse clears it.
+    void SetAddToLastLine(bool Value) { FAddToLastLine = Value; }
+    // The next texts parsed are added to the rows there are, as pieces of one load.
+    void SetAddToStringList(bool Value) { FAddToStringList = Value; }
 
 protected:
     // The base list has a flag of its own by this name (see MemoSaveFormat).
@@ -730,6 +740,26 @@ protected:
     void RowMayChange(int From) noexcept;
 
 private:
+    bool FAllowCharLoss = false;
+    bool FCharsLost = false;
+    std::string FLastError;
+    std::u16string FWST;
+    bool FAddToLastLine = false;
+    bool FAddToStringList = false;
+    std::int64_t FCurrentStreamPos = 0;
+    TDateTime FFileDateTime = 0;
+    std::int64_t FFileSize = -1;
+    std::string FFileName;
+    bool FMonitorLogFile = false;
+    std::int32_t FVisibleCount = 0;
+    zelvo::MemoServices* FMemo = nullptr;
+    bool FIllegalControlCodes = false;
+    bool FPackedWrites = false; // see SetPackedWrites
+    bool FInString = false;
+    std::int64_t FSize = 0;
+    TDateTime FTempFileDateTime = 0;
+    int FLoadThreads = 0;
+
     // A line and its first row, where GetWrapIndex walks from, and the same for the line
     // before it. FWrapChangedFrom is the first row a change touched since: rows added,
     // removed, moved or made continuations at or in front of a remembered row leave it naming

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
             if (breaks >= 0)
                 b.SetNewlineType(static_cast<TSysTextType>(breaks));
             if (!b.SaveToFile(argv[3], nullptr))
-                return Fail(b.FLastError);
+                return Fail(b.LastError());
             return 0;
         }
     } catch (const std::exception& e) {

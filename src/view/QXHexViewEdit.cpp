@@ -273,7 +273,7 @@ void TQXHexView::HexEditBegin()
     FTextMode.FTextModeEncoding = FHost.Lines().SaveFormat().FCodePage;
     FTextMode.FTextModeEncodingBOM = FHost.UseBOM();
     FTextMode.FTextModeWordWrap = FHost.WordWrap();
-    FTextMode.FTextModeFileTimeStamp = FHost.Lines().FFileDateTime;
+    FTextMode.FTextModeFileTimeStamp = FHost.Lines().FileDateTime();
     AddHexEditMarker();
 }
 

@@ -188,7 +188,7 @@ TEST_F(DocumentMemoTest, DefaultEncodingZeroOrAutoDetectStoresTheSystemAnsiPage)
 TEST_F(DocumentMemoTest, FilePathAndUseBomReachTheBuffer)
 {
     memo->SetFilePath(u"/tmp/a b.txt");
-    EXPECT_EQ(memo->Lines()->FFileName, "/tmp/a b.txt");
+    EXPECT_EQ(memo->Lines()->FileName(), "/tmp/a b.txt");
     memo->SetUseBOM(true);
     EXPECT_TRUE(memo->Lines()->SaveFormat().FUseBOM);
 }

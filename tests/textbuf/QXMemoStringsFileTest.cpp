@@ -55,7 +55,7 @@ struct Document {
     std::string SavedBytes()
     {
         std::ostringstream out;
-        EXPECT_TRUE(buffer.SaveToFile("memory.txt", &out)) << buffer.FLastError;
+        EXPECT_TRUE(buffer.SaveToFile("memory.txt", &out)) << buffer.LastError();
         return out.str();
     }
 };
@@ -107,7 +107,7 @@ TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
             EXPECT_EQ(c.codePage, doc.buffer.SaveFormat().FCodePage);
             EXPECT_EQ(c.bom, doc.host.FUseBOM);
             EXPECT_EQ(c.kind, doc.buffer.SaveFormat().FSysTextType);
-            ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.FLastError;
+            ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.LastError();
             EXPECT_EQ(dir.Read("out.txt"), bytes) << "saved bytes differ";
         }
     }
@@ -690,12 +690,12 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
     doc.LoadBytes("abc", 1252);
     doc.buffer.Put(0, u"abc \u4E2D");
     EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
-    EXPECT_TRUE(doc.buffer.FCharsLost);
-    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("1252")) << doc.buffer.FLastError;
+    EXPECT_TRUE(doc.buffer.CharsLost());
+    EXPECT_NE(std::string::npos, doc.buffer.LastError().find("1252")) << doc.buffer.LastError();
     EXPECT_EQ("old content", dir.Read("doc.txt"));
     EXPECT_TRUE(doc.host.calls.empty() || doc.host.calls.back() != "ShowSaveError");
     // The caller may accept the loss.
-    doc.buffer.FAllowCharLoss = true;
+    doc.buffer.SetAllowCharLoss(true);
     EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
     EXPECT_EQ("abc ?", dir.Read("doc.txt"));
 }
@@ -707,7 +707,7 @@ TEST(Save, AReadOnlyFileIsWrittenAndStaysReadOnly)
     ASSERT_EQ(0, ::chmod(dir.File("ro.txt").c_str(), 0444));
     Document doc;
     doc.LoadBytes("after", 1252);
-    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("ro.txt"), nullptr)) << doc.buffer.FLastError;
+    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("ro.txt"), nullptr)) << doc.buffer.LastError();
     EXPECT_EQ("after", dir.Read("ro.txt"));
     struct stat st;
     ASSERT_EQ(0, ::stat(dir.File("ro.txt").c_str(), &st));
@@ -721,7 +721,7 @@ TEST(Save, ALinkStaysALinkToTheSavedFile)
     std::filesystem::create_symlink(dir.File("real.txt"), dir.File("link.txt"));
     Document doc;
     doc.LoadBytes("after", 1252);
-    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("link.txt"), nullptr)) << doc.buffer.FLastError;
+    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("link.txt"), nullptr)) << doc.buffer.LastError();
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
     EXPECT_EQ("after", dir.Read("real.txt"));
 }
@@ -742,8 +742,8 @@ TEST(Save, AWriteThatFailsPartWayLeavesTheFileIntact)
         const FileSizeLimit limit(1'000'000);
         EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
     }
-    EXPECT_FALSE(doc.buffer.FLastError.empty());
-    EXPECT_FALSE(doc.buffer.FCharsLost);
+    EXPECT_FALSE(doc.buffer.LastError().empty());
+    EXPECT_FALSE(doc.buffer.CharsLost());
     EXPECT_EQ(original, dir.Read("doc.txt"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {})); // no leftovers
     EXPECT_EQ("ShowSaveError", doc.host.calls.back());
@@ -771,7 +771,7 @@ TEST(Save, AStreamThatFailsPartWayIsReported)
     Document doc;
     doc.LoadBytes(std::string(5000, 'x'), 1252);
     EXPECT_FALSE(doc.buffer.SaveTextToStream(out));
-    EXPECT_FALSE(doc.buffer.FLastError.empty());
+    EXPECT_FALSE(doc.buffer.LastError().empty());
 }
 
 // A save killed part way leaves its new file beside the document, or a document half written
@@ -830,8 +830,8 @@ TEST(Save, AFolderWithoutWriteAccessTakesNoNewFileButSavesItsOwn)
     Document doc;
     doc.LoadBytes("new", 1252);
     EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("other.txt"), nullptr));
-    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("other.txt"));
-    EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr)) << doc.buffer.FLastError;
+    EXPECT_NE(std::string::npos, doc.buffer.LastError().find("other.txt"));
+    EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr)) << doc.buffer.LastError();
     ::chmod(dir.Path().c_str(), 0755);
     EXPECT_EQ("new", dir.Read("doc.txt"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
@@ -902,7 +902,7 @@ LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads,
     doc.host.binary = setup.binary;
     doc.host.preserveTabs = !setup.expandTabs;
     doc.host.FForcewrapLength = setup.forceWrap;
-    doc.buffer.FLoadThreads = threads;
+    doc.buffer.SetLoadThreads(threads);
     std::istringstream in(bytes);
     doc.buffer.SetCodePage(static_cast<std::uint32_t>(codePage));
     doc.buffer.LoadFromFile(setup.csvName ? "memory.csv" : "memory.txt", true, &in);
@@ -1038,7 +1038,7 @@ TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
         bytes += rng() % 5 == 0 ? "\xC3\xA9\r\n" : "\n";
     }
     Document loaded;
-    loaded.buffer.FLoadThreads = 8;
+    loaded.buffer.SetLoadThreads(8);
     loaded.LoadBytes(bytes, 65001);
     Document parsed;
     parsed.buffer.SetTextStr(zelvo::Utf8ToUtf16(bytes));
@@ -1112,7 +1112,7 @@ TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
             RepeatingLines source("a line of some text\n", std::int64_t{3} << 30);
             std::istream in(&source);
             Document doc;
-            doc.buffer.FLoadThreads = 2;
+            doc.buffer.SetLoadThreads(2);
             doc.buffer.SetCodePage(1252);
             try {
                 doc.buffer.LoadFromFile("huge.txt", true, &in);
@@ -1145,5 +1145,5 @@ TEST(LoadSave, MillionsOfShortLinesLoadFromAStream)
     EXPECT_EQ(4'000'001, doc.buffer.Count());
     EXPECT_EQ(u"ab", doc.buffer.Get(3'999'999));
     EXPECT_EQ(u"", doc.buffer.Get(4'000'000));
-    EXPECT_EQ(12'000'000, doc.buffer.FSize);
+    EXPECT_EQ(12'000'000, doc.buffer.LoadedSize());
 }

@@ -137,7 +137,7 @@ TEST(ParseText, QuotedFieldsKeepBreaksInCsvFilesOnly)
             FakeTextHost host;
             host.FHandleCSV = c.handleCsv;
             TQXMemoStrings b(&host);
-            b.FFileName = c.file;
+            b.SetFileName(c.file);
             p.run(b, u"a,\"x\r\ny\",b\r\nc");
             EXPECT_EQ(c.rows, b.Count());
             if (c.rows == 2) {
@@ -151,13 +151,13 @@ TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
 {
     FakeTextHost host;
     TQXMemoStrings b(&host);
-    b.FFileName = "t.csv";
+    b.SetFileName("t.csv");
     host.FHandleCSV = true;
     const std::u16string first = u"a\tb\nc\nd\n\"open";
     const std::u16string second = u"\r\nstill\"\r\ne";
     b.ParseWideChunk(first.data(), static_cast<int>(first.size()), 0);
-    b.FAddToStringList = true;
-    b.FAddToLastLine = true;
+    b.SetAddToStringList(true);
+    b.SetAddToLastLine(true);
     b.ParseWideChunk(second.data(), static_cast<int>(second.size()), static_cast<std::int64_t>(first.size()));
     // Three LF against two CR LF: mixed with LF the most, although the last piece holds only
     // CR LF; the TAB of the first piece counts; the quote opened in one piece closes in the next.
@@ -172,8 +172,8 @@ TEST(ParseText, APieceContinuesTheLastRowUpToTheForcedWidth)
     host.FForcewrapLength = 10;
     TQXMemoStrings b(&host);
     b.SetTextStr(u"x\nabcdef");
-    b.FAddToStringList = true;
-    b.FAddToLastLine = true;
+    b.SetAddToStringList(true);
+    b.SetAddToLastLine(true);
     b.SetTextStr(u"ghijklmnopqrstuvwxyz\nend");
     EXPECT_EQ((Rows{u"x", u"abcdefghij", u"klmnopqrst", u"uvwxyz", u"end"}), RowTexts(b));
     EXPECT_EQ("--ww-", WrapMarks(b));

@@ -130,7 +130,7 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
             std::ostringstream out;
             const bool saved = buffer.SaveToFile("random.txt", &out);
             EXPECT_TRUE(saved) << s.name << ", code page " << buffer.SaveFormat().FCodePage << ": "
-                               << buffer.FLastError << "\n  bytes " << Hex(bytes);
+                               << buffer.LastError() << "\n  bytes " << Hex(bytes);
             // The prefix is compared apart, so that a failure shows the random bytes alone.
             const std::string written = out.str();
             const std::size_t prefix = std::min(s.asciiPrefix, written.size());
@@ -179,7 +179,7 @@ TEST(LoadSave, StatefulCodePagesComeBackUnchanged)
             std::istringstream in(bytes);
             buffer.LoadFromFile("stateful.txt", true, &in);
             std::ostringstream out;
-            ASSERT_TRUE(buffer.SaveToFile("stateful.txt", &out)) << buffer.FLastError;
+            ASSERT_TRUE(buffer.SaveToFile("stateful.txt", &out)) << buffer.LastError();
             EXPECT_EQ(out.str(), bytes)
                 << "code page " << p.codePage << ", text " << n << ", " << buffer.Count() << " rows";
         }

@@ -691,7 +691,7 @@ TEST(TextBuffer, RowsWithAttributesAreAddedInsertedPutAndDeleted)
     b.Delete(0);
     EXPECT_EQ((std::vector<std::u16string>{u"TWO", u"three"}), Rows(b));
     EXPECT_EQ(2, b.GetLineAttribute(0)->Bookmark);
-    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ(2, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
     EXPECT_EQ("List index out of bounds (3)", [&] {
         try {
@@ -819,7 +819,7 @@ TEST(TextBuffer, ClearEmptiesAndFiresOnlyWhenThereWereRows)
     EXPECT_EQ(1, events);
     EXPECT_EQ(0, b.Count());
     EXPECT_EQ(16, b.Capacity());
-    EXPECT_EQ(0, b.FVisibleCount);
+    EXPECT_EQ(0, b.KnownVisibleCount());
 }
 
 TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl)
@@ -840,7 +840,7 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl)
     EXPECT_EQ(7, b.GetLineAttribute(1)->Bookmark);
     EXPECT_NE(source.GetLineAttribute(1), b.GetLineAttribute(1));
     EXPECT_EQ(-1, b.GetLineStyle(2).NodeSection) << "a copied row is highlighted again";
-    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ(2, b.KnownVisibleCount());
     EXPECT_EQ((std::vector<std::string>{"LetRefresh on", "LinesChanged FFT", "Update on", "GetUpStyle 2",
                                         "Update off", "Refresh"}),
               memo.calls);
@@ -869,7 +869,7 @@ TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer)
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(b));
     EXPECT_TRUE(b.GetLineAttribute(1)->LinefeedLF());
     EXPECT_FALSE(b.GetLineAttribute(1)->LinefeedCR());
-    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ(2, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
 }
 
@@ -965,24 +965,24 @@ TEST(TextBufferRows, VisibleCountFollowsHiddenRows)
 {
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d"});
-    EXPECT_EQ(4, b.FVisibleCount);
+    EXPECT_EQ(4, b.KnownVisibleCount());
     b.SetHiddenLine(1, true);
     b.SetHiddenLine(1, true);
-    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ(3, b.KnownVisibleCount());
     EXPECT_TRUE(b.GetHiddenLine(1));
     b.DoDelete(1); // a hidden row leaves the count alone
-    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ(3, b.KnownVisibleCount());
     b.SetHiddenLine(0, true);
     b.SetHiddenLine(0, false);
-    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ(3, b.KnownVisibleCount());
     b.InsertSilent(0, u"new");
-    EXPECT_EQ(4, b.FVisibleCount);
-    b.FVisibleCount = -1; // unknown: recounted when next needed
+    EXPECT_EQ(4, b.KnownVisibleCount());
+    b.ForgetVisibleCount(); // unknown: recounted when next needed
     b.SetHiddenLine(2, true);
     EXPECT_EQ(3, b.VisibleCount());
     b.SetHiddenLine(3, true);
     b.Delete(3);
-    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ(2, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
 }
 
@@ -994,7 +994,7 @@ TEST(TextBufferRows, DeleteSilentTakesTheWrappedRowsAlong)
     b.GetLineAttribute(3)->SetWrapped(true);
     b.DeleteSilent(1, true);
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"c"}), Rows(b));
-    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ(2, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
 }
 
@@ -1009,7 +1009,7 @@ TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing)
     EXPECT_EQ(6, b.Count());
     b.DeleteLinesSilent(2, 3, true);
     EXPECT_EQ((std::vector<std::u16string>{u"0", u"1", u"5"}), Rows(b));
-    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ(3, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
 }
 
@@ -1022,13 +1022,13 @@ TEST(TextBufferRows, ManyRangesGoAndManyGapsOpenInOnePass)
     b.GetLineAttribute(7)->Bookmark = 5;
     b.RemoveRowRanges({{1, 1}, {3, 4}, {6, 6}});
     EXPECT_EQ((std::vector<std::u16string>{u"0", u"2", u"5", u"7"}), Rows(b));
-    EXPECT_EQ(4, b.FVisibleCount);
+    EXPECT_EQ(4, b.KnownVisibleCount());
     EXPECT_EQ(5, b.ReadLineAttribute(3).Bookmark) << "attributes move with their rows";
     EXPECT_EQ("", b.CheckInvariants());
 
     b.InsertEmptyRows({{0, 1}, {2, 2}, {2, 1}, {4, 1}});
     EXPECT_EQ((std::vector<std::u16string>{u"", u"0", u"2", u"", u"", u"", u"5", u"7", u""}), Rows(b));
-    EXPECT_EQ(9, b.FVisibleCount);
+    EXPECT_EQ(9, b.KnownVisibleCount());
     EXPECT_EQ(5, b.ReadLineAttribute(7).Bookmark);
     EXPECT_EQ(-1, b.ReadLineAttribute(8).Bookmark) << "a new row has none";
     EXPECT_EQ("", b.CheckInvariants());
@@ -1091,14 +1091,14 @@ TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine)
     EXPECT_EQ((std::vector<std::u16string>{u"b", u"a", u"", u"", u"pad"}), Rows(b));
     b.PrepareLines(1, 3);
     EXPECT_EQ((std::vector<std::u16string>{u"b", u"", u"", u"a", u"", u"", u"pad"}), Rows(b));
-    EXPECT_EQ(7, b.FVisibleCount);
+    EXPECT_EQ(7, b.KnownVisibleCount());
 
     auto attribute = b.CreateAttribute();
     attribute->Bookmark = 6;
     TAttribute* raw = attribute.get();
     b.AddLine(u"added", std::move(attribute));
     EXPECT_EQ(raw, b.GetLineAttribute(7));
-    EXPECT_EQ(8, b.FVisibleCount);
+    EXPECT_EQ(8, b.KnownVisibleCount());
     EXPECT_EQ("", b.CheckInvariants());
 
     auto detached = b.ClearLine(7, false);
@@ -1111,7 +1111,7 @@ TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine)
 
     b.ClearQuick();
     EXPECT_EQ(0, b.Count());
-    EXPECT_EQ(0, b.FVisibleCount);
+    EXPECT_EQ(0, b.KnownVisibleCount());
     EXPECT_EQ(16, b.Capacity());
 }
 
@@ -1210,7 +1210,7 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel)
     for (int i = 0; i < b.Count(); ++i)
         hidden += b.GetHiddenLine(i) ? 1 : 0;
     EXPECT_GT(hidden, 0) << b.Count();
-    EXPECT_EQ(b.Count() - hidden, b.FVisibleCount);
+    EXPECT_EQ(b.Count() - hidden, b.KnownVisibleCount());
     for (int i = 0; i < b.Count(); ++i)
         EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
 }

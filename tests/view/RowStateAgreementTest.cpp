@@ -4,6 +4,8 @@
 // A disagreement paints a row unlike the state the next row starts from.
 #include "ShippedSyntaxPaint.h"
 
+#include "syntax/HtmlSections.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -27,6 +29,10 @@ std::string Shown(const std::u16string& s)
 // fold parts are the row scan's own: those are left out.
 TStyle Carried(TStyle s)
 {
+    // The marks of the row scanned (a section's closing tag on it) speak of that row only: the
+    // row scan clears them before it reads the next row, and the painter keeps none.
+    s.SetValue(1, false);
+    s.SetValue(zelvo::html::kScriptEndedBit, false);
     TStyleProperties& p = s.Properties;
     // The painter counts a line comment as a comment too.
     if (p.GetValue(TStyleProperties::InLineComment))
@@ -159,22 +165,8 @@ public:
             if (random_() % 3 == 0)
                 row += u' ';
         }
-        // Each withheld text becomes an "x".
-        for (const std::u16string& text : withheld_) {
-            std::u16string kept;
-            std::size_t from = 0;
-            for (auto at = row.find(text); at != std::u16string::npos; at = row.find(text, from)) {
-                kept.append(row, from, at - from);
-                kept += u'x';
-                from = at + text.size();
-            }
-            kept.append(row, from);
-            row = std::move(kept);
-        }
         return row;
     }
-    // Rows hold no `text`.
-    void Withhold(const std::u16string& text) { withheld_.push_back(text); }
 
 private:
     void Add(const std::u16string& piece)
@@ -194,7 +186,6 @@ private:
     std::mt19937 random_;
     std::vector<std::u16string> pieces_ = {u"x", u"12", u"1.5e3", u"0"};
     std::set<std::u16string> seen_;
-    std::vector<std::u16string> withheld_;
 };
 
 class RowStateAgreementTest : public ShippedSyntaxPaintTest {
@@ -227,13 +218,28 @@ protected:
         std::string scanned, painted;
     };
 
+    // The rows scanned and painted, each from the state the row scan stored above it: both must
+    // leave one state. The states the row scan stored, row by row.
+    std::vector<TStyle> ScannedAlike(const std::vector<std::u16string>& rows, const std::string& name)
+    {
+        SetRows(rows);
+        std::vector<TStyle> out;
+        TStyle state = zelvo::StyleRef::Cleared();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            TStyle scanned = state;
+            memo->GetUpLineStyle(static_cast<int>(row), 0, -1, scanned, false);
+            const TStyle painted = Painted(static_cast<int>(row), state);
+            EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << name << Shown(rows[row]);
+            out.push_back(scanned);
+            state = scanned;
+        }
+        return out;
+    }
+
     // Documents of generated rows, each row painted from the state the row scan stored above it.
-    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows,
-                                      const std::vector<std::u16string>& withheld)
+    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows)
     {
         RowMaker maker(seed);
-        for (const std::u16string& text : withheld)
-            maker.Withhold(text);
         maker.AddSet(*memo->SyntaxStyles());
         for (TScriptType slot : {scCSS, scJS, scPHP, scVB, scASP})
             if (const TQXCustomMemoStyles* set = memo->HtmlStyle(slot))
@@ -280,22 +286,6 @@ std::vector<Definition> ShippedDefinitions(const std::filesystem::path& folder)
     return out;
 }
 
-// What the tag and section scanning of HTML documents still reads two ways, left to the work on
-// embedded languages there. A definition here is left out with its embedded languages; a text
-// here is withheld from its definition's rows.
-struct Unsettled {
-    const char* definition;
-    bool multiSyntax;
-    std::u16string text; // empty: the whole definition
-    const char* why;
-};
-const Unsettled kUnsettled[] = {
-    {"HTML", true, u"",
-     "the row scan marks the row where a section ends (ScriptEnded), the painter does not and "
-     "keeps the mark of the row before; a server-side end mark (%>) inside a string the section "
-     "opened ends the section for the row scan only"},
-};
-
 TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothScanners)
 {
     std::vector<Definition> definitions = ShippedDefinitions(SyntaxFolder());
@@ -303,19 +293,10 @@ TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothSc
     // The definitions of HTML documents run again with their embedded languages loaded.
     definitions.push_back({"HTML", true});
     for (const Definition& d : definitions) {
-        std::vector<std::u16string> withheld;
-        bool skipped = false;
-        for (const Unsettled& u : kUnsettled)
-            if (d.name == u.definition && d.multiSyntax == u.multiSyntax) {
-                skipped = skipped || u.text.empty();
-                withheld.push_back(u.text);
-            }
-        if (skipped)
-            continue;
         Load(d.name, kHtml, d.multiSyntax);
         const std::string name = d.name + (d.multiSyntax ? " (embedded languages)" : "");
         for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-            const std::vector<Disagreement> found = Compare(name, seed, 40, 12, withheld);
+            const std::vector<Disagreement> found = Compare(name, seed, 40, 12);
             for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
                 ADD_FAILURE() << found[i].where << "\n  row: " << Shown(found[i].row)
                               << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
@@ -357,17 +338,7 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
     };
     for (const Case& c : cases) {
         Load(c.definition);
-        SetRows(c.rows);
-        TStyle state = zelvo::StyleRef::Cleared();
-        for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
-            TStyle scanned = state;
-            memo->GetUpLineStyle(row, 0, -1, scanned, false);
-            const TStyle painted = Painted(row, state);
-            const std::string where =
-                std::string(c.definition) + ": " + Shown(c.rows[static_cast<std::size_t>(row)]);
-            EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << where;
-            state = scanned;
-        }
+        const TStyle state = ScannedAlike(c.rows, std::string(c.definition) + ": ").back();
         EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment)
             << c.definition;
         EXPECT_EQ(Carried(state).Properties.BracketId, c.bracket) << c.definition;
@@ -381,16 +352,56 @@ TEST_F(RowStateAgreementTest, AGreaterThanInASectionInsideATagEndsNoTag)
     Load("HTML", kHtml, true);
     const std::vector<std::u16string> rows = {u"<a title=\"x\" <?php", u"- ;</<col* let1 />",
                                               u"echo 1 > 0; ?> href=\"y\">link</a>"};
-    SetRows(rows);
-    TStyle state = zelvo::StyleRef::Cleared();
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        TStyle scanned = state;
-        memo->GetUpLineStyle(row, 0, -1, scanned, false);
-        const TStyle painted = Painted(row, state);
-        EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned)))
-            << Shown(rows[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(Carried(scanned).Properties.GetValue(TStyleProperties::InTag), row < 2) << row;
-        state = scanned;
+    const std::vector<TStyle> scanned = ScannedAlike(rows, "");
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(Carried(scanned[row]).Properties.GetValue(TStyleProperties::InTag), row < 2) << row;
+}
+
+// A server-side end mark inside a string the section opened is the string's text, wherever it
+// stands on the row: both leave the section open until a mark after the string.
+TEST_F(RowStateAgreementTest, AnEndMarkInsideAStringTheSectionOpenedEndsNoSection)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<bool> inScript; // after each row
+    };
+    const std::vector<Case> cases = {
+        // Right after the opening quote.
+        {{u"<?php $s = \"?>\"; $t = 1;"}, {true}},
+        // At the start of the row the string runs into.
+        {{u"<?php $s = \"a", u"?> b\";", u"?> <b>"}, {true, true, false}},
+        {{u"<% s = \"a", u"%> b\"", u"%>"}, {true, true, false}},
+    };
+    Load("HTML", kHtml, true);
+    for (const Case& c : cases) {
+        const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
+        for (std::size_t row = 0; row < c.rows.size(); ++row)
+            EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InScript), c.inScript[row])
+                << Shown(c.rows[row]);
+    }
+}
+
+// A string of a hyperscript value is read by the value's own language: a ">" in it ends no tag,
+// and one left open at the row's end goes on on the next row.
+TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<int> bracket; // the kind of string open after each row, -1 none
+        std::vector<bool> inTag;  // after each row
+    };
+    const std::vector<Case> cases = {
+        {{u"<button _=\"on click put 'x>y' into me\" id=x>b"}, {-1}, {false}},
+        {{u"<b _=\"put 'a", u"b>c' into me\">"}, {0, -1}, {true, false}},
+    };
+    Load("HTML", kHtml, true);
+    for (const Case& c : cases) {
+        const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
+        for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            EXPECT_EQ(Carried(scanned[row]).Properties.BracketId, c.bracket[row]) << Shown(c.rows[row]);
+            EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InTag), c.inTag[row])
+                << Shown(c.rows[row]);
+        }
     }
 }
 

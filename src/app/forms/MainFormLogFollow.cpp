@@ -43,8 +43,9 @@ void TMainForm::StartFollowing(TQXMemo* memo)
         connect(FFollowTimer, &QTimer::timeout, this, [this] { FollowLogs(); });
     }
     // What was read at the load is where the follow goes on.
-    FLogTails[memo] = std::make_unique<zelvo::LogTail>(
-        memo->FilePath(), memo->Lines()->FSize, static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
+    FLogTails[memo] =
+        std::make_unique<zelvo::LogTail>(memo->FilePath(), memo->Lines()->LoadedSize(),
+                                         static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
     FLogWatcher->addPath(QString::fromStdU16String(memo->FilePath()));
     FFollowTimer->start();
 }
@@ -75,7 +76,7 @@ void TMainForm::FollowLogs()
                 break;
             case zelvo::LogTail::Change::Shrunk:
                 memo->ReloadFile(false);
-                tail.Restart(memo->Lines()->FSize);
+                tail.Restart(memo->Lines()->LoadedSize());
                 memo->AppendLogTail({});
                 break;
             case zelvo::LogTail::Change::None:

@@ -230,10 +230,10 @@ bool SavingController::WriteMemo(TQXMemo* memo, const QString& path, bool ownPat
                                                           false, false, &error)
                                      : memo->SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false,
                                                         false, backupFolder, false, false, &error);
-        lines.FAllowCharLoss = false;
+        lines.SetAllowCharLoss(false);
         if (written)
             return true;
-        if (!lines.FCharsLost) {
+        if (!lines.CharsLost()) {
             ShowSaveFailure(path, QString::fromStdString(error));
             return false;
         }
@@ -248,7 +248,7 @@ bool SavingController::WriteMemo(TQXMemo* memo, const QString& path, bool ownPat
             mbYes | mbNo, mtWarning);
         if (answer != mrYes)
             return false;
-        lines.FAllowCharLoss = true;
+        lines.SetAllowCharLoss(true);
     }
 }
 
