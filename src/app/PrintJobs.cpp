@@ -143,6 +143,17 @@ int RowsOfLine(TQXMemo& memo, int row, bool hex)
     return std::max(rows, 1);
 }
 
+// The source line holding Row: the row it starts on and its index among the lines.
+std::pair<int, int> LineStartOf(TQXMemo& memo, int row, bool hex)
+{
+    if (hex)
+        return {row, row};
+    int start = 0, index = 0;
+    for (int rows; start + (rows = RowsOfLine(memo, start, false)) <= row; start += rows)
+        ++index;
+    return {start, index};
+}
+
 } // namespace
 
 void TPrintJobs::WholeDocument(Job& J)
@@ -197,10 +208,9 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
         } catch (const std::exception&) {
             continue;
         }
-        if (!job.hex)
-            first = Memo.GetRowFromLine(Memo.GetLineFromRow(first, true));
+        first = LineStartOf(Memo, first, job.hex).first;
         job.ranges.push_back({first, last});
-        lastLine = std::max(lastLine, job.hex ? last + 1 : Memo.GetLineFromRow(last, true) + 1);
+        lastLine = std::max(lastLine, LineStartOf(Memo, last, job.hex).second + 1);
     }
     if (job.ranges.empty())
         return;
@@ -348,6 +358,8 @@ int TPrintJobs::Render(Job& J, bool Draw)
     bool stopped = false;
     for (const auto& [from, to] : J.ranges) {
         int row = from;
+        // The numbers are the lines' own: the first range's line counted from the start.
+        int lineIndex = LineStartOf(memo, from, J.hex).second;
         if (row != J.ranges.front().first && J.choices.syntax)
             state = memo.GetUpStyle(row - 1, false);
         while (row <= to && !stopped) {
@@ -379,7 +391,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
             rect.Top += lh;
             rect.Bottom += lh;
             if (recording && J.numbers && off == 0) {
-                std::u16string text = Number(memo.GetLineFromRow(row, true) + 1);
+                std::u16string text = Number(lineIndex + 1);
                 if (static_cast<int>(text.size()) < J.digits)
                     text.insert(0, static_cast<std::size_t>(J.digits - static_cast<int>(text.size())), u' ');
                 canvas->SetFont(J.font);
@@ -396,6 +408,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
                 continue;
             off = 0;
             row += RowsOfLine(memo, row, J.hex);
+            ++lineIndex;
             if (++printed % 30 == 0) {
                 if (Draw)
                     FHost.SetProgress(row);

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,3 +328,48 @@ TEST_F(PrintJobsTest, PrintingPlaysEveryRecordedPageOntoThePrinter)
 }
 
 } // namespace
+
+TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += static_cast<char16_t>(u'A' + i % 26);
+    memo->SetBinaryMode(true);
+    SetRows({bytes});
+    memo->SetHexView(true);
+    memo->Lines()->GetHexCount();
+    choices.autoAdjust = true;
+    jobs.PrintFile(*memo, u"/a.bin", u"a.bin", true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 1);
+    // Seven rows of 16 bytes, under the header's rows, none numbered, moved in from the left.
+    std::set<int> rows;
+    int left = 1 << 30;
+    for (const std::string& line : printer.GetPage(0).LogOf("TextOut")) {
+        const auto [x, y] = At(line);
+        if (y < kTop + 3 * kRow || Quoted(line).rfind("footer", 0) == 0)
+            continue;
+        rows.insert(y);
+        left = std::min(left, x);
+        EXPECT_EQ(Quoted(line).find(": "), std::string::npos) << line;
+    }
+    EXPECT_EQ(rows.size(), 7u);
+    EXPECT_EQ(*rows.begin(), kTop + 3 * kRow);
+    EXPECT_GT(left, kLeft);
+}
+
+TEST_F(PrintJobsTest, ALineSoftWrappedInTheEditorPrintsFromItsWholeText)
+{
+    std::u16string line;
+    for (int i = 0; i < 14; ++i)
+        line += u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u" ";
+    SetRows({u"short", line, u"end"});
+    memo->SetWordWrap(true);
+    ASSERT_GT(memo->Lines()->Count(), 3) << "the editor wraps the long line";
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    const std::vector<std::string> runs = RunsOn(0);
+    ASSERT_EQ(runs.size(), 3u); // the line fits the page's row whole
+    EXPECT_EQ(Quoted(runs[1]), std::string(line.begin(), line.end()));
+    EXPECT_EQ(TextsOn(0, "1: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "2: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "3: ").size(), 1u);
+}
