@@ -91,6 +91,16 @@ std::u16string ExpandPrintFields(std::u16string Text, const PrintFieldValues& Va
     return Text;
 }
 
+PrintDocumentFacts DescribeForPrinting(TQXMemo& Memo)
+{
+    PrintDocumentFacts facts;
+    facts.filePath = Memo.FilePath();
+    facts.hexView = Memo.HexView();
+    facts.binaryMode = Memo.BinaryMode();
+    facts.hasSelection = Memo.CanCopy();
+    return facts;
+}
+
 struct TPrintJobs::Job {
     Job(TQXMemo& m, const std::u16string& path, const std::u16string& n, bool p, const PrintJobChoices& c,
         const PrintPageSettings& s)

@@ -57,6 +57,13 @@ public:
     virtual std::u16string TimeText() = 0;
 };
 
+// What the print dialog shows and offers for a document.
+struct PrintDocumentFacts {
+    std::u16string filePath;
+    bool hexView = false, binaryMode = false, hasSelection = false;
+};
+PrintDocumentFacts DescribeForPrinting(TQXMemo& Memo);
+
 // The values the header and footer fields stand for.
 struct PrintFieldValues {
     std::u16string filePath;
