@@ -10,6 +10,7 @@
 #include "view/QXPrinter.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <exception>
 #include <string>
@@ -441,24 +442,10 @@ void TPrintJobs::PrintHeader(Job& J, zelvo::Surface& Canvas, TRect& Rect, int Pa
     const int lh = J.lineHeight;
     // Total below 0: the page is only measured, nothing is drawn; the rows move all the same.
     if (Total >= 0) {
-        const PrintFieldValues values{J.filePath, Page, Total, J.date, J.time};
-        zelvo::FontSpec font = J.font;
-        font.weight = 400;
-        font.italic = font.underline = font.strikeOut = false;
-        Canvas.SetFont(font);
-        Canvas.SetFontColor(0x000000);
         Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
-        const std::u16string left = ExpandPrintFields(s.headerLeft, values);
-        const std::u16string center = ExpandPrintFields(s.headerCenter, values);
-        const std::u16string right = ExpandPrintFields(s.headerRight, values);
-        if (!left.empty())
-            Canvas.TextOut(Rect.Left, Rect.Top, left);
-        if (!center.empty())
-            Canvas.TextOut(Rect.Left + (Rect.Right - Rect.Left) / 2 - Canvas.TextWidth(center) / 2, Rect.Top,
-                           center);
-        if (!right.empty())
-            Canvas.TextOut(Rect.Right - Canvas.TextWidth(right), Rect.Top, right);
-        Canvas.SetFont(J.font);
+        DrawThreeTexts(J, Canvas, Rect.Left, Rect.Right, Rect.Top,
+                       {s.headerLeft, s.headerCenter, s.headerRight},
+                       {J.filePath, Page, Total, J.date, J.time});
     }
     if (s.headerLine) {
         Rect.Top += lh;
@@ -479,7 +466,6 @@ void TPrintJobs::PrintFooter(Job& J, zelvo::Surface& Canvas, const TRect& PrintR
     if (!s.enableFooter)
         return;
     const int lh = J.lineHeight;
-    const PrintFieldValues values{J.filePath, Page, Total, J.date, J.time};
     int y = Canvas.Bounds().Bottom - lh;
     if (s.footerLineDrawn) {
         y = PrintRect.Bottom - lh;
@@ -487,22 +473,29 @@ void TPrintJobs::PrintFooter(Job& J, zelvo::Surface& Canvas, const TRect& PrintR
         Canvas.MoveTo(PrintRect.Left, y - 8);
         Canvas.LineTo(PrintRect.Right, y - 8);
     }
+    Canvas.SetBrushStyle(zelvo::BrushStyle::Solid);
+    Canvas.SetBrushColor(0xFFFFFF);
+    DrawThreeTexts(J, Canvas, PrintRect.Left, PrintRect.Right, y,
+                   {s.footerLeft, s.footerCenter, s.footerRight}, {J.filePath, Page, Total, J.date, J.time});
+}
+
+void TPrintJobs::DrawThreeTexts(Job& J, zelvo::Surface& Canvas, int Left, int Right, int Y,
+                                const std::array<std::u16string, 3>& Texts, const PrintFieldValues& Values)
+{
+    // Black, without the font's style; the job's font comes back after.
     zelvo::FontSpec font = J.font;
     font.weight = 400;
     font.italic = font.underline = font.strikeOut = false;
     Canvas.SetFont(font);
     Canvas.SetFontColor(0x000000);
-    Canvas.SetBrushStyle(zelvo::BrushStyle::Solid);
-    Canvas.SetBrushColor(0xFFFFFF);
-    const std::u16string left = ExpandPrintFields(s.footerLeft, values);
-    const std::u16string center = ExpandPrintFields(s.footerCenter, values);
-    const std::u16string right = ExpandPrintFields(s.footerRight, values);
+    const std::u16string left = ExpandPrintFields(Texts[0], Values);
+    const std::u16string center = ExpandPrintFields(Texts[1], Values);
+    const std::u16string right = ExpandPrintFields(Texts[2], Values);
     if (!left.empty())
-        Canvas.TextOut(PrintRect.Left, y, left);
+        Canvas.TextOut(Left, Y, left);
     if (!center.empty())
-        Canvas.TextOut(PrintRect.Left + (PrintRect.Right - PrintRect.Left) / 2 - Canvas.TextWidth(center) / 2,
-                       y, center);
+        Canvas.TextOut(Left + (Right - Left) / 2 - Canvas.TextWidth(center) / 2, Y, center);
     if (!right.empty())
-        Canvas.TextOut(PrintRect.Right - Canvas.TextWidth(right), y, right);
+        Canvas.TextOut(Right - Canvas.TextWidth(right), Y, right);
     Canvas.SetFont(J.font);
 }

@@ -6,6 +6,7 @@
 // every open document, each as a whole-document job, which the window runs).
 #include "platform/SurfaceTypes.h"
 
+#include <array>
 #include <string>
 
 class TCustomIniFile;
@@ -104,6 +105,9 @@ private:
     void PrintHeader(Job& J, zelvo::Surface& Canvas, TRect& Rect, int Page, int Total);
     void PrintFooter(Job& J, zelvo::Surface& Canvas, const TRect& PrintRect, int Page, int Total);
     void SetUpFont(Job& J, zelvo::Surface& Canvas);
+    // The left, centre and right texts of a header or footer, fields expanded, on row Y.
+    static void DrawThreeTexts(Job& J, zelvo::Surface& Canvas, int Left, int Right, int Y,
+                               const std::array<std::u16string, 3>& Texts, const PrintFieldValues& Values);
 
     TQXPrinter& FPrinter;
     PrintJobHost& FHost;
