@@ -12,6 +12,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXPrinter.h"
 
+#include "CommandOutput.h"
 #include "TempDir.h"
 
 #include <QPageLayout>
@@ -32,19 +33,7 @@ namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-// Runs a command; its standard output.
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using zelvo::test::CommandOutput;
 
 bool HavePopplerTools()
 {
@@ -86,7 +75,7 @@ TEST(QtPrinter, TheFirstTextRowStandsTheMarginsFromThePapersCorner)
     printer.PrintPages(1, 1);
     ASSERT_TRUE(std::filesystem::exists(pdf));
 
-    const std::string html = Output("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::string html = CommandOutput("pdftotext -bbox '" + pdf.string() + "' -");
     const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
                           "yMax=\"[0-9.]+\">Margin</word>");
     std::smatch m;
@@ -223,9 +212,9 @@ TEST_F(PrintQtTest, AHighlightedCFilePrintsOverThreePages)
     EXPECT_GE(wrappedRows, 1);
     EXPECT_EQ(printer.PageCount(), 3);
     printer.PrintPages(1, 99);
-    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +3\n"))) << info;
-    const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("static int add_a(int x, int y)"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include "app/forms/ViewController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
+#include "app/forms/PrintController.h"
 #include "app/forms/TextToolsController.h"
 #include "app/forms/OpeningController.h"
 #include "ui/forms/LanguageController.h"
@@ -107,7 +108,7 @@ void TMainForm::ConstructWindow()
 {
     // The window's parts: each does nothing until the window connects it.
     zelvo::MakeParts(*this, FCommands, FTabControl, FSaving, FFileChanges, FHex, FView, FMacros, FCommandLine,
-                     FCompare, FStatus, FTextTools, FOpening, FSpelling);
+                     FCompare, FStatus, FTextTools, FOpening, FSpelling, FPrint);
     CreateTabBar();
     FOpening->CreateLoadProgress();
     FormCreate();

@@ -60,6 +60,7 @@ class StatusController;
 class TabBarController;
 class CompareController;
 class TextToolsController;
+class PrintController;
 class OpeningController;
 class CommandLineController;
 class CommandTableController;
@@ -246,6 +247,9 @@ public:
     // ===== the commands on the document shown and the text tools (TextToolsController) =====
     zelvo::TextToolsController& TextTools() const { return *FTextTools; }
 
+    // ===== printing and the print preview (PrintController) =====
+    zelvo::PrintController& Printing() const { return *FPrint; }
+
     // ===== view switches, zoom, annotation bars and text insertion (ViewController) =====
     zelvo::ViewController& View() const { return *FView; }
     // The word-count dialog comes from its factory; registering one gives its command a
@@ -415,5 +419,6 @@ private:
     Part<zelvo::CommandLineController> FCommandLine;
     Part<zelvo::CompareController> FCompare;
     Part<zelvo::TextToolsController> FTextTools;
+    Part<zelvo::PrintController> FPrint;
     Part<zelvo::SpellingController> FSpelling;
 };

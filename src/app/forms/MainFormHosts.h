@@ -27,6 +27,8 @@
 #include "app/forms/SpellingWindowHost.h"
 #include "app/forms/TabBarController.h"
 #include "app/forms/TabBarWindowHost.h"
+#include "app/forms/PrintController.h"
+#include "app/forms/PrintWindowHost.h"
 #include "app/forms/TextToolsController.h"
 #include "app/forms/OpeningController.h"
 #include "app/forms/OpeningWindowHost.h"
@@ -408,6 +410,20 @@ public:
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::LanguageStores& Language() const override { return form_.Language(); }
     bool WriteSettings() override { return form_.WriteSettings(); }
+};
+
+template <>
+class TMainForm::PartView<zelvo::PrintController> final : public WindowPart<zelvo::PrintWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    std::vector<TQXMemo*> OpenMemos() const override
+    {
+        std::vector<TQXMemo*> memos;
+        for (int page = 0; page < form_.GetPageCount(); ++page)
+            if (TQXMemo* memo = form_.MemoOf(page))
+                memos.push_back(memo);
+        return memos;
+    }
 };
 
 template <>

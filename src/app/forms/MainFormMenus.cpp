@@ -6,6 +6,7 @@
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/CompareController.h"
+#include "app/forms/PrintController.h"
 #include "app/forms/TextToolsController.h"
 #include "app/forms/OpeningController.h"
 #include "app/forms/ViewController.h"
@@ -287,6 +288,7 @@ void TMainForm::ConnectOwnHandlers()
     connect(Submenu(QStringLiteral("mColorSchemes")), &QMenu::aboutToShow, this,
             &TMainForm::mColorSchemesSubMenuPopup);
     FTextTools->ConnectCommandHandlers();
+    FPrint->ConnectCommandHandlers();
     FView->ConnectViewCommandHandlers();
     FCompare->ConnectCompareHandlers();
     CreateStatusPanels();

@@ -399,8 +399,11 @@ public:
     {
         QString s = ToQString(text);
         QFontMetrics fm(font_);
+        // Most texts asked about fit whole (a printed source line, say): one measure then.
+        if (fm.horizontalAdvance(s) <= maxWidth)
+            return static_cast<int>(s.size());
         // The widths of prefixes grow with their length: search for the longest that fits.
-        int lo = 0, hi = static_cast<int>(s.size());
+        int lo = 0, hi = static_cast<int>(s.size()) - 1;
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
             if (fm.horizontalAdvance(s.left(mid)) <= maxWidth)

@@ -1,0 +1,375 @@
+// Print jobs laid out on recorded pages of a small printer of our own (10 pixels a
+// millimetre, a sheet 100 x 130 mm, cells 8 x 16, so a row is 20 pixels and a page holds
+// 50 text rows under a header with its rule and above a footer): the page total the fields
+// show, line numbers, page ranges, the selection, the fields, aborting and failures.
+#include "app/PrintJobs.h"
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "platform/RecordingSurface.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/QXPrinter.h"
+
+#include "MemoRows.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLeft = 100, kTop = 100, kRow = 20;
+
+class SmallDevice : public zelvo::PrinterDevice {
+public:
+    zelvo::PrinterMetrics Metrics() const override
+    {
+        zelvo::PrinterMetrics m;
+        m.logPixelsX = m.logPixelsY = 254;
+        m.physicalWidth = m.horzRes = 1000;
+        m.physicalHeight = m.vertRes = 1300;
+        m.horzSize = 100;
+        m.vertSize = 130;
+        return m;
+    }
+    zelvo::Surface& Reference() override { return reference; }
+    zelvo::RecordingSurface reference{1, 1};
+};
+
+class SheetJob : public zelvo::PrintJob {
+public:
+    explicit SheetJob(int& sheets) : sheets_(sheets) { ++sheets_; }
+    bool Printing() const override { return true; }
+    bool Aborted() const override { return false; }
+    zelvo::Surface& Canvas() override { return sheet_; }
+    void NewPage() override { ++sheets_; }
+
+private:
+    int& sheets_;
+    zelvo::RecordingSurface sheet_{1, 1};
+};
+
+class SmallBackend : public zelvo::PrinterBackend {
+public:
+    int PrinterIndex() const override { return present ? 0 : -1; }
+    zelvo::PrinterNames Names() const override
+    {
+        return present ? zelvo::PrinterNames{u"small", u"small", u"file"} : zelvo::PrinterNames{};
+    }
+    bool Landscape() const override { return false; }
+    std::unique_ptr<zelvo::PrinterDevice> CreateDevice(const zelvo::PrinterNames&) override
+    {
+        return std::make_unique<SmallDevice>();
+    }
+    std::unique_ptr<zelvo::PrintJob> BeginJob(const std::u16string&, int) override
+    {
+        return std::make_unique<SheetJob>(sheets);
+    }
+    bool present = true;
+    int sheets = 0;
+};
+
+class RecordingHost : public PrintJobHost {
+public:
+    void ShowProgress(int Min, int Max) override
+    {
+        progressMin = Min;
+        progressMax = Max;
+        ++windows;
+    }
+    void SetProgress(int) override {}
+    void ShowFinishing() override { finishing = true; }
+    void CloseProgress() override { --windows; }
+    void ProcessEvents() override
+    {
+        ++events;
+        if (onEvents)
+            onEvents(events);
+    }
+    void ShowError(const std::u16string& Text) override { errors.push_back(Text); }
+    void Preview(TQXPrinter& Printer) override { previewed.push_back(Printer.PageCount()); }
+    std::u16string DateText() override { return u"14.12.26"; }
+    std::u16string TimeText() override { return u"04:05:06"; }
+
+    int progressMin = -1, progressMax = -1, windows = 0, events = 0;
+    bool finishing = false;
+    std::function<void(int)> onEvents;
+    std::vector<std::u16string> errors;
+    std::vector<int> previewed;
+};
+
+class JobMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    ~JobMemo() override { StopTimersAndThreads(true); }
+};
+
+// A logged call's quoted text.
+std::string Quoted(const std::string& line)
+{
+    const auto open = line.find('"');
+    return line.substr(open + 1, line.find('"', open + 1) - open - 1);
+}
+
+// A logged call's position ("TextOut 100,160 ...").
+std::pair<int, int> At(const std::string& line)
+{
+    const auto space = line.find(' ');
+    const auto comma = line.find(',', space);
+    return {std::stoi(line.substr(space + 1, comma - space - 1)), std::stoi(line.substr(comma + 1))};
+}
+
+class PrintJobsTest : public ::testing::Test {
+protected:
+    PrintJobsTest()
+    {
+        const std::string folder = dir.Path().string();
+        TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+        memo = std::make_unique<JobMemo>(host);
+        memo->FontChanged();
+        memo->SetHasLoaded(true);
+        choices.autoAdjust = false;
+        settings.headerLeft = u"$(PageNumber) of $(TotalPage)";
+        settings.footerLeft = u"footer $(PageNumber)";
+    }
+    ~PrintJobsTest() override { memo.reset(); }
+
+    void SetRows(const std::vector<std::u16string>& rows) { zelvo::test::PutRows(*memo, rows); }
+    static std::vector<std::u16string> Numbered(int n)
+    {
+        std::vector<std::u16string> rows;
+        for (int i = 1; i <= n; ++i) {
+            const std::string s = "line " + std::to_string(i);
+            rows.emplace_back(s.begin(), s.end());
+        }
+        return rows;
+    }
+
+    // The texts written with TextOut on page i that start with prefix.
+    std::vector<std::string> TextsOn(int page, const std::string& prefix = "")
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : printer.GetPage(page).LogOf("TextOut"))
+            if (Quoted(line).rfind(prefix, 0) == 0)
+                out.push_back(Quoted(line));
+        return out;
+    }
+    std::vector<std::string> RunsOn(int page) { return printer.GetPage(page).LogOf("DrawRun"); }
+
+    zelvo::test::TempDir dir;
+    zelvo::HeadlessControlHost host{nullptr};
+    std::unique_ptr<JobMemo> memo;
+    SmallBackend backend;
+    TQXPrinter printer{backend};
+    RecordingHost jobHost;
+    TPrintJobs jobs{printer, jobHost};
+    PrintJobChoices choices;
+    PrintPageSettings settings;
+};
+
+TEST_F(PrintJobsTest, AHundredAndTwentyRowsAtFiftyAPageShowThreeAsTheTotalOnEveryPage)
+{
+    SetRows(Numbered(120));
+    jobs.PrintFile(*memo, u"/home/u/a.c", u"a.c", true, choices, settings);
+    ASSERT_EQ(jobHost.previewed, std::vector<int>{3});
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(TextsOn(p, std::to_string(p + 1) + " of"),
+                  std::vector<std::string>{std::to_string(p + 1) + " of 3"});
+    EXPECT_EQ(RunsOn(0).size(), 50u);
+    EXPECT_EQ(RunsOn(2).size(), 20u);
+    EXPECT_TRUE(jobHost.finishing);
+    EXPECT_EQ(jobHost.windows, 0);
+}
+
+TEST_F(PrintJobsTest, TheTotalCountsTheRowsOfLinesWrappedOnThePage)
+{
+    // 70 short lines and 50 that take two rows each: 170 rows, four pages, where counting
+    // the lines alone would say three.
+    std::vector<std::u16string> rows = Numbered(70);
+    for (int i = 0; i < 50; ++i)
+        rows.push_back(std::u16string(60, u'x') + u" " + std::u16string(60, u'y'));
+    SetRows(rows);
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 4);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(TextsOn(p, std::to_string(p + 1) + " of"),
+                  std::vector<std::string>{std::to_string(p + 1) + " of 4"});
+}
+
+TEST_F(PrintJobsTest, AWrappedLineIsNumberedOnceAndTheFirstRowIsThePagesFourth)
+{
+    SetRows({u"short",
+             std::u16string(60, u'a') + u" " + std::u16string(60, u'b') + u" " + std::u16string(60, u'c'),
+             u"end"});
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    // Three lines: one digit, so no padding; the long line's second row carries none.
+    EXPECT_EQ(TextsOn(0, "1: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "2: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "3: ").size(), 1u);
+    const std::vector<std::string> runs = RunsOn(0);
+    ASSERT_EQ(runs.size(), 4u); // short, two rows of the long line (cut: no blank near the edge), end
+    // The header's row, its rule's row and the blank row under it come first.
+    EXPECT_EQ(At(runs[0]).second, kTop + 3 * kRow);
+    for (const std::string& line : printer.GetPage(0).LogOf("TextOut")) {
+        if (Quoted(line) == "1: ") {
+            EXPECT_EQ(At(line), std::make_pair(kLeft, kTop + 3 * kRow));
+        }
+    }
+    // The text column starts after "W" times the digits and two more.
+    EXPECT_EQ(At(runs[0]).first, kLeft + 8 * 3);
+    EXPECT_EQ(At(runs[3]).second, kTop + 6 * kRow);
+}
+
+TEST_F(PrintJobsTest, PagesTwoToThreeOfFiveRecordTwoPagesWithTheirOwnHeadersAndFooters)
+{
+    SetRows(Numbered(250));
+    jobs.PrintPages(*memo, u"/a.c", u"a.c", 2, 3, true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 2);
+    EXPECT_EQ(TextsOn(0, "2 of"), std::vector<std::string>{"2 of 3"});
+    EXPECT_EQ(TextsOn(0, "footer"), std::vector<std::string>{"footer 2"});
+    EXPECT_EQ(TextsOn(1, "3 of"), std::vector<std::string>{"3 of 3"});
+    EXPECT_EQ(TextsOn(1, "footer"), std::vector<std::string>{"footer 3"});
+    EXPECT_TRUE(TextsOn(0, "1 of").empty());
+    EXPECT_TRUE(TextsOn(0, "footer 1").empty());
+    // Page 2 starts at line 51.
+    EXPECT_EQ(TextsOn(0, " 51: ").size(), 1u);
+    EXPECT_EQ(Quoted(RunsOn(0).front()), "line 51");
+    EXPECT_EQ(Quoted(RunsOn(1).back()), "line 150");
+}
+
+TEST_F(PrintJobsTest, TheSelectionPrintsItsLinesWithTheirOwnNumbersAndIsBackAfterwards)
+{
+    SetRows(Numbered(30));
+    memo->SetSelection2(2, 9, 4, 11, false, false);
+    jobs.PrintSelection(*memo, u"/a.c", u"a.c", true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 1);
+    EXPECT_EQ(TextsOn(0, "1"), (std::vector<std::string>{"1 of 1", "10: ", "11: ", "12: "}));
+    const std::vector<std::string> runs = RunsOn(0);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(Quoted(runs[0]), "line 10");
+    EXPECT_EQ(Quoted(runs[2]), "line 12");
+    EXPECT_EQ(At(runs[0]).first, kLeft + 8 * 4);
+    EXPECT_EQ(memo->SelStartX(), 2);
+    EXPECT_EQ(memo->SelStartY(), 9);
+    EXPECT_EQ(memo->SelEndX(), 4);
+    EXPECT_EQ(memo->SelEndY(), 11);
+}
+
+TEST(PrintFieldsTest, EveryFieldExpandsAtEachOccurrence)
+{
+    const PrintFieldValues values{u"/home/u/src/a.c", 2, 7, u"14.12.26", u"04:05:06"};
+    struct Case {
+        std::u16string text, expected;
+    } cases[] = {
+        {u"$(FilePath)", u"/home/u/src/a.c"},
+        {u"$(FileName) $(FileName)", u"a.c a.c"},
+        {u"[$(FileDir)]", u"[/home/u/src]"},
+        {u"$(PageNumber)/$(TotalPage) $(PageNumber)", u"2/7 2"},
+        {u"$(CurrDate) $(CurrTime)$(CurrTime)", u"14.12.26 04:05:0604:05:06"},
+        {u"$(filename) $(Other)", u"$(filename) $(Other)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandPrintFields(c.text, values), c.expected);
+    PrintFieldValues root = values;
+    root.filePath = u"/a.c";
+    EXPECT_EQ(ExpandPrintFields(u"$(FileDir)", root), u"/");
+}
+
+TEST_F(PrintJobsTest, AnAbortDuringRenderingStopsTheJobAndTheNextJobRunsWhole)
+{
+    SetRows(Numbered(400));
+    // The job lets the window handle events once when its abort window shows, then every
+    // 30 lines: the third time is after 60 lines.
+    jobHost.onEvents = [&](int n) {
+        if (n == 3)
+            jobs.Abort();
+    };
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(jobHost.events, 3); // stopped before the next 30 lines
+    EXPECT_TRUE(jobHost.previewed.empty());
+    EXPECT_EQ(printer.PageCount(), 0);
+    EXPECT_EQ(jobHost.windows, 0);
+
+    jobHost.onEvents = nullptr;
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(jobHost.previewed, std::vector<int>{8});
+}
+
+TEST_F(PrintJobsTest, AClickOnAbortBetweenJobsDoesNotStopTheNextOne)
+{
+    SetRows(Numbered(10));
+    jobs.Abort();
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(jobHost.previewed, std::vector<int>{1});
+}
+
+TEST_F(PrintJobsTest, WithoutAPrinterTheJobShowsWhyAndEnds)
+{
+    SetRows(Numbered(10));
+    backend.present = false;
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(jobHost.errors, std::vector<std::u16string>{u"Could not find a printer!"});
+    EXPECT_TRUE(jobHost.previewed.empty());
+    EXPECT_EQ(jobHost.windows, 0);
+}
+
+TEST_F(PrintJobsTest, PrintingPlaysEveryRecordedPageOntoThePrinter)
+{
+    SetRows(Numbered(120));
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", false, choices, settings);
+    EXPECT_TRUE(jobHost.previewed.empty());
+    EXPECT_EQ(backend.sheets, 3);
+    EXPECT_EQ(printer.Title(), u"Zelvo - a.c");
+}
+
+} // namespace
+
+TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += static_cast<char16_t>(u'A' + i % 26);
+    memo->SetBinaryMode(true);
+    SetRows({bytes});
+    memo->SetHexView(true);
+    memo->Lines()->GetHexCount();
+    choices.autoAdjust = true;
+    jobs.PrintFile(*memo, u"/a.bin", u"a.bin", true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 1);
+    // Seven rows of 16 bytes, under the header's rows, none numbered, moved in from the left.
+    std::set<int> rows;
+    int left = 1 << 30;
+    for (const std::string& line : printer.GetPage(0).LogOf("TextOut")) {
+        const auto [x, y] = At(line);
+        if (y < kTop + 3 * kRow || Quoted(line).rfind("footer", 0) == 0)
+            continue;
+        rows.insert(y);
+        left = std::min(left, x);
+        EXPECT_EQ(Quoted(line).find(": "), std::string::npos) << line;
+    }
+    EXPECT_EQ(rows.size(), 7u);
+    EXPECT_EQ(*rows.begin(), kTop + 3 * kRow);
+    EXPECT_GT(left, kLeft);
+}
+
+TEST_F(PrintJobsTest, ALineSoftWrappedInTheEditorPrintsFromItsWholeText)
+{
+    std::u16string line;
+    for (int i = 0; i < 14; ++i)
+        line += u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u" ";
+    SetRows({u"short", line, u"end"});
+    memo->SetWordWrap(true);
+    ASSERT_GT(memo->Lines()->Count(), 3) << "the editor wraps the long line";
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    const std::vector<std::string> runs = RunsOn(0);
+    ASSERT_EQ(runs.size(), 3u); // the line fits the page's row whole
+    EXPECT_EQ(Quoted(runs[1]), std::string(line.begin(), line.end()));
+    EXPECT_EQ(TextsOn(0, "1: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "2: ").size(), 1u);
+    EXPECT_EQ(TextsOn(0, "3: ").size(), 1u);
+}
