@@ -1,9 +1,10 @@
 // Keys in the main window on a large C document: the time from a key event handed to the
 // editor's widget until the widget has painted again (key in, paint out), and what the
 // user-interface thread spends after it until the background thread has rescanned and handed
-// its results over. The document is build/kernel/c20000.txt (bench/kernel-files.sh) saved as
-// big.c so that it is highlighted as C, the file ZELVO_WINDOW_FILE names, or else a generated
-// 60 MB C-like file. The floor is the same key in the same window on a small C document (the
+// its results over, for keys typed at the end and in the first row and for Ctrl+End and
+// Ctrl+Home. The document is build/kernel/c20000.txt (bench/kernel-files.sh) linked as big.c
+// so that it is highlighted as C, the file ZELVO_WINDOW_FILE names, or else a generated 60 MB
+// C-like file. The floor is the same key in the same window on a small C document (the
 // first 2,000 rows of the same text): what a key and a paint cost when the document's size
 // plays no part. Resident memory after the load and the full rescan is reported beside the
 // file's size.
@@ -84,9 +85,13 @@ struct Window {
             source = set;
         else if (fs::exists(fs::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt"))
             source = fs::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt";
+        // A link, not a copy: the file is hundreds of megabytes, and the disk is shared.
+        std::error_code linked;
         if (!source.empty())
+            fs::create_symlink(fs::absolute(source), big, linked);
+        if (!source.empty() && linked)
             fs::copy_file(source, big);
-        else
+        else if (source.empty())
             WriteGenerated(big, std::size_t{60} << 20);
         fileBytes = fs::file_size(big);
         {
@@ -175,11 +180,15 @@ double KeyAndPaint(zelvo::QtMemoHost& host, int key, Qt::KeyboardModifiers mods,
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void Keys(benchmark::State& state, const fs::path& (*which)(Window&), bool typing)
+// Where the keys go: typed at the end or in the first row, or Ctrl+End and Ctrl+Home.
+enum class KeysAt { End, Top, EndHome };
+
+void Keys(benchmark::State& state, const fs::path& (*which)(Window&), KeysAt at)
 {
     Window& w = TheWindow();
     zelvo::QtMemoHost& host = w.Show(which(w));
-    KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
+    const bool typing = at != KeysAt::EndHome;
+    KeyAndPaint(host, at == KeysAt::Top ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier, {});
     w.WaitForThread();
     double followMs = 0, worstMs = 0, threadMs = 0;
     int n = 0, done = 0;
@@ -222,19 +231,27 @@ const fs::path& Small(Window& w)
 
 void TypeAtEnd_ours(benchmark::State& state)
 {
-    Keys(state, Big, true);
+    Keys(state, Big, KeysAt::End);
 }
 void TypeAtEnd_floor(benchmark::State& state)
 {
-    Keys(state, Small, true);
+    Keys(state, Small, KeysAt::End);
+}
+void TypeAtTop_ours(benchmark::State& state)
+{
+    Keys(state, Big, KeysAt::Top);
+}
+void TypeAtTop_floor(benchmark::State& state)
+{
+    Keys(state, Small, KeysAt::Top);
 }
 void CtrlEndHome_ours(benchmark::State& state)
 {
-    Keys(state, Big, false);
+    Keys(state, Big, KeysAt::EndHome);
 }
 void CtrlEndHome_floor(benchmark::State& state)
 {
-    Keys(state, Small, false);
+    Keys(state, Small, KeysAt::EndHome);
 }
 
 void Memory(benchmark::State& state)
@@ -259,6 +276,16 @@ BENCHMARK(TypeAtEnd_ours)
     ->Iterations(10);
 BENCHMARK(TypeAtEnd_floor)
     ->Name("WindowTypeAtEnd/floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(TypeAtTop_ours)
+    ->Name("WindowTypeAtTop/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(TypeAtTop_floor)
+    ->Name("WindowTypeAtTop/floor")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -52,7 +52,7 @@ void SyntaxRescan24MB_ours(benchmark::State& state)
     const std::size_t before = zelvo::bench::ResidentBytes(true);
     double grown = -1;
     for (auto _ : state) {
-        memo.ClearLineStylesFrom(0);
+        memo.ClearLineStyles();
         // Row by row from the cleared state, each state stored on its row.
         TStyle style;
         TQXCustomMemo::ClearStyle(style, true);

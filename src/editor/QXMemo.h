@@ -1360,10 +1360,18 @@ public:
     TStyle GetLineStyle(int index, bool& bCashed) const;
     // Stores the state on the row and marks it valid.
     void SetLineStyle(int index, const TStyle& LineStyle);
-    // Marks the stored states of rows row (negative: 0) to the last, or of all rows, invalid.
+    // Marks the stored states of rows row (negative: 0) to the last invalid after an edit:
+    // the rescan from row computes them again as far as they change (the rows below the
+    // changed ones keep theirs once a state found there agrees with the one stored).
     virtual void ClearLineStylesFrom(int row);
-    void ClearLineStyles();
+    // Marks every stored state from row on invalid, the rows below the changed ones too:
+    // what no row records changed (the syntax, its options).
+    void ClearLineStyles(int row = 0);
 
+private:
+    void LineStylesAskedFor(); // the rescan and the fold scan after the marks went
+
+public:
     // ===== the row state machine (QXMemoRowScan.cpp) =====
     // Scans row LineNo from Style and leaves in Style the state at the end of what was
     // scanned: the whole row (Start 0, Stop -1) or its first Stop chars (Start 1, or Stop

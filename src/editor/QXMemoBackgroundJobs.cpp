@@ -258,7 +258,8 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
 
     // Any invalidation from here on makes the states this pass computes stale: each store
     // checks that none came. Rows above the first invalid one keep theirs: every change
-    // that can alter a state invalidates from its row on.
+    // that can alter a state invalidates from its row on. The pass ends where a state it
+    // stores below the changed rows is the one the row held (the buffer tells).
     std::uint64_t generation;
     int rows, first = 0;
     TStyle state;
@@ -276,6 +277,8 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         FUpdateSyntax = true;
         SetUpdateFolding(true);
     };
+    FRescanFirst = first;
+    FRescanEnd = first;
     for (int r = first; r < rows;) {
         // A batch of rows per hold of the buffer's lock: each row is read, scanned, marked and
         // its state stored in one step that no edit splits, and the user-interface thread
@@ -295,6 +298,13 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
             if (!SetLineStyleFromThread(r, state, generation)) {
                 again();
                 return;
+            }
+            FRescanEnd = r + 1;
+            // The state agreed with the one the row held, and the rows below hold theirs
+            // from it: they are valid again.
+            if (FLines->FirstInvalidLineStyle() >= rows) {
+                r = rows;
+                break;
             }
         }
         if (rows > kYieldFromRows && r % kYieldRows == 0)

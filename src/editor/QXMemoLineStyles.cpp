@@ -1,5 +1,6 @@
 // The lexer state at the end of each row: clearing and copying a state, and the cache of
-// states stored on the rows, which every edit marks invalid from its first row on.
+// states stored on the rows, which every edit marks invalid from its first row on, as far
+// as the rows it changed and the states they change below them.
 #include "editor/QXMemo.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
@@ -80,23 +81,36 @@ void TQXCustomMemo::SetLineStyle(int index, const TStyle& LineStyle)
 
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
-    // Only the valid marks go: the states stay for a rescan that may start from one. A
-    // failure here must not undo the edit that asked for it.
+    // The buffer knows which rows changed: the rescan from row stops where it finds a state
+    // below them that a row held already. A failure here must not undo the edit that asked
+    // for it.
+    try {
+        FLines->RecheckLineStylesFrom(row);
+    } catch (...) {
+    }
+    LineStylesAskedFor();
+}
+
+void TQXCustomMemo::ClearLineStyles(int row)
+{
+    // Asked when what no row records changed (the syntax, its options): every state from
+    // row on is computed again, and the folds of every row go too.
+    FFoldScanWhole = true;
+    if (FClosing)
+        return;
     try {
         FLines->InvalidateLineStylesFrom(row);
     } catch (...) {
     }
-    // The background thread computes them again, and the folds after them.
-    FUpdateSyntax = true;
-    SetUpdateFolding(true);
+    LineStylesAskedFor();
 }
 
-void TQXCustomMemo::ClearLineStyles()
+void TQXCustomMemo::LineStylesAskedFor()
 {
-    // Asked when the syntax changed, which no row records: the folds of every row go too.
-    FFoldScanWhole = true;
-    if (!FClosing)
-        ClearLineStylesFrom(0);
+    // Only the valid marks went: the states stay for a rescan that may start from one. The
+    // background thread computes them again, and the folds after them.
+    FUpdateSyntax = true;
+    SetUpdateFolding(true);
 }
 
 TStyle TQXCustomMemo::GetUpStyle(int stopat, bool bFolding)

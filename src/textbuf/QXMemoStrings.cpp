@@ -339,16 +339,23 @@ void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>
                 objects.push_back(obj);
             ReleaseExtra(ExtraAt(i));
         }
-    int write = Ranges.front().first;
-    for (std::size_t k = 0; k < Ranges.size(); ++k) {
-        const int keep = Ranges[k].second + 1;
-        const int keepEnd = k + 1 < Ranges.size() ? Ranges[k + 1].first : FCount;
-        MoveItems(write, keep, keepEnd - keep);
-        write += keepEnd - keep;
+    // The rows after the last range are the same rows as before, moved up: the changes of
+    // rows are told as the rows removed, not as every row from the first.
+    int write = Ranges.front().first, afterLast = write;
+    {
+        ExactChange exact(*this);
+        for (std::size_t k = 0; k < Ranges.size(); ++k) {
+            const int keep = Ranges[k].second + 1;
+            const int keepEnd = k + 1 < Ranges.size() ? Ranges[k + 1].first : FCount;
+            afterLast = write;
+            MoveItems(write, keep, keepEnd - keep);
+            write += keepEnd - keep;
+        }
+        const int removed = FCount - write;
+        FCount = write;
+        ClearSlots(FCount, removed);
     }
-    const int removed = FCount - write;
-    FCount = write;
-    ClearSlots(FCount, removed);
+    RowsChanged(Ranges.front().first, afterLast - 1);
     if (FCount == 0)
         FTextBlocks.Free();
     for (TObject* obj : objects)
@@ -714,7 +721,12 @@ void TQXMemoStrings::PrepareLines(int Index, int nCount)
     Index = std::clamp(Index, 0, FCount);
     if (FCount + nCount - 1 > FCapacity)
         SetCapacity(FCount + nCount + 64);
-    OpenSlots(Index, nCount - 1);
+    // The rows below the opened ones are the rows that were there, moved down.
+    {
+        ExactChange exact(*this);
+        OpenSlots(Index, nCount - 1);
+    }
+    RowsChanged(Index, Index + nCount - 2);
 }
 
 std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObject)
@@ -907,8 +919,34 @@ void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value)
     zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == *value ? zelvo::StyleRef::Share(above)
                                                                             : zelvo::StyleRef(*value);
     const std::uintptr_t old = ExtraAt(Index);
+    const bool same = (old & kStyleValid) != 0 && zelvo::StyleRef::Peek(old & ~kStyleValid) == *value;
     StoreExtra(Index, state.ToWord() | kStyleValid);
     ReleaseExtra(old);
+    StyleStored(Index, same);
+}
+
+void TQXMemoStrings::StyleStored(int Index, bool Same) noexcept
+{
+    constexpr int kAll = std::numeric_limits<int>::max();
+    // The rows below were computed from the state this row held.
+    if (!Same)
+        LowerTo(FStylesKeptAtEnd, FCount - 1 - Index);
+    const int validBelow = FStylesValidBelow.load();
+    if (Index > validBelow)
+        return; // stored beyond the valid rows: a state from anywhere, trusted for nothing
+    if (Index < validBelow) {
+        if (!Same)
+            FStylesValidBelow = Index + 1;
+        return;
+    }
+    // The first row waiting for its state got it. If the row held it already, and every row
+    // below holds the state computed from the one above it, they are all valid.
+    const bool agrees =
+        Same && static_cast<long long>(Index) >= static_cast<long long>(FCount) - FStylesKeptAtEnd.load();
+    const int next = agrees ? FCount : Index + 1;
+    FStylesValidBelow = next;
+    if (next >= FCount)
+        FStylesKeptAtEnd = kAll;
 }
 
 const TStyle& TQXMemoStrings::GetLineStyle(int Index) const
@@ -926,39 +964,32 @@ bool TQXMemoStrings::LineStyleCached(int Index) const
 {
     // The background thread stores states meanwhile: the mark is read under the lock.
     std::lock_guard lock(FLock);
-    return ValidIndex(Index) && (ExtraAt(Index) & kStyleValid) != 0;
+    return ValidIndex(Index) && Index < FStylesValidBelow.load() && (ExtraAt(Index) & kStyleValid) != 0;
 }
 
 void TQXMemoStrings::InvalidateLineStylesFrom(int Index)
 {
     std::lock_guard lock(FLock);
+    RecheckLineStylesFrom(Index);
+    FStylesKeptAtEnd = 0;
+}
+
+void TQXMemoStrings::RecheckLineStylesFrom(int Index)
+{
+    std::lock_guard lock(FLock);
     ++FStylesGeneration;
     StylesChangedFrom(Index);
-    if (!FExtras)
-        return; // no row holds a state
-    for (int i = std::max(Index, 0); i < FCount; ++i)
-        FExtras[i] &= ~kStyleValid;
 }
 
 void TQXMemoStrings::StylesChangedFrom(int Row) noexcept
 {
-    Row = std::max(Row, 0);
-    int seen = FStylesValidBelow.load(std::memory_order_relaxed);
-    while (Row < seen && !FStylesValidBelow.compare_exchange_weak(seen, Row, std::memory_order_relaxed)) {
-    }
+    LowerTo(FStylesValidBelow, std::max(Row, 0));
 }
 
 int TQXMemoStrings::FirstInvalidLineStyle()
 {
     std::lock_guard lock(FLock);
-    int first = std::clamp(FStylesValidBelow.load(std::memory_order_relaxed), 0, FCount);
-    if (!FExtras)
-        first = 0; // no row holds a state
-    else
-        while (first < FCount && (FExtras[first] & kStyleValid) != 0)
-            ++first;
-    FStylesValidBelow.store(first, std::memory_order_relaxed);
-    return first;
+    return std::clamp(FStylesValidBelow.load(), 0, FCount);
 }
 
 std::uint64_t TQXMemoStrings::LineStylesGeneration() const

@@ -452,7 +452,10 @@ public:
     TAttribute* GetLineAttributeFromThread(int Index);
     std::u16string GetLineStringFromThread(int index) const;
     std::u16string GetUnwrappedLineFromThread(int index, int& nLines) const;
-    // Stores the row's state and marks it valid.
+    // Stores the row's state and marks it valid. A state stored on the first row without a
+    // valid state counts as the one its row ends in (it was computed from the valid state
+    // above): when it is the state the row held already and no row below it changed since
+    // the rows' states were last all valid, every row below holds a valid state again.
     void SetLineStyle(int Index, const TStyle& Value);
     // The lexer state stored at the end of the row (the cleared state when none is stored,
     // also outside the rows), without its valid mark (see LineStyleCached). The reference
@@ -462,15 +465,19 @@ public:
     // A share of the state stored at the end of the row (the cleared state when none), to
     // tell later whether the row holds the same state (StyleRef's ==). Takes FLock.
     zelvo::StyleRef LineStyleShare(int Index) const;
-    // Whether the row's stored state is still valid: stored, and not marked invalid since.
+    // Whether the row's stored state is still valid: stored, and above the first row whose
+    // state may have changed since (FirstInvalidLineStyle).
     bool LineStyleCached(int Index) const;
-    // Marks the stored states of rows Index (negative: 0) to the last invalid; the states
-    // themselves stay, for a rescan that may start from one.
+    // Marks the stored states of rows Index (negative: 0) to the last invalid, whatever the
+    // rows below the changed ones hold (what no row records changed: the syntax, its
+    // options). The states themselves stay, for a rescan that may start from one.
     void InvalidateLineStylesFrom(int Index);
-    // The first row whose state is not valid (Count() when none): the rows before the
-    // lowest row invalidated, changed or inserted since the last such walk are taken as they
-    // were found then, so that a rescan after a key at the end of millions of rows does not
-    // look at every row above it.
+    // Marks the stored states from row Index (negative: 0) on invalid as far as rows changed:
+    // the rows below the last changed row keep theirs, valid again once a rescan from Index
+    // stores the state a row below the changed ones held already. Neither call writes a
+    // row: an edit costs the same at the top of millions of rows as at their end.
+    void RecheckLineStylesFrom(int Index);
+    // The first row whose state is not valid (Count() when none).
     int FirstInvalidLineStyle();
     // Counts every change of rows or of a row's text (ItemsChangedFrom): rows found by
     // number before a change may have moved when it differs.
@@ -781,9 +788,17 @@ private:
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock
     // Rows before it hold valid states (see FirstInvalidLineStyle); lowered by every
-    // invalidation and every change of rows.
+    // invalidation and every change of rows, raised by the states stored from it on.
     std::atomic<int> FStylesValidBelow{0};
+    // While rows from FStylesValidBelow on wait for their states: how many rows at the end
+    // hold the states they were given, each as computed from the state stored on the row
+    // above it (rows whose text changed, rows after rows that came or went and rows after a
+    // state that changed are not among them). A state found there that agrees with the one
+    // stored makes every row below it valid again. All rows when every state is valid.
+    std::atomic<int> FStylesKeptAtEnd{0};
     void StylesChangedFrom(int Row) noexcept;
+    void StyleStored(int Index, bool Same) noexcept; // see SetLineStyle; under FLock
+    static void LowerTo(std::atomic<int>& Record, int Value) noexcept;
     std::atomic<std::uint64_t> FRowChanges{0};
     // See GetChangedRows. While FExactChange is above 0 an operation that tells its rows
     // exactly runs: the changes of rows it makes on the way widen only the first row.

@@ -177,16 +177,12 @@ void TQXMemoStrings::ItemsMovedFrom(int From) noexcept
     }
 }
 
-namespace {
-
-void LowerTo(std::atomic<int>& Record, int Value) noexcept
+void TQXMemoStrings::LowerTo(std::atomic<int>& Record, int Value) noexcept
 {
     int seen = Record.load();
     while (Value < seen && !Record.compare_exchange_weak(seen, Value)) {
     }
 }
-
-} // namespace
 
 void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
 {
@@ -207,8 +203,10 @@ void TQXMemoStrings::RowsChanged(int First, int Through) noexcept
 {
     LowerTo(FChangedFrom, std::max(First, 0));
     const long long kept = static_cast<long long>(FCount) - 1 - Through;
-    if (kept < std::numeric_limits<int>::max())
+    if (kept < std::numeric_limits<int>::max()) {
         LowerTo(FKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
+        LowerTo(FStylesKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
+    }
     FChangedMark.fetch_add(1);
 }
 

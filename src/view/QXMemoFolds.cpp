@@ -341,8 +341,7 @@ void TQXCustomMemo::CheckForNodes(int nStart)
     SetRegionNodes(true);
     // Asks the background thread for the lexer states and then the folds again, of every
     // row: the callers changed what no row records (the syntax, the whole text).
-    FFoldScanWhole = true;
-    ClearLineStylesFrom(nStart);
+    ClearLineStyles(nStart);
 }
 
 void TQXMemo::InvalidateNodes(bool bFullPaint, int ay, int by)

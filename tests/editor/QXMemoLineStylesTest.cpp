@@ -94,6 +94,11 @@ TEST_F(LineStyleTest, StoredRowStatesAreReadWithTheirValidMark)
     EXPECT_FALSE(cached);
     EXPECT_EQ(-1, above.NodeSection) << "above the first row: a cleared state";
 
+    // States are valid from the top down: a state stored below rows without one is not.
+    memo->SetLineStyle(1, state);
+    memo->GetLineStyle(1, cached);
+    EXPECT_FALSE(cached) << "the row above holds no state";
+    memo->SetLineStyle(0, state);
     memo->SetLineStyle(1, state);
     memo->SetLineStyle(7, state); // outside the rows: nothing
     TStyle got = memo->GetLineStyle(1, cached);
@@ -177,7 +182,10 @@ TEST_F(UpStyleTest, AboveTheFirstRowAndOnAValidRowNothingIsScanned)
     EXPECT_EQ(-1, memo.GetUpStyle(-1, true).NodeSection);
     EXPECT_TRUE(memo.scanned.empty());
 
+    // The rows above hold states too: states are valid from the top down.
     TStyle stored;
+    for (int r = 0; r < 7; ++r)
+        memo.SetLineStyle(r, stored);
     stored.Properties.Brace1Level = 42;
     memo.SetLineStyle(7, stored);
     EXPECT_EQ(42, memo.GetUpStyle(7, true).Properties.Brace1Level);

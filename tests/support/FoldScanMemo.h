@@ -21,8 +21,8 @@ public:
 
     // The editor's own thread is ended first, and a thread object that is never started
     // stands in for it; the hand-over runs before it goes (after BeforeHandOver, an edit
-    // landing between the scan and its hand-over). Every row is rescanned, as after an edit
-    // in the first row.
+    // landing between the scan and its hand-over). The rows' states are rescanned from the
+    // first row on, as after an edit there: as far as they changed.
     void Scan(bool bClearTemp = false, const std::function<void()>& BeforeHandOver = {})
     {
         StopBackgroundThread(true);

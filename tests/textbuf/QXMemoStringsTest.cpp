@@ -597,12 +597,86 @@ TEST(RowAttribute, FirstInvalidStateFollowsInvalidationsAndRowChanges)
     b.Insert(1, u"new");
     EXPECT_EQ(1, b.FirstInvalidLineStyle()) << "an inserted row holds no state";
     b.SetLineStyle(1, style);
-    EXPECT_EQ(6, b.FirstInvalidLineStyle());
+    EXPECT_EQ(2, b.FirstInvalidLineStyle()) << "the row below was computed from another row above";
+    b.SetLineStyle(2, style);
+    EXPECT_EQ(6, b.FirstInvalidLineStyle())
+        << "it held that state already: the rows below it are valid again";
     b.Delete(0);
     b.InvalidateLineStylesFrom(-2);
     EXPECT_EQ(0, b.FirstInvalidLineStyle());
     b.ClearQuick();
     EXPECT_EQ(0, b.FirstInvalidLineStyle());
+}
+
+// After rows change, the states are stored again from the first changed row on; a state stored
+// below the changed rows that the row held already makes every row below valid again, without
+// a row of them written: a state that differs passes the question on to the row below it.
+// Invalidating for what no row records leaves only a store on the last row to end the wait.
+TEST(RowAttribute, AStoredStateThatAgreesBelowTheChangedRowsMakesTheRowsBelowValidAgain)
+{
+    struct Store {
+        int row;
+        int section; // the state's NodeSection; the rows held 10 + their row before the change
+        int firstInvalid;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemoStrings&)> change;
+        int firstInvalid; // after the change
+        std::vector<Store> stores;
+    };
+    const Case cases[] = {
+        {"a row's text, its state as before",
+         [](TQXMemoStrings& b) { b.Put(3, u"x"); },
+         3,
+         {{3, 13, 4}, {4, 14, 8}}},
+        {"a row's text, its state changed",
+         [](TQXMemoStrings& b) { b.Put(3, u"x"); },
+         3,
+         {{3, 99, 4}, {4, 98, 5}, {5, 15, 8}}},
+        {"a row inserted", [](TQXMemoStrings& b) { b.DoInsert(3, u"x"); }, 3, {{3, 13, 4}, {4, 13, 9}}},
+        {"a row deleted", [](TQXMemoStrings& b) { b.DoDelete(3); }, 3, {{3, 14, 7}}},
+        {"nothing changed", [](TQXMemoStrings& b) { b.RecheckLineStylesFrom(3); }, 3, {{3, 13, 8}}},
+        {"every state from a row on",
+         [](TQXMemoStrings& b) { b.InvalidateLineStylesFrom(5); },
+         5,
+         {{5, 15, 6}, {6, 16, 7}, {7, 17, 8}}},
+        {"a state stored below the first row waiting",
+         [](TQXMemoStrings& b) {
+             b.Put(3, u"x");
+             b.SetLineStyle(5, [] {
+                 TStyle s;
+                 s.NodeSection = 50;
+                 return s;
+             }());
+         },
+         3,
+         {{3, 13, 4}, {4, 14, 5}, {5, 50, 6}, {6, 16, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQXMemoStrings b;
+        Fill(b, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"});
+        for (int i = 0; i < 8; ++i) {
+            TStyle s;
+            s.NodeSection = 10 + i;
+            b.SetLineStyle(i, s);
+        }
+        ASSERT_EQ(8, b.FirstInvalidLineStyle());
+        c.change(b);
+        EXPECT_EQ(c.firstInvalid, b.FirstInvalidLineStyle());
+        const int rows = b.Count();
+        for (const Store& store : c.stores) {
+            TStyle s;
+            s.NodeSection = store.section;
+            b.SetLineStyle(store.row, s);
+            EXPECT_EQ(store.firstInvalid, b.FirstInvalidLineStyle()) << "row " << store.row;
+            for (int r = 0; r < rows; ++r)
+                EXPECT_EQ(r < store.firstInvalid, b.LineStyleCached(r)) << "row " << r;
+        }
+        EXPECT_EQ(rows, b.FirstInvalidLineStyle());
+        EXPECT_EQ("", b.CheckInvariants());
+    }
 }
 
 // A stored state is valid until its row, or a row above it, changes: marking rows invalid
