@@ -144,46 +144,32 @@ TStyle TQXCustomMemo::StateAtColumn(int row, int col)
 
 bool zelvo::ReadBracketRecords(const TQXMemoStrings& Lines, int Row, unsigned Kinds, std::u16string& Out)
 {
-    // The walks hold the lock already: taken again for each row, it cost more than reading
-    // the row's records.
-    std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
-    if (!Lines.LockHeldHere())
-        guard = Lines.Guard();
-    // A row not scanned since it changed has no records to trust: its text is read instead.
-    if (Row < 0 || Row >= Lines.Count() || !Lines.LineStyleCached(Row))
-        return false;
-    const TAttribute& a = Lines.ReadLineAttribute(Row);
     Out.clear();
-    // Only the kinds asked for: each kind's list is an allocation of its own, and reading it
-    // is most of what a row costs the walk.
-    int kind = 1;
-    for (const auto* list : {&a.Braces1, &a.Braces2, &a.Braces3})
-        if (Kinds & BracketKindBit(kind++))
-            Out.append(list->begin(), list->end());
-    return true;
+    bool scanned = false;
+    // A row not scanned since it changed has no records to trust: its text is read instead.
+    Lines.VisitScannedRows(Row, 1, 1, [&](const TAttribute& a) {
+        scanned = true;
+        // Only the kinds asked for: each kind's list is an allocation of its own, and reading
+        // it is most of what a row costs the walk.
+        int kind = 1;
+        for (const auto* list : {&a.Braces1, &a.Braces2, &a.Braces3})
+            if (Kinds & BracketKindBit(kind++))
+                Out.append(list->begin(), list->end());
+        return true;
+    });
+    return scanned;
 }
 
 int zelvo::VisitBracketRecords(const TQXMemoStrings& Lines, int Row, int Step, int Limit, unsigned Kinds,
                                BracketRecordVisitor& Visit)
 {
-    std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
-    if (!Lines.LockHeldHere())
-        guard = Lines.Guard();
-    const int count = Lines.Count();
     auto of = [Kinds](int kind, const zelvo::CompactArray<char16_t>& list) {
         return Kinds & BracketKindBit(kind) ? std::u16string_view(list.data(), list.size())
                                             : std::u16string_view();
     };
-    for (int i = 0; i < Limit; ++i) {
-        const int row = Row + i * Step;
-        // A row not scanned since it changed has no records to trust: its text is read instead.
-        if (row < 0 || row >= count || !Lines.LineStyleCached(row))
-            return i;
-        const TAttribute& a = Lines.ReadLineAttribute(row);
-        if (Visit.Visit({of(1, a.Braces1), of(2, a.Braces2), of(3, a.Braces3)}))
-            return i;
-    }
-    return Limit;
+    return Lines.VisitScannedRows(Row, Step, Limit, [&](const TAttribute& a) {
+        return Visit.Visit({of(1, a.Braces1), of(2, a.Braces2), of(3, a.Braces3)});
+    });
 }
 
 bool TQXCustomMemo::ReadBraceRecords(int row, std::u16string& out)

@@ -24,9 +24,8 @@ constexpr unsigned BreakBits(bool cr, bool lf)
 {
     return (cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u);
 }
-// The valid mark of a row's stored lexer state, in its extra word; and the state's own flag
-// of that meaning, which stored states leave clear.
-constexpr std::uintptr_t kStyleValid = 1;
+// The state's own flag of the meaning of a row's valid mark (TQXMemoStrings::kStyleValid),
+// which stored states leave clear.
 constexpr int kStyleCachedBit = 0;
 
 } // namespace
@@ -964,7 +963,7 @@ bool TQXMemoStrings::LineStyleCached(int Index) const
 {
     // The background thread stores states meanwhile: the mark is read under the lock.
     std::lock_guard lock(FLock);
-    return ValidIndex(Index) && Index < FStylesValidBelow.load() && (ExtraAt(Index) & kStyleValid) != 0;
+    return StyleCachedLocked(Index);
 }
 
 void TQXMemoStrings::InvalidateLineStylesFrom(int Index)

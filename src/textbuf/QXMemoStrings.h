@@ -468,6 +468,25 @@ public:
     // Whether the row's stored state is still valid: stored, and above the first row whose
     // state may have changed since (FirstInvalidLineStyle).
     bool LineStyleCached(int Index) const;
+    // The attributes of up to Limit rows from Row on, Step (1 or -1) apart, as
+    // ReadLineAttribute reads them, each handed to Visit in turn until it answers true; the
+    // number of rows it answered false for. The run ends before a row outside the rows or
+    // whose stored state is not valid (LineStyleCached): what its last scan recorded is not
+    // to be trusted. One hold of FLock for the run: a walk passing thousands of rows by
+    // what their scan recorded paid a lock, a call and a check of the row for each row, more
+    // than reading the row's records.
+    template <class Visitor> int VisitScannedRows(int Row, int Step, int Limit, Visitor&& Visit) const
+    {
+        std::lock_guard lock(FLock);
+        for (int i = 0; i < Limit; ++i) {
+            const int row = Row + i * Step;
+            if (!StyleCachedLocked(row))
+                return i;
+            if (Visit(static_cast<const TAttribute&>(*PeekAttribute(row))))
+                return i;
+        }
+        return Limit;
+    }
     // Marks the stored states of rows Index (negative: 0) to the last invalid, whatever the
     // rows below the changed ones hold (what no row records changed: the syntax, its
     // options). The states themselves stay, for a rescan that may start from one.
@@ -849,6 +868,13 @@ private:
     void PlaceShared(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
+    // The valid mark of a row's stored lexer state, in its extra word.
+    static constexpr std::uintptr_t kStyleValid = 1;
+    // LineStyleCached's answer with FLock held.
+    bool StyleCachedLocked(int Index) const
+    {
+        return ValidIndex(Index) && Index < FStylesValidBelow.load() && (ExtraAt(Index) & kStyleValid) != 0;
+    }
     std::u16string TabsExpanded(const std::u16string& S, bool bBinaryCounts) const;
     void OpenSlots(int Index, int n);
     void InsertRow(int Index, const std::u16string& S);

@@ -715,6 +715,48 @@ TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents)
     EXPECT_EQ("", b.CheckInvariants());
 }
 
+// A run of rows read under one hold of the lock ends before the first row whose stored
+// state is not valid (its records are not to be trusted), at the rows' ends, after Limit rows
+// or at the row the visitor asks to stop at; each row is read as ReadLineAttribute reads it.
+TEST(RowAttribute, ARunOfScannedRowsEndsBeforeARowWithoutAValidState)
+{
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d", u"e", u"f"});
+    TStyle style;
+    for (int i = 0; i < 6; ++i) {
+        b.SetLineStyle(i, style);
+        TAttribute a;
+        a.Bookmark = static_cast<std::int8_t>(i);
+        b.SetLineAttribute(i, &a);
+    }
+    b.InvalidateLineStylesFrom(4);
+    struct Case {
+        int row, step, limit, stopAt, passed;
+        std::vector<int> visited;
+    };
+    const Case cases[] = {
+        {0, 1, 10, -1, 4, {0, 1, 2, 3}},  // up to the first row marked invalid
+        {3, -1, 10, -1, 4, {3, 2, 1, 0}}, // backward to the first row
+        {1, 1, 2, -1, 2, {1, 2}},         // no more than Limit rows
+        {0, 1, 10, 2, 2, {0, 1, 2}},      // the visitor's row ends the run, not counted
+        {4, -1, 10, -1, 0, {}},           // a first row marked invalid: nothing read
+        {-1, 1, 3, -1, 0, {}},            // outside the rows
+        {6, -1, 3, -1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> visited;
+        const int passed = b.VisitScannedRows(c.row, c.step, c.limit, [&](const TAttribute& a) {
+            visited.push_back(a.Bookmark);
+            return a.Bookmark == c.stopAt;
+        });
+        EXPECT_EQ(passed, c.passed) << c.row << " " << c.step;
+        EXPECT_EQ(visited, c.visited) << c.row << " " << c.step;
+    }
+    b.SetLineStyle(4, style);
+    EXPECT_EQ(b.VisitScannedRows(0, 1, 10, [](const TAttribute&) { return false; }), 5)
+        << "a rescanned row is read again";
+}
+
 // States travel with their rows through inserts, deletes, swaps and moves, and go with
 // the rows that are removed.
 TEST(RowAttribute, StatesMoveWithTheirRows)
