@@ -162,6 +162,7 @@ editor/QXMemoUndoView.cpp
 # control), and the macro player, which drives the control through its public commands.
 control_helpers="
 editor/MacroPlayer.cpp
+editor/QXMemoCompletionRequest.h
 editor/QXMemoEditScope.h
 editor/QXMemoHelpers.cpp
 "

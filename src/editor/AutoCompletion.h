@@ -1,42 +1,68 @@
 #pragma once
 // What the editor control needs of autocompletion: the completion settings it reads, and the
-// popup it drives through a narrow interface. The popup fills and filters its own list (the
-// completion window); the editor opens it when the user pauses after typing, hands it the
-// keys while it is shown and inserts the chosen item.
+// completion window, a child window of the editor that shows the list of items. The editor
+// fills, filters, sizes and places the list; the platform's window paints it through the
+// editor and hands its keys and clicks to the editor.
+#include "editor/AutoCompletionList.h"
+#include "platform/SurfaceTypes.h"
+
 #include <string>
 
-class TObject;
+namespace zelvo {
+class ControlHost;
+class Surface;
+} // namespace zelvo
 
 // The completion settings of one editor.
 struct TAutoCompletion {
-    bool FActive = true;         // completion opens on its own after typing
-    bool FWordComplete = false;  // the next opening is a word completion (the document's words)
-    bool FUserMenu = false;      // the list is the syntax's user menu
-    bool FAbbreviations = false; // the list holds abbreviations
-    bool FStopTag = false;       // the list holds closing tags
-    int FDelay = 500;            // ms from the last key to the opening, once the host applies it
+    bool FAbbreviations = false;     // the list holds abbreviations
+    bool FStopTag = false;           // the list holds closing tags
+    bool FShowImages = false;        // an image in front of each item
+    bool FActive = true;             // completion opens on its own after typing
+    int FHeight = 220, FWidth = 250; // kept only: the list's size is worked out from its items
+    int FDelay = 500;                // ms from the last key to the opening, once the host applies it
+    TColor FColor = clWindow;
+    zelvo::FontSpec FFont;
+    bool FSizeDropDown = true;
+    bool FUserMenu = false;     // the list is the syntax's user menu (an explicit request)
+    bool FWordComplete = false; // the next opening is a word completion (the document's words)
+
+    TAutoCompletion() { FFont.family = u"Tahoma"; }
 };
 
-namespace zelvo {
-
-class CompletionPopup {
+// The completion window: a borderless child window of the editor holding the list box, placed
+// in the editor's client coordinates. Its visibility is the host window's.
+class TAutoForm {
 public:
-    virtual ~CompletionPopup() = default;
-    // Fills the list for the text at the caret and shows it when it has items: a completion
-    // at the caret (members after a trigger character, tags, attributes ...), or one of the
-    // document's words.
-    virtual void ShowFilled(bool WordCompletion) = 0;
-    virtual void Hide() = 0;
-    virtual bool Visible() const = 0;
-    // The selected item's text and object (null for a word of the document); False when no
-    // item is selected.
-    virtual bool Selected(std::u16string& Text, TObject*& Object) const = 0;
-    // Narrows the shown items to those that match Filter.
-    virtual void Filter(const std::u16string& Filter) = 0;
-    virtual int Height() const = 0;
-    virtual void SetHeight(int Value) = 0;
-    // The list shows items as method signatures; otherwise an item "name=value" inserts the name.
-    virtual bool HighlightMethods() const { return true; }
-};
+    explicit TAutoForm(zelvo::ControlHost& Host) : host_(Host) {}
 
-} // namespace zelvo
+    TColor FColorDark = clBtnShadow;
+    TColor FColorFace = clBtnFace;
+    TAutoCompletionListBox FList;
+
+    bool Visible() const;
+    // Shows the window where it stands (or moves a shown one there); Hide only hides it.
+    void Show();
+    void Hide();
+    int Left() const { return bounds_.Left; }
+    int Top() const { return bounds_.Top; }
+    int Width() const { return bounds_.Width(); }
+    int Height() const { return bounds_.Height(); }
+    const TRect& BoundsRect() const { return bounds_; }
+    // A shown window moves at once.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+    // The list's area: the client area inside a one-pixel margin; its items' width leaves the
+    // scroll bar out when the items need one.
+    TRect ListRect() const;
+    bool NeedsScrollBar() const;
+    TRect ItemsRect() const;
+    int Rows() const { return FList.VisibleRows(ListRect().Height()); }
+    // The frame and the items, in the window's own coordinates.
+    void Paint(zelvo::Surface& Canvas);
+    void Invalidate();
+
+private:
+    zelvo::ControlHost& host_;
+    TRect bounds_{0, 0, 250, 220};
+};

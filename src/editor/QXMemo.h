@@ -1640,9 +1640,10 @@ public:
     bool CompletionPopupVisible() const { return FormAutoCompletion && FormAutoCompletion->Visible(); }
 
     // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
-    // The popup the editor drives (owned from now on; null: none, no list ever opens).
-    void SetCompletionPopup(std::unique_ptr<zelvo::CompletionPopup> Popup);
-    zelvo::CompletionPopup* CompletionPopup() const { return FormAutoCompletion.get(); }
+    // The completion window: its list, place and size.
+    TAutoForm& CompletionForm() const { return *FormAutoCompletion; }
+    // What the collectors gathered for the open list, in the list's order.
+    const TElWideStringList& AutoCompleteList() const { return *FAutoCompleteList; }
     TAutoCompletion& AutoCompletion() { return *FAutoCompletion; }
     // The syntax the popup was filled for ("css", "html" ...); the filling sets it.
     void SetAutoSyntaxName(const std::u16string& Value) { FAutoSyntaxName = Value; }
@@ -1695,9 +1696,58 @@ public:
         (void)Value, (void)bMultiCursorTabs;
     }
 
+    // ===== the completion list (editor/QXMemoCompletionList.cpp) =====
+    // Collects the items for the text at the caret, fills, sizes, places and shows the list.
+    // bFlag is the callers' and changes nothing; with bKeepList a list handed over filled is
+    // kept and the collectors load nothing more.
+    void ShowFormAutoCompletion(bool bFlag, bool bKeepList);
+    // Shows the items that match AFilter (fuzzy or from the start); hides an emptied list.
+    void FilterAutoCompletionList(const std::u16string& AFilter);
+    // The completion commands: the list with the user menu, Emmet abbreviations, the
+    // document's words, and the list asked for from outside (bSpace: as an explicit request).
+    void acnAutoComplete();
+    void acnAutoCompleteEmmet();
+    void acnShowWordComplete();
+    void ShowCompletion(bool bSpace);
+    // Inserts a member chosen from a list: a call's name with empty brackets, the caret between
+    // them and its signature as the parameter hint.
+    void InsertAutoClassMember(const std::u16string& s);
+    // The typing timer's interval; a negative value switches automatic completion off.
+    void SetAutoCompleteDelay(int Value);
+    void SetAutoCompleteIncludeEmmet(bool Value) { FAutoCompleteIncludeEmmet = Value; }
+    void SetAutoCompleteActive(bool Value) { FAutoCompletion->FActive = Value; }
+    // The parameter hint's signatures ("¦" between them), prepared by a command or a chosen item.
+    const std::u16string& HintString() const { return FHintString; }
+    // The window's paint and its input, as the platform's window forwards them (coordinates in
+    // the window's own client area). Keys the editor's list handlers leave go to the list.
+    void AutoCompletionPaint(zelvo::Surface& Canvas);
+    void AutoCompletionKeyDown(std::uint16_t& Key, TShiftState Shift);
+    void AutoCompletionKeyPress(char16_t& Key);
+    void AutoCompletionKeyUp(std::uint16_t& Key, TShiftState Shift);
+    void AutoCompletionMouseDown(int X, int Y);
+    void AutoCompletionMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Wheel notches (positive: up) and the scroll bar move the shown items.
+    void AutoCompletionWheel(int Notches);
+    void AutoCompletionScrollTo(int TopIndex);
+    // The contents of top-level square brackets, then of top-level parentheses, dropped:
+    // a[b[1]](x(y)) gives a[]().
+    static std::u16string StripBracketContents(const std::u16string& s);
+
 private:
-    // Opens the popup filled for a dot (member) or a word completion and wires its events.
-    void ShowCompletionPopup(bool WordCompletion);
+    struct CompletionRequest;
+    // The collector for the style set at the caret; False when nothing is to be shown.
+    bool CollectAutoCompletionItems(CompletionRequest& r);
+    bool CollectEmmetItems(CompletionRequest& r);
+    bool CollectCssItems(CompletionRequest& r);
+    bool CollectHtmlItems(CompletionRequest& r);
+    bool CollectKeywordItems(CompletionRequest& r);
+    // Asks the host whether an automatic opening goes on, then empties the list to load.
+    bool BeforeLoading(CompletionRequest& r);
+    void AskHostForItems(const std::u16string& Token, bool bUserMenu);
+    void LoadUserMenuItems();
+    // The list's size from its items and its place under (or above) the caret.
+    void SizeAndPlaceAutoCompletion();
+    void SetAutoCompletionColors();
     // The step after KeyPress typed Key: the completion timer started where it applies.
     void CompletionTriggers(char16_t Key);
     // Accepts the selected item (Enter, Tab or a click); True when it ended by showing the caret
@@ -1705,7 +1755,6 @@ private:
     bool AcceptCompletionItem(bool bKey, TShiftState Shift);
     // The filter the list is narrowed by after the caret moved or a character was typed.
     std::u16string CompletionFilterAtCaret(std::u16string_view allowed);
-    void FilterCompletionList(const std::u16string& Filter);
 
 public:
     // ===== auto-close, enclosing and autocorrect (editor/QXMemoAutoClose.cpp) =====

@@ -34,13 +34,27 @@ bool Contains(std::u16string_view s, std::u16string_view part)
 
 } // namespace
 
-MemoCompletionState::MemoCompletionState() : FAutoCompletion(std::make_unique<TAutoCompletion>()) {}
+MemoCompletionState::MemoCompletionState()
+    : FAutoCompletion(std::make_unique<TAutoCompletion>()),
+      FAutoCompleteList(std::make_unique<TElWideStringList>())
+{
+}
 MemoCompletionState::~MemoCompletionState() = default;
 
-void TQXCustomMemo::SetCompletionPopup(std::unique_ptr<zelvo::CompletionPopup> Popup)
+namespace {
+
+// The selected item of the list; False when none is.
+bool SelectedItem(const TAutoForm* form, std::u16string& Text, TObject*& Object)
 {
-    FormAutoCompletion = std::move(Popup);
+    if (!form || form->FList.ItemIndex < 0 || form->FList.ItemIndex >= form->FList.Count())
+        return false;
+    const TAutoCompletionListBox::Item& item = form->FList.At(form->FList.ItemIndex);
+    Text = item.text;
+    Object = item.object;
+    return true;
 }
+
+} // namespace
 
 void TQXCustomMemo::SetWordCompleteActive(bool Value)
 {
@@ -51,9 +65,11 @@ void TQXCustomMemo::SetWordCompleteActive(bool Value)
 void TQXCustomMemo::SetFuzzyAutoCompleteSearch(bool Value)
 {
     FFuzzyAutoCompleteSearch = Value;
-    // The popup reads the flag for its colours; its list follows the new matching at once.
-    if (CompletionPopupVisible())
-        FormAutoCompletion->Filter(FAutoCompleteString);
+    // The list's background marks fuzzy matching; an open list follows it at once.
+    if (CompletionPopupVisible()) {
+        SetAutoCompletionColors();
+        FilterAutoCompletionList(FAutoCompleteString);
+    }
 }
 
 // --- opening ------------------------------------------------------------------------------------
@@ -73,20 +89,6 @@ bool TQXCustomMemo::IsTriggerChar(char16_t ch, bool bSkipSyntaxChars) const
                                  ch == FStyles->FAutoCompleteCharC);
 }
 
-void TQXCustomMemo::ShowCompletionPopup(bool WordCompletion)
-{
-    if (!FormAutoCompletion)
-        return;
-    // The filling names the syntax it filled for; until it does, the set's name at the caret.
-    const TQXCustomMemoStyles* set = StyleAtCursor();
-    FAutoSyntaxName = set ? set->FSyntaxName : std::u16string();
-    FormAutoCompletion->ShowFilled(WordCompletion);
-    if (FormAutoCompletion->Visible())
-        AttachCompletionListEvents();
-    else
-        FAutoCompleteDot = false; // nothing to offer: the caret stays the editor's
-}
-
 void TQXCustomMemo::OnAutoCompleteTimer()
 {
     FAutoCompleteTimer->SetEnabled(false);
@@ -96,7 +98,7 @@ void TQXCustomMemo::OnAutoCompleteTimer()
         FAutoCompleteDot = false;
         FLetShowAutoCompletion = false;
         FWordComplete = true;
-        ShowCompletionPopup(true);
+        ShowFormAutoCompletion(false, false);
         FWordComplete = false;
         return;
     }
@@ -114,11 +116,11 @@ void TQXCustomMemo::OnAutoCompleteTimer()
     if (!allowed)
         return;
     const std::u16string word = FullWordAtCursor();
-    if (!FormAutoCompletion || (!word.empty() && !(FHost.CanFocus() && word != u".")))
+    if (!word.empty() && !(FHost.CanFocus() && word != u"."))
         return;
     FAutoCompleteDot = true;
     FDotPoint = {FCurX, FCurY};
-    ShowCompletionPopup(false);
+    ShowFormAutoCompletion(false, false);
 }
 
 void TQXCustomMemo::CompletionTriggers(char16_t Key)
@@ -247,18 +249,6 @@ void TQXCustomMemo::DetachCompletionListEvents()
     FCompletionListEvents = false;
 }
 
-void TQXCustomMemo::FilterCompletionList(const std::u16string& Filter)
-{
-    std::u16string filter = Filter;
-    // A member filter keeps the expression before its dot.
-    const std::size_t dot = FAutoCompleteString.rfind(u'.');
-    if (dot != std::u16string::npos && filter.find(u'.') == std::u16string::npos)
-        filter = FAutoCompleteString.substr(0, dot + 1) + filter;
-    FAutoCompleteString = filter;
-    if (FormAutoCompletion)
-        FormAutoCompletion->Filter(filter);
-}
-
 std::u16string TQXCustomMemo::CompletionFilterAtCaret(std::u16string_view allowed)
 {
     const int row = FAutoCompleteDot ? FDotPoint.Y : FCurY;
@@ -288,7 +278,7 @@ void TQXCustomMemo::CompletionListKeyDown(TObject* /*Sender*/, std::uint16_t& Ke
         if (userMenuOverSelection && !FAutoCompleteDot) {
             if (!FUserMenuListString.empty())
                 FUserMenuListString.pop_back();
-            FilterCompletionList(FUserMenuListString);
+            FilterAutoCompletionList(FUserMenuListString);
             return;
         }
         if (!FReadOnly)
@@ -299,7 +289,7 @@ void TQXCustomMemo::CompletionListKeyDown(TObject* /*Sender*/, std::uint16_t& Ke
         const bool atOrRightOfDot = FCurX >= FDotPoint.X;
         if ((!FAutoCompleteDot || atOrRightOfDot) && (!FWordComplete || !filter.empty()) &&
             (!FAutoCompletion->FUserMenu || atOrRightOfDot))
-            FilterCompletionList(filter);
+            FilterAutoCompletionList(filter);
         else
             HideFormAutoCompletion();
         return;
@@ -338,7 +328,7 @@ void TQXCustomMemo::CompletionListKeyDown(TObject* /*Sender*/, std::uint16_t& Ke
             if (dot != std::u16string::npos)
                 filter.erase(0, dot + 1);
         }
-        FilterCompletionList(filter);
+        FilterAutoCompletionList(filter);
         return;
     }
     case VK_DELETE:
@@ -359,7 +349,7 @@ void TQXCustomMemo::CompletionListKeyPress(TObject* /*Sender*/, char16_t& Key)
     Key = 0;
     if (FAutoCompletion->FUserMenu && SelectionExists() && !FAutoCompleteDot && c > u' ') {
         FUserMenuListString += Lower(std::u16string(1, c));
-        FilterCompletionList(FUserMenuListString);
+        FilterAutoCompletionList(FUserMenuListString);
         return;
     }
     if (Contains(u"<>/;:=()[]{}\\+*.", std::u16string_view(&c, 1))) {
@@ -390,7 +380,7 @@ void TQXCustomMemo::CompletionListKeyPress(TObject* /*Sender*/, char16_t& Key)
     if (c <= u' ')
         return;
     TypeCharacter(std::u16string(1, c));
-    FilterCompletionList(CompletionFilterAtCaret(u"!&@$-_"));
+    FilterAutoCompletionList(CompletionFilterAtCaret(u"!&@$-_"));
     FAutoCompletionHintTimer->SetEnabled(true);
 }
 
@@ -427,7 +417,7 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
 {
     std::u16string name;
     TObject* object = nullptr;
-    if (!FormAutoCompletion || !FormAutoCompletion->Selected(name, object)) {
+    if (!SelectedItem(FormAutoCompletion.get(), name, object)) {
         if (!bKey)
             return false;
         DetachCompletionListEvents();
@@ -435,7 +425,7 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
         ShowCaret(true);
         return true;
     }
-    if (!FormAutoCompletion->HighlightMethods()) {
+    if (!FormAutoCompletion->FList.FHighlightMethods) {
         const std::size_t eq = name.find(u'=');
         if (eq != std::u16string::npos)
             name.erase(eq);
@@ -636,7 +626,7 @@ void TQXCustomMemo::OnAbbreviationHintTimer()
         return;
     std::u16string text;
     TObject* object = nullptr;
-    if (!FormAutoCompletion->Selected(text, object) || text.empty())
+    if (!SelectedItem(FormAutoCompletion.get(), text, object) || text.empty())
         return;
     const TQXBitmap* item = dynamic_cast<const TQXBitmap*>(object);
     std::u16string value = SelectionExists() ? u"1" : u"", title;
@@ -653,7 +643,7 @@ void TQXCustomMemo::OnAutoCompletionHintTimer()
     }
     std::u16string text;
     TObject* object = nullptr;
-    if (!FormAutoCompletion || !FormAutoCompletion->Selected(text, object))
+    if (!SelectedItem(FormAutoCompletion.get(), text, object))
         return;
     FAutoCompletionHintTimer->SetEnabled(false);
     text = text.substr(0, text.find(u'('));

@@ -142,6 +142,13 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FAutoCompleteTimer = NewTimer(1000, [this] { OnAutoCompleteTimer(); });
     FAbbreviationHintTimer = NewTimer(300, [this] { OnAbbreviationHintTimer(); });
     FAutoCompletionHintTimer = NewTimer(400, [this] { OnAutoCompletionHintTimer(); });
+    // The completion window lives as long as the editor; only its height comes from the host
+    // (which connects its handlers later, so the default stands at first).
+    FormAutoCompletion = std::make_unique<TAutoForm>(FHost);
+    FAutoCompletionHeight = 220;
+    if (OnGetAutoCompletionHeight)
+        OnGetAutoCompletionHeight(this, FAutoCompletionHeight);
+    FormAutoCompletion->SetBounds(0, 0, 250, FAutoCompletionHeight);
     FoldNodeFadeTimer = NewTimer(10, [this] { OnFoldNodeFadeTimer(); });
     FDocumentMapPreviewTimer = NewTimer(300, [this] { OnDocumentMapPreviewTimer(); });
 

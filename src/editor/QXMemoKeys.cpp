@@ -145,6 +145,20 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
         if (Shift & ssCtrl)
             DoKeyCommand(Key, Shift);
         break;
+    case VK_SPACE:
+        // Ctrl+Space opens the completion list as an explicit request; Ctrl+Shift+Space shows
+        // the parameter hint.
+        if (FProcessShortcuts && Shift == ssCtrl && !FReadOnly &&
+            (FAutoCompletion->FActive || FAutoCompletion->FWordComplete)) {
+            FLetShowAutoCompletion = false;
+            FAutoCompleteDot = false;
+            FSpaceComplete = true;
+            ShowFormAutoCompletion(true, false);
+            FSpaceComplete = false;
+        } else if (FProcessShortcuts && Shift == (ssCtrl | ssShift) && !FReadOnly) {
+            UpdateParameterHint();
+        }
+        break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:

@@ -42,6 +42,21 @@ public:
     virtual void HideMapPreview() {}
     virtual bool MapPreviewVisible() const { return false; }
     virtual void InvalidateMapPreview() {}
+    // ===== the completion list =====
+    // A borderless window inside the control at Bounds (client coordinates) that the control
+    // paints (AutoCompletionPaint) and that holds the keyboard focus while shown: its keys,
+    // clicks and wheel turns go to the control. Showing a shown list moves it.
+    virtual void ShowCompletionList(const TRect& Bounds) { (void)Bounds; }
+    virtual void HideCompletionList() {}
+    virtual bool CompletionListVisible() const { return false; }
+    virtual void InvalidateCompletionList() {}
+    // The list takes the keyboard focus.
+    virtual void FocusCompletionList() {}
+    // The width of a vertical scroll bar at the control's resolution.
+    virtual int VerticalScrollBarWidth() const { return 17; }
+    // A system colour (clHighlight, clHighlightText, clActiveBorder ...) as the active style
+    // shows it.
+    virtual TColor SystemColor(TColor Color) const;
     // The mouse pointer in the control's client coordinates.
     virtual TPoint CursorClientPos() const { return {-1, -1}; }
     // The control's position in its parent and its size, in pixels.

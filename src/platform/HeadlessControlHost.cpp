@@ -19,6 +19,7 @@ void HeadlessControlHost::InvalidateRect(const TRect* rect)
 
 void HeadlessControlHost::SetFocus()
 {
+    listFocused_ = false;
     if (!canFocus_ || focused_)
         return;
     focused_ = true;

@@ -37,6 +37,28 @@ public:
     bool MapPreviewVisible() const override { return previewVisible_; }
     void InvalidateMapPreview() override { ++previewPaints_; }
     TPoint CursorClientPos() const override { return cursorPos_; }
+    // The completion list: where it stands, whether shown and focused, how often repainted.
+    void ShowCompletionList(const TRect& Bounds) override
+    {
+        listBounds_ = Bounds;
+        listVisible_ = true;
+    }
+    void HideCompletionList() override
+    {
+        listVisible_ = false;
+        listFocused_ = false;
+    }
+    bool CompletionListVisible() const override { return listVisible_; }
+    void InvalidateCompletionList() override { ++listPaints_; }
+    void FocusCompletionList() override
+    {
+        listFocused_ = listVisible_;
+        if (listFocused_)
+            focused_ = false;
+    }
+    const TRect& CompletionListBounds() const { return listBounds_; }
+    bool CompletionListFocused() const { return listFocused_; }
+    int CompletionListPaints() const { return listPaints_; }
     // Where the preview stands and how often it was asked to paint again; the mouse pointer
     // as a test places it.
     const TRect& MapPreviewBounds() const { return previewBounds_; }
@@ -123,6 +145,9 @@ private:
     std::vector<TRect> invalidated_;
     bool annotationPanel_ = false;
     TRect previewBounds_;
+    TRect listBounds_;
+    bool listVisible_ = false, listFocused_ = false;
+    int listPaints_ = 0;
     bool previewVisible_ = false;
     int previewPaints_ = 0;
     TPoint cursorPos_{-1, -1};

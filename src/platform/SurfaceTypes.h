@@ -26,6 +26,7 @@ constexpr TColor clBtnText = clSystemColor | 18;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clActiveBorder = clSystemColor | 10;
 constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clGradientActiveCaption = clSystemColor | 27;
 

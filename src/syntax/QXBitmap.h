@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+// The language server's side of an entry; only its kind, which picks the entry's image, is read.
+struct TQXCompletionItem {
+    std::int32_t kind = 0;
+};
+
 class TQXBitmap : public TObject {
 public:
     std::int32_t nr = -1;    // image index in the completion image list; -1 none
@@ -19,4 +24,5 @@ public:
     // Where the entry came from.
     bool IsWord = false, IsEmmet = false, IsLSPClip = false, IsLSPClipAsSnippet = false,
          IsCompletionItem = false;
+    TQXCompletionItem Item;
 };

@@ -280,6 +280,13 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FEncloseSelectionWithParenthesis = flag(u"EncloseSelectionWithBraces", true);
     o.FEncloseSelectionWithQuotes = flag(u"EncloseSelectionWithQuotes", false);
     o.FEndTagsAtCompletion = flag(u"EndTagsAtCompletion", false);
+    memo.SetWordCompleteActive(flag(u"WordCompletion", false));
+    memo.SetAutoCompleteIncludeEmmet(flag(u"AutoCompleteListIncludeEmmet", true));
+    // Completion is switched on, then its delay set: a negative delay switches it off again.
+    // A value that is no number keeps the default delay.
+    memo.SetAutoCompleteActive(true);
+    memo.SetAutoCompleteDelay(
+        StrToIntDef(ini.ReadString(u"EditorMisc", u"AutoCompleteDelayValue", u"500"), 500));
     o.FCopyLineToClipboard = flag(u"CopyLineToClipboard", false);
     o.FCaretScrollDistance = number(u"Distance", 10);
     o.FCaretScrollVDistance = number(u"VDistance", 1);

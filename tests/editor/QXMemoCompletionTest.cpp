@@ -1,11 +1,12 @@
-// Autocompletion as the editor drives it, with a popup of the tests' own that shows what it is
-// given: the characters that start the completion timer, what the timer opens where, the
-// document's words, and the keys and clicks of the shown list that filter it and insert the
-// chosen item.
-#include "FakeCompletionPopup.h"
+// Autocompletion as the editor drives it, the list's items offered by a host of the tests' own
+// for the key at the caret: the characters that start the completion timer, what the timer
+// opens where, the document's words, and the keys and clicks of the shown list that filter it
+// and insert the chosen item.
 #include "MarkedMemo.h"
 
 #include "editor/AutoCompletion.h"
+#include "platform/RecordingSurface.h"
+#include "view/QXMemoColors.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
@@ -14,14 +15,14 @@
 #include "CSyntax.h"
 #include "HtmlLanguages.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-using FakePopup = zelvo::test::FakeCompletionPopup;
 
 // The hooks of the windows and clips that come later, recorded.
 class HookedMemo : public TQXMemo {
@@ -49,10 +50,32 @@ protected:
         hooks = hooked.get();
         memo = std::move(hooked);
         memo->FontChanged();
-        auto fake = std::make_unique<FakePopup>();
-        popup = fake.get();
-        memo->SetCompletionPopup(std::move(fake));
+        host.SetBoundsRect({0, 0, 640, 480});
+        memo->FontChanged();
+        // The host offers the items of the next opening for the key at the caret.
+        memo->Events().OnGetAutoCompletionList = [this](TObject*, const std::u16string& token,
+                                                        TElWideStringList* list, bool) {
+            if (token == u"#emmet#" || offered)
+                return;
+            offered = true;
+            for (const Item& item : items) {
+                std::unique_ptr<TQXBitmap> entry;
+                if (!item.value.empty()) {
+                    entry = std::make_unique<TQXBitmap>();
+                    entry->sValue = item.value;
+                }
+                zelvo::AddCompletionEntry(*list, item.text, std::move(entry));
+            }
+        };
     }
+    struct Item {
+        Item(std::u16string Text, std::u16string Value = {}) : text(std::move(Text)), value(std::move(Value))
+        {
+        }
+        std::u16string text;
+        std::u16string value; // inserted instead of the text
+    };
+    bool Visible() const { return memo->CompletionPopupVisible(); }
     void LoadShipped(const char* file, std::u16string_view name)
     {
         const std::string path = std::string(ZELVO_PROGRAM_DATA) + "/Syntax/" + file;
@@ -71,15 +94,15 @@ protected:
             memo->KeyPress(key);
         }
     }
-    // The timer's tick with the popup offering items; true when it was opened.
-    bool OpenWith(std::vector<FakePopup::Item> items)
+    // The timer's tick with the host offering items; true when the list was opened.
+    bool OpenWith(std::vector<Item> offer)
     {
-        popup->items = std::move(items);
-        popup->selected = 0;
-        const int before = popup->shows;
+        items = std::move(offer);
+        offered = false;
+        memo->HideFormAutoCompletion();
         Timer().SetEnabled(true);
         Timer().Fire();
-        return popup->shows > before && popup->Visible();
+        return Visible();
     }
     void KeyDown(std::uint16_t key, TShiftState shift = 0)
     {
@@ -89,7 +112,8 @@ protected:
 
     zelvo::test::HtmlLanguagesFolder pages;
     HookedMemo* hooks = nullptr;
-    FakePopup* popup = nullptr;
+    std::vector<Item> items;
+    bool offered = false;
 };
 
 // --- the timer's start by the typed character ---------------------------------------------------
@@ -172,9 +196,11 @@ TEST_F(CompletionTest, WordCompletionStartsForWordCharactersOnly)
     EXPECT_FALSE(memo->AutoCompletion().FWordComplete);
 
     // The tick opens the document's words.
+    Load(u"abcdef;\nx = abc|");
     memo->AutoCompletion().FWordComplete = true;
-    EXPECT_TRUE(OpenWith({{u"abcdef"}}));
-    EXPECT_TRUE(popup->wordCompletion);
+    EXPECT_TRUE(OpenWith({}));
+    ASSERT_EQ(memo->CompletionForm().FList.Count(), 1);
+    EXPECT_EQ(memo->CompletionForm().FList.At(0).text, u"abcdef");
     EXPECT_FALSE(memo->CompletionState().FWordComplete) << "only while the popup is filled";
 }
 
@@ -198,10 +224,10 @@ TEST_F(CompletionTest, TheTimerOpensNoPopupInCommentsAndStrings)
     };
     for (const Case& c : cases) {
         Load(c.picture);
-        popup->Hide();
+        memo->HideFormAutoCompletion();
         EXPECT_EQ(OpenWith({{u"length"}}), c.opens) << c.name;
         if (c.opens) {
-            EXPECT_FALSE(popup->wordCompletion) << c.name;
+            EXPECT_EQ(memo->CompletionForm().FList.At(0).text, u"length") << c.name;
             EXPECT_TRUE(memo->Options().FAutoCompleteDot) << c.name;
             EXPECT_EQ(memo->InputState().FDotPoint.X, memo->CaretState().FCurX) << c.name;
             EXPECT_TRUE(memo->CompletionListEventsAttached()) << c.name;
@@ -218,14 +244,14 @@ TEST_F(CompletionTest, InAPageAttributeValuesAndStyleAttributesOpenThePopup)
         bool opens;
     };
     const std::vector<Case> cases = {
-        {"an attribute value", u"<a href=\"x|", true},
+        {"an attribute value", u"<a href=\"|", true},
         {"a style attribute's value", u"<p style=\"col|", true},
         {"a comment", u"<!-- x|", false},
         {"a script's string", u"<script>\nx = \"a|", false},
     };
     for (const Case& c : cases) {
         Load(c.picture);
-        popup->Hide();
+        memo->HideFormAutoCompletion();
         EXPECT_EQ(OpenWith({{u"value"}}), c.opens) << c.name;
     }
 }
@@ -238,7 +264,7 @@ TEST_F(CompletionTest, ACancellingCharacterClosesThePopup)
     Load(u"f(obj.|");
     ASSERT_TRUE(OpenWith({{u"length"}}));
     KeyPress(u')');
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Picture(), u"f(obj.|") << "the bracket is not typed";
 
     // ";" accepts the item and is typed after it.
@@ -257,7 +283,7 @@ TEST_F(CompletionTest, TypedCharactersFilterTheList)
     KeyPress(u'l');
     KeyPress(u'E');
     EXPECT_EQ(Picture(), u"obj.lE|");
-    EXPECT_EQ(popup->filters, (std::vector<std::u16string>{u"l", u"le"}));
+    EXPECT_EQ(memo->CompletionState().FAutoCompleteString, u"le");
     EXPECT_TRUE(memo->Timers().FAutoCompletionHintTimer->Enabled());
 }
 
@@ -266,26 +292,32 @@ TEST_F(CompletionTest, BackspacePastTheDotColumnHides)
     LoadShipped("JavaScript.syx", u"JavaScript");
     Load(u"obj.|");
     ASSERT_TRUE(OpenWith({{u"length"}}));
-    KeyPress(u'a');
+    KeyPress(u'l');
     KeyDown(VK_BACK);
-    EXPECT_TRUE(popup->Visible()) << "at the dot column";
-    EXPECT_EQ(popup->filters.back(), u"");
+    EXPECT_TRUE(Visible()) << "at the dot column";
+    EXPECT_EQ(memo->CompletionState().FAutoCompleteString, u"");
     KeyDown(VK_BACK);
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Picture(), u"obj|");
     EXPECT_FALSE(memo->Options().FAutoCompleteDot);
 }
 
 TEST_F(CompletionTest, AcceptingAnAttributePutsTheCaretBetweenItsQuotes)
 {
+    // The page with its reference data.
+    for (const char* name : {"HTML.ini", "HTML.Json"})
+        std::filesystem::copy_file(std::filesystem::path(ZELVO_PROGRAM_DATA) / "Syntax" / name,
+                                   pages.Folder() / name);
     LoadHtml();
     Load(u"<a hr|");
-    popup->onShow = [this] { memo->SetDotPoint({3, 0}); };
-    ASSERT_TRUE(OpenWith({{u"href=\"\""}}));
+    // The attributes of a from the page's reference data.
+    ASSERT_TRUE(OpenWith({}));
+    memo->FilterAutoCompletionList(u"href");
+    ASSERT_EQ(memo->CompletionForm().FList.At(0).text, u"href");
     Timer().SetEnabled(false);
     KeyDown(VK_RETURN);
     EXPECT_EQ(Picture(), u"<a href=\"|\"");
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
     EXPECT_TRUE(Timer().Enabled()) << "the attribute's values come next";
 }
 
@@ -300,10 +332,8 @@ TEST_F(CompletionTest, AQuestionMarkInTheItemIsWhereTheCaretGoes)
     EXPECT_EQ(hooks->parameterHints, 2);
 
     // An item's value goes in instead of its caption, its "\f" as a line break.
-    TQXBitmap item;
-    item.sValue = u"if (?) {\\f}";
     Load(u"i|");
-    ASSERT_TRUE(OpenWith({{u"if", &item}}));
+    ASSERT_TRUE(OpenWith({{u"if", u"if (?) {\\f}"}}));
     KeyDown(VK_RETURN);
     EXPECT_EQ(Picture(), u"if (|) {\n}");
 }
@@ -312,9 +342,10 @@ TEST_F(CompletionTest, AcceptingInAStyleSheet)
 {
     LoadShipped("CSS.syx", u"CSS");
     // A property: its values come next.
+    // The host's items join the sheet's properties; the list narrowed to the host's.
     Load(u"p { co|");
-    popup->onShow = [this] { memo->SetDotPoint({4, 0}); };
     ASSERT_TRUE(OpenWith({{u"color:"}}));
+    memo->FilterAutoCompletionList(u"color:");
     Timer().SetEnabled(false);
     KeyDown(VK_RETURN);
     EXPECT_EQ(Picture(), u"p { color:|");
@@ -327,8 +358,8 @@ TEST_F(CompletionTest, AcceptingInAStyleSheet)
         key = 0;
     };
     Load(u"di|");
-    popup->onShow = [this] { memo->SetDotPoint({0, 0}); };
     ASSERT_TRUE(OpenWith({{u"div"}}));
+    memo->FilterAutoCompletionList(u"div");
     Timer().SetEnabled(false);
     KeyDown(VK_RETURN);
     EXPECT_EQ(Picture(), u"div|");
@@ -338,8 +369,8 @@ TEST_F(CompletionTest, AcceptingInAStyleSheet)
     // A value after its property: nothing more.
     keys.clear();
     Load(u"p { color: re|");
-    popup->onShow = [this] { memo->SetDotPoint({11, 0}); };
     ASSERT_TRUE(OpenWith({{u"red"}}));
+    memo->FilterAutoCompletionList(u"red");
     KeyDown(VK_RETURN);
     EXPECT_EQ(Picture(), u"p { color: red|");
     EXPECT_TRUE(keys.empty());
@@ -349,9 +380,9 @@ TEST_F(CompletionTest, ThePopupsHeightStaysBetweenTenAndFourHundred)
 {
     const std::vector<std::pair<int, int>> cases = {{9, 9}, {8, 8}, {5, 10}, {450, 400}, {220, 220}};
     for (const auto& [given, kept] : cases) {
-        popup->SetHeight(given);
+        memo->CompletionForm().SetHeight(given);
         memo->AutoCompletionFormResize(nullptr);
-        EXPECT_EQ(popup->Height(), kept) << given;
+        EXPECT_EQ(memo->CompletionForm().Height(), kept) << given;
     }
 }
 
@@ -374,7 +405,7 @@ TEST_F(CompletionTest, AnAbbreviationOverASelectionIsExpandedByTheHost)
     EXPECT_EQ(asked, std::vector<std::u16string>{u"ul>li|1|#"});
     EXPECT_EQ(hooks->clip, 3);
     EXPECT_EQ(hooks->clipValue, u"<b>x</b>");
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
 
     answerTitle.clear();
     ASSERT_TRUE(OpenWith({{u"ul>li"}}));
@@ -389,11 +420,11 @@ TEST_F(CompletionTest, EscapeAndSpaceClose)
     Load(u"obj.|");
     ASSERT_TRUE(OpenWith({{u"length"}}));
     KeyDown(VK_ESCAPE);
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Picture(), u"obj.|");
     ASSERT_TRUE(OpenWith({{u"length"}}));
     KeyDown(VK_SPACE);
-    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Visible());
     EXPECT_EQ(Picture(), u"obj. |");
 }
 
@@ -404,7 +435,7 @@ TEST_F(CompletionTest, HidingReportsTheHeight)
     LoadShipped("JavaScript.syx", u"JavaScript");
     Load(u"obj.|");
     ASSERT_TRUE(OpenWith({{u"length"}}));
-    popup->SetHeight(123);
+    memo->CompletionForm().SetHeight(123);
     memo->HideFormAutoCompletion();
     memo->HideFormAutoCompletion();
     EXPECT_EQ(heights, std::vector<int>{123}) << "only a shown popup";
@@ -452,6 +483,394 @@ TEST_F(CompletionTest, DocumentWordsWithoutASyntaxEndAtTheEditorsDelimiters)
     EXPECT_EQ(memo->CollectDocumentWords(u"ge", list), 3);
     EXPECT_EQ(list.Get(1), u"getA");
     EXPECT_EQ(list.Get(2), u"getB");
+}
+
+} // namespace
+
+namespace {
+
+// --- the completion window ------------------------------------------------------------------------
+
+// The list of the window as the editor fills it.
+std::vector<std::u16string> Shown(const TQXCustomMemo& m)
+{
+    std::vector<std::u16string> out;
+    for (const auto& item : m.CompletionForm().FList.Items())
+        out.push_back(item.text);
+    return out;
+}
+
+bool Has(const std::vector<std::u16string>& list, std::u16string_view text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+class CompletionWindowTest : public CompletionTest {
+protected:
+    CompletionWindowTest() { memo->Options().FProcessShortcuts = true; }
+    void CtrlSpace()
+    {
+        std::uint16_t key = VK_SPACE;
+        memo->KeyDown(key, ssCtrl);
+    }
+    // n items named item0, item1 ... offered at "x.|" in JavaScript.
+    void OpenItems(int n, std::u16string prefix = u"item")
+    {
+        std::vector<Item> offer;
+        for (int i = 0; i < n; ++i)
+            offer.push_back({prefix + std::u16string(1, static_cast<char16_t>(u'a' + i % 26))});
+        ASSERT_TRUE(OpenWith(offer));
+    }
+    zelvo::HeadlessControlHost& Host() { return host; }
+};
+
+TEST_F(CompletionWindowTest, AReadOnlyEditorOpensNoList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    const std::vector<std::pair<const char*, std::function<void()>>> openings = {
+        {"Ctrl+Space", [this] { CtrlSpace(); }},
+        {"acnAutoComplete", [this] { memo->acnAutoComplete(); }},
+        {"acnAutoCompleteEmmet", [this] { memo->acnAutoCompleteEmmet(); }},
+        {"acnShowWordComplete", [this] { memo->acnShowWordComplete(); }},
+        {"the timer", [this] { OpenWith({{u"valueOf"}}); }},
+    };
+    for (const auto& [name, open] : openings) {
+        Load(u"value;\nobj.va|");
+        memo->SetReadOnly(true);
+        items = {{u"valueOf"}};
+        offered = false;
+        open();
+        EXPECT_FALSE(Visible()) << name;
+        memo->SetReadOnly(false);
+        // The same opening in an editable editor shows the list.
+        memo->HideFormAutoCompletion();
+        offered = false;
+        open();
+        EXPECT_TRUE(Visible() || std::string(name) == "acnAutoCompleteEmmet") << name << " when editable";
+        memo->HideFormAutoCompletion();
+    }
+}
+
+TEST_F(CompletionWindowTest, TheListsSizeFollowsItsItems)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"x.|");
+    // Item height: the text's 16 pixels + 4.
+    OpenItems(100);
+    EXPECT_EQ(memo->CompletionForm().Height(), 280) << "14 rows";
+    EXPECT_EQ(memo->CompletionForm().FList.ItemHeight, 20);
+    const int bar = Host().VerticalScrollBarWidth();
+    // Widest "itema" 5 cells of 8, images on (+20), + 100.
+    EXPECT_EQ(memo->CompletionForm().Width(), bar + 5 * 8 + 20 + 100);
+    OpenItems(3);
+    EXPECT_EQ(memo->CompletionForm().Height(), 62);
+    // At most three quarters of the editor's width.
+    OpenItems(2, std::u16string(100, u'w'));
+    EXPECT_EQ(memo->CompletionForm().Width(), 640 * 3 / 4);
+}
+
+TEST_F(CompletionWindowTest, TheListStaysInsideTheEditor)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    // Near the right edge it ends 5 pixels inside the text area.
+    Load(std::u16string(70, u' ') + u"x.|");
+    OpenItems(3);
+    const TRect text = memo->EditorRect(true, 0);
+    EXPECT_EQ(memo->CompletionForm().BoundsRect().Right, text.Right - 5);
+    // Below the caret row otherwise, 1 pixel under it.
+    Load(u"x.|");
+    OpenItems(3);
+    EXPECT_EQ(memo->CompletionForm().Top(), 16 + 1);
+    // On the last visible row it opens above that row, its bottom on the row's top.
+    std::u16string many;
+    const int rows = text.Height() / 16;
+    for (int i = 0; i < rows - 1; ++i)
+        many += u"\n";
+    Load(many + u"x.|");
+    ASSERT_EQ(memo->GetRowFromLine(memo->CaretState().FCurY), rows - 1);
+    OpenItems(3);
+    EXPECT_EQ(memo->CompletionForm().BoundsRect().Bottom, (rows - 1) * 16);
+}
+
+TEST_F(CompletionWindowTest, FilteringFromTheStartOrFuzzy)
+{
+    struct Case {
+        const char* name;
+        bool fuzzy;
+        std::u16string filter;
+        std::vector<std::u16string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"fuzzy", true, u"gtv", {u"getValue"}},
+        {"from the start, any case", false, u"GET", {u"getValue", u"getX"}},
+        {"fuzzy keeps the order", true, u"v", {u"getValue", u"value"}},
+        {"nothing typed keeps all", false, u"", {u"getValue", u"getX", u"value"}},
+    };
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    for (const Case& c : cases) {
+        memo->SetFuzzyAutoCompleteSearch(c.fuzzy);
+        Load(u"x.|");
+        ASSERT_TRUE(OpenWith({{u"getValue"}, {u"getX"}, {u"value"}})) << c.name;
+        memo->FilterAutoCompletionList(c.filter);
+        EXPECT_EQ(Shown(*memo), c.kept) << c.name;
+    }
+    EXPECT_TRUE(IsFuzzyMatch(u"gtv", u"getValue"));
+    EXPECT_FALSE(IsFuzzyMatch(u"gtv", u"value"));
+    EXPECT_FALSE(IsFuzzyMatch(u"vg", u"getValue")) << "in order";
+}
+
+TEST_F(CompletionWindowTest, FuzzyMatchingTintsTheBackground)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"x.|");
+    ASSERT_TRUE(OpenWith({{u"getValue"}}));
+    const TColor plain = memo->CompletionForm().FList.FColorBk;
+    memo->SetFuzzyAutoCompleteSearch(true);
+    EXPECT_EQ(memo->CompletionForm().FList.FColorBk, BlendColors(RGBColor(40, 160, 40), plain, 20));
+}
+
+TEST_F(CompletionWindowTest, TheLastCharacterMatchingNothingClosesTheList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"obj.|");
+    ASSERT_TRUE(OpenWith({{u"length"}}));
+    ASSERT_TRUE(Host().CompletionListFocused());
+    KeyPress(u'l');
+    EXPECT_TRUE(Visible());
+    KeyPress(u'q');
+    EXPECT_FALSE(Visible());
+    EXPECT_FALSE(Host().CompletionListFocused());
+    EXPECT_TRUE(Host().Focused()) << "the focus is back in the editor";
+    EXPECT_EQ(Picture(), u"obj.lq|");
+}
+
+TEST_F(CompletionWindowTest, KeysMoveTheSelection)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"x.|");
+    OpenItems(30);
+    TAutoCompletionListBox& box = memo->CompletionForm().FList;
+    EXPECT_EQ(box.ItemIndex, 0);
+    std::uint16_t down = VK_DOWN;
+    memo->AutoCompletionKeyDown(down, 0);
+    EXPECT_EQ(down, 0);
+    EXPECT_EQ(box.ItemIndex, 1);
+    std::uint16_t end = VK_END;
+    memo->AutoCompletionKeyDown(end, 0);
+    EXPECT_EQ(box.ItemIndex, 29);
+    EXPECT_EQ(box.TopIndex, 30 - memo->CompletionForm().Rows());
+    std::uint16_t enter = VK_RETURN;
+    memo->AutoCompletionKeyDown(enter, 0);
+    EXPECT_EQ(Picture(), u"x.itemd|");
+    EXPECT_FALSE(Visible());
+}
+
+// The item's runs on the recording surface: bold name, plain arguments, a type in the key colour.
+TEST_F(CompletionWindowTest, AnItemIsDrawnInRuns)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool html;
+        std::vector<std::string> runs; // "text|b(old) or p(lain)|colour"
+    };
+    const std::vector<Case> cases = {
+        {"a call", u"substr(string, start)", false, {"substr|b|$000000", "(string, start)|p|$000000"}},
+        {"a typed name",
+         u"Count : Integer",
+         false,
+         {"Count|b|$000000", " : |p|$000000", "Integer|p|$FF0000"}},
+        {"a plain word", u"value", false, {"value|b|$000000"}},
+        {"html", u"substr(string, start)", true, {"substr(string, start)|b|$000000"}},
+    };
+    for (const Case& c : cases) {
+        TAutoCompletionListBox box;
+        box.FColorKey1 = 0xFF0000;
+        box.Html = c.html;
+        box.Add(c.text, nullptr);
+        zelvo::RecordingSurface canvas(200, 20);
+        box.DrawItem(canvas, 0, {0, 0, 200, 20}, false, clHighlight, clHighlightText);
+        // Each run as its text, b(old) or p(lain), and its colour.
+        std::vector<std::string> runs;
+        for (const std::string& line : canvas.LogOf("TabbedTextOut")) {
+            const std::size_t open = line.find('"'), close = line.find('"', open + 1);
+            const std::size_t color = line.find("color=") + 6;
+            runs.push_back(line.substr(open + 1, close - open - 1) +
+                           (line.find("weight=700") != std::string::npos ? "|b|" : "|p|") +
+                           line.substr(color, line.find(' ', color) - color));
+        }
+        EXPECT_EQ(runs, c.runs) << c.name;
+    }
+}
+
+TEST_F(CompletionWindowTest, EmmetItemsWaitForATypedCharacter)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    memo->SetAutoCompleteIncludeEmmet(true);
+    memo->Events().OnGetAutoCompletionList = [](TObject*, const std::u16string& token,
+                                                TElWideStringList* list, bool) {
+        auto entry = std::make_unique<TQXBitmap>();
+        entry->IsEmmet = token == u"#emmet#";
+        const std::u16string text = entry->IsEmmet ? u"ul>li" : u"length";
+        zelvo::AddCompletionEntry(*list, text, std::move(entry));
+    };
+    Load(u"obj.|");
+    ASSERT_TRUE(OpenWith({}));
+    EXPECT_EQ(Shown(*memo), std::vector<std::u16string>{u"length"});
+    KeyPress(u'u');
+    EXPECT_EQ(Shown(*memo), std::vector<std::u16string>{u"ul>li"});
+    // A list handed over keeps its Emmet items.
+    memo->HideFormAutoCompletion();
+    Load(u"obj.|");
+    memo->ShowCompletion(false);
+    EXPECT_TRUE(Has(Shown(*memo), u"ul>li"));
+}
+
+TEST_F(CompletionWindowTest, InAStyleSheet)
+{
+    LoadShipped("CSS.syx", u"CSS");
+    memo->Events().OnGetAutoCompletionList = nullptr;
+    // The values of the property before the caret.
+    Load(u"p { color: |");
+    ASSERT_TRUE(OpenWith({}));
+    EXPECT_TRUE(Has(Shown(*memo), u"red")) << "color's values";
+    EXPECT_FALSE(Has(Shown(*memo), u"color"));
+    // Ctrl+Space on an empty line: every property and the user menu.
+    memo->HideFormAutoCompletion();
+    Load(u"|");
+    CtrlSpace();
+    ASSERT_TRUE(Visible());
+    const std::vector<std::u16string> all = Shown(*memo);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [](const std::u16string& s) { return s.rfind(u"color", 0) == 0; }));
+    EXPECT_GT(all.size(), 100u);
+}
+
+TEST_F(CompletionWindowTest, EmmetInAStyleSheetOnlyBeforeAColon)
+{
+    LoadShipped("CSS.syx", u"CSS");
+    memo->SetAutoCompleteIncludeEmmet(true);
+    std::vector<std::u16string> asked;
+    memo->Events().OnGetAutoCompletionList = [&asked](TObject*, const std::u16string& token,
+                                                      TElWideStringList*, bool) { asked.push_back(token); };
+    Load(u"p { co|");
+    OpenWith({});
+    EXPECT_TRUE(Has(asked, u"#emmet#")) << "no colon left of the caret";
+    asked.clear();
+    memo->HideFormAutoCompletion();
+    Load(u"p { color: r|");
+    OpenWith({});
+    EXPECT_FALSE(Has(asked, u"#emmet#")) << "after a colon";
+}
+
+TEST_F(CompletionWindowTest, ASassSetWithoutAPropertyGoesToTheKeywordCollector)
+{
+    LoadShipped("CSS.syx", u"sass");
+    std::vector<std::u16string> keys;
+    memo->Events().OnGetAutoCompletionList = [&keys](TObject*, const std::u16string& token,
+                                                     TElWideStringList*, bool userMenu) {
+        if (!userMenu)
+            keys.push_back(token);
+    };
+    // After a blank no property or value is being typed: the style sheet's collector has
+    // nothing, the keyword collector asks for the word before the caret.
+    Load(u"@include |");
+    OpenWith({});
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back().rfind(u"@include", 0), 0u) << "the keyword collector's key";
+}
+
+TEST_F(CompletionWindowTest, InAPage)
+{
+    LoadShipped("HTML.syx", u"HTML");
+    memo->SetAutoCompleteIncludeEmmet(true);
+    std::vector<std::u16string> asked;
+    memo->Events().OnGetAutoCompletionList = [&asked](TObject*, const std::u16string& token,
+                                                      TElWideStringList*, bool) { asked.push_back(token); };
+    struct Case {
+        const char* name;
+        std::u16string picture;
+        std::u16string offered, notOffered;
+    };
+    const std::vector<Case> cases = {
+        {"after <", u"<|", u"br", u"href"},
+        // The closing tags, no empty element among them.
+        {"after </", u"<p></|", u"div", u"br"},
+        {"an attribute of a", u"<a h|", u"href", u"div"},
+        {"a value of type", u"<input type=\"|", u"checkbox", u"href"},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        memo->HideFormAutoCompletion();
+        Load(c.picture);
+        OpenWith({});
+        const std::vector<std::u16string> shown = Shown(*memo);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::u16string& s) {
+            return s.rfind(c.offered, 0) == 0;
+        })) << c.name;
+        EXPECT_FALSE(Has(shown, c.notOffered)) << c.name;
+        EXPECT_FALSE(Has(asked, u"#emmet#")) << c.name << ": no Emmet items inside a tag";
+    }
+}
+
+TEST_F(CompletionWindowTest, MembersAfterTheTriggerCharacter)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    std::vector<std::u16string> keys;
+    memo->Events().OnGetAutoCompletionList = [&keys](TObject*, const std::u16string& token,
+                                                     TElWideStringList*, bool userMenu) {
+        if (!userMenu)
+            keys.push_back(token);
+    };
+    // [AutoComplete] Math. of the syntax's companion file.
+    Load(u"Math.|");
+    ASSERT_TRUE(OpenWith({}));
+    EXPECT_EQ(keys.back(), u"Math.") << "a case-sensitive syntax keeps the case";
+    EXPECT_TRUE(Has(Shown(*memo), u"floor(x)"));
+    // Two more letters filter it.
+    KeyPress(u'f');
+    KeyPress(u'l');
+    EXPECT_EQ(Shown(*memo), std::vector<std::u16string>{u"floor(x)"});
+    memo->HideFormAutoCompletion();
+    Load(u"|");
+    memo->InsertText(u"items[0].");
+    OpenWith({});
+    EXPECT_EQ(keys.back(), u"items[].");
+    EXPECT_EQ(TQXCustomMemo::StripBracketContents(u"a[b[1]](x(y))"), u"a[]()");
+}
+
+TEST_F(CompletionWindowTest, WordCompletionByCtrlSpace)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    memo->SetWordCompleteActive(true);
+    Load(u"x = getValue;\ngetVa| = 1");
+    CtrlSpace();
+    ASSERT_TRUE(Visible());
+    EXPECT_EQ(Shown(*memo), std::vector<std::u16string>{u"getValue"});
+    std::uint16_t enter = VK_RETURN;
+    memo->AutoCompletionKeyDown(enter, 0);
+    EXPECT_EQ(Picture(), u"x = getValue;\ngetValue| = 1");
+}
+
+TEST_F(CompletionWindowTest, AClassMemberGoesInWithItsBrackets)
+{
+    Load(u"s.|");
+    memo->InsertAutoClassMember(u"substr(string, start)");
+    EXPECT_EQ(Picture(), u"s.substr(|)");
+    EXPECT_EQ(memo->HintString(), u"substr(string, start)");
+    Load(u"s.|");
+    memo->InsertAutoClassMember(u"length");
+    EXPECT_EQ(Picture(), u"s.length|");
+}
+
+TEST_F(CompletionWindowTest, ANegativeDelaySwitchesCompletionOff)
+{
+    memo->SetAutoCompleteDelay(300);
+    EXPECT_EQ(memo->Timers().FAutoCompleteTimer->Interval(), 300);
+    EXPECT_TRUE(memo->AutoCompletion().FActive);
+    memo->SetAutoCompleteDelay(-1);
+    EXPECT_FALSE(memo->AutoCompletion().FActive);
+    EXPECT_EQ(memo->AutoCompletion().FDelay, 0);
 }
 
 } // namespace

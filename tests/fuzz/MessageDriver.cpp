@@ -1,6 +1,5 @@
 #include "MessageDriver.h"
 
-#include "FakeCompletionPopup.h"
 #include "StandInLineCommands.h"
 
 #include "commands/AdvancedSort.h"
@@ -12,6 +11,7 @@
 #include "platform/Surface.h"
 #include "search/ReplaceAll.h"
 #include "syntax/QXBitmap.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/QXHexView.h"
@@ -150,13 +150,26 @@ std::string Narrow(std::u16string_view text)
 }
 
 MessageDriver::MessageDriver(SurfaceFactory* surfaces)
-    : host_(surfaces), completionEntry_(std::make_unique<TQXBitmap>()),
+    : host_(surfaces), completionSyntax_(std::make_unique<TQXCustomMemoStyles>()),
       memo_(std::make_unique<TQXMemo>(host_)), lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
 {
     memo_->FontChanged();
-    auto popup = std::make_unique<zelvo::test::FakeCompletionPopup>();
-    popup_ = popup.get();
-    memo_->SetCompletionPopup(std::move(popup));
+    completionSyntax_->FSyntaxName = u"Session";
+    // The host's list of abbreviations, asked at every opening of a list in a named syntax,
+    // offers the one item of the session's step.
+    memo_->SetAutoCompleteIncludeEmmet(true);
+    memo_->Events().OnGetAutoCompletionList = [this](TObject*, const std::u16string& token,
+                                                     TElWideStringList* list, bool) {
+        if (token != u"#emmet#" || completionItem_.empty())
+            return;
+        std::unique_ptr<TQXBitmap> entry;
+        if (completionKind_ == 2 || completionKind_ == 3) {
+            entry = std::make_unique<TQXBitmap>();
+            entry->sValue = completionKind_ == 2 ? completionItem_ : std::u16string();
+            entry->IsEmmet = completionKind_ == 3;
+        }
+        zelvo::AddCompletionEntry(*list, completionKind_ == 2 ? u"entry" : completionItem_, std::move(entry));
+    };
     memo_->SetClipboard(&clipboard_);
     host_.SetHasPrimarySelection(true);
     host_.SetPrimarySelection(u"mid\r\ndle");
@@ -893,27 +906,25 @@ void MessageDriver::HexKeys(std::u16string_view keys)
 void MessageDriver::Complete(std::u16string_view item, int kind, std::u16string_view keys)
 {
     TQXMemo& m = *memo_;
-    zelvo::test::FakeCompletionPopup& popup = *popup_;
-    popup.items.clear();
-    popup.selected = 0;
-    if (kind == 2 || kind == 3) {
-        *completionEntry_ = TQXBitmap();
-        completionEntry_->sValue = kind == 2 ? std::u16string(item) : std::u16string();
-        completionEntry_->IsEmmet = kind == 3;
-        popup.items.push_back({kind == 2 ? u"entry" : std::u16string(item), completionEntry_.get()});
-    } else {
-        popup.items.push_back({std::u16string(item), nullptr});
-    }
+    completionItem_ = item;
+    completionKind_ = kind;
     // The pause after typing: the timer fires, for word completion when the session asks.
     if (kind == 1)
         m.AutoCompletion().FWordComplete = true;
+    // A document without a syntax opens its list in a named one of no rules, which asks the host.
+    const bool plain = m.SyntaxStyles() == nullptr;
+    if (plain)
+        m.Options().FStyles = completionSyntax_.get();
     Timer& timer = *m.Timers().FAutoCompleteTimer;
     timer.SetEnabled(true);
     timer.Fire();
+    if (plain)
+        m.Options().FStyles = nullptr;
+    completionItem_.clear();
     // The list's keys, as the shown list hands them to the editor: a key down for the keys
     // without a character, the character for the others.
     for (const char16_t k : keys) {
-        if (!popup.Visible())
+        if (!m.CompletionPopupVisible())
             return;
         std::uint16_t vk = 0;
         switch (k) {
@@ -957,7 +968,7 @@ void MessageDriver::Complete(std::u16string_view item, int kind, std::u16string_
         }
         m.CompletionListKeyDown(nullptr, vk, 0);
     }
-    if (popup.Visible()) {
+    if (m.CompletionPopupVisible()) {
         std::uint16_t escape = VK_ESCAPE;
         m.CompletionListKeyDown(nullptr, escape, 0);
     }

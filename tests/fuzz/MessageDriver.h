@@ -16,11 +16,7 @@
 #include <string_view>
 #include <vector>
 
-class TQXBitmap;
-
-namespace zelvo::test {
-class FakeCompletionPopup;
-}
+class TQXCustomMemoStyles;
 
 namespace zelvo::fuzz {
 
@@ -223,9 +219,11 @@ private:
 
     HeadlessControlHost host_;
     HeldText clipboard_;
-    // The list's one entry of the reference data; outlives the editor, whose popup shows it.
-    std::unique_ptr<TQXBitmap> completionEntry_;
-    zelvo::test::FakeCompletionPopup* popup_ = nullptr; // owned by the editor
+    // The syntax a document without one completes in, and the item the host offers while a
+    // "Complete" step opens the list, with its kind.
+    std::unique_ptr<TQXCustomMemoStyles> completionSyntax_;
+    std::u16string completionItem_;
+    int completionKind_ = 0;
     std::unique_ptr<TQXMemo> memo_;
     std::unique_ptr<WindowSearch> search_;
     std::unique_ptr<StandInLineCommands> lineCommands_; // gone before the editor it is installed in

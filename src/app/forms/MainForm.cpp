@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "ui/CompletionImages.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/CommandLineController.h"
@@ -409,6 +410,20 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    // The completion list: its stored height and its images at the monitor's resolution.
+    memo->Events().OnGetAutoCompletionHeight = [this](TObject*, int& value) {
+        zelvo::MemoGetAutoCompletionHeight(*FSettings, FClosingApplication, value);
+    };
+    memo->Events().OnSaveAutoCompletionHeight = [this](TObject*, int value) {
+        zelvo::MemoSaveAutoCompletionHeight(*FSettings, FClosingApplication, value);
+    };
+    memo->Events().OnGetAutoCompleteImages = [this, host](TObject*, TCustomImageList*& images) {
+        const int size = zelvo::CompletionImageSize(host->Surfaces().MonitorDpi());
+        auto& list = FCompletionImages[size];
+        if (!list)
+            list = std::make_unique<zelvo::CompletionImageList>(size);
+        images = list.get();
+    };
     // What the commands may do follows the editor's text, selection and modes.
     memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnSelectionChange = [this](TObject*, bool bMultiSelectionChange) {

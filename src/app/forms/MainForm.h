@@ -5,6 +5,7 @@
 #include "app/WindowCustomize.h"
 #include "app/forms/ControllerPart.h"
 #include "app/forms/OpenFileOptions.h"
+#include "ui/forms/CompletionImageList.h"
 #include "ui/forms/WordCountDialogView.h"
 #include "platform/CodePages.h"
 #include "platform/Prompt.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -336,6 +338,8 @@ private:
     void ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette);
     void ShowTabCloseButtons();
     bool FClosingApplication = false;
+    // The completion lists' images, one list per image size.
+    std::map<int, std::unique_ptr<zelvo::CompletionImageList>> FCompletionImages;
     void CreateStatusPanels();
     void WatchScreen();
     // The wheel over a check box in a scroll area scrolls the area.

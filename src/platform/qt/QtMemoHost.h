@@ -75,6 +75,15 @@ public:
     void HideMapPreview() override;
     bool MapPreviewVisible() const override;
     void InvalidateMapPreview() override;
+    // The completion list (QtCompletionList.cpp): a child window the control paints, holding
+    // the focus while shown; scroll bars and the highlight as the style draws them.
+    void ShowCompletionList(const TRect& Bounds) override;
+    void HideCompletionList() override;
+    bool CompletionListVisible() const override;
+    void InvalidateCompletionList() override;
+    void FocusCompletionList() override;
+    int VerticalScrollBarWidth() const override;
+    TColor SystemColor(TColor Color) const override;
     TPoint CursorClientPos() const override;
     TRect BoundsRect() const override;
     void SetBoundsRect(const TRect& bounds) override;
@@ -180,7 +189,8 @@ private:
     std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
     quint64 dragId_ = 0;
-    QWidget* mapPreview_ = nullptr; // owned here (its Qt parent is the top-level window)
+    QWidget* mapPreview_ = nullptr;     // owned here (its Qt parent is the top-level window)
+    QWidget* completionList_ = nullptr; // a child: Qt frees it with this widget
 
     // ===== key translation =====
     // While a key event is forwarded, the control reads the shift state that came with it
