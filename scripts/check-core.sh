@@ -47,11 +47,11 @@ rules = {
     "tools": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "ui", "app"},
 }
 # What the control may include from above it: the syntax state types its parts hold and the
-# block scanner its row scan and painter share, its own
+# block scanner and the tag-comment rule its row scan and painter share, its own
 # find types, the plain settings records it fills, and string routines that depend on nothing.
 control_headers = {
     "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
-    "syntax/BlockScan.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
+    "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h",
     "emmet/EmmetText.h",
