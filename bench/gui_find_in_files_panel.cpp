@@ -2,6 +2,7 @@
 // the find-in-files benchmark (a literal over the same tree) until the offscreen panel's model
 // holds every hit, beside the worker counting the same hits without a window. The difference is
 // what handing the batches to the user-interface thread and filling the tree costs.
+#include "BenchQtApplication.h"
 #include "FindInFilesTree.h"
 
 #include "platform/UiQueue.h"
@@ -51,18 +52,9 @@ private:
     zelvo::SearchResultsPanel& panel_;
 };
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-}
-
 void Ours(benchmark::State& state)
 {
-    EnsureApplication();
+    EnsureBenchApplication();
     long long hits = 0, rows = 0;
     for (auto _ : state) {
         auto panel = std::make_unique<zelvo::SearchResultsPanel>(

@@ -12,6 +12,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXPrinter.h"
 
+#include "BenchQtApplication.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -29,15 +31,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-}
 
 // 50,000 lines of C: functions with comments, strings, numbers, and now and then a line far
 // wider than the page.
@@ -84,7 +77,7 @@ zelvo::FontSpec PrintFont()
 
 void PrintRecord_ours(benchmark::State& state)
 {
-    EnsureApplication();
+    EnsureBenchApplication();
     zelvo::HeadlessControlHost host;
     TQXMemo memo(host);
     memo.FontChanged();
@@ -137,7 +130,7 @@ BENCHMARK(PrintRecord_ours)->Name("print_record/ours")->Unit(benchmark::kMillise
 // The floor: the same lines, one drawText each, into pictures of A4 pages at 600 dpi.
 void PrintRecord_floor(benchmark::State& state)
 {
-    EnsureApplication();
+    EnsureBenchApplication();
     QPrinter qprinter(QPrinter::HighResolution);
     SetUpPrinter(qprinter);
     const QRect paper = qprinter.pageLayout().fullRectPixels(600);

@@ -18,6 +18,8 @@
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "BenchQtApplication.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -71,12 +73,8 @@ struct Window {
 
     Window()
     {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ::setenv("XDG_CONFIG_HOME", (fs::path(folder.Path()) / "cfg").c_str(), 1);
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        EnsureBenchApplication();
 
         big = fs::path(folder.Path()) / "big.c";
         small = fs::path(folder.Path()) / "small.c";
