@@ -258,8 +258,7 @@ bool CommentInTagAt(const TQXCustomMemoStyles& Set, std::u16string_view Row, int
     if (InComment)
         return true;
     const auto opensAt = [&](const std::u16string& opener) {
-        return !opener.empty() && opener.front() == u'<' && Pos >= 1 &&
-               Row.substr(static_cast<std::size_t>(Pos - 1)).starts_with(opener);
+        return !opener.empty() && opener.front() == u'<' && scan::MatchAt(Row, Pos, opener);
     };
     return opensAt(Set.FCommentStartA) || opensAt(Set.FCommentStartB);
 }
