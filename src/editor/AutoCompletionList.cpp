@@ -65,9 +65,24 @@ TSize TAutoCompletionListBox::AutoAdaptSize(zelvo::Surface& Canvas, int ScrollBa
 {
     FIdentifierWidth = 0;
     Canvas.SetFont(Font);
+    if (!(Font == measuredFont_) || Canvas.Dpi() != measuredDpi_) {
+        sourceWidths_.clear();
+        measuredFont_ = Font;
+        measuredDpi_ = Canvas.Dpi();
+    }
     int widest = 0;
-    for (const Item& item : items_)
-        widest = std::max(widest, Canvas.TextWidth(item.text));
+    for (const Item& item : items_) {
+        if (item.source < 0) {
+            widest = std::max(widest, Canvas.TextWidth(item.text));
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(item.source);
+        if (at >= sourceWidths_.size())
+            sourceWidths_.resize(at + 1, -1);
+        if (sourceWidths_[at] < 0)
+            sourceWidths_[at] = Canvas.TextWidth(item.text);
+        widest = std::max(widest, sourceWidths_[at]);
+    }
     if (FShowImages)
         widest += 20;
     const int textHeight = Canvas.TextHeight(u"Tg_");

@@ -38,6 +38,7 @@ public:
     struct Item {
         std::u16string text;
         TObject* object = nullptr; // a TQXBitmap, or none for a word of the document
+        int source = -1;           // its position in the list the items are taken from, if any
     };
 
     TColor FColorBk = clWhite;
@@ -58,7 +59,13 @@ public:
 
     TAutoCompletionListBox();
     void Clear();
-    void Add(std::u16string Text, TObject* Object) { items_.push_back({std::move(Text), Object}); }
+    void Add(std::u16string Text, TObject* Object, int Source = -1)
+    {
+        items_.push_back({std::move(Text), Object, Source});
+    }
+    // The list the items are taken from was filled anew: the widths measured for its positions
+    // no longer hold.
+    void ForgetMeasuredWidths() { sourceWidths_.clear(); }
     void Reserve(std::size_t n) { items_.reserve(n); }
     int Count() const { return static_cast<int>(items_.size()); }
     const Item& At(int Index) const { return items_[static_cast<std::size_t>(Index)]; }
@@ -66,6 +73,8 @@ public:
 
     // Measures the items on Canvas with the list's font: sets ItemHeight and answers the
     // client size that shows them (at most 14 rows), a scroll bar of ScrollBarWidth included.
+    // An item taken from a position of the source list is measured once per font and
+    // resolution, so that narrowing a long list while the user types measures nothing again.
     TSize AutoAdaptSize(zelvo::Surface& Canvas, int ScrollBarWidth);
     // Rows of ClientHeight pixels show; the list needs a scroll bar when it has more items.
     int VisibleRows(int ClientHeight) const;
@@ -88,4 +97,7 @@ public:
 
 private:
     std::vector<Item> items_;
+    std::vector<int> sourceWidths_; // per source position; -1 not measured yet
+    zelvo::FontSpec measuredFont_;
+    int measuredDpi_ = 0;
 };

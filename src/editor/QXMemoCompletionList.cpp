@@ -51,6 +51,7 @@ void TQXCustomMemo::ShowFormAutoCompletion(bool /*bFlag*/, bool bKeepList)
     r.keepList = bKeepList && FAutoCompleteList->Count() > 0;
     if (!r.keepList)
         FAutoCompleteList->Clear();
+    box.ForgetMeasuredWidths();
     if (!CollectAutoCompletionItems(r))
         return;
 
@@ -82,7 +83,7 @@ void TQXCustomMemo::ShowFormAutoCompletion(bool /*bFlag*/, bool bKeepList)
         TObject* object = FAutoCompleteList->GetObject(i);
         if (!r.keepList && r.typed.empty() && IsEmmetItem(object))
             continue;
-        box.Add(std::u16string(FAutoCompleteList->View(i)), object);
+        box.Add(std::u16string(FAutoCompleteList->View(i)), object, i);
     }
     box.FShowImages = settings.FShowImages;
     box.Html = FHtml;
@@ -143,7 +144,7 @@ void TQXCustomMemo::FilterAutoCompletionList(const std::u16string& AFilter)
             const std::u16string_view text = FAutoCompleteList->View(i);
             TObject* object = FAutoCompleteList->GetObject(i);
             if (filter.empty() ? !IsEmmetItem(object) : test.Matches(text))
-                box.Add(std::u16string(text), object);
+                box.Add(std::u16string(text), object, i);
         }
         if (box.Count() > 0) {
             SizeAndPlaceAutoCompletion();

@@ -569,6 +569,35 @@ TEST_F(CompletionWindowTest, TheListsSizeFollowsItsItems)
     EXPECT_EQ(memo->CompletionForm().Width(), 640 * 3 / 4);
 }
 
+// Narrowing the list reuses the widths measured at its opening: the width must still follow
+// the widest item shown, and a list filled anew is measured anew.
+TEST_F(CompletionWindowTest, TheWidthFollowsTheNarrowedList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"x.|");
+    ASSERT_TRUE(OpenWith({{u"ab"}, {u"abcdefghij"}, {u"abd"}}));
+    const int bar = Host().VerticalScrollBarWidth();
+    auto width = [&](int cells) { return bar + cells * 8 + 20 + 100; };
+    EXPECT_EQ(memo->CompletionForm().Width(), width(10));
+    memo->FilterAutoCompletionList(u"abd");
+    EXPECT_EQ(memo->CompletionForm().Width(), width(3));
+    memo->FilterAutoCompletionList(u"ab");
+    EXPECT_EQ(memo->CompletionForm().Width(), width(10));
+    memo->SetFuzzyAutoCompleteSearch(true);
+    memo->FilterAutoCompletionList(u"ad");
+    EXPECT_EQ(Shown(*memo), (std::vector<std::u16string>{u"abcdefghij", u"abd"}));
+    EXPECT_EQ(memo->CompletionForm().Width(), width(10));
+    memo->FilterAutoCompletionList(u"bd");
+    memo->SetFuzzyAutoCompleteSearch(false);
+    memo->FilterAutoCompletionList(u"abd");
+    EXPECT_EQ(memo->CompletionForm().Width(), width(3));
+    // Reopened with other items at the same positions, they are measured anew.
+    ASSERT_TRUE(OpenWith({{u"abcdefghijklmn"}, {u"a"}, {u"abc"}}));
+    EXPECT_EQ(memo->CompletionForm().Width(), width(14));
+    memo->FilterAutoCompletionList(u"abc");
+    EXPECT_EQ(memo->CompletionForm().Width(), width(14));
+}
+
 TEST_F(CompletionWindowTest, TheListStaysInsideTheEditor)
 {
     LoadShipped("JavaScript.syx", u"JavaScript");
