@@ -4,6 +4,7 @@
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/forms/ColorThemeForm.h"
 #include "settings/forms/ThemesForm.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXUnicodeStrings.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -384,6 +387,53 @@ TEST_F(ThemesFormTest, TheDialogOpensAtItsStoredSizeAndPage)
         EXPECT_EQ(d.width(), 610);
         d.btnCancel->click();
     });
+}
+
+// Export asks for name and author (kept in the store only) and the file; import fills the
+// chosen theme's section from a file, and a file that is no theme changes nothing and says why.
+TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
+{
+    const ThemeFolder f(Keys{{u"VisualThemes/ActiveTheme", u"Zelvo Dark"}});
+    const QString bad = f.Write("bad.xml", "<NoTheme/>");
+    const QString good =
+        f.Write("good.xml", "<ColorTheme author='g'><Comment color='#00FF00'/></ColorTheme>");
+    const QString exported = QString::fromStdString(f.dir.File("out.xml"));
+    TMainForm form(f.folder);
+    form.show();
+    TMemIniFileW& store = form.SettingsStore();
+    std::vector<std::u16string> messages;
+    AnswerPrompts(form, mrOk, &messages);
+    QString file;
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            const std::string atOpening = f.dir.Read("Zelvo.ini");
+            file = exported;
+            d.menuExportToFile->trigger();
+            EXPECT_EQ(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"Ann");
+            EXPECT_NE(f.dir.Read("out.xml").find("author=\"Ann\""), std::string::npos);
+            file = bad;
+            d.menuImportFromFile->trigger();
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Zelvo Dark", u"CommentColor", 0), 7898224);
+            file = good;
+            d.menuImportFromFile->trigger();
+            EXPECT_EQ(store.ReadInteger(u"Theme_Zelvo Dark", u"CommentColor", 0), 0x00FF00);
+            EXPECT_EQ(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g");
+            EXPECT_TRUE(d.btnApply->isEnabled());
+            EXPECT_EQ(f.dir.Read("Zelvo.ini"), atOpening);
+            d.btnCancel->click();
+        },
+        [&](QWidget* modal) {
+            if (auto* names = qobject_cast<TColorThemeForm*>(modal)) {
+                names->txtAuthor->setText(QStringLiteral("Ann"));
+                names->btnOk->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(file);
+                static_cast<QDialog*>(files)->accept(); // the dialog's own checks run
+            }
+        });
+    EXPECT_NE(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g") << "not applied";
 }
 
 } // namespace
