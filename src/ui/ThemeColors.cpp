@@ -247,11 +247,11 @@ std::u16string HighlighterPrefix(std::u16string_view name)
     return name == u"PlainText" ? std::u16string(u"Text_") : Str(name, u"_");
 }
 
-ImportSyntaxColorsFn ThemeFileImport(TCustomIniFile& ini, std::u16string settingsFolder)
+ImportSyntaxColorsFn ThemeFileImport(TCustomIniFile& ini, std::u16string settingsFolder, bool save)
 {
-    return [&ini, folder = std::move(settingsFolder)](std::u16string_view theme) {
+    return [&ini, folder = std::move(settingsFolder), save](std::u16string_view theme) {
         if (!folder.empty())
-            ImportSyntaxColors(ini, folder, theme, u"", u"", true, u"");
+            ImportSyntaxColors(ini, folder, theme, u"", u"", save, u"");
     };
 }
 

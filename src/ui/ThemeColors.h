@@ -29,9 +29,10 @@ std::u16string HighlighterPrefix(std::u16string_view name);
 using ImportSyntaxColorsFn = std::function<void(std::u16string_view theme)>;
 
 // The import from the theme files of a settings folder: the theme's own file, else the
-// fallback theme's, into the theme's section, and the settings written to disk; silent, as
-// the colours then take their defaults. Neither file: nothing imported, nothing written.
-ImportSyntaxColorsFn ThemeFileImport(TCustomIniFile& ini, std::u16string settingsFolder);
+// fallback theme's, into the theme's section, and the settings written to disk unless
+// !save; silent, as the colours then take their defaults. Neither file: nothing imported,
+// nothing written.
+ImportSyntaxColorsFn ThemeFileImport(TCustomIniFile& ini, std::u16string settingsFolder, bool save = true);
 
 // Where the theme colours come from: the settings store, and the import that fills a theme
 // section the store lacks (none: the colours take their defaults).

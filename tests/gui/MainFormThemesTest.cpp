@@ -7,10 +7,11 @@
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/LanguageController.h"
+#include "settings/forms/ThemesForm.h"
 #include "ui/forms/VisualStyles.h"
 
-#include "ProvidedFolder.h"
-#include "TempDir.h"
+#include "ModalAnswer.h"
+#include "ThemeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPalette>
+#include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 
 #include <filesystem>
 #include <string>
@@ -28,39 +31,9 @@
 
 namespace {
 
+using zelvo::test::Keys;
 using zelvo::test::TempDir;
-
-// A settings folder as a first start makes it (the program's data, its Zelvo.ini with the
-// three themes), with the settings given as section, key and value written into it.
-using Keys = std::vector<std::pair<std::u16string, std::u16string>>; // "section/key", value
-
-struct ThemeFolder {
-    TempDir dir;
-    std::u16string folder = zelvo::test::ProvidedFolder(dir);
-    explicit ThemeFolder(Keys keys = {}, std::vector<std::u16string> deleted = {})
-    {
-        TMemIniFileW ini(Ini());
-        for (const auto& [sectionKey, value] : keys) {
-            const size_t slash = sectionKey.find(u'/');
-            ini.WriteString(sectionKey.substr(0, slash), sectionKey.substr(slash + 1), value);
-        }
-        for (const std::u16string& key : deleted)
-            ini.DeleteKey(u"VisualThemes", key);
-        EXPECT_TRUE(ini.UpdateFile());
-    }
-    std::u16string Ini() const { return folder + u"/Zelvo.ini"; }
-    // What the file on disk holds now.
-    std::u16string Stored(std::u16string_view section, std::u16string_view key) const
-    {
-        TMemIniFileW ini(Ini());
-        return ini.ReadString(section, key, u"(none)");
-    }
-    QString Write(const char* name, const char* text) const
-    {
-        dir.Write(name, text);
-        return QString::fromStdString(dir.File(name));
-    }
-};
+using zelvo::test::ThemeFolder;
 
 // Each test leaves the plain look behind for the next.
 class MainFormThemes : public ::testing::Test {
@@ -142,7 +115,7 @@ TEST_F(MainFormThemes, TheThemeItemsFollowTheFixedOnesWithTheActiveOneChecked)
         const QList<QAction*> all = form.Submenu(QStringLiteral("emiThemes"))->actions();
         ASSERT_GE(all.size(), 4);
         EXPECT_EQ(all[0]->objectName(), QStringLiteral("emvCustomize"));
-        EXPECT_FALSE(all[0]->isEnabled()); // until the theme manager is there
+        EXPECT_TRUE(all[0]->isEnabled());
         EXPECT_TRUE(all[1]->isSeparator());
         EXPECT_EQ(all[2]->menu(), form.Submenu(QStringLiteral("mColorSchemes")));
         EXPECT_TRUE(all[3]->isSeparator());
@@ -309,9 +282,17 @@ TEST_F(MainFormThemes, TheColourSubmenuListsTheActiveThemesProfiles)
         form.show();
         EXPECT_EQ(SchemeItems(form), c.items);
         EXPECT_TRUE(form.Submenu(QStringLiteral("mColorSchemes"))->menuAction()->isEnabled());
-        EXPECT_FALSE(form.Submenu(QStringLiteral("mColorSchemes"))->actions()[0]->isEnabled());
+        EXPECT_TRUE(form.Submenu(QStringLiteral("mColorSchemes"))->actions()[0]->isEnabled());
         // Its Customize... opens the theme manager on its second page.
-        form.ColorSchemeCustomizeClick();
+        int page = -1;
+        zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+            if (auto* manager = qobject_cast<TThemesForm*>(modal)) {
+                page = manager->RzPageControl1->currentIndex();
+                manager->btnCancel->click();
+            }
+        });
+        form.Submenu(QStringLiteral("mColorSchemes"))->actions()[0]->trigger();
+        EXPECT_EQ(page, 1);
         EXPECT_EQ(form.SettingsStore().ReadInteger(u"Window", u"ThemeManagerPage", 0), 1);
     }
 }

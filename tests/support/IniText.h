@@ -1,6 +1,8 @@
 #pragma once
-// A settings store written as ini text in a test: sections and keys, one a line.
+// A settings store written as ini text in a test: sections and keys, one a line; and a
+// store written out the same way to compare.
 #include "textbuf/MemIni.h"
+#include "textbuf/QXUnicodeStrings.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +30,26 @@ inline std::unique_ptr<TMemIniFileW> IniFrom(const std::u16string& text)
         ini->WriteString(section, line.substr(0, eq), line.substr(eq + 1));
     }
     return ini;
+}
+
+// Every section and key of a store, one "[section] key=value" a line, in the store's order.
+inline std::u16string IniDump(TCustomIniFile& ini)
+{
+    TElWideStringList sections;
+    ini.ReadSections(&sections);
+    std::u16string text;
+    for (int i = 0; i < sections.Count(); ++i) {
+        TElWideStringList lines;
+        ini.ReadSectionValues(sections.View(i), &lines);
+        for (int j = 0; j < lines.Count(); ++j) {
+            text += u"[";
+            text += sections.View(i);
+            text += u"] ";
+            text += lines.View(j);
+            text += u"\n";
+        }
+    }
+    return text;
 }
 
 } // namespace zelvo::test

@@ -18,21 +18,6 @@ namespace {
 
 using namespace zelvo;
 
-// Every section and key of a store, one "[section] key=value" a line, in the store's order.
-std::u16string Dump(TCustomIniFile& ini)
-{
-    TElWideStringList sections;
-    ini.ReadSections(&sections);
-    std::u16string text;
-    for (int i = 0; i < sections.Count(); ++i) {
-        TElWideStringList lines;
-        ini.ReadSectionValues(sections.View(i), &lines);
-        for (int j = 0; j < lines.Count(); ++j)
-            text += JoinedText({u"[", sections.View(i), u"] ", lines.View(j), u"\n"});
-    }
-    return text;
-}
-
 std::vector<int> Numbers(const std::vector<ColorSchemeItem>& items)
 {
     std::vector<int> numbers;
@@ -111,7 +96,7 @@ TEST_F(ThemeManagerTest, CancelLeavesTheFileAndTheStoreAsTheyWereButTheWindowKey
 
     model.Close(File(), 2, 700, 620, 96);
     EXPECT_EQ(dir.Read("Zelvo.ini"), fileAtOpening);
-    EXPECT_EQ(Dump(*ini), Dump(expected));
+    EXPECT_EQ(test::IniDump(*ini), test::IniDump(expected));
 }
 
 TEST_F(ThemeManagerTest, WhatApplyWroteOutlivesCancel)
@@ -230,10 +215,10 @@ TEST_F(ThemeManagerTest, ProfilesOfAThemeWithoutFileGoByTheirNumbers)
     EXPECT_EQ(ini->ReadString(u"Theme_Dusk #2", u"A", u""), u"2");
     EXPECT_EQ(ini->ReadInteger(u"VisualThemes", u"ActiveColorScheme", 0), 3);
 
-    const std::u16string before = Dump(*ini);
+    const std::u16string before = test::IniDump(*ini);
     model.DeleteProfile([] { return false; });
     EXPECT_EQ(Numbers(model.Profiles()), (std::vector<int>{1, 2, 3})) << "No changes nothing";
-    EXPECT_EQ(Dump(*ini), before);
+    EXPECT_EQ(test::IniDump(*ini), before);
 
     model.DeleteProfile([] { return true; });
     EXPECT_EQ(Numbers(model.Profiles()), (std::vector<int>{1, 2}));

@@ -39,11 +39,6 @@ bool TakeTabDrag(QDropEvent* event)
     return true;
 }
 
-TRect ToTRect(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
 } // namespace
 
 DocumentTabBar::DocumentTabBar(QWidget* parent) : QTabBar(parent)

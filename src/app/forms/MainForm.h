@@ -182,6 +182,12 @@ public:
     // The submenu opens: the active profile's item checked.
     void mColorSchemesSubMenuPopup();
     void ColorSchemeCustomizeClick();
+    // Environment > Themes > Customize...: the theme manager, modal.
+    void emvCustomizeClick();
+    // While the theme manager is open, a theme or profile section filled from its file goes
+    // into the store only.
+    bool SettingsHeld() const { return FSettingsHeld; }
+    void HoldSettings(bool held) { FSettingsHeld = held; }
     // The pixels per inch of the window's monitor.
     int MonitorDpi() const;
 
@@ -363,6 +369,7 @@ private:
     QHash<QString, QMenu*> FSubmenus;
     QActionGroup* FThemeGroup = nullptr;
     QActionGroup* FColorSchemeGroup = nullptr;
+    bool FSettingsHeld = false;
     // The captions of the Themes menu's own items in the language now chosen.
     void CaptionThemesMenu();
     void CheckThemeItem(const QString& theme);

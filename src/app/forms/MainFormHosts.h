@@ -84,6 +84,7 @@ public:
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     zelvo::LanguageStores& Language() const override { return form_.Language(); }
     bool WriteSettings() override { return form_.WriteSettings(); }
+    bool SettingsHeld() const override { return form_.SettingsHeld(); }
     int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
                TMsgDlgType type) override
     {

@@ -55,6 +55,7 @@ bool IsAnswered(std::u16string_view command)
                                          u"OpenAction",
                                          u"emvShowToolbarClick",
                                          u"emiThemesClick",
+                                         u"emvCustomizeClick",
                                          u"emhChangesClick",
                                          u"emiKeyboardClick",
                                          u"WordwrapModeAction",
@@ -283,6 +284,8 @@ void TMainForm::ConnectOwnHandlers()
             &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
+    connect(MenuItem(QStringLiteral("emvCustomize")), &QAction::triggered, this,
+            &TMainForm::emvCustomizeClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, &TMainForm::CaptionThemesMenu);
     connect(Submenu(QStringLiteral("mColorSchemes")), &QMenu::aboutToShow, this,

@@ -3,6 +3,8 @@
 #include "app/forms/MainForm.h"
 
 #include "platform/qt/QtText.h"
+#include "settings/forms/ThemesForm.h"
+#include "settings/forms/ThemesFormHost.h"
 #include "settings/ThemeSettings.h"
 #include "textbuf/MemIni.h"
 #include "ui/ThemeColors.h"
@@ -14,6 +16,45 @@
 #include <QMenu>
 
 namespace {
+
+// The main window as the theme manager sees it.
+class ThemesWindow final : public zelvo::ThemesFormHost {
+public:
+    explicit ThemesWindow(TMainForm& form) : form_(form) {}
+    QWidget& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    int MonitorDpi() const override { return form_.MonitorDpi(); }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+    void SetThemesMenu(bool bUpdate) override { form_.SetThemesMenu(bUpdate); }
+    void SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdateFolding) override
+    {
+        form_.SetCustomize(bUpdateTheme, bUpdateSyntax, bUpdateFolding);
+    }
+    void FillColorSchemeMenu() override { form_.FillColorSchemeMenu(); }
+    void SelectColorSchemeItem(int profile) override
+    {
+        QMenu* schemes = form_.Submenu(QStringLiteral("mColorSchemes"));
+        if (!schemes)
+            return;
+        for (QAction* item : schemes->actions())
+            if (item->isCheckable() && item->data().toInt() == profile) {
+                item->setChecked(true);
+                form_.ColorSchemeMenuSelect(item);
+                return;
+            }
+    }
+    void HoldSettings(bool held) override { form_.HoldSettings(held); }
+
+private:
+    TMainForm& form_;
+};
 
 // A theme's name in a caption: an "&" stays a character.
 QString Caption(const QString& name)
@@ -104,8 +145,6 @@ void TMainForm::FillColorSchemeMenu()
         QAction* item = schemes->addAction(Q(entry.caption));
         if (entry.kind == zelvo::ColorSchemeItem::Customize) {
             connect(item, &QAction::triggered, this, &TMainForm::ColorSchemeCustomizeClick);
-            // The theme manager is not there to open yet.
-            item->setEnabled(false);
             continue;
         }
         item->setCheckable(true);
@@ -140,7 +179,7 @@ void TMainForm::ColorSchemeMenuSelect(QAction* item)
     if (!item)
         return;
     zelvo::SelectColorScheme(*FSettings, item->data().toInt(),
-                             zelvo::ThemeFileImport(*FSettings, FSettingsFolder));
+                             zelvo::ThemeFileImport(*FSettings, FSettingsFolder, !FSettingsHeld));
     SetCustomize(true, false, false);
 }
 
@@ -153,6 +192,13 @@ void TMainForm::mColorSchemesSubMenuPopup()
     const int index = zelvo::ActiveColorSchemeIndex(*FSettings, static_cast<int>(items.size()));
     if (index >= 0)
         items[index]->setChecked(true);
+}
+
+void TMainForm::emvCustomizeClick()
+{
+    ThemesWindow host(*this);
+    TThemesForm form(host);
+    form.exec();
 }
 
 void TMainForm::ColorSchemeCustomizeClick()

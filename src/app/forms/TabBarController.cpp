@@ -44,11 +44,6 @@ namespace {
 // How far the pointer moves with the button held before a tab is dragged.
 constexpr int kTabDragDistance = 5;
 
-TRect ToTRect(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
 // "<process> <window> <document>" of a dragged tab.
 struct TabDragId {
     qint64 process = 0;

@@ -27,6 +27,7 @@ const QImage* QtImageOf(const ImageSurface& surface);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 QRect ToQRect(const TRect& r);
+TRect ToTRect(const QRect& r);
 
 // The Qt font a surface uses for a request at a resolution: the family resolved to an
 // installed one, the size in whole pixels, kerning off so widths add up as on a grid.

@@ -56,7 +56,8 @@ SyntaxChooser LanguageController::MakeSyntaxChooser()
     chooser.OnLoadError = [this](const std::u16string& message) {
         FHost.Prompt(QString(), Q(message), mbOK, mtConfirmation);
     };
-    chooser.OnImportSyntaxColors = ThemeFileImport(FHost.SettingsStore(), FHost.SettingsFolder());
+    chooser.OnImportSyntaxColors =
+        ThemeFileImport(FHost.SettingsStore(), FHost.SettingsFolder(), !FHost.SettingsHeld());
     return chooser;
 }
 

@@ -26,6 +26,9 @@ public:
     virtual const std::u16string& SettingsFolder() const = 0;
     virtual LanguageStores& Language() const = 0;
     virtual bool WriteSettings() = 0;
+    // While the theme manager holds the settings, a theme section filled from its file goes
+    // into the store only.
+    virtual bool SettingsHeld() const = 0;
     virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
                        TMsgDlgType type) = 0;
     // Menu items and submenus by their names; the tool button for a name beginning with "tb",

@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <memory>
+
 namespace zelvo {
 
 namespace {
@@ -40,27 +42,31 @@ void RememberPlainStyle()
     }
 }
 
-// The colours the application's sheet gives a window, a button and an input field, taken from
-// widgets it has polished: parts the sheet leaves to the style, and the window's own colour
-// reading, then match the sheet.
-QPalette SheetPalette(QPalette palette)
+// The colours a sheet gives a window, a button and an input field, taken from widgets it has
+// polished: parts the sheet leaves to the style, and the window's own colour reading, then
+// match the sheet. An empty sheet: the application's, in force.
+QPalette SheetPalette(QPalette palette, const QString& sheet = QString())
 {
-    QWidget window;
-    QPushButton button;
-    QLineEdit field;
+    QWidget frame;
+    frame.setPalette(palette);
+    if (!sheet.isEmpty())
+        frame.setStyleSheet(sheet);
+    QWidget* window = new QWidget(&frame);
+    QPushButton* button = new QPushButton(&frame);
+    QLineEdit* field = new QLineEdit(&frame);
     struct Role {
         const QWidget* probe;
         QPalette::ColorRole role;
     };
     const Role roles[] = {
-        {&window, QPalette::Window},       {&window, QPalette::WindowText},
-        {&window, QPalette::Highlight},    {&window, QPalette::HighlightedText},
-        {&button, QPalette::Button},       {&button, QPalette::ButtonText},
-        {&field, QPalette::Base},          {&field, QPalette::Text},
-        {&field, QPalette::AlternateBase}, {&field, QPalette::PlaceholderText},
+        {window, QPalette::Window},       {window, QPalette::WindowText},
+        {window, QPalette::Highlight},    {window, QPalette::HighlightedText},
+        {button, QPalette::Button},       {button, QPalette::ButtonText},
+        {field, QPalette::Base},          {field, QPalette::Text},
+        {field, QPalette::AlternateBase}, {field, QPalette::PlaceholderText},
     };
-    for (QWidget* probe :
-         {static_cast<QWidget*>(&window), static_cast<QWidget*>(&button), static_cast<QWidget*>(&field)})
+    frame.ensurePolished();
+    for (QWidget* probe : {window, static_cast<QWidget*>(button), static_cast<QWidget*>(field)})
         probe->ensurePolished();
     for (const Role& r : roles)
         for (auto group : {QPalette::Active, QPalette::Inactive})
@@ -105,27 +111,49 @@ bool StyleExists(const QString& name)
     return StyleNames().contains(name, Qt::CaseInsensitive);
 }
 
-bool SetApplicationStyle(const QString& name)
+bool StyleLookOf(const QString& name, StyleLook& look)
 {
     RememberPlainStyle();
-    StyleRegistry& r = Registry();
-    QString sheet;
-    QString qtStyle;
+    const StyleRegistry& r = Registry();
+    look = StyleLook{};
     if (name == kPlainStyleName) {
-        qtStyle = r.plainStyle;
+        look.qtStyle = r.plainStyle;
     } else if (auto it = r.sheets.constFind(name); it != r.sheets.cend()) {
         QFile file(it.value());
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        sheet = QString::fromUtf8(file.readAll());
-        qtStyle = r.plainStyle;
+        look.sheet = QString::fromUtf8(file.readAll());
+        look.qtStyle = r.plainStyle;
     } else if (!name.isEmpty() && QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) {
-        qtStyle = name;
+        look.qtStyle = name;
     } else {
         return false;
     }
-    if (!qtStyle.isEmpty() && QApplication::style()->name().compare(qtStyle, Qt::CaseInsensitive) != 0) {
-        QStyle* style = QStyleFactory::create(qtStyle);
+    return true;
+}
+
+QPalette StylePalette(const QString& name)
+{
+    RememberPlainStyle();
+    const StyleRegistry& r = Registry();
+    StyleLook look;
+    if (name == kPlainStyleName || !StyleLookOf(name, look))
+        return r.plainPalette;
+    if (!look.sheet.isEmpty())
+        return SheetPalette(r.plainPalette, look.sheet);
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(look.qtStyle));
+    return style ? style->standardPalette() : r.plainPalette;
+}
+
+bool SetApplicationStyle(const QString& name)
+{
+    StyleRegistry& r = Registry();
+    StyleLook look;
+    if (!StyleLookOf(name, look))
+        return false;
+    if (!look.qtStyle.isEmpty() &&
+        QApplication::style()->name().compare(look.qtStyle, Qt::CaseInsensitive) != 0) {
+        QStyle* style = QStyleFactory::create(look.qtStyle);
         if (!style)
             return false;
         QApplication::setStyle(style);
@@ -133,8 +161,8 @@ bool SetApplicationStyle(const QString& name)
     // The probes take the colours the sheet leaves open from the plain palette, not from the
     // sheet before.
     QApplication::setPalette(r.plainPalette);
-    qApp->setStyleSheet(sheet);
-    if (!sheet.isEmpty())
+    qApp->setStyleSheet(look.sheet);
+    if (!look.sheet.isEmpty())
         QApplication::setPalette(SheetPalette(r.plainPalette));
     r.active = name;
     return true;

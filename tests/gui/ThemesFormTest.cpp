@@ -1,0 +1,439 @@
+// The theme manager opened from the window: what Cancel, Apply and OK leave in the settings
+// file and the store, the theme and profile commands, the tab colours it shows and applies,
+// and its place.
+#include "app/forms/DocumentTabBar.h"
+#include "app/forms/MainForm.h"
+#include "platform/qt/QtSurface.h"
+#include "settings/forms/ColorThemeForm.h"
+#include "settings/forms/ThemesForm.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXUnicodeStrings.h"
+#include "ui/forms/InputQuery.h"
+#include "ui/forms/VisualStyles.h"
+
+#include "IniText.h"
+#include "ModalAnswer.h"
+#include "ThemeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::test::Keys;
+using zelvo::test::ThemeFolder;
+
+// Opens the theme manager from Environment > Themes > Customize... and runs script on it,
+// which must close it; the windows on top while the script runs (the input box) go to nested.
+void RunThemeManager(TMainForm& form, const std::function<void(TThemesForm&)>& script,
+                     const std::function<void(QWidget*)>& nested = {})
+{
+    bool ran = false;
+    zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+        if (auto* manager = qobject_cast<TThemesForm*>(modal)) {
+            if (ran) {
+                ADD_FAILURE() << "the script left the theme manager open";
+                manager->btnCancel->click();
+                return;
+            }
+            ran = true;
+            // A timer does not fire again inside its own handler: the windows the script
+            // opens are answered by a timer of their own.
+            std::optional<zelvo::test::ModalAnswer> inner;
+            if (nested)
+                inner.emplace(nested);
+            script(*manager);
+        }
+    });
+    form.MenuItem(QStringLiteral("emvCustomize"))->trigger();
+    EXPECT_TRUE(ran);
+}
+
+int IndexOf(const QComboBox& box, const QString& text)
+{
+    return box.findText(text);
+}
+
+void ChooseTheme(TThemesForm& d, const QString& theme)
+{
+    const int i = IndexOf(*d.cboThemes, theme);
+    ASSERT_GE(i, 0) << theme.toStdString();
+    d.cboThemes->setCurrentIndex(i);
+    emit d.cboThemes->activated(i);
+}
+
+void AnswerPrompts(TMainForm& form, int answer, std::vector<std::u16string>* texts = nullptr)
+{
+    form.SetPromptHandler(
+        [answer, texts](std::u16string_view, std::u16string_view text, TMsgDlgButtons, TMsgDlgType) {
+            if (texts)
+                texts->emplace_back(text);
+            return answer;
+        });
+}
+
+// Each test leaves the plain look behind for the next.
+class ThemesFormTest : public ::testing::Test {
+protected:
+    void TearDown() override { zelvo::SetApplicationStyle(zelvo::kPlainStyleName); }
+};
+
+// Cancel drops every edit made in the dialog: element keys, a profile added, a theme deleted,
+// and the sections filled from theme files on the way, by the dialog (a theme chosen) or by
+// the window (the active theme's colours put in force again with a profile): while the dialog
+// is open these go into the store only.
+TEST_F(ThemesFormTest, CancelLeavesTheFileAndTheStoreAsTheyWereButTheWindowKeys)
+{
+    const ThemeFolder f(Keys{{u"VisualThemes/Themes", u"Windows,Zelvo Light,Zelvo Dark,Old"},
+                             {u"VisualThemes/ActiveTheme", u"Old"},
+                             {u"VisualThemes/Old", u"Windows,VCLStyle"},
+                             {u"Theme_Old/CommentColor", u"9"},
+                             {u"Theme_Old #1/CommentColor", u"10"}});
+    TMainForm form(f.folder);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(f.Write("a.c", "/* a */\n")));
+    TMemIniFileW& store = form.SettingsStore();
+    ASSERT_FALSE(store.SectionExists(u"Theme_Zelvo Dark"));
+    AnswerPrompts(form, mrYes);
+    std::string fileAtOpening;
+    RunThemeManager(form, [&](TThemesForm& d) {
+        fileAtOpening = f.dir.Read("Zelvo.ini");
+        // An element's colour edited, a profile added.
+        store.WriteString(u"Theme_Old", u"CommentColor", u"100");
+        ASSERT_EQ(d.cboProfiles->count(), 1);
+        d.mProfileAdd->trigger();
+        EXPECT_EQ(store.ReadString(u"Theme_Old #2", u"CommentColor", u""), u"100")
+            << "none chosen: the theme's own";
+        // A theme whose section is filled from its file, the active theme deleted.
+        ChooseTheme(d, QStringLiteral("Zelvo Dark"));
+        EXPECT_TRUE(store.SectionExists(u"Theme_Zelvo Dark"));
+        ChooseTheme(d, QStringLiteral("Old"));
+        d.btnDeleteTheme->click();
+        EXPECT_FALSE(store.SectionExists(u"Theme_Old"));
+        EXPECT_FALSE(store.SectionExists(u"Theme_Old #1"));
+        EXPECT_EQ(d.cboThemes->findText(QStringLiteral("Old")), -1);
+        // A profile chosen: its section filled, and the window's, which puts the active
+        // theme's colours in force again.
+        d.cboProfiles->setCurrentIndex(0);
+        emit d.cboProfiles->activated(0);
+        EXPECT_TRUE(store.SectionExists(u"Theme_Old #1"));
+        EXPECT_TRUE(store.SectionExists(u"Theme_Old"));
+        EXPECT_EQ(f.dir.Read("Zelvo.ini"), fileAtOpening) << "nothing written before OK or Apply";
+        d.RzPageControl1->setCurrentIndex(2);
+        d.resize(700, 650);
+        d.btnCancel->click();
+    });
+    EXPECT_EQ(f.dir.Read("Zelvo.ini"), fileAtOpening);
+    TMemIniFileW expected(f.Ini());
+    expected.WriteInteger(u"Window", u"ThemeManagerPage", 2);
+    expected.WriteInteger(u"Window", u"ThemeManagerWidth", 700);
+    expected.WriteInteger(u"Window", u"ThemeManagerHeight", 650);
+    EXPECT_EQ(zelvo::test::IniDump(store), zelvo::test::IniDump(expected));
+    EXPECT_EQ(store.ReadString(u"Theme_Old", u"CommentColor", u""), u"9");
+    // The window's profile menu follows the store again.
+    EXPECT_EQ(form.Submenu(QStringLiteral("mColorSchemes"))->actions().size(), 3);
+}
+
+// As a new user: Zelvo Dark chosen, its active tab's first colour changed, Apply. The window
+// takes the dark style and the tab colour; both outlive Cancel and the next opening.
+TEST_F(ThemesFormTest, ApplyPutsTheThemeAndItsTabColourInForceAndCancelKeepsThem)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(f.Write("a.c", "/* a */\n")));
+    const TColor orange = RGBColor(255, 128, 0);
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_FALSE(d.btnApply->isEnabled());
+        ChooseTheme(d, QStringLiteral("Zelvo Dark"));
+        EXPECT_EQ(d.cboStyles->currentText(), QStringLiteral("ZelvoDark"));
+        d.ColorActiveTab->SetColor(orange);
+        emit d.ColorActiveTab->colorChanged(orange);
+        EXPECT_TRUE(d.btnApply->isEnabled());
+        d.btnApply->click();
+        EXPECT_TRUE(d.isVisible()) << "the style is in force: the dialog stays";
+        EXPECT_FALSE(d.btnApply->isEnabled());
+        EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoDark"));
+        EXPECT_EQ(form.TabBar()->ActiveTabColor(), zelvo::ToQColor(orange));
+        EXPECT_EQ(f.Stored(u"VisualThemes", u"ActiveTheme"), u"Zelvo Dark");
+        EXPECT_EQ(f.Stored(u"Theme_Zelvo Dark", u"ActiveEditorTabColor"), zelvo::DecimalText(orange));
+        d.btnCancel->click();
+    });
+    EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoDark"));
+    EXPECT_EQ(form.SettingsStore().ReadString(u"VisualThemes", u"ActiveTheme", u""), u"Zelvo Dark");
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Theme_Zelvo Dark", u"ActiveEditorTabColor", 0), orange);
+    EXPECT_EQ(form.TabBar()->ActiveTabColor(), zelvo::ToQColor(orange));
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.cboThemes->currentText(), QStringLiteral("Zelvo Dark"));
+        EXPECT_EQ(d.cboStyles->currentText(), QStringLiteral("ZelvoDark"));
+        EXPECT_EQ(d.ColorActiveTab->Color(), orange);
+        d.btnCancel->click();
+    });
+}
+
+TEST_F(ThemesFormTest, OkAppliesAndCloses)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ChooseTheme(d, QStringLiteral("Zelvo Light"));
+        d.cbThemeBorder->setChecked(false);
+        d.btnOK->click();
+        EXPECT_EQ(d.result(), TThemesForm::mrOk);
+    });
+    EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoLight"));
+    EXPECT_EQ(f.Stored(u"VisualThemes", u"ActiveTheme"), u"Zelvo Light");
+    EXPECT_EQ(f.Stored(u"VisualThemes", u"Zelvo Light"), u"ZelvoLight,VCLStyle");
+    EXPECT_EQ(f.Stored(u"VisualThemes", u"StyleBorder"), u"0");
+}
+
+// Apply whose style cannot be put in force closes the dialog with its own answer.
+TEST_F(ThemesFormTest, ApplyClosesWithFourWhenTheChosenStyleIsNotInForce)
+{
+    const ThemeFolder f(
+        Keys{{u"VisualThemes/Themes", u"Windows,Zelvo Dark,Gone"}, {u"VisualThemes/Gone", u"Gone,VCLStyle"}});
+    f.Write("Styles/Gone.qss", "QWidget { color: red; }");
+    zelvo::LoadStyleFiles(QString::fromStdU16String(f.folder));
+    std::filesystem::remove(f.dir.File("Styles/Gone.qss"));
+    TMainForm form(f.folder);
+    form.show();
+    std::vector<std::u16string> messages;
+    AnswerPrompts(form, mrOk, &messages);
+    int result = -1;
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ChooseTheme(d, QStringLiteral("Gone"));
+        EXPECT_EQ(d.cboStyles->currentText(), QStringLiteral("Gone"));
+        d.btnApply->click();
+        result = d.result();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(result, TThemesForm::mrApply);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(zelvo::ApplicationStyleName(), zelvo::kPlainStyleName);
+}
+
+TEST_F(ThemesFormTest, TheDeleteButtonIsOffForWindowsAndANewThemeNeedsANewName)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    QString answer;
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            ASSERT_EQ(d.cboThemes->itemText(0), QStringLiteral("Windows"));
+            ChooseTheme(d, QStringLiteral("Windows"));
+            EXPECT_FALSE(d.btnDeleteTheme->isEnabled());
+            ChooseTheme(d, QStringLiteral("Zelvo Dark"));
+            EXPECT_TRUE(d.btnDeleteTheme->isEnabled());
+            const int count = d.cboThemes->count();
+            answer = QStringLiteral("windows");
+            d.btnNewTheme->click();
+            EXPECT_EQ(d.cboThemes->count(), count) << "listed in another letter case";
+            EXPECT_EQ(d.cboThemes->currentText(), QStringLiteral("Zelvo Dark"));
+            answer = QStringLiteral("Fresh");
+            d.btnNewTheme->click();
+            EXPECT_EQ(d.cboThemes->count(), count + 1);
+            EXPECT_EQ(d.cboThemes->currentText(), QStringLiteral("Fresh"));
+            EXPECT_TRUE(form.SettingsStore().SectionExists(u"Theme_Fresh"));
+            d.btnCancel->click();
+        },
+        [&](QWidget* modal) {
+            if (auto* input = qobject_cast<TInputQ*>(modal)) {
+                input->Edit->setText(answer);
+                input->btnOk->click();
+            }
+        });
+    EXPECT_FALSE(form.SettingsStore().SectionExists(u"Theme_Fresh"));
+}
+
+TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)
+{
+    const struct {
+        int profiles;
+        bool offered;
+        QString caption;
+    } cases[] = {{4, true, QStringLiteral("Delete... (#4)")}, {3, false, QString()}};
+    for (const auto& c : cases) {
+        Keys keys{{u"VisualThemes/ActiveTheme", u"Zelvo Dark"}};
+        for (int n = 1; n <= c.profiles; ++n)
+            keys.push_back({u"Theme_Zelvo Dark #" + zelvo::DecimalText(n) + u"/A", u"1"});
+        const ThemeFolder f(keys);
+        TMainForm form(f.folder);
+        form.show();
+        RunThemeManager(form, [&](TThemesForm& d) {
+            EXPECT_EQ(d.cboProfiles->count(), c.profiles + 1);
+            emit d.colorsMenu->aboutToShow();
+            EXPECT_EQ(d.mProfileDelete->isVisible(), c.offered) << c.profiles;
+            if (c.offered) {
+                EXPECT_EQ(d.mProfileDelete->text(), c.caption);
+            }
+            d.btnCancel->click();
+        });
+    }
+}
+
+// A theme without its own file lists its profiles by number: Add makes the next number from
+// the selected profile, Delete takes the highest once confirmed, and No changes nothing.
+TEST_F(ThemesFormTest, ProfilesOfAThemeWithoutFileGoByTheirNumbers)
+{
+    const ThemeFolder f(Keys{{u"VisualThemes/Themes", u"Windows,Dusk"},
+                             {u"VisualThemes/ActiveTheme", u"Dusk"},
+                             {u"VisualThemes/Dusk", u"Windows,VCLStyle"},
+                             {u"Theme_Dusk/A", u"0"},
+                             {u"Theme_Dusk #1/A", u"1"},
+                             {u"Theme_Dusk #2/A", u"2"}});
+    TMainForm form(f.folder);
+    form.show();
+    TMemIniFileW& store = form.SettingsStore();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ASSERT_EQ(d.cboProfiles->count(), 2);
+        EXPECT_EQ(d.cboProfiles->itemText(0), QStringLiteral("Color profile #1"));
+        d.cboProfiles->setCurrentIndex(0);
+        emit d.cboProfiles->activated(0);
+        d.mProfileAdd->trigger();
+        ASSERT_EQ(d.cboProfiles->count(), 3);
+        EXPECT_EQ(d.cboProfiles->itemText(2), QStringLiteral("Color profile #3"));
+        EXPECT_EQ(d.cboProfiles->currentIndex(), 2);
+        EXPECT_EQ(store.ReadString(u"Theme_Dusk #3", u"A", u""), u"1");
+        EXPECT_EQ(store.ReadString(u"Theme_Dusk #2", u"A", u""), u"2");
+        EXPECT_EQ(store.ReadInteger(u"VisualThemes", u"ActiveColorScheme", 0), 3);
+
+        AnswerPrompts(form, mrNo);
+        const std::u16string before = zelvo::test::IniDump(store);
+        d.mProfileDelete->trigger();
+        EXPECT_EQ(d.cboProfiles->count(), 3) << "No changes nothing";
+        EXPECT_EQ(zelvo::test::IniDump(store), before);
+
+        AnswerPrompts(form, mrYes);
+        d.mProfileDelete->trigger();
+        EXPECT_EQ(d.cboProfiles->count(), 2);
+        EXPECT_FALSE(store.SectionExists(u"Theme_Dusk #3"));
+        EXPECT_EQ(store.ReadString(u"Theme_Dusk #2", u"A", u""), u"2");
+        d.btnCancel->click();
+    });
+}
+
+TEST_F(ThemesFormTest, TheTabFieldsShowTheDefaultsOfThePlainLook)
+{
+    const struct {
+        Keys keys;
+        TColor activeTab;
+    } cases[] = {
+        {{}, 0xCCFFCC},
+        {{{u"Customize/ActiveEditorTabColor", u"255"}}, 255},
+    };
+    for (const auto& c : cases) {
+        const ThemeFolder f(c.keys);
+        TMainForm form(f.folder);
+        form.show();
+        RunThemeManager(form, [&](TThemesForm& d) {
+            EXPECT_EQ(d.cboThemes->currentText(), QStringLiteral("Windows"));
+            EXPECT_EQ(d.ColorActiveTab->Color(), c.activeTab);
+            EXPECT_EQ(d.ColorActiveTabTo->Color(), 0xFFFFFF);
+            EXPECT_EQ(d.ColorActiveTabText->Color(), 0x000000);
+            EXPECT_EQ(d.ColorTabText->Color(), clGrayText);
+            EXPECT_FALSE(d.cbBoldFontActiveTab->isChecked());
+            EXPECT_EQ(d.ColorCaptureTab->Color(), 0xF0C8FF);
+            EXPECT_EQ(d.ColorCaptureTabTo->Color(), 0xB496CD);
+            d.btnCancel->click();
+        });
+    }
+}
+
+TEST_F(ThemesFormTest, TheDialogOpensAtItsStoredSizeAndPage)
+{
+    const ThemeFolder f(Keys{{u"Window/ThemeManagerWidth", u"720"},
+                             {u"Window/ThemeManagerHeight", u"640"},
+                             {u"Window/ThemeManagerPage", u"2"}});
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.width(), 720);
+        EXPECT_EQ(d.height(), 640);
+        EXPECT_EQ(d.RzPageControl1->currentIndex(), 2);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Theme Manager"));
+        EXPECT_EQ(d.cboHighlighter->itemText(1), QStringLiteral("-----------------------"));
+        EXPECT_GT(d.ListView1->count(), 20);
+        if (const char* shots = std::getenv("ZELVO_SCREENSHOT_DIR"))
+            for (int page = 0; page < 3; ++page) {
+                d.RzPageControl1->setCurrentIndex(page);
+                EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(shots) +
+                                          QStringLiteral("/ThemesForm%1.png").arg(page)));
+            }
+        d.btnCancel->click();
+    });
+    // Smaller than the least size: the least.
+    form.SettingsStore().WriteInteger(u"Window", u"ThemeManagerWidth", 300);
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.width(), 610);
+        d.btnCancel->click();
+    });
+}
+
+// Export asks for name and author (kept in the store only) and the file; import fills the
+// chosen theme's section from a file, and a file that is no theme changes nothing and says why.
+TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
+{
+    const ThemeFolder f(Keys{{u"VisualThemes/ActiveTheme", u"Zelvo Dark"}});
+    const QString bad = f.Write("bad.xml", "<NoTheme/>");
+    const QString good =
+        f.Write("good.xml", "<ColorTheme author='g'><Comment color='#00FF00'/></ColorTheme>");
+    const QString exported = QString::fromStdString(f.dir.File("out.xml"));
+    TMainForm form(f.folder);
+    form.show();
+    TMemIniFileW& store = form.SettingsStore();
+    std::vector<std::u16string> messages;
+    AnswerPrompts(form, mrOk, &messages);
+    QString file;
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            const std::string atOpening = f.dir.Read("Zelvo.ini");
+            file = exported;
+            d.menuExportToFile->trigger();
+            EXPECT_EQ(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"Ann");
+            EXPECT_NE(f.dir.Read("out.xml").find("author=\"Ann\""), std::string::npos);
+            file = bad;
+            d.menuImportFromFile->trigger();
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Zelvo Dark", u"CommentColor", 0), 7898224);
+            file = good;
+            d.menuImportFromFile->trigger();
+            EXPECT_EQ(store.ReadInteger(u"Theme_Zelvo Dark", u"CommentColor", 0), 0x00FF00);
+            EXPECT_EQ(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g");
+            EXPECT_TRUE(d.btnApply->isEnabled());
+            EXPECT_EQ(f.dir.Read("Zelvo.ini"), atOpening);
+            d.btnCancel->click();
+        },
+        [&](QWidget* modal) {
+            if (auto* names = qobject_cast<TColorThemeForm*>(modal)) {
+                names->txtAuthor->setText(QStringLiteral("Ann"));
+                names->btnOk->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(file);
+                static_cast<QDialog*>(files)->accept(); // the dialog's own checks run
+            }
+        });
+    EXPECT_NE(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g") << "not applied";
+}
+
+} // namespace
