@@ -2224,6 +2224,12 @@ public:
     // names an image file by its extension.
     bool GetImagePathAt(int x, int row, std::u16string& path);
 
+    // ===== the function list (view/QXMemoFunctionList.cpp) =====
+    // AList is cleared and gets one entry per fold head that names an item, in row order: the
+    // names of the enclosing items, each followed by " : ", then the item's name, with a new
+    // TFunctionListObject as its object. Nothing without a style set.
+    void GetFunctionList(TElWideStrings& AList);
+
     // ===== classes and methods around a row (editor/QXMemoCodeQueries.cpp) =====
     // The class of the method on row nStart: the qualifier on the row itself (TFoo.Bar,
     // Foo::bar), else the name on the nearest class row above.
