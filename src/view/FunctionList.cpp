@@ -3,26 +3,14 @@
 // that drops what follows the name.
 #include "view/FunctionList.h"
 
+#include "textbuf/QXUniUtils.h"
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
-
-bool IsTrimmed(char16_t c)
-{
-    return c <= u' ';
-}
-
-std::u16string_view Trim(std::u16string_view s)
-{
-    while (!s.empty() && IsTrimmed(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsTrimmed(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 char16_t FoldAscii(char16_t c)
 {
@@ -41,7 +29,7 @@ std::size_t FindNoCase(std::u16string_view Text, std::u16string_view Word)
 std::u16string_view After(std::u16string_view Text, std::u16string_view Word)
 {
     const std::size_t at = FindNoCase(Text, Word);
-    return Trim(at == npos ? Text : Text.substr(at + Word.size()));
+    return WTrim(at == npos ? Text : Text.substr(at + Word.size()));
 }
 
 bool OneOf(std::u16string_view Syntax, std::initializer_list<std::u16string_view> Names)
@@ -112,7 +100,7 @@ namespace zelvo {
 std::u16string FunctionListName(std::u16string_view Row, TCEListItemType Kind, std::u16string_view SyntaxName,
                                 std::u16string_view Separator)
 {
-    const std::u16string_view T = Trim(Row);
+    const std::u16string_view T = WTrim(Row);
     std::u16string_view name = T;
     std::size_t stop = npos;
     switch (Kind) {
@@ -126,7 +114,7 @@ std::u16string FunctionListName(std::u16string_view Row, TCEListItemType Kind, s
         if (OneOf(SyntaxName, {u"JScript", u"JavaScript", u"CSharp", u"Cpp", u"Java", u"VBNet"}) &&
             FindNoCase(T, u"class ") != npos) {
             name = After(T, u"class ");
-            name = Trim(name.find(u':') != npos ? CutBefore(name, u":") : CutBefore(name, u" "));
+            name = WTrim(name.find(u':') != npos ? CutBefore(name, u":") : CutBefore(name, u" "));
         }
         break;
     default:
@@ -154,10 +142,10 @@ std::u16string FunctionListName(std::u16string_view Row, TCEListItemType Kind, s
     case ceStruct:
     case ceClass:
     case ceNS:
-        name = Trim(CutBefore(name, u"{;"));
+        name = WTrim(CutBefore(name, u"{;"));
         break;
     default:
-        name = Trim(name);
+        name = WTrim(name);
         break;
     }
     if (IsLoneSymbol(name))

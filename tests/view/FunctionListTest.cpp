@@ -257,34 +257,35 @@ protected:
     TQXSyntax syntax;
 };
 
-TEST_F(ScannedFunctionListTest, PythonClassesAndTheirMethods)
+// Small documents under the shipped definitions, their folds as the scan finds them.
+TEST_F(ScannedFunctionListTest, ShippedDefinitionsListTheirItemsNested)
 {
-    Load("Python");
-    SetRows({u"class Shape:", u"    def area(self):", u"        return 0", u"", u"    def name(self):",
-             u"        return \"s\"", u"", u"def main():", u"    pass", u"x = 1"});
-    memo->Scan();
-    const std::vector<Entry> expected = {
-        {"class Shape:", 0, 0, ceClass},
-        {"class Shape: : area(self):", 1, 1, ceFunction},
-        {"class Shape: : name(self):", 4, 1, ceFunction},
-        {"main():", 7, 0, ceFunction},
+    const struct {
+        const char* syntax;
+        std::vector<std::u16string> rows;
+        std::vector<Entry> expected;
+    } cases[] = {
+        {"Python",
+         {u"class Shape:", u"    def area(self):", u"        return 0", u"", u"    def name(self):",
+          u"        return \"s\"", u"", u"def main():", u"    pass", u"x = 1"},
+         {{"class Shape:", 0, 0, ceClass},
+          {"class Shape: : area(self):", 1, 1, ceFunction},
+          {"class Shape: : name(self):", 4, 1, ceFunction},
+          {"main():", 7, 0, ceFunction}}},
+        {"HTML",
+         {u"<html>", u"<head>", u"<title>t</title>", u"</head>", u"<body>", u"<div class=\"a\">", u"<p>x</p>",
+          u"</div>", u"</body>", u"</html>", u""},
+         {{"<html>", 0, 0, ceTag},
+          {"<html> : <head>", 1, 1, ceTagHead},
+          {"<html> : <body>", 4, 1, ceTagBody},
+          {"<html> : <body> : <div class=\"a\">", 5, 2, ceTag}}},
     };
-    EXPECT_EQ(List(), expected);
-}
-
-TEST_F(ScannedFunctionListTest, HtmlTagsNestAsTheyFold)
-{
-    Load("HTML");
-    SetRows({u"<html>", u"<head>", u"<title>t</title>", u"</head>", u"<body>", u"<div class=\"a\">",
-             u"<p>x</p>", u"</div>", u"</body>", u"</html>", u""});
-    memo->Scan();
-    const std::vector<Entry> expected = {
-        {"<html>", 0, 0, ceTag},
-        {"<html> : <head>", 1, 1, ceTagHead},
-        {"<html> : <body>", 4, 1, ceTagBody},
-        {"<html> : <body> : <div class=\"a\">", 5, 2, ceTag},
-    };
-    EXPECT_EQ(List(), expected);
+    for (const auto& c : cases) {
+        Load(c.syntax);
+        SetRows(c.rows);
+        memo->Scan();
+        EXPECT_EQ(List(), c.expected) << c.syntax;
+    }
 }
 
 // C functions as a definition that folds a function's body finds them: by the look of their row.
