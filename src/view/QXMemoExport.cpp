@@ -614,11 +614,11 @@ void TQXCustomMemo::OutputRTF(bool bSelection)
                                     &FRTFTableRanges.nVB,  &FRTFTableRanges.nCSS, &FRTFTableRanges.nCF,
                                     &FRTFTableRanges.nSVG};
             const TScriptType slots[] = {scHtml, scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG};
+            // Each next set's first entry is stored whether or not the set before exists: a
+            // missing ASP set must not leave the PHP runs pointing into the HTML group.
             for (std::size_t i = 0; i < std::size(slots); ++i) {
-                const TQXCustomMemoStyles* set = HtmlStyle(slots[i]);
-                if (!set)
-                    continue;
-                groupOf(*set);
+                if (const TQXCustomMemoStyles* set = HtmlStyle(slots[i]))
+                    groupOf(*set);
                 if (i < std::size(next))
                     *next[i] = counted;
             }

@@ -311,6 +311,41 @@ TEST_F(ExportTest, RtfRunsOfAnHtmlDocumentIndexTheirSetsGroup)
               1u + 10u + static_cast<std::size_t>(blocks + tags) + set.FKeyWords.size());
 }
 
+// With embedded languages, each set's group follows the one before, and a run of a section
+// names an entry of its own language's group.
+TEST_F(ExportTest, RtfRunsOfEmbeddedLanguagesIndexTheirOwnGroups)
+{
+    Load("HTML", kHtml, true);
+    const TQXCustomMemoStyles* css = memo->HtmlStyle(scCSS);
+    const TQXCustomMemoStyles* js = memo->HtmlStyle(scJS);
+    ASSERT_NE(css, nullptr);
+    ASSERT_NE(js, nullptr);
+    SetRows({u"<style>", u"/* c */", u"</style>", u"<script>", u"/* j */", u"</script>"});
+    memo->OutputRTF(false);
+    // The groups' sizes, in table order, give each set's first entry.
+    auto groupSize = [](const TQXCustomMemoStyles* set) {
+        return set ? static_cast<int>(10 + set->FBlocks.size() + set->FTags.size() + set->FKeyWords.size())
+                   : 0;
+    };
+    int counted = 0;
+    std::vector<int> firsts;
+    for (TScriptType slot : {scHtml, scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG}) {
+        firsts.push_back(counted);
+        counted += groupSize(memo->HtmlStyle(slot));
+    }
+    const TRTFTableRanges& r = memo->RTFTableRanges();
+    EXPECT_EQ((std::vector<int>{r.nASP, r.nPHP, r.nJS, r.nVB, r.nCSS, r.nCF, r.nSVG}),
+              std::vector<int>(firsts.begin() + 1, firsts.end()));
+    EXPECT_EQ(ColourTable().size(), static_cast<std::size_t>(1 + counted));
+    std::u16string c, j;
+    AppendRtf(c, u"/*");
+    AppendRtf(j, u"/*");
+    const std::vector<std::string> lines = RtfLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1].rfind("\\cf" + std::to_string(r.nCSS + 8) + " " + U8(c), 0), 0u) << lines[1];
+    EXPECT_EQ(lines[4].rfind("\\cf" + std::to_string(r.nJS + 8) + " " + U8(j), 0), 0u) << lines[4];
+}
+
 TEST_F(ExportTest, ASetOf25KeywordGroupsGets25KeywordColours)
 {
     TQXCustomMemoStyles set;
