@@ -11,6 +11,7 @@
 
 #include "CSyntax.h"
 #include "FoldScanMemo.h"
+#include "MemoRows.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +107,7 @@ protected:
         memo.reset();
     }
 
-    void SetRows(const std::vector<std::u16string>& rows)
-    {
-        TQXMemoStrings* lines = memo->Lines();
-        memo->SetLetRefresh(false);
-        lines->Clear();
-        for (const std::u16string& row : rows)
-            lines->Add(row);
-        memo->SetLetRefresh(true);
-    }
+    void SetRows(const std::vector<std::u16string>& rows) { zelvo::test::PutRows(*memo, rows); }
     void UseSet()
     {
         memo->Options().FStyles = &set;
