@@ -112,7 +112,10 @@ void SaveFloor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SaveFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportHtml)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportXhtml)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportRtf)->Unit(benchmark::kMillisecond);
+// Each export beside the same floor, for bench/run.sh's pairs.
+BENCHMARK(ExportHtml)->Name("ExportHtml/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFloor)->Name("ExportHtml/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportXhtml)->Name("ExportXhtml/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFloor)->Name("ExportXhtml/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRtf)->Name("ExportRtf/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFloor)->Name("ExportRtf/floor")->Unit(benchmark::kMillisecond);
