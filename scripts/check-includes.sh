@@ -136,10 +136,12 @@ editor/QXMemoUpdateRegion.cpp
 editor/QXMemoWordQueries.cpp
 view/QXMemoAnnotationBar.cpp
 view/QXMemoCaretView.cpp
+view/QXMemoExport.cpp
 view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
 view/QXMemoFonts.cpp
+view/QXMemoFunctionList.cpp
 view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp

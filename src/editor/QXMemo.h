@@ -106,6 +106,7 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/MultiCursorPos.h"
+#include "view/ExportText.h"
 #include "view/FontWeight.h"
 #include "view/MemoFoldState.h"
 #include "view/MemoGutterState.h"
@@ -1468,10 +1469,37 @@ public:
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
 
+    // ===== HTML, XHTML and RTF export (view/QXMemoExport.cpp) =====
+    // Each builder clears Html() and fills it line by line: the coloured HTML page, the
+    // black-and-white XHTML page and the RTF document of the whole document (which clears the
+    // selection) or, with bSelection, of the selection only (HTML: a fragment without the
+    // page's head).
+    void OutputHTML(bool bSelection);
+    void OutputHTMLBW(bool bSelection);
+    void OutputRTF(bool bSelection);
+    // The whole document written to FileName in the document's code page; False (and the
+    // reason in ExportError()) when the file could not be written.
+    bool SaveToHTML(const std::u16string& FileName);
+    bool SaveToHtmlBW(const std::u16string& FileName);
+    bool SaveToRTF(const std::u16string& FileName);
+    const std::string& ExportError() const { return FExportError; }
+    // The whole document's page copied into List; SetListAsHtml empties Html() afterwards.
+    void SetListAsHtml(TElWideStrings& List);
+    void SetListAsHtmlBW(TElWideStrings& List);
+    // One logical line as HTML: with bSyntax painted in mode DM from Style (which leaves as the
+    // state after the line), else its plain text with TABs expanded and leading blanks kept.
+    std::u16string GetHTMLLine(int LineNo, TStyle& Style, TDrawMode DM, const TRect& PR, bool bSyntax);
+    // What the last export built, one entry per output line.
+    const TQXMemoStrings& Html() const;
+    const TRTFTableRanges& RTFTableRanges() const { return FRTFTableRanges; }
+    // One run of the line being exported, appended in the run's colours.
+    void OutputHTMLRun(std::u16string_view Text, const zelvo::LineDrawState& S);
+    void OutputRTFRun(std::u16string_view Text, const zelvo::LineDrawState& S);
+
     // ===== printing (editor/QXMemoPrint.cpp) =====
     // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
     // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
-    // as many as the style set in use has).
+    // as many as the largest style set taking part has).
     void InitPrinting();
     const StylesRecord& PrintStyles() const { return FPrintStyles; }
     // Prints one row of the source line that starts at row `line` into Rect (one text row of
@@ -2224,6 +2252,12 @@ public:
     // names an image file by its extension.
     bool GetImagePathAt(int x, int row, std::u16string& path);
 
+    // ===== the function list (view/QXMemoFunctionList.cpp) =====
+    // AList is cleared and gets one entry per fold head that names an item, in row order: the
+    // names of the enclosing items, each followed by " : ", then the item's name, with a new
+    // TFunctionListObject as its object. Nothing without a style set.
+    void GetFunctionList(TElWideStrings& AList);
+
     // ===== classes and methods around a row (editor/QXMemoCodeQueries.cpp) =====
     // The class of the method on row nStart: the qualifier on the row itself (TFoo.Bar,
     // Foo::bar), else the name on the nearest class row above.
@@ -2303,6 +2337,23 @@ protected:
     // The undo records replay through the control's own view of itself, which works on the
     // same state as the control's members do.
     friend class zelvo::MemoUndoView;
+
+    // ===== HTML, XHTML and RTF export: helpers (view/QXMemoExport.cpp) =====
+    // The logical line that starts at row `row` (its selected part while exporting a
+    // selection) tokenized from state into FExportLine in mode dmHTML or dmRTF; state leaves
+    // as the state after the line. Returns the number of rows the line takes.
+    int DrawExportRow(int row, TStyle& state, TDrawMode mode);
+    // The lines of the document (or of the selection) through DrawExportRow into Html().
+    void ExportLines(bool bSelection, TDrawMode mode);
+    bool SaveExport(const std::u16string& FileName, void (TQXCustomMemo::*Build)(bool));
+    TQXMemoStrings& HtmlLines();
+    std::unique_ptr<TQXMemoStrings> FHtmlLines;
+    std::u16string FExportLine; // the line being exported
+    bool FExportLineOpen = false;
+    bool FExportSelection = false; // the line is cut to the selection
+    TRTFTableRanges FRTFTableRanges;
+    int FRTFColorCount = 0; // the entries of the RTF colour table, the automatic one not counted
+    std::string FExportError;
 
     // ===== owned objects =========================================================================
     std::unique_ptr<TQXMemoStrings> FLines;

@@ -140,9 +140,20 @@ void TQXCustomMemo::InitPrinting()
     }
     p.LeftMarginLineStyle.Node = 0;
     if (FStyles) {
-        FillList(p.TagStyles, FStyles->FTags.size(), kTagPalette);
-        FillList(p.KeywordStyles, FStyles->FKeyWords.size(), kKeywordPalette);
-        FillList(p.BlockStyles, FStyles->FBlocks.size(), kBlockPalette);
+        // As long as the largest set taking part needs: an HTML document's embedded languages
+        // print (and export) with these lists too.
+        std::size_t tags = FStyles->FTags.size(), keywords = FStyles->FKeyWords.size(),
+                    blocks = FStyles->FBlocks.size();
+        if (FHtml && FHtmlMultiSyntax)
+            for (TScriptType slot : {scHtml, scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG, scHyperscript})
+                if (const TQXCustomMemoStyles* set = HtmlStyle(slot)) {
+                    tags = std::max(tags, set->FTags.size());
+                    keywords = std::max(keywords, set->FKeyWords.size());
+                    blocks = std::max(blocks, set->FBlocks.size());
+                }
+        FillList(p.TagStyles, tags, kTagPalette);
+        FillList(p.KeywordStyles, keywords, kKeywordPalette);
+        FillList(p.BlockStyles, blocks, kBlockPalette);
     }
 }
 

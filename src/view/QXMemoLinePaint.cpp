@@ -1,7 +1,7 @@
 // Drawing one row of the editor: its background, its text cut into runs at shown tabs and
 // into segments, the selection cells past its end, the current-line border and the
-// row decorations. The printer's rows are drawn in QXMemoPrint.cpp; the exporters bring
-// their own.
+// row decorations. The printer's rows are drawn in QXMemoPrint.cpp, the exported ones in
+// QXMemoExport.cpp.
 #include "editor/QXMemo.h"
 #include "editor/LinkText.h"
 
@@ -56,8 +56,12 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         DrawPrinterRow(Canvas, line, state, Rect, false);
         return 1;
     }
+    if (mode == dmHTML || mode == dmRTF) {
+        DrawExportRow(line, state, mode);
+        return 1;
+    }
     if (mode != dmScreen)
-        return 1; // the export rows are drawn by their own code
+        return 1;
 
     const int W = FCellSize.W;
     const int H = FCellSize.H;

@@ -71,6 +71,15 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
         OutputPrinterSegment(S);
         return;
     }
+    if (S.Mode == dmHTML || S.Mode == dmRTF) {
+        const std::u16string_view text(FBuffer.data(), static_cast<std::size_t>(std::max(FBufferLength, 0)));
+        if (S.Mode == dmHTML)
+            OutputHTMLRun(text, S);
+        else
+            OutputRTFRun(text, S);
+        S.Column += static_cast<int>(text.size());
+        return;
+    }
     const int length = FBufferLength;
     if (S.Mode != dmScreen || length <= 0 || !S.Canvas)
         return;

@@ -229,6 +229,49 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     EXPECT_EQ(dir.Read("locked2.txt"), "Xtwo");
 }
 
+// File > Export as HTML..., XHTML... and RTF... propose the document's name with the export's
+// extension beside it, write the page there, leave the document as it was, and report a write
+// that fails with the file's name and why.
+TEST_F(MainFormSaving, TheExportCommandsWriteWhereTheDialogSays)
+{
+    TQXMemo* memo = Open("page.c", "int a<b;\n", 65001);
+    const struct {
+        const char* item;
+        const char* leaf;
+        const char* start;
+    } cases[] = {
+        {"emfExportHTML", "page.html", "<!DOCTYPE html>\n"},
+        {"emfExportXHTML", "page.xhtml", "<!DOCTYPE html\nPUBLIC"},
+        {"emfExportRTF", "page.rtf", "{\\rtf1\\ansi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        asked.clear();
+        answers.push_back({Path(std::string("out-") + c.leaf)});
+        Idle();
+        Item(c.item)->trigger();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].proposed, Path(c.leaf));
+        EXPECT_EQ(asked[0].defaultExtension, QString::fromLatin1(c.leaf).section(QLatin1Char('.'), 1));
+        EXPECT_EQ(dir.Read(std::string("out-") + c.leaf).rfind(c.start, 0), 0u);
+    }
+    EXPECT_FALSE(memo->Modified());
+    EXPECT_EQ(memo->FilePath(), Path("page.c").toStdU16String());
+
+    zelvo::SetFileFaultHook([](zelvo::FileStep step, const std::string& path) {
+        return step == zelvo::FileStep::Write && path.find("full.html") != std::string::npos ? ENOSPC : 0;
+    });
+    answers.push_back({Path("full.html")});
+    ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    Idle();
+    Item("emfExportHTML")->trigger();
+    EXPECT_EQ(ok.shown, 1);
+    EXPECT_TRUE(ok.text.startsWith(QStringLiteral("Could not save the file!"))) << ok.text.toStdString();
+    EXPECT_TRUE(ok.text.contains(QStringLiteral("full.html"))) << ok.text.toStdString();
+    EXPECT_TRUE(ok.text.contains(QStringLiteral("No space left on device"))) << ok.text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("full.html")));
+}
+
 // A write that fails says why, keeps the file and leaves the document modified; Save All
 // goes on with the others, honours the encoding chosen in its dialog, and keeps the path of
 // a document it could not write.

@@ -21,6 +21,7 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QDir>
@@ -135,6 +136,9 @@ void SavingController::ConnectSaveHandlers()
     FHost.OnCommand("CloseAction", [this] { CloseDocument(); });
     FHost.OnCommand("CloseAllAction", [this] { CloseAllDocuments(); });
     FHost.OnCommand("ReadOnlyAction", [this](bool checked) { ReadOnlyActionExecute(checked); });
+    FHost.OnCommand("ExportHTMLAction", [this] { ExportDocument(ExportKind::Html); });
+    FHost.OnCommand("ExportXHTMLAction", [this] { ExportDocument(ExportKind::Xhtml); });
+    FHost.OnCommand("ExportRTFAction", [this] { ExportDocument(ExportKind::Rtf); });
     struct Encoding {
         const char* item;
         int codePage; // 0: the system ANSI code page
@@ -259,6 +263,49 @@ void SavingController::ShowSaveFailure(const QString& path, const QString& why)
                      QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
                      (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
                  mbOK, mtError);
+}
+
+bool SavingController::ExportDocument(ExportKind kind, TQXMemo* memo)
+{
+    if (!memo)
+        memo = FHost.ActiveMemo();
+    if (!memo)
+        return false;
+    static constexpr const char* kExtensions[] = {"html", "xhtml", "rtf"};
+    const QString extension = QString::fromLatin1(kExtensions[static_cast<int>(kind)]);
+    // The document's name with the export's extension, beside the document.
+    const QFileInfo document(WithoutCloneMark(QString::fromStdU16String(memo->FilePath())));
+    QString base = document.completeBaseName();
+    if (base.isEmpty())
+        base = document.fileName();
+    if (base.isEmpty())
+        base = QStringLiteral("Untitled");
+    SaveDialogRequest request;
+    request.proposed = document.path() == QStringLiteral(".") || !document.isAbsolute()
+                           ? base + QLatin1Char('.') + extension
+                           : QDir(document.path()).filePath(base + QLatin1Char('.') + extension);
+    request.defaultExtension = extension;
+    SaveDialogAnswer answer;
+    if (!AskFileName(request, answer))
+        return false;
+    const std::u16string target = answer.path.toStdU16String();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool written = false;
+    switch (kind) {
+    case ExportKind::Html:
+        written = memo->SaveToHTML(target);
+        break;
+    case ExportKind::Xhtml:
+        written = memo->SaveToHtmlBW(target);
+        break;
+    case ExportKind::Rtf:
+        written = memo->SaveToRTF(target);
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!written)
+        ShowSaveFailure(answer.path, QString::fromStdString(memo->ExportError()));
+    return written;
 }
 
 SaveDialogRequest SavingController::SaveRequestFor(const TQXMemo& memo, const QString& path) const

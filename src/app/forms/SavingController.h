@@ -46,6 +46,11 @@ public:
     // and asking it: false when the user cancelled.
     SaveDialogRequest SaveRequestFor(const TQXMemo& memo, const QString& path) const;
     bool AskFileName(const SaveDialogRequest& request, SaveDialogAnswer& answer);
+    // File > Export as HTML..., XHTML... and RTF...: the dialog proposes the document's name
+    // with the export's extension; a failed write is shown with the file's name and why.
+    // False when cancelled or not written. nil: the current editor.
+    enum class ExportKind { Html, Xhtml, Rtf };
+    bool ExportDocument(ExportKind kind, TQXMemo* memo = nullptr);
     // File > Save All: every modified document, also after one failed; False when one did.
     bool SaveAllDocuments();
     // The question before one document goes (Yes saves it); False: the caller stops.
