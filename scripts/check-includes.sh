@@ -118,6 +118,7 @@ editor/QXMemoMouse.cpp
 editor/QXMemoMove.cpp
 editor/QXMemoMultiCaret.cpp
 editor/QXMemoNavigation.cpp
+editor/QXMemoParameterHint.cpp
 editor/QXMemoPrint.cpp
 editor/QXMemoRowScan.cpp
 editor/QXMemoScroll.cpp

@@ -27,6 +27,8 @@ struct MemoOptions {
     bool FTabShouldExpandAbbreviations = true, FSpaceShouldExpandAbbreviations = false;
     bool FLetShowAutoCompletion = true;
     bool FAutoCompleteDot = false;
+    // The parameter hint of the call at the caret is shown, under the caret row (else above it).
+    bool FEnableParamHint = false, FShowParamHintBelow = false;
     bool FHardWrapAtRightMargin = false; // typing past the right margin breaks the row
     // Typing aids: closing brackets and quotes (fixed pairs without a syntax, the syntax's
     // pairs with one), block keywords (the end on the same row with FAutoBlockOnLine), tags

@@ -92,6 +92,7 @@
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
 #include "editor/MemoFindState.h"
+#include "editor/MemoHintState.h"
 #include "editor/MemoInputState.h"
 #include "editor/MemoOptions.h"
 #include "editor/MemoSyntaxState.h"
@@ -137,6 +138,7 @@ enum TMacroCmd : std::uint8_t;
 class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
+class TQXHintWindow;
 class TQFindForm;
 class TAttribute;
 struct TAdvancedSortOptions;
@@ -197,7 +199,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoGutterState,
                       protected MemoWrapState,
                       protected MemoFindState,
-                      protected MemoCompletionState {
+                      protected MemoCompletionState,
+                      protected MemoHintState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
 
@@ -1704,12 +1707,12 @@ public:
     void AutoCompletionFormResize(TObject* Sender);
     // Hides the popup and its hints, leaves dot mode, reports the popup's height.
     void HideFormAutoCompletion();
-    // Hides the parameter hint and the hover window.
+    // Hides the parameter hint and the hover window; the hint's anchor and the signatures
+    // prepared for it are forgotten.
     void HideHint();
     void OnAbbreviationHintTimer();
     void OnAutoCompletionHintTimer();
     // What the hint windows and clips, built elsewhere, are asked to do; nothing yet.
-    virtual void UpdateParameterHint() {}
     virtual void ShowHelpInsightHint(const std::u16string& Text, bool bEmmet, bool bDocumentWord)
     {
         (void)Text, (void)bEmmet, (void)bDocumentWord;
@@ -1723,6 +1726,32 @@ public:
     {
         (void)Value, (void)bMultiCursorTabs;
     }
+
+    // ===== the parameter hint (editor/QXMemoParameterHint.cpp) =====
+    // Shows, moves or hides the signature hint of the call at the caret. bUseHintString takes
+    // the signatures prepared in HintString() (a non-empty one always does); bSignatureList
+    // takes the style set's hint list as plain signatures handed over from outside. Virtual
+    // for the tests that only count the editor's requests.
+    virtual void UpdateParameterHint(bool bUseHintString = false, bool bSignatureList = false);
+    // Fills the hint window's lines and parts for the call at the caret; False when no hint
+    // applies there.
+    bool BuildParameterHint(bool bUseHintString, bool bSignatureList);
+    // When the hint shows: it hides at once.
+    void SetAutoHintParameters(TAutoHintParameters Value);
+    const MemoHintState& HintState() const { return *this; }
+    const TQXHintWindow& HintWindow() const { return *FHintForm; }
+    // The window's paint (in its own client coordinates) and a click on it, as the platform's
+    // window forwards them.
+    void HintWindowPaint(zelvo::Surface& Canvas);
+    void HintWindowClick();
+    // The type of the variable before the first "." of Expression, from the nearest assignment
+    // to it in the rows above Row (-1: the caret row) within the current method, for the
+    // JavaScript and Python syntaxes: Prefix becomes the type word and a ".". False, Prefix
+    // empty, when nothing is found.
+    bool GuessVariableType(const std::u16string& Expression, std::u16string& Prefix, int Row,
+                           std::u16string_view SyntaxName);
+    std::u16string GuessJavaScriptType(const std::u16string& Variable, int Row);
+    std::u16string GuessPythonType(const std::u16string& Variable, int Row);
 
     // ===== the completion list (editor/QXMemoCompletionList.cpp) =====
     // Collects the items for the text at the caret, fills, sizes, places and shows the list.
@@ -1762,6 +1791,8 @@ public:
     static std::u16string StripBracketContents(const std::u16string& s);
 
 private:
+    // The nearest assignment's type for Variable above Row by the rules of one language.
+    std::u16string GuessTypeAbove(const std::u16string& Variable, int Row, bool bPython);
     struct CompletionRequest;
     // The collector for the style set at the caret; False when nothing is to be shown.
     bool CollectAutoCompletionItems(CompletionRequest& r);

@@ -7,6 +7,7 @@
 #include "platform/SurfaceScript.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
+#include "view/QXHintWindow.h"
 
 #include <algorithm>
 
@@ -66,6 +67,9 @@ void TQXCustomMemo::SetCurX(int Value)
     PublishCaretForThread();
     if (OnCursorChange && SelLength() <= 0)
         OnCursorChange(this);
+    // A shown parameter hint follows the caret along the row.
+    if (FAutoHintParameters == hpAuto && FAllowAutoHint && FHintForm->Visible())
+        UpdateParameterHint();
 }
 
 void TQXCustomMemo::SetCurY(int Value)
@@ -93,6 +97,8 @@ void TQXCustomMemo::SetCurY(int Value)
         if (FCurY != oldY && oldY >= 0 && oldY < count && !FWordWrap && !FForceWrap && !FNotepadCursor &&
             !FKeepTrailing)
             RemoveTrailing(oldY);
+        if (FCurY != oldY && FHintForm->Visible())
+            HideHint();
         FLSPHoverHint->Hide();
     }
 

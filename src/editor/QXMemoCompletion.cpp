@@ -12,6 +12,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
+#include "view/QXHintWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +156,8 @@ void TQXCustomMemo::CompletionTriggers(char16_t Key)
             return; // the word-completion opening is all this key does
         }
     }
-    if (Key == u'(' || Key == u')')
+    if (Key == u'(' || Key == u')' ||
+        (FStyles && (Key == FStyles->FHintParameter.FStartchar || Key == FStyles->FHintParameter.FEndchar)))
         UpdateParameterHint();
     if (!FRecordMacro && FAutoCompletion->FActive && FStyles &&
         ((Key == u'>' && FCurX >= 2 && CharAtPosX(FCurX - 1) == u'-') || IsTriggerChar(Key, true)))
@@ -615,8 +617,13 @@ void TQXCustomMemo::HideFormAutoCompletion()
 
 void TQXCustomMemo::HideHint()
 {
+    if (FHintForm && FHintForm->Visible())
+        FHintForm->Hide();
     if (FLSPHoverHint && FLSPHoverHint->Visible())
         FLSPHoverHint->Hide();
+    FHintLeft = -1;
+    // Signatures prepared for the hidden call would otherwise show for the next one typed.
+    FHintString.clear();
 }
 
 void TQXCustomMemo::OnAbbreviationHintTimer()

@@ -4,6 +4,7 @@
 // and leaves where the inserted item begins and what was typed of it.
 #include "editor/QXMemoCompletionRequest.h"
 
+#include "editor/ParameterHint.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "textbuf/LexerState.h"
@@ -31,30 +32,11 @@ int Length(const std::u16string& s)
     return static_cast<int>(s.size());
 }
 
-// Drops what stands inside the top-level pairs of open and close, the pair kept.
-std::u16string StripPairContents(const std::u16string& s, char16_t open, char16_t close)
-{
-    std::u16string out;
-    int depth = 0;
-    for (char16_t c : s) {
-        if (c == open) {
-            if (depth++ == 0)
-                out += c;
-        } else if (c == close && depth > 0) {
-            if (--depth == 0)
-                out += c;
-        } else if (depth == 0) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::u16string TQXCustomMemo::StripBracketContents(const std::u16string& s)
 {
-    return StripPairContents(StripPairContents(s, u'[', u']'), u'(', u')');
+    return zelvo::StripPairContents(zelvo::StripPairContents(s, u'[', u']'), u'(', u')');
 }
 
 void TQXCustomMemo::AskHostForItems(const std::u16string& Token, bool bUserMenu)
@@ -490,9 +472,14 @@ bool TQXCustomMemo::CollectKeywordItems(CompletionRequest& r)
             AskHostForItems(key, false);
             set.LoadKeyList(u"AutoComplete", key, list);
         }
+        std::u16string typePrefix;
         if (r.explicitRequest && list.Count() == 0) {
             if (!r.keepList)
                 set.LoadUserMenu(list, false, false, false);
+            if (GuessVariableType(r.word, typePrefix, -1, name)) {
+                FUserMenuListString = typePrefix + r.typed;
+                FAutoCompletionToken = FUserMenuListString;
+            }
             r.word.clear();
             if (!r.keepList)
                 AskHostForItems(u"", true);
@@ -501,6 +488,14 @@ bool TQXCustomMemo::CollectKeywordItems(CompletionRequest& r)
                     FDotPoint = {FCurX, FCurY};
                 settings.FUserMenu = true;
             }
+        } else if (!r.keepList && list.Count() == 0 && !r.word.empty() &&
+                   GuessVariableType(r.word, typePrefix, -1, name)) {
+            // The members of the variable's type, as its assignment above suggests it.
+            FUserMenuListString = typePrefix;
+            FAutoCompletionToken = typePrefix;
+            const std::u16string typeKey = StripBracketContents(typePrefix);
+            AskHostForItems(typeKey, false);
+            set.LoadKeyList(u"AutoComplete", typeKey, list);
         }
         if (settings.FWordComplete) {
             if (trigger == u'.' && r.typed.empty())

@@ -14,6 +14,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/QXHexView.h"
+#include "view/QXHintWindow.h"
 #include "view/QXMemoGutter.h"
 #include "view/SurfaceMeasure.h"
 
@@ -87,6 +88,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     ClearEditorConfigProperties();
     FLSPHoverHint = std::make_unique<TLSPHoverHintForm>();
+    FHintForm = std::make_unique<TQXHintWindow>(FHost);
 
     FJSONTimer = NewTimer(5000, [this] { OnJSONTimer(); });
     FMultiCursorTimer = NewTimer(500, [this] { OnMultiCursorBlinkTimer(); });

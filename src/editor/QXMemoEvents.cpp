@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXUniUtils.h"
+#include "view/QXHintWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -274,7 +275,11 @@ void TQXCustomMemo::WndProc(TMessage& Message)
     case WM_KILLFOCUS:
         FMemoActive = false;
         SuspendThread(true);
-        FLSPHoverHint->Hide();
+        // A hint that is being shown may take the focus for a moment; it stays.
+        if (!FHintShowing) {
+            FHintForm->Hide();
+            FLSPHoverHint->Hide();
+        }
         FHost.GetCaret().Destroy();
         FHasCaret = FCaretVisible = false;
         // The hex view's focus frame goes with the focus.

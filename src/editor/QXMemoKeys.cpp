@@ -155,7 +155,8 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             FSpaceComplete = true;
             ShowFormAutoCompletion(true, false);
             FSpaceComplete = false;
-        } else if (FProcessShortcuts && Shift == (ssCtrl | ssShift) && !FReadOnly) {
+        } else if (FProcessShortcuts && Shift == (ssCtrl | ssShift) && !FReadOnly &&
+                   FAutoHintParameters != hpNone && !InCompareMode()) {
             UpdateParameterHint();
         }
         break;
@@ -465,6 +466,8 @@ void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
             InsertText(text, false);
     }
     FDocumentMapScroll = false;
+    if (Key == VK_ESCAPE)
+        HideHint();
     if (OnKeyUp)
         OnKeyUp(this, Key, Shift);
 }

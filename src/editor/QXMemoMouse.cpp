@@ -139,6 +139,11 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     FDragPending = false;
     FX = X;
     FY = Y;
+    // A click ends the parameter hint, and it follows the caret no more.
+    if (FAllowAutoHint) {
+        HideHint();
+        FAllowAutoHint = false;
+    }
     FAutoCompleteDot = false;
     if (!HasFocus())
         SetFocus();

@@ -52,6 +52,14 @@ public:
     virtual void InvalidateCompletionList() {}
     // The list takes the keyboard focus.
     virtual void FocusCompletionList() {}
+    // ===== the hint window =====
+    // A borderless window inside the control at Bounds (client coordinates) that the control
+    // paints (HintWindowPaint); shown without taking the focus, a click on it goes to the
+    // control (HintWindowClick). Showing a shown window moves it.
+    virtual void ShowHintWindow(const TRect& Bounds) { (void)Bounds; }
+    virtual void HideHintWindow() {}
+    virtual bool HintWindowVisible() const { return false; }
+    virtual void InvalidateHintWindow() {}
     // The width of a vertical scroll bar at the control's resolution.
     virtual int VerticalScrollBarWidth() const { return 17; }
     // A system colour (clHighlight, clHighlightText, clActiveBorder ...) as the active style

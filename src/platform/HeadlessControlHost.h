@@ -56,6 +56,17 @@ public:
         if (listFocused_)
             focused_ = false;
     }
+    // The hint window: where it stands, whether shown, how often repainted.
+    void ShowHintWindow(const TRect& Bounds) override
+    {
+        hintBounds_ = Bounds;
+        hintVisible_ = true;
+    }
+    void HideHintWindow() override { hintVisible_ = false; }
+    bool HintWindowVisible() const override { return hintVisible_; }
+    void InvalidateHintWindow() override { ++hintPaints_; }
+    const TRect& HintWindowBounds() const { return hintBounds_; }
+    int HintWindowPaints() const { return hintPaints_; }
     const TRect& CompletionListBounds() const { return listBounds_; }
     bool CompletionListFocused() const { return listFocused_; }
     int CompletionListPaints() const { return listPaints_; }
@@ -148,6 +159,9 @@ private:
     TRect listBounds_;
     bool listVisible_ = false, listFocused_ = false;
     int listPaints_ = 0;
+    TRect hintBounds_;
+    bool hintVisible_ = false;
+    int hintPaints_ = 0;
     bool previewVisible_ = false;
     int previewPaints_ = 0;
     TPoint cursorPos_{-1, -1};

@@ -31,9 +31,6 @@ TQXCustomMemoStyles::TQXCustomMemoStyles(std::u16string_view Filename)
       TagList(std::make_unique<TElWideStringList>()), EndTagList(std::make_unique<TElWideStringList>())
 {
     FLineHighlightBorderColor = clNone;
-    for (TColor* hint :
-         {&FHint1Color, &FHint1ColorBk, &FHint2Color, &FHint2ColorBk, &FHint3Color, &FHint3ColorBk})
-        *hint = clNone;
     InitShared();
 }
 

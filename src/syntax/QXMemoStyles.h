@@ -217,8 +217,8 @@ public:
     TFontStyles FTextStyle;
     std::int32_t FTextBoldness = 0;
     TColor FSelColor = 0, FSelBkColor = 0;
-    // The set built in code leaves the border and the hint colours black; only the loader's
-    // constructor marks them as no colour of their own.
+    // The set built in code leaves the border black; only the loader's constructor marks it as
+    // no colour of its own. No theme sets the hint colours: the hint window takes the text's.
     TColor FLineHighlightColor = 0, FLineHighlightBorderColor = 0;
     TColor FSyncEditColor = 0, FSyncEditBkColor = 0;
     TColor FFoldHighlightColor = 0, FFoldHighlightColor2 = 0;
@@ -233,9 +233,9 @@ public:
     TColor FTagColor = 0, FTagColorBk = 0;
     TFontStyles FTagStyle;
     std::int32_t FTagBoldness = 0;
-    TColor FHint1Color = 0, FHint1ColorBk = 0;
-    TColor FHint2Color = 0, FHint2ColorBk = 0;
-    TColor FHint3Color = 0, FHint3ColorBk = 0;
+    TColor FHint1Color = clNone, FHint1ColorBk = clNone;
+    TColor FHint2Color = clNone, FHint2ColorBk = clNone;
+    TColor FHint3Color = clNone, FHint3ColorBk = clNone;
 
     // --- lexical options ([Options] of the definition file)
     std::u16string FLineCommentA, FLineCommentB;

@@ -282,6 +282,8 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FEndTagsAtCompletion = flag(u"EndTagsAtCompletion", false);
     memo.SetWordCompleteActive(flag(u"WordCompletion", false));
     memo.SetAutoCompleteIncludeEmmet(flag(u"AutoCompleteListIncludeEmmet", true));
+    o.FEnableParamHint = flag(u"EnableParamHint", true);
+    o.FShowParamHintBelow = flag(u"ShowParamHintBelow", true);
     // Completion is switched on, then its delay set: a negative delay switches it off again.
     // A value that is no number keeps the default delay.
     memo.SetAutoCompleteActive(true);

@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
+#include "view/QXHintWindow.h"
 
 #include <cmath>
 #include <string>
@@ -35,8 +36,12 @@ void TQXCustomMemo::MakeCaret()
     }
     if (FCellSize.H == 0)
         FontChanged();
-    if (FLSPHoverHint && FLSPHoverHint->Visible() && !FHintShowing)
-        FLSPHoverHint->Hide();
+    if (!FHintShowing) {
+        if (FHintForm && FHintForm->Visible())
+            FHintForm->Hide();
+        if (FLSPHoverHint && FLSPHoverHint->Visible())
+            FLSPHoverHint->Hide();
+    }
     zelvo::Caret& caret = FHost.GetCaret();
     const bool canFocus = FHost.CanFocus();
     if (!FAutoCompleteDot && canFocus) {

@@ -193,6 +193,26 @@ TEST_F(MemoSettingsTest, TheGuideAndMarkKeysReachTheEditor)
     }
 }
 
+// The parameter hint is on and shows under the caret row unless the settings say otherwise.
+TEST_F(MemoSettingsTest, TheParameterHintKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string ini;
+        bool enabled, below;
+    };
+    const Case cases[] = {
+        {u"", true, true},
+        {u"[EditorMisc]\nEnableParamHint=0\n", false, true},
+        {u"[EditorMisc]\nShowParamHintBelow=0\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96);
+        EXPECT_EQ(memo->Options().FEnableParamHint, c.enabled);
+        EXPECT_EQ(memo->Options().FShowParamHintBelow, c.below);
+    }
+}
+
 // Smart highlight from the settings is also what sync editing gives back when it ends.
 TEST_F(MemoSettingsTest, SmartHighlightFromTheSettingsComesBackAfterSyncEditing)
 {

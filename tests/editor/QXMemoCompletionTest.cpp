@@ -35,7 +35,7 @@ public:
         clipValue = Value;
     }
     void InsertExpandedAbbreviation(const std::u16string& Value, bool) override { abbreviation = Value; }
-    void UpdateParameterHint() override { ++parameterHints; }
+    void UpdateParameterHint(bool, bool) override { ++parameterHints; }
     int clip = -1;
     std::u16string clipValue, abbreviation;
     int parameterHints = 0;
@@ -890,6 +890,46 @@ TEST_F(CompletionWindowTest, AClassMemberGoesInWithItsBrackets)
     Load(u"s.|");
     memo->InsertAutoClassMember(u"length");
     EXPECT_EQ(Picture(), u"s.length|");
+}
+
+// A variable without members of its own offers those of the type its assignment above gives it.
+TEST_F(CompletionWindowTest, TheGuessedTypeOfAVariableOffersItsMembers)
+{
+    struct Case {
+        const char* syntax;
+        std::u16string name;
+        std::u16string picture;
+        std::u16string member; // empty: no list opens
+    };
+    const std::vector<Case> cases = {
+        {"JavaScript.syx", u"JavaScript", u"var s = \"abc\";\ns.|", u"substring(indexStart, indexEnd)"},
+        {"JavaScript.syx", u"JavaScript", u"var a = \\[1, 2\\];\na.|", u"push(...items)"},
+        {"JavaScript.syx", u"JavaScript", u"var d = new Date();\nd.|", u"getFullYear()"},
+        {"JavaScript.syx", u"JavaScript", u"var n = x * 2;\nn.|", u"toFixed(digits)"},
+        {"JavaScript.syx", u"JavaScript", u"var u = x;\nu.|", u""},
+        {"Python.syx", u"Python", u"f = open(\"x\")\nf.|", u"readline(size=-1)"},
+        {"Python.syx", u"Python", u"l = \\[1\\]\nl.|", u"append(x)"},
+        {"Python.syx", u"Python", u"d = {1: 2}\nd.|", u"get(key, default=None)"},
+        {"Python.syx", u"Python", u"t = {1, 2}\nt.|", u"add(elem)"},
+        {"Python.syx", u"Python", u"s = 'x'\ns.|", u"split(sep=None, maxsplit=-1)"},
+        {"Python.syx", u"Python", u"n = 3\nn.|", u"bit_length()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture.begin(), c.picture.end()));
+        LoadShipped(c.syntax, c.name);
+        Load(c.picture);
+        EXPECT_EQ(OpenWith({}), !c.member.empty());
+        if (!c.member.empty()) {
+            EXPECT_TRUE(Has(Shown(*memo), c.member));
+        }
+        memo->HideFormAutoCompletion();
+    }
+    // Asked for with Ctrl+Space, the user menu shows, the type noted as the member token.
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"var s = \"abc\";\ns.|");
+    CtrlSpace();
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(memo->CompletionState().FAutoCompletionToken, u"string.");
 }
 
 TEST_F(CompletionWindowTest, ANegativeDelaySwitchesCompletionOff)

@@ -602,13 +602,7 @@ protected:
         set.FNodes.push_back(std::move(node));
         memo->Options().FStyles = &set;
         memo->Options().FStylesThread = &set;
-        std::u16string text;
-        for (const std::u16string& r : rows)
-            text += (text.empty() ? u"" : u"\n") + r;
-        memo->SetMemoTextLF(text);
-        memo->Scan();
-        for (int i = 0; i < memo->Lines()->Count(); ++i)
-            memo->CopyTempToLineAttribute(i);
+        memo->LoadScanned(rows);
     }
     zelvo::HeadlessControlHost host;
     std::unique_ptr<zelvo::test::FoldScanMemo> memo;

@@ -84,6 +84,9 @@ TQXCustomMemoStyles& SessionSyntax()
             s->FKeyWords[0]->KeyWords.Add(word);
         s->FKeyWords[1]->RegEx = true;
         s->FKeyWords[1]->sRegEx = u"qu[a-z]*|Y+";
+        // Signatures for the parameter hint of the calls the sessions type and complete.
+        s->FHintParameter.Parameters().Add(u"1=x(a, b; c)\u00A6Three.");
+        s->FHintParameter.Parameters().Add(u"1=write(p)");
         return s;
     }();
     return *set;
@@ -577,6 +580,9 @@ void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes,
     memo.Options().FAutoIndent = (modes & 16) == 0;
     memo.Options().FSmartBackspace = (modes & 32) != 0;
     memo.Options().FKeepTrailing = (modes & 64) != 0;
+    // The parameter hint follows typing and the caret, below or above the caret row.
+    memo.Options().FEnableParamHint = true;
+    memo.Options().FShowParamHintBelow = (modes & 16) == 0;
     if (modes & 1)
         memo.SetWordWrap(true);
     if (modes & 2)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zelvo::test {
@@ -35,6 +36,18 @@ public:
             BeforeHandOver();
         host_.ManualQueue().Drain();
         FHaltBkThread = true;
+    }
+    // The rows become the document, scanned, its folds and code-explorer kinds handed over
+    // into the rows as the window's hand-over does.
+    void LoadScanned(const std::vector<std::u16string>& Rows)
+    {
+        std::u16string text;
+        for (const std::u16string& r : Rows)
+            text += (text.empty() ? u"" : u"\n") + r;
+        SetMemoTextLF(text);
+        Scan();
+        for (int i = 0; i < Lines()->Count(); ++i)
+            CopyTempToLineAttribute(i);
     }
     // The live marks are left as they are: the scan's result stays in the twins.
     void UpdateFoldData(bool) override {}

@@ -152,7 +152,7 @@ TEST(MemoStyles, TheCompanionIniIsTheDefinitionWithItsExtensionReplaced)
     EXPECT_EQ(Narrow(plain.SynIni->ReadString(u"Hints", u"x", u"")), "y");
 }
 
-TEST(MemoStyles, ASetBuiltInCodeHasNoCompanionIniNorTagCachesAndKeepsItsColoursAtZero)
+TEST(MemoStyles, ASetBuiltInCodeHasNoCompanionIniNorTagCachesAndKeepsItsBorderAtZero)
 {
     TQXCustomMemoStyles set;
     EXPECT_EQ(set.SynIni, nullptr);
@@ -160,8 +160,10 @@ TEST(MemoStyles, ASetBuiltInCodeHasNoCompanionIniNorTagCachesAndKeepsItsColoursA
     EXPECT_EQ(set.EndTagList, nullptr);
     EXPECT_EQ(Narrow(set.SyntaxPathName), "");
     EXPECT_EQ(set.FLineHighlightBorderColor, 0);
-    EXPECT_EQ(set.FHint1Color, 0);
-    EXPECT_EQ(set.FHint3ColorBk, 0);
+    // The hint colours are unset in every set, so that the hint window takes the text's.
+    for (TColor hint : {set.FHint1Color, set.FHint1ColorBk, set.FHint2Color, set.FHint2ColorBk,
+                        set.FHint3Color, set.FHint3ColorBk})
+        EXPECT_EQ(hint, clNone);
 }
 
 TEST(MemoStyles, NodeIdsAreKeptSortedOnce)

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -78,16 +77,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TQXMemo* memo = host_->Memo();
-        if (!memo)
+        if (!host_->Memo())
             return;
         Sync();
-        QPainter painter(this);
-        const TRect client{0, 0, width(), height()};
-        host_->IntoMemo("completion list paint", [&] {
-            auto surface = CreatePainterSurface(painter, client, logicalDpiY());
-            memo->AutoCompletionPaint(*surface);
-        });
+        host_->PaintChild(*this, "completion list paint",
+                          [](TQXMemo& memo, Surface& surface) { memo.AutoCompletionPaint(surface); });
     }
 
     void keyPressEvent(QKeyEvent* event) override

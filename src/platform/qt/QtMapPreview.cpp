@@ -3,12 +3,10 @@
 // (the map under it is what the user is after).
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
-#include "platform/qt/QtSurface.h"
 
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QWidget>
 
 namespace zelvo {
@@ -29,14 +27,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TQXMemo* memo = host_->Memo();
-        if (!memo || host_->Loading())
-            return;
-        QPainter painter(this);
-        const TRect client{0, 0, width(), height()};
-        host_->IntoMemo("document map preview paint", [&] {
-            auto surface = CreatePainterSurface(painter, client, logicalDpiY());
-            memo->DocumentMapPreviewPaint(*surface, client);
+        host_->PaintChild(*this, "document map preview paint", [](TQXMemo& memo, Surface& surface) {
+            memo.DocumentMapPreviewPaint(surface, surface.Bounds());
         });
     }
 

@@ -436,6 +436,20 @@ void QtMemoHost::IntoMemo(const char* what, const std::function<void()>& call)
         IntoControl(what, call);
 }
 
+void QtMemoHost::PaintChild(QWidget& Child, const char* what,
+                            const std::function<void(TQXMemo&, Surface&)>& paint)
+{
+    TQXMemo* memo = memo_.get();
+    if (!memo || Loading())
+        return;
+    QPainter painter(&Child);
+    IntoMemo(what, [&] {
+        auto surface =
+            CreatePainterSurface(painter, {0, 0, Child.width(), Child.height()}, Child.logicalDpiY());
+        paint(*memo, *surface);
+    });
+}
+
 void QtMemoHost::LayoutScrollBars()
 {
     for (QtScrollBar* bar : bars_)

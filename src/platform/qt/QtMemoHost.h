@@ -82,6 +82,11 @@ public:
     bool CompletionListVisible() const override;
     void InvalidateCompletionList() override;
     void FocusCompletionList() override;
+    // The hint window (QtHintWindow.cpp): a child window the control paints, never focused.
+    void ShowHintWindow(const TRect& Bounds) override;
+    void HideHintWindow() override;
+    bool HintWindowVisible() const override;
+    void InvalidateHintWindow() override;
     int VerticalScrollBarWidth() const override;
     TColor SystemColor(TColor Color) const override;
     TPoint CursorClientPos() const override;
@@ -125,6 +130,9 @@ public:
     // Runs a call into the control with its failures reported, not thrown into Qt (for the
     // widgets beside the control that forward to it).
     void IntoMemo(const char* what, const std::function<void()>& call);
+    // Paints Child, a window of the control's, with the control's drawing on a surface of
+    // Child's client area; nothing while a file loads (the rows are half built).
+    void PaintChild(QWidget& Child, const char* what, const std::function<void(TQXMemo&, Surface&)>& paint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,6 +199,7 @@ private:
     quint64 dragId_ = 0;
     QWidget* mapPreview_ = nullptr;     // owned here (its Qt parent is the top-level window)
     QWidget* completionList_ = nullptr; // a child: Qt frees it with this widget
+    QWidget* hintWindow_ = nullptr;     // a child: Qt frees it with this widget
 
     // ===== key translation =====
     // While a key event is forwarded, the control reads the shift state that came with it
