@@ -9,6 +9,12 @@
 
 namespace {
 
+// Markup with tags nested and across rows, a comment and a server section.
+constexpr const char16_t* kPage =
+    u"<html>\n<body class=\"m\">\n  <div id=\"a\"><p>one <b>two</b></p><br>\n"
+    u"    <!-- <div --> <p title=\"a<b\">x</p>\n  <?php echo \"?>\"; ?></div>\n  <ul\n"
+    u"    class=\"n\"><li>(a [b] {c})</li></ul>\n</body>\n</html>";
+
 TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEnd)
 {
     struct Case {
@@ -103,12 +109,17 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         // A fold closed over a scrolled view leaves every row room and the view goes back to the
         // first row: the line counted for the top row goes with it, so that a char typed then is
         // recorded on its own line and undone there after the view scrolls.
-        {u"<html>\n<body class=\"m\">\n  <div id=\"a\"><p>one <b>two</b></p><br>\n"
-         u"    <!-- <div --> <p title=\"a<b\">x</p>\n  <?php echo \"?>\"; ?></div>\n  <ul\n"
-         u"    class=\"n\"><li>(a [b] {c})</li></ul>\n</body>\n</html>",
+        {kPage,
          true,
          {u"WrapAtColumn(4)", u"Click:0,1", u"Shift+Click:0,20", u"AddSelectionFold", uR"("x")",
           u"OpenAllFolds", u"Ctrl+End", u"Ctrl+Home"}},
+        // Lines reformatted to many rows, then all but the first folded: the rows left fit the
+        // window, the vertical bar goes and the wrap takes its columns. Undo opens the fold
+        // first, the bar comes back and the lines are laid out narrower again: the record's
+        // lines name other rows then than before the fold opened.
+        {kPage,
+         true,
+         {u"ReformatParagraph(40,10,0,1)", u"Ctrl+Home", u"Down", u"Shift+Ctrl+End", u"AddSelectionFold"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;

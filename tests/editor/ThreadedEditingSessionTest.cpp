@@ -119,6 +119,11 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         {37,
          uR"(SelectWordRight HexView("V8XI") "\u200D" ReformatParagraph(34,17,0,1) AlignColumns("\u000D\u000A",0,1,21) ColumnSort(10,35,1) Undo CloseAllFolds ToggleFold SplitLinesAtColumn(1,23,1))",
          {6}},
+        // The page reformatted to many rows, then every fold closed: the bar went and the
+        // lines took its columns. Undo opened the fold over the record's rows, which brought
+        // the bar back and laid the lines out narrower, and took out the rows it had named
+        // before: three rows of the reformatted text stayed after the restored page.
+        {19, u"ReformatParagraph(40,10,0,1) CloseAllFolds", {}},
     };
     for (const Case& c : cases) {
         const auto steps = zelvo::fuzz::SplitEditingScript(c.script);
