@@ -124,6 +124,11 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         // the bar back and laid the lines out narrower, and took out the rows it had named
         // before: three rows of the reformatted text stayed after the restored page.
         {19, u"ReformatParagraph(40,10,0,1) CloseAllFolds", {}},
+        // A selection fold over an empty first row and the closed fold of the page below it:
+        // the page's fold starts inside the selection fold and ends far below it. Undo of
+        // the paste opened the selection fold with the folds inside it, which took the page
+        // fold's closed mark but showed only the selection fold's rows.
+        {116, u"CloseAllFolds Shift+Enter Shift+Ctrl+Alt+Up AddSelectionFold MiddleClick:10,7 Undo", {}},
     };
     for (const Case& c : cases) {
         const auto steps = zelvo::fuzz::SplitEditingScript(c.script);
