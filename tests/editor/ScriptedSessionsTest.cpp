@@ -120,6 +120,13 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         {kPage,
          true,
          {u"ReformatParagraph(40,10,0,1)", u"Ctrl+Home", u"Down", u"Shift+Ctrl+End", u"AddSelectionFold"}},
+        // Lines moved up under a view scrolled into a long wrapped line: the rows that traded
+        // places put the top row in another line, the line counted for it stayed, and the
+        // move's record named line -1, so that its undo took the wrong lines back.
+        {kPage,
+         true,
+         {u"Ctrl+A", uR"(HexView("NV"))", u"MiddleClick:17,7", u"BlockAlignCenter(35,39)",
+          u"MiddleClick:14,5", u"JoinLines(1,0,0,0,0)", u"PageDown", u"MoveLinesUp"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;
