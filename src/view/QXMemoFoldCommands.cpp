@@ -137,7 +137,9 @@ void TQXCustomMemo::ToggleNode(int Index, bool bSilent, bool bClearInner)
     if (E < 0)
         return;
     const TAttribute& head = FLines->ReadLineAttribute(Index);
-    if (head.NodeComment() && !FFoldComments)
+    // A comment folds only while comments fold; closed all the same (by closing every fold,
+    // or marked a comment since), it still opens, or its rows could never be shown again.
+    if (head.NodeComment() && !FFoldComments && !IsClosedNode(head))
         return;
     bool C = false;
     if (head.NodeHead()) {

@@ -129,6 +129,11 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         // the paste opened the selection fold with the folds inside it, which took the page
         // fold's closed mark but showed only the selection fold's rows.
         {116, u"CloseAllFolds Shift+Enter Shift+Ctrl+Alt+Up AddSelectionFold MiddleClick:10,7 Undo", {}},
+        // A comment closed with every fold while comments do not fold: undo of the drag-move
+        // over its head could not open it, took the head row and left its rows hidden.
+        {91,
+         uR"(SortColumns(20,22,-5,13,7) HardWrap(18,0) Drag:15,4-10,2 Drop:14,5 Shift+Alt+Drag:12,4-20,4 Complete("obj\u002Emember",3,"U\u003B") "\u200D" Shift+Ctrl+Delete CloseAllFolds)",
+         {}},
     };
     for (const Case& c : cases) {
         const auto steps = zelvo::fuzz::SplitEditingScript(c.script);

@@ -351,6 +351,20 @@ TEST_F(FoldsTest, ACommentFoldTogglesOnlyWhileCommentsFold)
     EXPECT_EQ(Hidden(), Range(2, 3));
 }
 
+// Closing every fold closes a comment's too; it opens again while comments do not fold, also
+// where a row it hides is to come out (an undo over it).
+TEST_F(FoldsTest, AClosedCommentFoldOpensWhileCommentsDoNotFold)
+{
+    Rows(6);
+    Fold(1, 3);
+    Row(1).SetNodeComment(true);
+    memo->CloseAllNodes();
+    ASSERT_EQ(Hidden(), Range(2, 3));
+    memo->OpenNodesOnHiddenLine(2);
+    EXPECT_EQ(Hidden(), std::vector<int>{});
+    EXPECT_FALSE(Row(1).NodeClosed());
+}
+
 TEST_F(FoldsTest, NestedClosedFoldsSurviveTheOuterOpeningUnlessTheWholeFoldOpens)
 {
     Rows(12);
