@@ -408,6 +408,29 @@ void TUndo::ConvertPositionsToWrapped()
         memo.GetWrappedPos(FUndoSelEndX, FUndoSelEndY);
 }
 
+bool TUndo::OpenFoldsOverRows()
+{
+    // The rows the record names, and the row a join pulls up after them, come out of any
+    // closed fold first: an edit replayed into a folded block would leave hidden rows under
+    // a row that heads no fold.
+    UndoHost& memo = *FMasterMemo;
+    int top = std::min(FUndoCurY0, FUndoCurY), bottom = std::max(FUndoCurY0, FUndoCurY);
+    for (const int y : {FUndoSelStartY, FUndoSelEndY}) {
+        if (y >= 0) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    bool opened = false;
+    for (int y = std::max(top, 0); y <= bottom + 1 && y < memo.RowCount(); ++y) {
+        if (memo.IsRowHidden(y)) {
+            memo.OpenNodesOnHiddenLine(y);
+            opened = opened || !memo.IsRowHidden(y);
+        }
+    }
+    return opened;
+}
+
 void TUndo::PlaceCaret(int x, int y)
 {
     UndoHost& memo = *FMasterMemo;
@@ -451,20 +474,11 @@ void TUndo::Replay(bool bUndo)
         }
     }
     ConvertPositionsToWrapped();
-    // The rows the record names, and the row a join pulls up after them, come out of any
-    // closed fold first: an edit replayed into a folded block would leave hidden rows under
-    // a row that heads no fold.
-    {
-        int top = std::min(FUndoCurY0, FUndoCurY), bottom = std::max(FUndoCurY0, FUndoCurY);
-        for (const int y : {FUndoSelStartY, FUndoSelEndY}) {
-            if (y >= 0) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-        for (int y = std::max(top, 0); y <= bottom + 1 && y < memo->RowCount(); ++y)
-            if (memo->IsRowHidden(y))
-                memo->OpenNodesOnHiddenLine(y);
+    // An opened fold may bring the vertical bar back, and a wrap that follows the window lays
+    // its lines out anew, narrower: the rows the record named before are named afresh.
+    for (int round = 0; round < 4 && OpenFoldsOverRows(); ++round) {
+        RestorePositionsFromCopies();
+        ConvertPositionsToWrapped();
     }
     if (bUndo)
         PlaceCaret(FUndoCurX, FUndoCurY);

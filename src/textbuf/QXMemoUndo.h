@@ -144,6 +144,9 @@ protected:
 private:
     void RestorePositionsFromCopies();
     void ConvertPositionsToWrapped();
+    // Opens the closed folds over the rows the record names (wrapped positions); true when
+    // a row came out of its fold.
+    bool OpenFoldsOverRows();
     void PlaceCaret(int x, int y);
     void Replay(bool bUndo);
 };

@@ -901,6 +901,9 @@ void TElWideStringList::Delete(int Index)
 void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
 {
     ItemsChangedFrom(std::min(Index1, Index2));
+    // Two rows that trade places move the rows between them to other lines where one is a
+    // line's first row and the other a continuation row.
+    ItemsMovedFrom(std::min(Index1, Index2));
     std::swap(FList[Index1], FList[Index2]);
     if (FObjects)
         std::swap(FObjects[Index1], FObjects[Index2]);

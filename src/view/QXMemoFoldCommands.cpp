@@ -75,18 +75,30 @@ int TQXCustomMemo::FoldEnd(int Index)
 // The rows of the fold Index..E follow its head's new state C. Opening without bClearInner
 // keeps nested closed folds closed, their rows hidden; otherwise every row takes C, and with
 // bClearInner loses its own closed marks.
+// A closed fold that starts inside and ends below E (a selection fold laid over part of
+// another) is no nested one: with bClearInner, opened, it opens whole, as the rows it hid
+// below E would otherwise stay hidden under a row that heads no closed fold; closed over, it
+// keeps its mark, its rows below E still under its head when this fold opens again.
 void TQXCustomMemo::SetToggledRows(int Index, int E, bool C, bool bClearInner)
 {
     for (int r = Index + 1; r <= E; ++r) {
+        const bool closed = HasClosedMark(FLines->ReadLineAttribute(r));
         if (!C && !bClearInner) {
             SetHiddenLine(r, false);
-            if (HasClosedMark(FLines->ReadLineAttribute(r)))
+            if (closed)
                 r = std::max(r, GetNodeEndFromTopLine(r, true));
             continue;
         }
         SetHiddenLine(r, C);
-        if (bClearInner)
-            ClearClosedMarks(*FLines, r);
+        if (!bClearInner)
+            continue;
+        if (closed) {
+            const int end = GetNodeEndFromTopLine(r, true);
+            if (end > E && C)
+                continue;
+            E = std::max(E, end);
+        }
+        ClearClosedMarks(*FLines, r);
     }
 }
 
@@ -125,7 +137,9 @@ void TQXCustomMemo::ToggleNode(int Index, bool bSilent, bool bClearInner)
     if (E < 0)
         return;
     const TAttribute& head = FLines->ReadLineAttribute(Index);
-    if (head.NodeComment() && !FFoldComments)
+    // A comment folds only while comments fold; closed all the same (by closing every fold,
+    // or marked a comment since), it still opens, or its rows could never be shown again.
+    if (head.NodeComment() && !FFoldComments && !IsClosedNode(head))
         return;
     bool C = false;
     if (head.NodeHead()) {
@@ -178,10 +192,7 @@ void TQXCustomMemo::OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bo
         head->SetSelNodeClosed(!bOpen);
     else
         head->SetNodeClosed(!bOpen);
-    for (int r = Index + 1; r <= E; ++r) {
-        SetHiddenLine(r, !bOpen);
-        ClearClosedMarks(*FLines, r);
-    }
+    SetToggledRows(Index, E, !bOpen, true);
     if (bSilent)
         return;
     ClearSelection(false);

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Markup with tags nested and across rows, a comment and a server section.
+constexpr const char16_t* kPage =
+    u"<html>\n<body class=\"m\">\n  <div id=\"a\"><p>one <b>two</b></p><br>\n"
+    u"    <!-- <div --> <p title=\"a<b\">x</p>\n  <?php echo \"?>\"; ?></div>\n  <ul\n"
+    u"    class=\"n\"><li>(a [b] {c})</li></ul>\n</body>\n</html>";
+
 TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEnd)
 {
     struct Case {
@@ -103,12 +109,24 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         // A fold closed over a scrolled view leaves every row room and the view goes back to the
         // first row: the line counted for the top row goes with it, so that a char typed then is
         // recorded on its own line and undone there after the view scrolls.
-        {u"<html>\n<body class=\"m\">\n  <div id=\"a\"><p>one <b>two</b></p><br>\n"
-         u"    <!-- <div --> <p title=\"a<b\">x</p>\n  <?php echo \"?>\"; ?></div>\n  <ul\n"
-         u"    class=\"n\"><li>(a [b] {c})</li></ul>\n</body>\n</html>",
+        {kPage,
          true,
          {u"WrapAtColumn(4)", u"Click:0,1", u"Shift+Click:0,20", u"AddSelectionFold", uR"("x")",
           u"OpenAllFolds", u"Ctrl+End", u"Ctrl+Home"}},
+        // Lines reformatted to many rows, then all but the first folded: the rows left fit the
+        // window, the vertical bar goes and the wrap takes its columns. Undo opens the fold
+        // first, the bar comes back and the lines are laid out narrower again: the record's
+        // lines name other rows then than before the fold opened.
+        {kPage,
+         true,
+         {u"ReformatParagraph(40,10,0,1)", u"Ctrl+Home", u"Down", u"Shift+Ctrl+End", u"AddSelectionFold"}},
+        // Lines moved up under a view scrolled into a long wrapped line: the rows that traded
+        // places put the top row in another line, the line counted for it stayed, and the
+        // move's record named line -1, so that its undo took the wrong lines back.
+        {kPage,
+         true,
+         {u"Ctrl+A", uR"(HexView("NV"))", u"MiddleClick:17,7", u"BlockAlignCenter(35,39)",
+          u"MiddleClick:14,5", u"JoinLines(1,0,0,0,0)", u"PageDown", u"MoveLinesUp"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;

@@ -119,6 +119,21 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         {37,
          uR"(SelectWordRight HexView("V8XI") "\u200D" ReformatParagraph(34,17,0,1) AlignColumns("\u000D\u000A",0,1,21) ColumnSort(10,35,1) Undo CloseAllFolds ToggleFold SplitLinesAtColumn(1,23,1))",
          {6}},
+        // The page reformatted to many rows, then every fold closed: the bar went and the
+        // lines took its columns. Undo opened the fold over the record's rows, which brought
+        // the bar back and laid the lines out narrower, and took out the rows it had named
+        // before: three rows of the reformatted text stayed after the restored page.
+        {19, u"ReformatParagraph(40,10,0,1) CloseAllFolds", {}},
+        // A selection fold over an empty first row and the closed fold of the page below it:
+        // the page's fold starts inside the selection fold and ends far below it. Undo of
+        // the paste opened the selection fold with the folds inside it, which took the page
+        // fold's closed mark but showed only the selection fold's rows.
+        {116, u"CloseAllFolds Shift+Enter Shift+Ctrl+Alt+Up AddSelectionFold MiddleClick:10,7 Undo", {}},
+        // A comment closed with every fold while comments do not fold: undo of the drag-move
+        // over its head could not open it, took the head row and left its rows hidden.
+        {91,
+         uR"(SortColumns(20,22,-5,13,7) HardWrap(18,0) Drag:15,4-10,2 Drop:14,5 Shift+Alt+Drag:12,4-20,4 Complete("obj\u002Emember",3,"U\u003B") "\u200D" Shift+Ctrl+Delete CloseAllFolds)",
+         {}},
     };
     for (const Case& c : cases) {
         const auto steps = zelvo::fuzz::SplitEditingScript(c.script);

@@ -229,6 +229,23 @@ TEST_F(WrappedRows, PositionsCountFromTheTopRowOrFromRowZeroInHexView)
     EXPECT_EQ(2, cy);
 }
 
+// Rows that trade places (lines moved up or down) at or above the top row: the line the view
+// counted for it is another now, and counting starts at row 0.
+TEST_F(WrappedRows, PositionsCountFromRowZeroWhenRowsTradedPlacesAboveTheTopRow)
+{
+    FillRows(b, {{u"abc"}, {u"de", true}, {u"fg", true}, {u"hi"}});
+    memo.topLine = 2;
+    memo.realTopLine = 0;
+    b.TopLineCounted();
+    b.SwapLines(2, 3, false); // "hi" is the second line's first row, "fg" its continuation
+    int cx = 0, cy = 2;
+    b.GetUnwrappedPos(cx, cy);
+    EXPECT_EQ(1, cy);
+    cx = 1, cy = 1;
+    b.GetWrappedPos(cx, cy);
+    EXPECT_EQ(2, cy);
+}
+
 TEST(BinaryPositions, EightyValuesPerRow)
 {
     FakeMemoServices memo;

@@ -351,6 +351,20 @@ TEST_F(FoldsTest, ACommentFoldTogglesOnlyWhileCommentsFold)
     EXPECT_EQ(Hidden(), Range(2, 3));
 }
 
+// Closing every fold closes a comment's too; it opens again while comments do not fold, also
+// where a row it hides is to come out (an undo over it).
+TEST_F(FoldsTest, AClosedCommentFoldOpensWhileCommentsDoNotFold)
+{
+    Rows(6);
+    Fold(1, 3);
+    Row(1).SetNodeComment(true);
+    memo->CloseAllNodes();
+    ASSERT_EQ(Hidden(), Range(2, 3));
+    memo->OpenNodesOnHiddenLine(2);
+    EXPECT_EQ(Hidden(), std::vector<int>{});
+    EXPECT_FALSE(Row(1).NodeClosed());
+}
+
 TEST_F(FoldsTest, NestedClosedFoldsSurviveTheOuterOpeningUnlessTheWholeFoldOpens)
 {
     Rows(12);
@@ -368,6 +382,55 @@ TEST_F(FoldsTest, NestedClosedFoldsSurviveTheOuterOpeningUnlessTheWholeFoldOpens
     memo->OpenNodesOnHiddenLine(4);
     EXPECT_EQ(Hidden(), std::vector<int>{}) << "the fold hiding the row opens with the folds inside it";
     EXPECT_FALSE(Row(3).Rgn_Closed());
+}
+
+// A selection fold laid over the first row of a closed node (its end on the node's head):
+// the node starts inside it and ends below it. Whatever opens or closes the selection fold
+// with the folds inside it leaves every hidden row under a closed head.
+TEST_F(FoldsTest, AClosedFoldReachingPastTheEndOfTheOneAroundItIsNoNestedFold)
+{
+    const auto underClosedHeads = [this] {
+        for (int row = 0, head = -1; row < memo->Lines()->Count(); ++row) {
+            if (!memo->Lines()->GetHiddenLine(row))
+                head = row;
+            else if (head < 0 || !(Row(head).NodeClosed() || Row(head).SelNodeClosed()))
+                return "hidden row " + std::to_string(row) + " under no closed head";
+        }
+        return std::string();
+    };
+    struct Case {
+        const char* what;
+        void (*act)(TQXMemo& m);
+        std::vector<int> hidden;
+        std::vector<int> hiddenAfterToggle; // with the selection fold toggled once more
+    } cases[] = {
+        {"a row it hid opened with the folds around it",
+         [](TQXMemo& m) { m.OpenNodesOnHiddenLine(1); },
+         {},
+         {1}},
+        {"opened with every fold inside", [](TQXMemo& m) { m.OpenNode(0, true, false, true); }, {}, {1}},
+        {"opened, then closed with every fold inside",
+         [](TQXMemo& m) {
+             m.ToggleNode(0, false, false);
+             m.OpenNode(0, false, false, true);
+         },
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        Rows(12);
+        Fold(1, 8);
+        Fold(0, 1, kSelection);
+        memo->ToggleNode(1, false, false);
+        memo->ToggleNode(0, false, false);
+        ASSERT_EQ(Hidden(), Range(1, 8));
+        c.act(*memo);
+        EXPECT_EQ(Hidden(), c.hidden) << c.what;
+        EXPECT_EQ(underClosedHeads(), "") << c.what;
+        memo->ToggleNode(0, false, false);
+        EXPECT_EQ(Hidden(), c.hiddenAfterToggle) << c.what;
+        EXPECT_EQ(underClosedHeads(), "") << c.what << ", toggled";
+    }
 }
 
 TEST_F(FoldsTest, OpenNearestNodeOpensTheFoldHoldingARow)
