@@ -41,6 +41,7 @@ const Command kCommands[] = {
     {"SortAscending", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
     {"SortUnique", [](TQXMemo& m) { m.acnSortSelectedLines(true); }},
     {"DeleteBlankLines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
+    {"DeleteDuplicateLines", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
     {"CompressLines", [](TQXMemo& m) { m.acnCompressLines(true); }},
     {"JoinLines",
      [](TQXMemo& m) {

@@ -44,9 +44,10 @@ void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
             SetTextCursor(FCurX, std::min(FCurY, last), true);
         }
         // Lines taken out, put in or laid out anew at or above the top row change the line
-        // the top row belongs to: every row's line counted from it would be off.
+        // the top row belongs to: every row's line counted from it would be off. Where the
+        // document shrank under the view, the view comes back to where its text fills it.
         if (first <= FTopLine)
-            ResetTopLine();
+            ResetTopLine(true);
         ClearLineStylesFrom(first);
         LinesChanged(true, false, true);
         // A fold opened over the rows while painting was held off may have brought or taken

@@ -547,7 +547,11 @@ public:
     int GetTopLine() const { return std::max(FTopLine, 0); }
     void SetTopLine(int Value);
     void SetTopRow(int Value);
-    void ResetTopLine();
+    // The top row counted anew after the rows above it changed, clamped to the document. With
+    // bFillView no further than the row that fills the window down to the last row, also where
+    // the last row may be scrolled to the top: a document that lost most of its lines under a
+    // view scrolled far down would otherwise show a window of nothing but its last row.
+    void ResetTopLine(bool bFillView = false);
     int LeftCol() const { return FLeftCol; }
     // Never past the last column the horizontal bar's thumb reaches.
     void SetLeftCol(int Value);
@@ -1195,6 +1199,9 @@ public:
     int FindBeginOfToken();
 
 private:
+    // The last top row: with bGreedy the last row itself, else the row that fills the window
+    // down to the last row.
+    int MaxTopLine(bool bGreedy);
     // A whole tag (matched through the host's expression events) ends at the ">" at column gt.
     bool CompleteTagEndsAt(std::u16string_view row, int gt);
 
@@ -1862,12 +1869,13 @@ public:
     std::u16string LogicalLineAt(int First, int& Rows) const;
     int PutLogicalLineAt(int First, const std::u16string& Text);
     // The ordered selection in logical lines (columns clamped to the lines), and a selection
-    // from such positions, the caret on the second; no scrolling.
+    // from such positions, the caret on the second and brought into view.
     void OrderedLineSelection(int& sx, int& sy, int& ex, int& ey);
     void SelectLinePositions(int sx, int sy, int ex, int ey);
     // Column mode on and a column block selected from (vx0, Line0) to (vx, Line), in visual
     // columns (TABs expanded) of lines clamped to the lines, the caret on the second. Every
     // line must be one row (no wrap laid out), as a line's columns span rows under wrap.
+    // The caret is brought into view.
     void SelectColumnLines(int vx0, int Line0, int vx, int Line);
     // The text of logical line Line, and its replacement (marked changed).
     std::u16string LineText(int Line);

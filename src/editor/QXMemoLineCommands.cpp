@@ -115,6 +115,9 @@ void TQXCustomMemo::SelectLinePositions(int sx, int sy, int ex, int ey)
     toRow(sx, sy);
     toRow(ex, ey);
     SetSelection2(sx, sy, ex, ey, true, false);
+    // The commands and undo steps that place the caret here may have rewritten every line
+    // under the view: the caret is brought into it as any other caret move brings it.
+    ScrollCaretIntoView(true, true);
 }
 
 void TQXCustomMemo::SelectColumnLines(int vx0, int Line0, int vx, int Line)
@@ -130,6 +133,7 @@ void TQXCustomMemo::SelectColumnLines(int vx0, int Line0, int vx, int Line)
     SetColumnMode(true);
     SetSelection2(ToRealCursorPos(Line0, std::max(vx0, 0)), Line0, ToRealCursorPos(Line, std::max(vx, 0)),
                   Line, true, false);
+    ScrollCaretIntoView(true, true);
 }
 
 // --- block indent ----------------------------------------------------------------------------

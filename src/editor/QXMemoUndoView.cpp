@@ -537,9 +537,10 @@ void MemoUndoView::EndLineRewrite()
     memo_.AttachLinesChanged();
     if (rewriteFirstRow_ >= 0) {
         // Lines joined, split or laid out anew at or above the top row change the line the
-        // top row belongs to: the positions counted from it would all be off.
+        // top row belongs to: the positions counted from it would all be off. Where the
+        // document shrank under the view, the view comes back to where its text fills it.
         if (rewriteFirstRow_ <= memo_.FTopLine)
-            memo_.ResetTopLine();
+            memo_.ResetTopLine(true);
         memo_.ClearLineStylesFrom(rewriteFirstRow_);
         memo_.LinesChanged(true, false, false);
     }

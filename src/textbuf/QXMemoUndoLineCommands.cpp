@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 using zelvo::LineRewrite;
 using zelvo::NumberedLine;
@@ -183,14 +184,17 @@ void LineCommandUndo::SelectRectangleLines()
 
 std::vector<int> ReadBarNumbers(const std::u16string& Text)
 {
+    // Read in place: the record of a whole-document wrap holds millions of numbers, and a
+    // string made for each cost its redo a fifth of its time.
     std::vector<int> out;
-    std::vector<std::u16string> parts = WSplitAt(Text, u"|");
-    parts.pop_back(); // after the last "|"
-    for (const std::u16string& part : parts) {
+    out.reserve(static_cast<size_t>(std::count(Text.begin(), Text.end(), u'|')));
+    std::u16string_view rest(Text);
+    for (size_t bar = rest.find(u'|'); bar != std::u16string_view::npos; bar = rest.find(u'|')) {
         bool ok = false;
-        const int n = ReadNumber(part, ok);
+        const int n = ReadNumber(rest.substr(0, bar), ok);
         if (ok)
             out.push_back(n);
+        rest.remove_prefix(bar + 1);
     }
     return out;
 }

@@ -136,9 +136,14 @@ int TQXCustomMemo::VerticalRange()
 
 int TQXCustomMemo::GetMaxTopLine()
 {
+    return MaxTopLine(FGreedyVerticalScroll);
+}
+
+int TQXCustomMemo::MaxTopLine(bool bGreedy)
+{
     const bool hex = FHexView && FHexViewer && FHexViewer->BytesPerRow() > 0;
     const int rows = hex ? FLines->TotalHexCount() / FHexViewer->BytesPerRow() : FLines->Count();
-    const int n = FGreedyVerticalScroll ? rows - 1 : rows + 1 - VisibleRowMax();
+    const int n = bGreedy ? rows - 1 : rows + 1 - VisibleRowMax();
     if (n <= 0)
         return 0;
     if (hex)
@@ -191,11 +196,11 @@ void TQXCustomMemo::SetTopRow(int Value)
     SetTopLine(row);
 }
 
-void TQXCustomMemo::ResetTopLine()
+void TQXCustomMemo::ResetTopLine(bool bFillView)
 {
     const int old = FTopLine;
     FTopLine = FRealTopLine = FPrevTopLine = 0;
-    StoreTopLine(std::clamp(old, 0, GetMaxTopLine()));
+    StoreTopLine(std::clamp(old, 0, bFillView ? MaxTopLine(false) : GetMaxTopLine()));
     if (sbVert->Max() < FTopLine)
         sbVert->SetParams(sbVert->Min(), VerticalRange(), sbVert->PageSize());
     sbVert->SetPosition(std::min(sbVert->Max(), GetVisibleLines(0, FTopLine)));
