@@ -2,12 +2,12 @@
 // editor's widget until the widget has painted again (key in, paint out), and what the
 // user-interface thread spends after it until the background thread has rescanned and handed
 // its results over, for keys typed at the end and in the first row and for Ctrl+End and
-// Ctrl+Home. The document is build/kernel/c20000.txt (bench/kernel-files.sh) linked as big.c
-// so that it is highlighted as C, the file ZELVO_WINDOW_FILE names, or else a generated 60 MB
-// C-like file. The floor is the same key in the same window on a small C document (the
-// first 2,000 rows of the same text): what a key and a paint cost when the document's size
-// plays no part. Resident memory after the load and the full rescan is reported beside the
-// file's size.
+// Ctrl+Home, with the rows the fold scan after each went through and read. The document is
+// build/kernel/c20000.txt (bench/kernel-files.sh) linked as big.c so that it is highlighted
+// as C, the file ZELVO_WINDOW_FILE names, or else a generated 60 MB C-like file. The floor is
+// the same key in the same window on a small C document (the first 2,000 rows of the same
+// text): what a key and a paint cost when the document's size plays no part. Resident
+// memory after the load and the full rescan is reported beside the file's size.
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 
@@ -188,7 +188,7 @@ void Keys(benchmark::State& state, const fs::path& (*which)(Window&), KeysAt at)
     const bool typing = at != KeysAt::EndHome;
     KeyAndPaint(host, at == KeysAt::Top ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier, {});
     w.WaitForThread();
-    double followMs = 0, worstMs = 0, threadMs = 0;
+    double followMs = 0, worstMs = 0, threadMs = 0, foldRows = 0, foldRead = 0;
     int n = 0, done = 0;
     bool home = false;
     for (auto _ : state) {
@@ -206,6 +206,10 @@ void Keys(benchmark::State& state, const fs::path& (*which)(Window&), KeysAt at)
         done += w.WaitForThread(5000) ? 1 : 0;
         threadMs += static_cast<double>(wall.elapsed());
         followMs += ThreadCpuMs() - cpu;
+        // The rows the last fold scan went through and read: a key's, when it ran.
+        const auto& thread = host.Memo()->ThreadState();
+        foldRows += thread.FFoldScanEnd - thread.FFoldScanFirst;
+        foldRead += thread.FFoldScanRowsRead;
         ++n;
     }
     if (typing)
@@ -216,6 +220,8 @@ void Keys(benchmark::State& state, const fs::path& (*which)(Window&), KeysAt at)
     state.counters["ui_after_key_ms"] = followMs / std::max(n, 1);
     state.counters["thread_after_key_ms"] = threadMs / std::max(n, 1);
     state.counters["thread_done_share"] = static_cast<double>(done) / std::max(n, 1);
+    state.counters["fold_scan_rows"] = foldRows / std::max(n, 1);
+    state.counters["fold_scan_read"] = foldRead / std::max(n, 1);
 }
 
 const fs::path& Big(Window& w)

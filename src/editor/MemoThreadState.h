@@ -50,6 +50,8 @@ struct MemoThreadState {
     // The rows the last fold scan went through: from first to before end (for the tests and
     // the benchmarks: its cost after a key).
     std::atomic<int> FFoldScanFirst{0}, FFoldScanEnd{0};
+    // The rows whose text the last fold scan read, its searches for blocks' ends included.
+    std::atomic<int> FFoldScanRowsRead{0};
     // The rows the last rescan of the lexer states went through, the same way.
     std::atomic<int> FRescanFirst{0}, FRescanEnd{0};
     // The caret as the user-interface thread last published it (row in the high half, column

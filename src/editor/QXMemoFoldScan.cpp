@@ -193,7 +193,33 @@ struct FoldRows {
     // Called each time the scan comes to a row as the next head candidate: true ends the
     // scan there (the rows from it on keep the folds an earlier scan gave them).
     std::function<bool(int)> at;
+    // Of a definition whose searches only count its begins and ends: the depth from which a
+    // search standing at the start of the row goes on to the last row without its block
+    // ending (what an earlier search found there); INT_MAX when nothing is known.
+    std::function<int(int, const TNodes*)> openFrom;
+    // A search of such a definition from head row Head went on to the last row, or to where
+    // openFrom told that it would: its depths at the starts of the rows from Head + 1 on.
+    // Its reads below the head stand for no fold: they do not keep the rows they passed
+    // from being clean (see ScanFolds). ReadBefore: the rows read before it began.
+    std::function<void(const TNodes*, int Head, const std::vector<int>& Depths, int ReadBefore)> open;
+    std::function<int()> readSoFar;
+    // Searches the scan goes on with before its first row: the blocks of heads above it,
+    // still open there at these depths. When one ends, resolvedAbove is called and nothing
+    // is marked.
+    std::vector<std::pair<const TNodes*, int>> resume;
+    std::function<void()> resolvedAbove;
 };
+
+// A definition whose search for a block's end only counts its begins and ends, the same on
+// every row but its head's: of two such searches standing at the start of a row with blocks
+// open, the one with more open ends after the other, or never.
+bool CountsOnly(const TNodes& d)
+{
+    const bool codeTest = d.level == nltRegion || d.level == nltNestedRegion || d.level == nltCommentRegion;
+    const bool tags = codeTest && !d.wId.empty() && d.wId.front() == u'<';
+    return !tags && !d.wEnd.empty() && d.wEnd.find(kLastMarker) == std::u16string::npos &&
+           d.wStart.find(kLastMarker) == std::u16string::npos;
+}
 
 class FoldScan {
 public:
@@ -238,7 +264,7 @@ private:
     int FindId(std::u16string_view s, const FoldText& id) const;
     std::u16string AutoId(std::u16string_view s) const;
     bool Excluded(const std::u16string& id) const;
-    int BlockScan(const TNodes& d, int h, int p, int level);
+    int BlockScan(const TNodes& d, int h, int p, int level, int resumeDepth = 0);
     bool OneRowBlock(const TNodes& d, int row);
     int BeginSearch(const TNodes& d, int row);
     int IndentHead(int row);
@@ -262,6 +288,7 @@ private:
     std::array<std::vector<TNodeLevelInfo>, 3> records_;
     std::array<std::pair<int, std::u16string>, 4> texts_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
     std::size_t nextText_ = 0;
+    std::vector<int> depths_; // of the search under way, see FoldRows::open
 };
 
 const std::u16string& FoldScan::Text(int row)
@@ -565,8 +592,10 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
 
 // A begin and an end text counted over the rows from the head until they balance. Returns the
 // row the scan goes on below: the head for the nesting levels (and when no end was found), the
-// end for the others.
-int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
+// end for the others. With a ResumeDepth above 0 the count goes on from row h + 1 for a block
+// of a head above the scanned rows, open there that many deep: it marks nothing and returns
+// -1 where the block ends, h when it stays open.
+int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDepth)
 {
     const FoldText b = ParseFoldText(d.wStart, true);
     const FoldText e = ParseFoldText(d.wEnd, true);
@@ -576,7 +605,8 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
     const bool belowHead =
         d.level == nltNestedRegion || d.level == nltNestedRegionIndent || d.level == nltCommentRegion;
     const int foldLevel = std::min(level + 1, kMaxLevel);
-    if (e.text.empty()) {
+    const bool resumed = resumeDepth > 0;
+    if (e.text.empty() && !resumed) {
         MarkFold(h, h, h, foldLevel, d.list_Item, false);
         return h;
     }
@@ -584,7 +614,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
     // on it or below it, with nothing but the rest of its row (deeper indented) between:
     // otherwise the count would run on to the next block of the document, whichever
     // statement that belongs to.
-    if (id.text.empty()) {
+    if (id.text.empty() && !resumed) {
         if (b.text.empty())
             return h;
         const int begin = BeginSearch(d, h);
@@ -605,9 +635,20 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
             return t.compare(0, id.text.size(), id.text) == 0;
         });
-    const int headIndent = Facts(h).indent;
-    int depth = 0;
-    bool begun = d.level == nltRegion || d.level == nltCommentRegion;
+    const int headIndent = resumed ? 0 : Facts(h).indent;
+    int depth = resumeDepth;
+    bool begun = resumed || d.level == nltRegion || d.level == nltCommentRegion;
+    // A count that stays open to the last row is told to the scan with its depths, when its
+    // block was open on every row below the head: before its first begin a count is no open
+    // block (a begin or an end further down may still make its fold).
+    bool counts = CountsOnly(d) && rows_.open;
+    const int readBefore = counts && rows_.readSoFar ? rows_.readSoFar() : 0;
+    depths_.clear();
+    auto stayedOpen = [&] {
+        if (counts && depth > 0)
+            rows_.open(&d, h, depths_, readBefore);
+        return h;
+    };
     struct Mark {
         int pos;
         int length;
@@ -644,9 +685,15 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         }
         return t;
     };
-    for (int r = b.last ? h + 1 : h; r < n_; ++r) {
+    for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
+        if (counts && r > h) {
+            counts = depth > 0;
+            if (counts && rows_.openFrom && depth >= rows_.openFrom(r, &d))
+                return stayedOpen();
+            depths_.push_back(depth);
+        }
         if (Ignorable(r))
             continue;
         const std::u16string& s = Text(r);
@@ -715,6 +762,10 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         const int q = closedAt > 0 ? closedAt : depth == 0 ? firstEnd : 0;
         if (q == 0 || (r == h && q <= p))
             continue;
+        // A resumed block whose count comes to its end may end there: what it folds is found
+        // by a scan from above.
+        if (resumed)
+            return -1;
         // An end before anything began: a stray end, no fold.
         if (codeTest && !begun)
             return h;
@@ -738,7 +789,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         MarkFold(h, h, end, foldLevel, d.list_Item, false);
         return belowHead ? h : end;
     }
-    return h;
+    return stayedOpen();
 }
 
 // Begin and end on this one row, both in code.
@@ -916,6 +967,14 @@ bool FoldScan::UseSetOf(int row)
 bool FoldScan::Run()
 {
     int a = rows_.first;
+    for (const auto& [d, depth] : rows_.resume) {
+        if (a >= n_ || !UseSetOf(a))
+            break;
+        if (BlockScan(*d, a - 1, 0, 0, depth) < 0 && rows_.resolvedAbove)
+            rows_.resolvedAbove();
+        if (broken_)
+            return false;
+    }
     while (a < n_ - 1) { // the last row is never a head
         if (Broken())
             return false;
@@ -1256,10 +1315,20 @@ struct FoldScanInputs {
 // The next scan may begin at such a row when no row above it changed since, and may end at
 // one where it stands clean too, the rows from there on are the same and so is that state:
 // from there on it would find what this one found.
+//
+// A search for a block's end that went on to the last row (a block never closed) marks
+// nothing, and a row below its head may stand clean all the same: the row then holds the
+// least depth of such blocks open across it, for each of up to two definitions. A search of that
+// definition that stands at such a row with at least that depth stays open to the last row
+// too, as long as the rows from there on are the same; and a scan that begins at the row
+// goes on with the search of that depth first (were that block to end now, rows above the
+// scan would fold anew).
 struct FoldScanMemory {
     struct Clean {
         int row;
         zelvo::StyleRef above;
+        std::array<const TNodes*, 2> openDef{};
+        std::array<int, 2> openDepth{INT_MAX, INT_MAX};
     };
     std::vector<Clean> clean; // by row
     int rows = 0;
@@ -1271,6 +1340,28 @@ namespace {
 // Clean rows are kept this far apart at least: a scan begins and ends at most as many rows
 // further than it must, and a long document keeps few.
 constexpr int kCleanRowsApart = 32;
+
+// Adds to a clean row the least depths of the blocks this scan found open across it (Least
+// of a slot of Defs); false when it would hold blocks of more definitions than it has room
+// for (then it does not stand clean).
+template <class LeastOf>
+bool AddOpen(FoldScanMemory::Clean& c, const std::array<const TNodes*, 2>& defs, LeastOf&& least)
+{
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        const int depth = defs[i] ? least(i) : INT_MAX;
+        if (depth == INT_MAX)
+            continue;
+        auto at = std::find(c.openDef.begin(), c.openDef.end(), defs[i]);
+        if (at == c.openDef.end())
+            at = std::find(c.openDef.begin(), c.openDef.end(), nullptr);
+        if (at == c.openDef.end())
+            return false;
+        const auto slot = static_cast<std::size_t>(at - c.openDef.begin());
+        c.openDef[slot] = defs[i];
+        c.openDepth[slot] = std::min(c.openDepth[slot], depth);
+    }
+    return true;
+}
 
 // Where the scan has reached: the lowest row it read since it last came to a head candidate,
 // the highest it read or marked, and whether it marked a row above the row it began at.
@@ -1337,6 +1428,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
 
     int start = 0, stop = count;
     std::optional<FoldPlan> plan;
+    FFoldScanRowsRead = 0;
     for (;;) {
         start = 0;
         stop = count;
@@ -1345,6 +1437,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         // among them, and how far they moved.
         int keptFrom = INT_MAX, shift = 0;
         auto keptClean = before ? before->clean.end() : std::vector<FoldScanMemory::Clean>::const_iterator{};
+        const FoldScanMemory::Clean* startClean = nullptr;
         if (!whole) {
             const int firstChanged = std::min(changed.First, count);
             const int kept =
@@ -1354,6 +1447,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             if (above != before->clean.begin()) {
                 --above;
                 start = above->row;
+                startClean = &*above;
             }
             memory->clean.assign(before->clean.begin(), above);
             keptFrom = count - kept;
@@ -1371,6 +1465,20 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         options.onlyNamed = FOnlyDisplayNamedFolds;
 
         FoldReach reach;
+        // The least depth of the blocks found open to the last row across each row from
+        // start on, of up to two definitions. Once blocks of a third are found open, no row
+        // below stands clean.
+        constexpr std::size_t kSlots = std::tuple_size_v<decltype(FoldScanMemory::Clean::openDef)>;
+        std::array<std::vector<int>, kSlots> openMin;
+        std::array<const TNodes*, kSlots> openDef{};
+        bool mixed = false;
+        auto openAt = [&openMin, start](std::size_t slot, int row) {
+            const auto at = static_cast<std::size_t>(row - start);
+            return row >= start && at < openMin[slot].size() ? openMin[slot][at] : INT_MAX;
+        };
+        auto slotOf = [&openDef](const TNodes* d) {
+            return static_cast<std::size_t>(std::find(openDef.begin(), openDef.end(), d) - openDef.begin());
+        };
         auto read = [&reach](int row) {
             reach.maxRead = std::max(reach.maxRead, row);
             reach.minSince = std::min(reach.minSince, row);
@@ -1385,9 +1493,52 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         FoldRows rows;
         rows.count = count;
         rows.first = start;
+        if (startClean)
+            for (std::size_t i = 0; i < kSlots; ++i)
+                if (startClean->openDef[i])
+                    rows.resume.emplace_back(startClean->openDef[i], startClean->openDepth[i]);
+        rows.resolvedAbove = [&reach] { reach.markedAbove = true; };
+        rows.readSoFar = [&reach] { return reach.maxRead; };
+        rows.open = [&](const TNodes* d, int head, const std::vector<int>& depths, int readBefore) {
+            reach.maxRead = std::max(readBefore, head);
+            std::size_t slot = slotOf(d);
+            if (slot == kSlots) {
+                slot = slotOf(nullptr);
+                if (slot < kSlots)
+                    openDef[slot] = d;
+            }
+            mixed = mixed || slot == kSlots;
+            const int from = head + 1;
+            if (mixed || from < start)
+                return;
+            std::vector<int>& least = openMin[slot];
+            const auto end = static_cast<std::size_t>(from - start) + depths.size();
+            if (least.size() < end)
+                least.resize(end, INT_MAX);
+            for (std::size_t i = 0; i < depths.size(); ++i) {
+                int& m = least[static_cast<std::size_t>(from - start) + i];
+                m = std::min(m, depths[i]);
+            }
+        };
+        // What this scan and, below the changed rows, the earlier one found open there.
+        rows.openFrom = [&](int row, const TNodes* d) {
+            const std::size_t slot = slotOf(d);
+            int least = slot < kSlots ? openAt(slot, row) : INT_MAX;
+            if (row >= keptFrom && row > start) {
+                auto byRow = [](const FoldScanMemory::Clean& c, int r) { return c.row < r; };
+                const auto same = std::lower_bound(keptClean, before->clean.end(), row - shift, byRow);
+                if (same != before->clean.end() && same->row == row - shift &&
+                    same->above == FLines->LineStyleShare(row - 1))
+                    for (std::size_t i = 0; i < kSlots; ++i)
+                        if (same->openDef[i] == d)
+                            least = std::min(least, same->openDepth[i]);
+            }
+            return least;
+        };
         rows.yield = [&Thread] { return Thread.ShouldYield(); };
         rows.text = [this, read](int row) {
             read(row);
+            ++FFoldScanRowsRead;
             return FLines->GetLineStringFromThread(row);
         };
         rows.facts = [this, &plan, read, start](int row) {
@@ -1481,21 +1632,30 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                     memory->clean.pop_back();
             reach.minSince = INT_MAX;
             previous = a;
-            if (reach.maxMarked >= a || reach.maxRead > a)
+            if (reach.maxMarked >= a || reach.maxRead > a || mixed)
                 return false;
             zelvo::StyleRef state = a > 0 ? FLines->LineStyleShare(a - 1) : zelvo::StyleRef();
             if (a >= keptFrom && a > start) {
                 auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };
                 const auto same = std::lower_bound(keptClean, before->clean.end(), a - shift, byRow);
                 if (same != before->clean.end() && same->row == a - shift && same->above == state) {
-                    for (auto c = same; c != before->clean.end(); ++c)
-                        memory->clean.push_back({c->row + shift, c->above});
+                    // Blocks this scan found open across the rows below count with those
+                    // the earlier scan found there.
+                    for (auto c = same; c != before->clean.end(); ++c) {
+                        FoldScanMemory::Clean kept = *c;
+                        kept.row += shift;
+                        if (AddOpen(kept, openDef, [&](std::size_t slot) { return openAt(slot, kept.row); }))
+                            memory->clean.push_back(std::move(kept));
+                    }
                     stop = a;
                     return true;
                 }
             }
-            if (memory->clean.empty() || a - memory->clean.back().row >= kCleanRowsApart)
-                memory->clean.push_back({a, std::move(state)});
+            if (memory->clean.empty() || a - memory->clean.back().row >= kCleanRowsApart) {
+                FoldScanMemory::Clean clean{a, std::move(state)};
+                if (AddOpen(clean, openDef, [&](std::size_t slot) { return openAt(slot, a); }))
+                    memory->clean.push_back(std::move(clean));
+            }
             return false;
         };
         if (!FoldScan(options, rows).Run())

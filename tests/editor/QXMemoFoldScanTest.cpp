@@ -60,6 +60,8 @@ public:
     std::pair<int, int> taken{INT_MAX, -1};
     // The rows the last scan went through, from the first to before the second.
     std::pair<int, int> Scanned() const { return {FFoldScanFirst.load(), FFoldScanEnd.load()}; }
+    // The rows whose text the last scan read, its searches' included.
+    int RowsRead() const { return FFoldScanRowsRead.load(); }
     // The next scan goes through every row, as after a change of syntax.
     void AskForEveryRow() { FFoldScanWhole = true; }
 
@@ -575,6 +577,25 @@ std::string Twins(const TQXMemoStrings& lines)
     return out;
 }
 
+// Edits a scanned document and scans it again: the scan goes through MaxRows rows at most and
+// reads the text of MaxRead at most, and finds what a scan of every row finds.
+void ExpectAScanOfTheRowsAround(FoldMemo& memo, const std::function<void(TQXMemoStrings&)>& edit, int maxRows,
+                                int maxRead)
+{
+    edit(*memo.Lines());
+    memo.Scan();
+    const auto [first, end] = memo.Scanned();
+    EXPECT_LE(end - first, maxRows) << first << "-" << end;
+    EXPECT_LE(memo.RowsRead(), maxRead);
+    const std::string found = Twins(*memo.Lines());
+
+    memo.AskForEveryRow();
+    memo.Scan();
+    ASSERT_EQ(memo.Scanned(), std::make_pair(0, memo.Lines()->Count()));
+    EXPECT_EQ(Twins(*memo.Lines()), found);
+    EXPECT_EQ("", memo.Lines()->CheckInvariants());
+}
+
 // A document of many functions, each of five rows.
 std::vector<std::u16string> Functions(int n)
 {
@@ -618,17 +639,50 @@ TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
         ASSERT_EQ(memo->Scanned(), std::make_pair(0, 10000));
         ASSERT_EQ(2000u, zelvo::test::TempFolds(*memo->Lines()).size());
 
-        c.edit(*memo->Lines());
-        memo->Scan();
-        const auto [first, end] = memo->Scanned();
-        EXPECT_LE(end - first, c.maxRows) << first << "-" << end;
-        const std::string found = Twins(*memo->Lines());
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, INT_MAX);
+    }
+}
 
-        memo->AskForEveryRow();
+// Below a block that is never closed (a brace of one branch of a conditional that the other
+// branch closes, in a file of a large concatenation) every search for a block's end goes on to
+// the last row, and the rows below it hold what those searches found there. A key below it
+// still costs the rows around it: the searches that stay open stop where the last scan found
+// them open to the end with no more depth than they have. A key that closes such a block is
+// the one case that folds rows above the key anew.
+TEST_F(FoldScanTest, AScanAfterAnEditBelowABlockNeverClosedGoesThroughTheRowsAroundItOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemoStrings&)> edit;
+        int maxRows; // the most rows the scan may go through
+        int maxRead; // the most rows whose text it may read
+    };
+    const int all = 10000;
+    const Case cases[] = {
+        {"a key inside a body", [](TQXMemoStrings& l) { l.InsertAt(5002, u"x", 5); }, 80, 400},
+        {"a key at the end", [](TQXMemoStrings& l) { l.InsertAt(l.Count() - 1, u" ", 2); }, 80, 400},
+        {"a key in the first function", [](TQXMemoStrings& l) { l.InsertAt(2, u"x", 5); }, 80, 400},
+        {"a key below the second open block", [](TQXMemoStrings& l) { l.InsertAt(9002, u"x", 5); }, 80, 400},
+        {"a row inserted", [](TQXMemoStrings& l) { l.DoInsert(5003, u"    c = 3;"); }, 80, 400},
+        {"a row deleted", [](TQXMemoStrings& l) { l.DoDelete(5003); }, 80, 400},
+        {"a block opened and closed", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) { b(); }"); }, 80,
+         400},
+        {"the open block's row taken away", [](TQXMemoStrings& l) { l.Put(102, u"    a = 1;"); }, all,
+         4 * all},
+        {"a brace closing the open blocks", [](TQXMemoStrings& l) { l.Put(7002, u"    } }"); }, all, 4 * all},
+        {"one more block left open", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) {"); }, all, 4 * all},
+    };
+    UseC({kBraces});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::u16string> rows = Functions(2000);
+        rows[102] = u"    if (a) {"; // in the 21st function
+        rows[8002] = u"    while (b) {";
+        SetText(rows);
         memo->Scan();
-        ASSERT_EQ(memo->Scanned(), std::make_pair(0, memo->Lines()->Count()));
-        EXPECT_EQ(Twins(*memo->Lines()), found);
-        EXPECT_EQ("", memo->Lines()->CheckInvariants());
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, all));
+
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, c.maxRead);
     }
 }
 
@@ -650,6 +704,16 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
              memo->Options().FFoldComments = true;
          }},
         {"indentation", [this] { UsePython(); }},
+        // Blocks of two and of three definitions left open across the same rows.
+        {"braces and brackets",
+         [this] {
+             UseC({kBraces, Node(u"[", u"[", u"]", ceUnknown, nltNestedRegion)});
+         }},
+        {"braces, brackets and conditionals",
+         [this] {
+             UseC({kBraces, Node(u"[", u"[", u"]", ceUnknown, nltNestedRegion),
+                   Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+         }},
     };
     const std::u16string pieces[] = {
         u"int f(void)",
@@ -672,6 +736,11 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
         u"} else {",
         u"    x = (",
         u"    )",
+        u"    y = [",
+        u"    ];",
+        u"#if A",
+        u"  #if B",
+        u"#endif",
     };
     for (const Case& c : cases) {
         for (const unsigned seed : {1u, 2u, 3u}) {
