@@ -136,6 +136,8 @@ editor/QXMemoUpdateRegion.cpp
 editor/QXMemoWordQueries.cpp
 view/QXMemoAnnotationBar.cpp
 view/QXMemoCaretView.cpp
+view/QXMemoColorHint.cpp
+view/QXMemoColorValues.cpp
 view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp

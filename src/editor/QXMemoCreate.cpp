@@ -15,6 +15,7 @@
 #include "textbuf/QXMemoUndo.h"
 #include "view/QXHexView.h"
 #include "view/QXMemoGutter.h"
+#include "view/ColorHintForm.h"
 #include "view/SurfaceMeasure.h"
 
 namespace {
@@ -123,7 +124,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FLines->Add(u"");
     AttachLinesChanged();
 
-    FColorHintTimer = NewTimer(800);
+    FColorHintTimer = NewTimer(800, [this] { OnColorHintTimer(); });
     sbVert = FHost.CreateScrollBar(zelvo::ScrollBarKind::Vertical);
     sbHorz = FHost.CreateScrollBar(zelvo::ScrollBarKind::Horizontal);
     for (auto* bar : {sbVert.get(), sbHorz.get()}) {

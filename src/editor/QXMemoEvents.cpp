@@ -275,6 +275,7 @@ void TQXCustomMemo::WndProc(TMessage& Message)
         FMemoActive = false;
         SuspendThread(true);
         FLSPHoverHint->Hide();
+        HideColorHint();
         FHost.GetCaret().Destroy();
         FHasCaret = FCaretVisible = false;
         // The hex view's focus frame goes with the focus.
