@@ -346,7 +346,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FEnableColorHint = flag(u"EnableColorHint", true);
     memo.SetHighlightColorValues(
         flag(u"HighlightColors", true) &&
-        HighlightsColorValues(ini.ReadString(u"EditorMisc", u"HighlightColorsInFileTypes", u"css|less|sass|"),
+        HighlightsColorValues(Settings(ini).Read(kEditorMiscHighlightColorsInFileTypes),
                               memo.SyntaxStyles() ? std::u16string_view(memo.SyntaxStyles()->FSyntaxName)
                                                   : std::u16string_view()));
     memo.SetDetectUTF8(flag(u"DetectUTF8", true));

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -232,6 +233,12 @@ TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
     focusing.start();
     while (!host.hasFocus() && focusing.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
+    // No button held, as the platform reports it: an earlier test's press may have left the
+    // application's button state down.
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     const QPointF at = At(9, 0);
     Move(At(2, 0), Qt::NoButton);
     QCursor::setPos(host.mapToGlobal(at.toPoint()));
