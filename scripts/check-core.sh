@@ -48,12 +48,13 @@ rules = {
 }
 # What the control may include from above it: the syntax state types its parts hold and the
 # block scanner and the tag-comment rule its row scan and painter share, its own
-# find types, the plain settings records it fills, and string routines that depend on nothing.
+# find types, the plain settings records it fills, the colour notations it reads, and string
+# routines that depend on nothing.
 control_headers = {
     "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
     "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
-    "settings/EditorConfigProperties.h",
+    "settings/EditorConfigProperties.h", "settings/ColorValues.h",
     "emmet/EmmetText.h",
 }
 # Named exceptions, file by file.

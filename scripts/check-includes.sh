@@ -137,6 +137,8 @@ editor/QXMemoUpdateRegion.cpp
 editor/QXMemoWordQueries.cpp
 view/QXMemoAnnotationBar.cpp
 view/QXMemoCaretView.cpp
+view/QXMemoColorHint.cpp
+view/QXMemoColorValues.cpp
 view/QXMemoExport.cpp
 view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp

@@ -82,6 +82,7 @@ struct MemoOptions {
     // Folding possible for the current syntax; the background fold scan sets it too.
     std::atomic<bool> FRegionNodes{true};
     bool FAllowFoldHint = true;
+    bool FEnableColorHint = true;          // resting the pointer on a colour value shows the colour hint
     bool FAllwaysCloseNestedNodes = false; // opening a node closes the folds inside it
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     bool FXML = false;

@@ -56,6 +56,8 @@
 //   QXMemoLinePaint.cpp  one row; QXMemoTokenizer.cpp its styled segments;
 //   QXMemoSegments.cpp  one segment on the screen; QXMemoSegmentColors.cpp its colours
 //   QXMemoRowDecorations.cpp  what is drawn over a row's text
+//   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
+//   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
 //   QXMemoCaretView.cpp  the system caret, the cursor line, the top-line panel
 //   QXMemoGutter.cpp  the gutter; QXMemoRuler.cpp the ruler; QXMemoAnnotationBar.cpp the
 //                     annotation bar
@@ -102,6 +104,7 @@
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
 #include "search/FindOptions.h"
+#include "settings/ColorValues.h"
 #include "syntax/HtmlSections.h"
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
@@ -138,6 +141,7 @@ enum TMacroCmd : std::uint8_t;
 class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
+class TColorHintForm;
 class TQXHintWindow;
 class TQFindForm;
 class TAttribute;
@@ -176,7 +180,15 @@ struct HighlightEntry;  // one text the row painter marks (view/HighlightMarks.h
 enum class BkJob;       // a job of the background thread (editor/BackgroundJobs.h)
 enum class TagTreeKind; // the tag trees (editor/TagTree.h)
 class TagTreeRows;
+struct ColorRowScan; // the box recogniser's walk over one row (view/QXMemoColorValues.cpp)
 } // namespace zelvo
+
+// A colour value the painter draws a box behind: characters Start..End (0-based, End
+// exclusive) of its row, and the colour as "#" + RRGGBB (+ AA with an opacity).
+struct TColorValueBox {
+    int Start = 0, End = 0;
+    std::u16string Value;
+};
 
 // The control's state lives in the parts it inherits, one per concern; member code names
 // their fields directly. Callers read a part through its const view (CaretState(), ...),
@@ -245,6 +257,31 @@ public:
     TQXMemoStrings* Lines() const { return FLines.get(); }
     TQXUndoList* GetInternalUndoList() const { return FUndoList.get(); }
     TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
+
+    // ===== colour values in the text and the colour hint =====
+    // (view/QXMemoColorValues.cpp, view/QXMemoColorHint.cpp)
+    // Boxes behind the colour values of the text; on only for the syntaxes the host names.
+    bool HighlightColorValues() const { return FHighlightColorValues; }
+    void SetHighlightColorValues(bool Value);
+    // The colour values of a row the painter draws boxes behind, in the style set given (the
+    // one in effect for the row); none without a set.
+    std::vector<TColorValueBox> FindColorValues(int line, const TQXCustomMemoStyles* set);
+    // The colour written at 1-based position X of line Y, in every notation, into cHintInfo;
+    // the colour, or clNone when there is none there.
+    TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo);
+    // The last value the hint read (its PosX, PosY and PosLen locate it in the text).
+    const TColorHintInfo& ColorHintInfo() const { return FColorHintInfo; }
+    // The colour hint for the value under the pointer (after the pointer rested on it).
+    void ShowColorHint();
+    void HideColorHint();
+    void OnColorHintTimer();
+    // The value under the pointer replaced with s, as one undo step.
+    void ConvertColorUnderCursor(const std::u16string& s);
+    // The value under the pointer selected and handed to the host's colour dialog.
+    void OpenColorDialog();
+    // The colour hint's window once made; its paint and input, from the host.
+    TColorHintForm* ColorHint() const { return FColorHint.get(); }
+    void ColorHintPaint(zelvo::Surface& Canvas);
     // The find highlights that the next key command removes.
     THashedStringList* HighlightFinds() const { return FHighlightFinds.get(); }
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
@@ -512,8 +549,10 @@ public:
     const std::u16string& ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
                                         zelvo::Surface* Canvas);
     // Column and line under x pixels from the row text's start and Y pixels from the first
-    // visible row; ws replaces the row's text when given.
-    TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr);
+    // visible row; ws replaces the row's text when given. The column is the caret column
+    // nearest x, or with bCharacter the character x lies on.
+    TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr,
+                           bool bCharacter = false);
     int CharXFromPos(int line, int x, const std::u16string* ws = nullptr);
     // The text position (X column, Y row) under a client pixel.
     void CharXYToPos(int X, int Y, TPoint& Result, bool bClamp, bool bPrinter);
@@ -1636,6 +1675,11 @@ public:
     bool FindHitPasses(int line, std::u16string_view row, int s, int e);
     // A wave from Left to Right along Y in the spelling pen.
     void DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y);
+    // ===== colour values in the text (view/QXMemoColorValues.cpp) =====
+    // A box in its colour behind every colour value of the row, its text drawn again on it in
+    // black or white; set is the style set in effect for the row, TextLeft as DrawHighlights.
+    void DrawColorValues(zelvo::Surface& Canvas, int line, const TQXCustomMemoStyles* set, bool bInRect,
+                         const TRect& Rect, int TextLeft);
     // The head of a collapsed node or region.
     static bool IsClosedNode(const TTextAttribute& a);
     static bool IsClosedRegion(const TTextAttribute& a);
@@ -2403,6 +2447,15 @@ protected:
     std::unique_ptr<TBackgroundThread> FBkThread;
     std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
+    // The colour hint's window, made on first use with its way back to the control.
+    class ColorHintOwnerView;
+    std::unique_ptr<TColorHintForm> FColorHint;
+    TColorHintInfo FColorHintInfo;
+    bool FHighlightColorValues = false;
+    std::vector<TColorValueBox> FColorBoxes; // the painted row's values
+    std::vector<int> FColorBoxColumns;
+    // The next colour value of the walk from 0-based position From; false when none follows.
+    bool NextColorValue(zelvo::ColorRowScan& Scan, int From, TColorValueBox& Found);
     std::unique_ptr<THashedStringList> FHighlightFinds;
     std::unique_ptr<TAutoCorrect> FAutoCorrect;
     std::unique_ptr<TQFindForm> FFindForm;            // the find bar, made on first use

@@ -16,6 +16,7 @@
 #include "view/QXHexView.h"
 #include "view/QXHintWindow.h"
 #include "view/QXMemoGutter.h"
+#include "view/ColorHintForm.h"
 #include "view/SurfaceMeasure.h"
 
 namespace {
@@ -125,7 +126,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FLines->Add(u"");
     AttachLinesChanged();
 
-    FColorHintTimer = NewTimer(800);
+    FColorHintTimer = NewTimer(800, [this] { OnColorHintTimer(); });
     sbVert = FHost.CreateScrollBar(zelvo::ScrollBarKind::Vertical);
     sbHorz = FHost.CreateScrollBar(zelvo::ScrollBarKind::Horizontal);
     for (auto* bar : {sbVert.get(), sbHorz.get()}) {

@@ -113,6 +113,8 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             HideFoldHint();
         if (row >= 0)
             ShowFoldHint(row);
+        // The colour hint follows once the pointer rests.
+        FColorHintTimer->Restart();
         UpdateMouseCursor(X, Y);
         return;
     }

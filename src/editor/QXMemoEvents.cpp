@@ -280,6 +280,7 @@ void TQXCustomMemo::WndProc(TMessage& Message)
             FHintForm->Hide();
             FLSPHoverHint->Hide();
         }
+        HideColorHint();
         FHost.GetCaret().Destroy();
         FHasCaret = FCaretVisible = false;
         // The hex view's focus frame goes with the focus.

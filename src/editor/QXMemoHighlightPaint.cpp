@@ -10,6 +10,7 @@
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/HighlightMarks.h"
+#include "view/MarkSpans.h"
 
 #include <algorithm>
 #include <climits>
@@ -193,11 +194,8 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRec
         return;
     std::vector<int>& columns = FHighlightBuffers.columns;
     columns.clear();
-    for (const zelvo::HighlightPiece& p : pieces) {
-        columns.push_back(p.Start);
-        columns.push_back(p.End);
-        columns.push_back(std::max(p.End - 1, 0));
-    }
+    for (const zelvo::HighlightPiece& p : pieces)
+        zelvo::AddMarkColumns(columns, p.Start, p.End);
     // The marks' texts are the row's display text, which the measuring pass made.
     const std::u16string_view shown = TextPointsList(line, columns, &Canvas);
     const std::u16string_view row = FLines->View(line);
@@ -209,29 +207,16 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRec
         const zelvo::HighlightPiece& p = pieces[i];
         if (p.Bk == clNone && p.Fg == clNone)
             continue;
-        int x1 = columns[3 * i], x2 = columns[3 * i + 1];
-        const int last = columns[3 * i + 2];
-        if (last < x1 && last < x2) // right-to-left text
-            x2 = last;
-        x1 += left;
-        x2 += left;
-        if (x1 > x2)
-            std::swap(x1, x2);
+        int x1 = 0, x2 = 0;
+        zelvo::MarkSpan(columns, i, left, x1, x2);
         if (x2 < Rect.Left)
             continue;
         if (x1 > Rect.Right)
             continue; // further pieces may belong to an entry that lies further left
         const TRect mark{x1, Rect.Top, x2 + 1, Rect.Bottom};
-        const auto from = static_cast<std::size_t>(p.Start),
-                   length = static_cast<std::size_t>(p.End - p.Start);
-        std::u16string_view piece;
-        if (from + length <= shown.size()) {
-            piece = shown.substr(from, length);
-        } else { // past the measured part of a very long row
-            text.assign(row.substr(from, length));
-            SubstituteForDisplay(text);
-            piece = text;
-        }
+        const std::u16string_view piece = zelvo::MarkText(
+            shown, row, static_cast<std::size_t>(p.Start), static_cast<std::size_t>(p.End - p.Start), text,
+            [this](std::u16string& s) { SubstituteForDisplay(s); });
         if (p.Bk != clNone) {
             Canvas.SetBrushColor(ColorToRGB(p.Bk));
             Canvas.FillRect(mark);

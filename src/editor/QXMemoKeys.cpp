@@ -83,6 +83,7 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
         return;
     }
     TypePendingLeadSurrogate();
+    HideColorHint(); // a key goes to the text, past the hint
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
     FKeyIsDown = true;

@@ -134,6 +134,7 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     }
     HideDocumentMapPreview();
     FColorHintTimer->SetEnabled(false);
+    HideColorHint();
     FFileDrag = false;
     FSelectionDrag = false;
     FDragPending = false;

@@ -276,6 +276,7 @@ TPoint WheelPoint(const TMessage& Message)
 void TQXCustomMemo::WMMouseWheel(TMessage& Message)
 {
     FLSPHoverHint->Hide();
+    HideColorHint();
     Message.Result = 1;
     if (!FHost.Focused())
         return;
@@ -299,6 +300,7 @@ void TQXCustomMemo::WMMouseHWheel(TMessage& Message)
 void TQXCustomMemo::ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode ScrollCode, int& ScrollPos)
 {
     SetFocus();
+    HideColorHint();
     const int page = Sender == sbVert.get() ? VisibleRowMax() : VisiblePosCount();
     if (ScrollCode == zelvo::scPageUp)
         ScrollPos -= page;

@@ -42,6 +42,14 @@ public:
     virtual void HideMapPreview() {}
     virtual bool MapPreviewVisible() const { return false; }
     virtual void InvalidateMapPreview() {}
+    // ===== the colour hint =====
+    // A borderless top-level window at Bounds (in the control's client coordinates; it may
+    // reach outside the control) that the control paints (ColorHintPaint). It never takes the
+    // focus; its pointer moves, clicks and keys go to the control. Showing a shown one moves it.
+    virtual void ShowColorHint(const TRect& Bounds) { (void)Bounds; }
+    virtual void HideColorHint() {}
+    virtual bool ColorHintVisible() const { return false; }
+    virtual void InvalidateColorHint() {}
     // ===== the completion list =====
     // A borderless window inside the control at Bounds (client coordinates) that the control
     // paints (AutoCompletionPaint) and that holds the keyboard focus while shown: its keys,
@@ -76,7 +84,7 @@ public:
     virtual void SetFocus() = 0;
 
     // Whether a key is held now (the keyboard state behind key messages: VK_SHIFT,
-    // VK_CONTROL and VK_MENU are asked).
+    // VK_CONTROL and VK_MENU are asked), or a mouse button (VK_LBUTTON, VK_RBUTTON).
     virtual bool KeyPressed(int vk) const = 0;
 
     virtual UiQueue& Queue() = 0;

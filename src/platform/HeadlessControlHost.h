@@ -37,6 +37,17 @@ public:
     bool MapPreviewVisible() const override { return previewVisible_; }
     void InvalidateMapPreview() override { ++previewPaints_; }
     TPoint CursorClientPos() const override { return cursorPos_; }
+    // The colour hint: where it stands, whether shown, how often repainted.
+    void ShowColorHint(const TRect& Bounds) override
+    {
+        colorHintBounds_ = Bounds;
+        colorHintVisible_ = true;
+    }
+    void HideColorHint() override { colorHintVisible_ = false; }
+    bool ColorHintVisible() const override { return colorHintVisible_; }
+    void InvalidateColorHint() override { ++colorHintPaints_; }
+    const TRect& ColorHintBounds() const { return colorHintBounds_; }
+    int ColorHintPaints() const { return colorHintPaints_; }
     // The completion list: where it stands, whether shown and focused, how often repainted.
     void ShowCompletionList(const TRect& Bounds) override
     {
@@ -156,6 +167,9 @@ private:
     std::vector<TRect> invalidated_;
     bool annotationPanel_ = false;
     TRect previewBounds_;
+    TRect colorHintBounds_;
+    bool colorHintVisible_ = false;
+    int colorHintPaints_ = 0;
     TRect listBounds_;
     bool listVisible_ = false, listFocused_ = false;
     int listPaints_ = 0;

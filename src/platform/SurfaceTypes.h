@@ -28,6 +28,7 @@ constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clActiveBorder = clSystemColor | 10;
 constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clHotLight = clSystemColor | 26; // a hot-tracked item: links and clickable labels
 constexpr TColor clGradientActiveCaption = clSystemColor | 27;
 
 constexpr TColor RGBColor(int r, int g, int b)

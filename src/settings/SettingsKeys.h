@@ -263,6 +263,8 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(EditorMisc, HighlightColorSelectionText, Colour, u"16777215")                                          \
     X(EditorMisc, HighlightColorWords, Colour, u"255")                                                       \
     X(EditorMisc, HighlightColorWordsText, Colour, u"65535")                                                 \
+    X(EditorMisc, HighlightColors, Bool, u"1")                                                               \
+    X(EditorMisc, HighlightColorsInFileTypes, Text, u"css|less|sass|")                                       \
     X(EditorMisc, HighlightMinNumLines, Integer, u"3", .Range(2, 100))                                       \
     X(EditorMisc, HighlightStructVertHorz, Bool, u"1")                                                       \
     X(EditorMisc, HighlightStructure, Bool, u"1")                                                            \

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/QXIniFiles.h"
 #include "ui/LanguageFiles.h"
 
@@ -52,6 +53,24 @@ FontSpec Font(std::u16string family, int size, bool fixedPitch)
 }
 
 } // namespace
+
+bool HighlightsColorValues(std::u16string_view types, std::u16string_view syntaxName)
+{
+    if (syntaxName.empty())
+        return false;
+    // The types are "|"-separated syntax names, found ignoring case.
+    std::size_t start = 0;
+    while (start <= types.size()) {
+        std::size_t end = types.find(u'|', start);
+        if (end == std::u16string_view::npos)
+            end = types.size();
+        const std::u16string_view type = types.substr(start, end - start);
+        if (!type.empty() && SyntaxIs(syntaxName, type))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal)
 {
@@ -326,6 +345,12 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetCtrlColorFollowSyntax(flag(u"CtrlFollowSyntax", false));
     o.FHtmlMultiSyntax = flag(u"HtmlMultiSyntax", true);
     o.FAllowSyntaxInStrings = flag(u"AllowSyntaxInStrings", false);
+    o.FEnableColorHint = flag(u"EnableColorHint", true);
+    memo.SetHighlightColorValues(
+        flag(u"HighlightColors", true) &&
+        HighlightsColorValues(Settings(ini).Read(kEditorMiscHighlightColorsInFileTypes),
+                              memo.SyntaxStyles() ? std::u16string_view(memo.SyntaxStyles()->FSyntaxName)
+                                                  : std::u16string_view()));
     memo.SetDetectUTF8(flag(u"DetectUTF8", true));
     memo.SetDetectAll(flag(u"DetectAll", false));
     memo.SetDefaultEncoding(number(u"DefaultOpenEncoding", SystemAnsiCodePage()));

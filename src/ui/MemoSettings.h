@@ -15,6 +15,9 @@ namespace zelvo {
 
 class LanguageStores;
 
+// Whether a document of syntax syntaxName gets boxes behind its colour values: its name is one
+// of types ("|"-separated, as [EditorMisc] HighlightColorsInFileTypes holds them), ignoring case.
+bool HighlightsColorValues(std::u16string_view types, std::u16string_view syntaxName);
 // The highlighter an editor's values are kept under: its style set's syntax name ("PlainText"
 // counts as "Text"); without a set "Text", or "Terminal" for an ASCII document.
 std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal);

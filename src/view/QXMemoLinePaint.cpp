@@ -285,6 +285,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         const int left = textStart - 1;
         DrawHighlights(Canvas, line, bInRect, S.RowRect, left);
         FBkColor = rowBk;
+        // Colour values written in the text, on boxes of their colour.
+        DrawColorValues(Canvas, line, set, bInRect, S.RowRect, left);
     }
     if (FMultiEditMode)
         DrawMultiCursors(Canvas, line, bInRect, S.RowRect);

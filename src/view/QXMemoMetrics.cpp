@@ -286,7 +286,7 @@ const std::u16string& TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& 
 
 // --- pixels to positions ---------------------------------------------------------------------
 
-TFullPos TQXCustomMemo::CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws)
+TFullPos TQXCustomMemo::CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws, bool bCharacter)
 {
     if (!EnsureCell())
         return {0, 0};
@@ -317,7 +317,7 @@ TFullPos TQXCustomMemo::CharXYFromPos(int x, int Y, bool bPrinter, const std::u1
     if (!run)
         return {0, line};
     const zelvo::RunHit hit = run->XToCp(x);
-    return {hit.cp + hit.trailing, line};
+    return {hit.cp + (bCharacter ? 0 : hit.trailing), line};
 }
 
 int TQXCustomMemo::CharXFromPos(int line, int x, const std::u16string* ws)

@@ -150,6 +150,44 @@ TEST_F(MemoSettingsTest, TheHighlightingKeysReachTheEditor)
 
 // The indent guides' look, the fold guide's ends and size, and the colours of the find and
 // matching-word marks; the guide's width follows the screen's resolution, rounded.
+// Colour values get boxes in the syntaxes [EditorMisc] HighlightColorsInFileTypes names
+// (ignoring case; JScript also names JavaScript), unless HighlightColors is off; the colour
+// hint follows EnableColorHint.
+TEST_F(MemoSettingsTest, TheColourValueKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string syntax, ini;
+        bool boxes, hint;
+    } cases[] = {
+        {u"CSS", u"", true, true},
+        {u"PHP", u"", false, true},
+        {u"", u"", false, true},
+        {u"CSS", u"[EditorMisc]\nHighlightColors=0\nEnableColorHint=0\n", false, false},
+        {u"HTML", u"[EditorMisc]\nHighlightColorsInFileTypes=css|html|javascript|\n", true, true},
+        {u"JavaScript", u"[EditorMisc]\nHighlightColorsInFileTypes=CSS|JScript\n", true, true},
+        {u"CSS", u"[EditorMisc]\nHighlightColorsInFileTypes=html|\n", false, true},
+        {u"CSS", u"[EditorMisc]\nHighlightColorsInFileTypes=\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.syntax.begin(), c.syntax.end()) + " " +
+                     std::string(c.ini.begin(), c.ini.end()));
+        TQXCustomMemoStyles* styles = nullptr;
+        if (!c.syntax.empty()) {
+            auto set = std::make_unique<TQXCustomMemoStyles>();
+            set->FSyntaxName = c.syntax;
+            styles = memo->AdoptStyles(std::move(set));
+        }
+        memo->SetSyntaxStyles(styles);
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96);
+        EXPECT_EQ(memo->HighlightColorValues(), c.boxes);
+        EXPECT_EQ(memo->Options().FEnableColorHint, c.hint);
+        memo->SetSyntaxStyles(nullptr);
+    }
+    EXPECT_TRUE(HighlightsColorValues(u"css|less|sass|", u"Sass"));
+    EXPECT_FALSE(HighlightsColorValues(u"css|less|sass|", u"CSSX"));
+    EXPECT_FALSE(HighlightsColorValues(u"|", u""));
+}
+
 TEST_F(MemoSettingsTest, TheGuideAndMarkKeysReachTheEditor)
 {
     struct Case {

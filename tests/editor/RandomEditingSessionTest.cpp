@@ -93,6 +93,20 @@ TEST(RandomEditingSession, HardWrapSessionsUndoToTheStartAndRedoToTheEnd)
 
 // Sessions with hard wrap at the right margin that the seeded runs broke, shrunk to the steps
 // that broke them: each holds now.
+TEST(RandomEditingSession, ColourHintConversionsHold)
+{
+    const char16_t* document = u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345";
+    for (const std::uint8_t modes : {0, 1, 2, 4, 128}) {
+        SCOPED_TRACE(modes);
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(document, modes,
+                                                zelvo::fuzz::SplitEditingScript(
+                                                    u"ColorHint(4,0,2) Undo ColorHint(10,0,4) Ctrl+Click:1,1 "
+                                                    u"ColorHint(5,1,5) \"x\" ColorHint(9,1,1) Paint Redo "
+                                                    u"ColorHint(4,0,3) Undo Paint")),
+                  "");
+    }
+}
+
 TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
 {
     struct Case {

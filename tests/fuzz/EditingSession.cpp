@@ -31,6 +31,7 @@ constexpr std::array<std::u16string_view, kEditingSessionDocuments> kDocuments{
     u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F",
     u"trailing   \n  \nend  ",
     u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+    u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345",
 };
 
 struct KeyStep {
@@ -272,10 +273,10 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
             return step;
         }
     }
-    std::uint8_t op = byte % 44; // the last one (the default) double-clicks
+    std::uint8_t op = byte % 45; // the last one (the default) double-clicks
     // The window offers a binary document none of the column, fold, line and Format commands
-    // (nor bookmarks): a key instead.
-    if (binary && op >= 30 && op <= 36)
+    // (nor bookmarks, nor colour hints): a key instead.
+    if (binary && ((op >= 30 && op <= 36) || op == 43))
         op %= 13;
     if (op < 13) {
         const KeyStep& key = kKeys[op];
@@ -543,6 +544,13 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         const int col = in.Next() % 24, row = in.Next() % 8;
         d.MiddleClick(col, row);
         return u"MiddleClick:" + Number(col) + u"," + Number(row);
+    }
+    case 43: { // the colour hint over a text position: a notation or the swatch clicked
+        const int col = in.Next() % 24, row = in.Next() % 8, target = in.Next() % 6;
+        const std::u16string step =
+            u"ColorHint(" + Number(col) + u"," + Number(row) + u"," + Number(target) + u")";
+        d.Run(step);
+        return step;
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;

@@ -10,10 +10,12 @@
 #include "editor/Macro.h"
 #include "platform/Surface.h"
 #include "search/ReplaceAll.h"
+#include "settings/HtmlColorNames.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "view/ColorHintForm.h"
 #include "view/QXHexView.h"
 
 #include <array>
@@ -171,6 +173,11 @@ MessageDriver::MessageDriver(SurfaceFactory* surfaces)
         zelvo::AddCompletionEntry(*list, completionKind_ == 2 ? u"entry" : completionItem_, std::move(entry));
     };
     memo_->SetClipboard(&clipboard_);
+    // Colour names as the window answers them; boxes behind the colour values.
+    memo_->Events().OnGetHTMLColor = [](TObject*, const std::u16string& name, std::u16string& value) {
+        value = HtmlColorLookup(name);
+    };
+    memo_->SetHighlightColorValues(true);
     host_.SetHasPrimarySelection(true);
     host_.SetPrimarySelection(u"mid\r\ndle");
     host_.SetBoundsRect({0, 0, kViewWidth, kViewHeight});
@@ -239,6 +246,30 @@ void MessageDriver::Mouse(std::uint32_t msg, int col, int row, std::uintptr_t fl
     const int y = area.Top + row * std::max(cell.H, 1) + std::max(cell.H, 1) / 2;
     TMessage m{msg, flags, MAKELPARAM(x, y), 0};
     memo_->WndProc(m);
+}
+
+void MessageDriver::ColorHint(int col, int row, int target)
+{
+    // The pointer rests there until the hint's timer fires.
+    Mouse(WM_MOUSEMOVE, col, row, 0);
+    const TRect area = memo_->EditorRect(true, -1);
+    const TCellSize& cell = memo_->CellSize();
+    host_.SetCursorClientPos({area.Left + col * std::max(cell.W, 1) + std::max(cell.W, 1) / 4,
+                              area.Top + row * std::max(cell.H, 1) + std::max(cell.H, 1) / 2});
+    memo_->HideColorHint();
+    memo_->OnColorHintTimer();
+    TColorHintForm* hint = memo_->ColorHint();
+    if (!hint || !host_.ColorHintVisible())
+        return;
+    TRect r = hint->SwatchRect();
+    if (target < 5) {
+        const TColorHintLabel* labels[] = {&hint->lblWeb, &hint->lblHTMLName, &hint->lblRGB, &hint->lblHSV,
+                                           &hint->lblHSL};
+        r = labels[target]->Bounds;
+    }
+    hint->MouseMove(r.Left + 1, r.Top + 1);
+    hint->MouseUp(r.Left + 1, r.Top + 1);
+    memo_->HideColorHint();
 }
 
 void MessageDriver::Drop(int col, int row, std::uintptr_t flags)
@@ -822,6 +853,8 @@ bool MessageDriver::Tool(std::u16string_view step)
         m.SetHexView(true);
         HexKeys(keys);
         m.SetHexView(false);
+    } else if (name == u"ColorHint") {
+        ColorHint(num(0), num(1), num(2));
     } else if (name == u"Complete") {
         const std::u16string item = text(0);
         Complete(item, num(1), text(2));

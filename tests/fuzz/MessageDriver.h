@@ -174,6 +174,11 @@ public:
     // outside the BMP and a break). False for another name.
     bool Clipboard(std::u16string_view command);
 
+    // The pointer rests on a text position until the colour hint's timer fires; when the hint
+    // shows, its notation target (0 web, 1 name, 2 rgb, 3 hsv, 4 hsl) or, for 5, its swatch
+    // is clicked.
+    void ColorHint(int col, int row, int target);
+
     // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
     // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
     // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format

@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/ColorHintForm.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace {
 
@@ -217,6 +220,49 @@ TEST_F(QtMemoMouse, PressesInTheMapStripBelowTheBandScrollAfterThePreviewOpened)
         EXPECT_EQ(memo().CaretState().FCurY, 0) << "the caret stays";
         host.grab();
     }
+}
+
+// A colour value under a resting pointer opens the colour hint: a tool-tip window that does
+// not take the focus; a click on one of its notations writes the value that way.
+TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
+{
+    memo().SetMemoText(u"fill: rgb(10, 20, 30);");
+    host.activateWindow();
+    host.setFocus();
+    QElapsedTimer focusing;
+    focusing.start();
+    while (!host.hasFocus() && focusing.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
+    // No button held, as the platform reports it: an earlier test's press may have left the
+    // application's button state down.
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    const QPointF at = At(9, 0);
+    Move(At(2, 0), Qt::NoButton);
+    QCursor::setPos(host.mapToGlobal(at.toPoint()));
+    Move(at, Qt::NoButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (!host.ColorHintVisible() && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(host.ColorHintVisible());
+    QWidget* window = host.window()->findChild<QWidget*>(QStringLiteral("ColorHint"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(host.hasFocus()) << "the editor keeps the focus";
+    const TColorHintForm& form = *memo().ColorHint();
+    EXPECT_EQ(window->width(), form.ClientSize().cx);
+    window->grab();
+    const TRect label = form.lblHSL.Bounds;
+    const QPointF p(label.Left + 2, label.Top + 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    EXPECT_FALSE(host.ColorHintVisible());
+    EXPECT_EQ(memo().Lines()->View(0), u"fill: hsl(210, 50%, 8%);");
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)

@@ -34,6 +34,7 @@
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/EditCfg.h"
+#include "settings/HtmlColorNames.h"
 #include "settings/Settings.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
@@ -410,6 +411,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    // Colour names to values and back, for the colour boxes and the colour hint.
+    memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& colorName, std::u16string& value) {
+        value = zelvo::HtmlColorLookup(colorName);
+    };
     // The completion list: its stored height and its images at the monitor's resolution.
     memo->Events().OnGetAutoCompletionHeight = [this](TObject*, int& value) {
         zelvo::MemoGetAutoCompletionHeight(*FSettings, FClosingApplication, value);

@@ -215,6 +215,12 @@ TColor QtMemoHost::SystemColor(TColor Color) const
         return FromQColor(p.color(QPalette::Active, QPalette::HighlightedText));
     case clActiveBorder:
         return FromQColor(p.color(QPalette::Active, QPalette::Mid));
+    case clWindow:
+        return FromQColor(p.color(QPalette::Active, QPalette::Base));
+    case clWindowText:
+        return FromQColor(p.color(QPalette::Active, QPalette::Text));
+    case clHotLight:
+        return FromQColor(p.color(QPalette::Active, QPalette::Link));
     default:
         return ControlHost::SystemColor(Color);
     }

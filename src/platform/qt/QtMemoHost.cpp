@@ -287,6 +287,7 @@ QtMemoHost::~QtMemoHost()
     // while the widget they live on still exists.
     memo_.reset();
     delete mapPreview_;
+    delete colorHint_;
 }
 
 std::unique_ptr<Timer> QtMemoHost::CreateTimer()
@@ -383,6 +384,10 @@ bool QtMemoHost::KeyPressed(int vk) const
         return m & Qt::ControlModifier;
     case VK_MENU:
         return m & Qt::AltModifier;
+    case VK_LBUTTON:
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    case VK_RBUTTON:
+        return QGuiApplication::mouseButtons() & Qt::RightButton;
     default:
         return false;
     }

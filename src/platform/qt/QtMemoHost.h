@@ -75,6 +75,12 @@ public:
     void HideMapPreview() override;
     bool MapPreviewVisible() const override;
     void InvalidateMapPreview() override;
+    // The colour hint (QtColorHint.cpp): a tool-tip window above the pointer the control
+    // paints, in screen coordinates reached from the control's client ones.
+    void ShowColorHint(const TRect& Bounds) override;
+    void HideColorHint() override;
+    bool ColorHintVisible() const override;
+    void InvalidateColorHint() override;
     // The completion list (QtCompletionList.cpp): a child window the control paints, holding
     // the focus while shown; scroll bars and the highlight as the style draws them.
     void ShowCompletionList(const TRect& Bounds) override;
@@ -198,6 +204,7 @@ private:
     std::unique_ptr<TQXMemo> memo_;
     quint64 dragId_ = 0;
     QWidget* mapPreview_ = nullptr;     // owned here (its Qt parent is the top-level window)
+    QWidget* colorHint_ = nullptr;      // owned here, as the preview
     QWidget* completionList_ = nullptr; // a child: Qt frees it with this widget
     QWidget* hintWindow_ = nullptr;     // a child: Qt frees it with this widget
 
