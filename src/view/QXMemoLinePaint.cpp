@@ -282,6 +282,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         DrawHighlights(Canvas, line, bInRect, S.RowRect, left);
         FBkColor = rowBk;
     }
+    if (enabled && !bInRect)
+        PaintClipRow(Canvas, line, S.RowRect);
     if (FMultiEditMode)
         DrawMultiCursors(Canvas, line, bInRect, S.RowRect);
     FBkColor = savedBk;
