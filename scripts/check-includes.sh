@@ -87,6 +87,7 @@ editor/QXMemoBraces.cpp
 editor/QXMemoCaret.cpp
 editor/QXMemoCaretJobs.cpp
 editor/QXMemoClipboard.cpp
+editor/QXMemoClips.cpp
 editor/QXMemoCodeQueries.cpp
 editor/QXMemoColumnBlock.cpp
 editor/QXMemoComment.cpp

@@ -50,8 +50,13 @@ struct MemoInputState {
     bool FFindReplaceHighlight = false;
     TPoint FDotPoint{0, 0}; // where the text a completion replaces begins
     bool FAbbreviationExpanded = false;
+    // Clip mode: the tab stops of the clip (0: not in the mode), the stop selected next, the
+    // clip's first and last rows (-1 when idle), and whether the clip's undo group is open.
     int FClipTabs = 0;
     int FClipTabIndex = -1;
+    int FClipStartLine = -1;
+    int FClipEndLine = -1;
+    bool FClipUndoGroup = false;
 
     // --- the edit in progress
     bool FBackSpace = false;   // a Backspace is deleting

@@ -1451,8 +1451,14 @@ public:
     // behind the caret on its row follow the text; true when one moved
     // (editor/QXMemoTags.cpp).
     virtual bool UpdateTagPosData(int Delta);
+    // Rows added or removed by an insertion or deletion, for the clip mode's range; and the
+    // clip mode's marker boxes painted over a row's text.
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
+    virtual void PaintClipRow(zelvo::Surface& Canvas, int Row, const TRect& Rect)
+    {
+        (void)Canvas, (void)Row, (void)Rect;
+    }
     // ===== sync edit (editor/QXMemoSyncEdit.cpp) =====
     // The mode on or off; smart highlighting rests while it is on.
     void SetSyncEdit(bool Value);
@@ -1772,11 +1778,20 @@ public:
     {
         (void)Title, (void)Value;
     }
-    virtual void ExpandClip(int Clip, const std::u16string& Value) { (void)Clip, (void)Value; }
-    virtual void InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+    // Clip mode, which TQXMemo implements (editor/QXMemoClips.cpp): a clip text inserted
+    // over the selection with its tab stops to step through (AName: the abbreviation of a
+    // clip of the clip file, whose later lines take the first line's indentation; empty for
+    // an expanded abbreviation), and leaving the mode.
+    virtual void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs)
     {
-        (void)Value, (void)bMultiCursorTabs;
+        (void)AName, (void)AValue, (void)ATabs;
     }
+    virtual void ExitExpandClip() {}
+    // An expanded abbreviation (caret marks "|", stops "${n}" and "${n:text}", CR LF breaks)
+    // inserted over the selection as a clip: its later lines indented to the insertion
+    // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
+    // False, and nothing changed, when a stop's number is no number.
+    virtual bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs);
 
     // ===== the parameter hint (editor/QXMemoParameterHint.cpp) =====
     // Shows, moves or hides the signature hint of the call at the caret. bUseHintString takes
@@ -2737,6 +2752,22 @@ public:
     void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
     void MsgKeyPress(char16_t& Key);
     void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
+
+    // ===== clip mode and edit points (editor/QXMemoClips.cpp) =====
+    // The clip and everything done in its tab stops until the mode ends is one undo step.
+    void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs) override;
+    // Every marker left becomes its default text; the caret stays on its character.
+    void ExitExpandClip() override;
+    // Selects the next tab stop (all its places at once as carets when it has several);
+    // False, and the mode ended, when there is none.
+    bool SelectClipTabPos();
+    void ClipLinesAdded(int n) override;
+    void ClipLinesRemoved(int n) override;
+    void PaintClipRow(zelvo::Surface& Canvas, int Row, const TRect& Rect) override;
+    // The caret to the next (previous) empty attribute value, spot between two tags, or
+    // blank row.
+    void acnEmmetNextEditPoint();
+    void acnEmmetPreviousEditPoint();
 
     // ===== keyboard input: abbreviations and clips (TQXMemo) =====
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;

@@ -446,7 +446,7 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
             for (char16_t c : title)
                 if (c >= u'0' && c <= u'9')
                     clip = clip * 10 + (c - u'0');
-            ExpandClip(clip, value);
+            ExpandClip(name, value, clip);
         } else {
             InsertExpandedAbbreviation(value, multiCursorTabs);
         }

@@ -505,18 +505,27 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             TQXCustomMemo::KeyDown(Key, Shift);
         }
     };
+    // Every tab stop of the clip has been visited: the next Tab or Space ends clip mode and
+    // then does its ordinary work.
     const bool clipEnding = FClipTabs > 0 && FClipTabs < FClipTabIndex;
     if (Key == VK_TAB && Shift == 0) {
         if (clipEnding)
-            FClipTabs = 0; // the clip expansion ends
-        if (!FTabShouldExpandAbbreviations || FClipTabs != 0 || SelectionExists())
+            ExitExpandClip();
+        if (FClipTabs > 0) {
+            if (SelectClipTabPos())
+                Key = 0;
+            else
+                TQXCustomMemo::KeyDown(Key, Shift);
+        } else if (!FTabShouldExpandAbbreviations || SelectionExists()) {
             TQXCustomMemo::KeyDown(Key, Shift);
-        else
+        } else {
             expand();
+        }
         return;
     }
     if (Key == VK_SPACE && Shift == 0 && FSpaceShouldExpandAbbreviations && (FClipTabs == 0 || clipEnding)) {
-        FClipTabs = 0; // a clip expansion whose last tab stop was reached ends
+        if (clipEnding)
+            ExitExpandClip();
         if (SelectionExists())
             TQXCustomMemo::KeyDown(Key, Shift);
         else
@@ -524,7 +533,7 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE && FClipTabs >= 1)
-        FClipTabs = 0;
+        ExitExpandClip();
     TQXCustomMemo::KeyDown(Key, Shift);
 }
 

@@ -426,6 +426,9 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
             LeaveSyncBlockOutside(FCurY);
         }
     }
+    // A click outside the clip's rows ends clip mode.
+    if (FClipTabs > 0 && (FCurY < FClipStartLine || FCurY > FClipEndLine))
+        ExitExpandClip();
 
     if (!FHost.GetCaret().Visible()) {
         if (SelectionExists()) {

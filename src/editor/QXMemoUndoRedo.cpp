@@ -6,7 +6,8 @@
 #include "view/QXHexView.h"
 
 // An open sync-edit block is left first: its occurrences and corners would not survive the
-// text changing under them, and undo then takes back the block's change as one step.
+// text changing under them, and undo then takes back the block's change as one step. So is
+// clip mode: its group closes, and undo takes the whole clip back.
 namespace {
 
 // The host reloads the document in its other form when a step went over a hex-editing
@@ -25,6 +26,8 @@ void SwitchHexEditing(TQXCustomMemo& Memo)
 void TQXCustomMemo::Undo()
 {
     LeaveSyncBlockOutside(-1);
+    if (FClipTabs > 0 || FClipUndoGroup)
+        ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
 }
@@ -32,6 +35,8 @@ void TQXCustomMemo::Undo()
 void TQXCustomMemo::Redo()
 {
     LeaveSyncBlockOutside(-1);
+    if (FClipTabs > 0 || FClipUndoGroup)
+        ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
 }

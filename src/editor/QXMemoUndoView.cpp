@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace zelvo {
 
@@ -28,6 +29,30 @@ TQXUndoList* MemoUndoView::InternalUndoList()
 void MemoUndoView::UndoChange()
 {
     memo_.UndoChange();
+}
+
+int MemoUndoView::ClipTabs() const
+{
+    return memo_.FClipTabs;
+}
+
+int MemoUndoView::ClipTabIndex() const
+{
+    return memo_.FClipTabIndex;
+}
+
+// The list ends clip mode when an edit is made after the last tab stop, and a record of the
+// clip's insertion leaves it when it is undone. Either comes in the middle of an edit or a
+// replay, which must find text, carets and selection as they are: the mode only ends and its
+// undo group closes in front of the record being added. (Every stop has been visited by
+// then, so no marker waits for its default text.)
+void MemoUndoView::ExitExpandClip()
+{
+    memo_.FClipTabs = 0;
+    memo_.FClipTabIndex = memo_.FClipStartLine = memo_.FClipEndLine = -1;
+    if (std::exchange(memo_.FClipUndoGroup, false))
+        memo_.FUndoList->Add(std::make_unique<TClipEndUndo>());
+    memo_.Invalidate();
 }
 
 void MemoUndoView::Undo()

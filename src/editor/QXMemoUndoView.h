@@ -52,9 +52,9 @@ public:
     bool HexView() const override;
     bool BinaryMode() const override;
 
-    int ClipTabs() const override { return 0; }
-    int ClipTabIndex() const override { return 0; }
-    void ExitExpandClip() override {}
+    int ClipTabs() const override;
+    int ClipTabIndex() const override;
+    void ExitExpandClip() override;
 
     void SetMultiEditMode(bool Value) override;
     void SetMultiCursorList(const std::vector<TMultiCursorPos>& List) override;

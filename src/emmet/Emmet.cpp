@@ -30,6 +30,14 @@ std::optional<std::u16string> ReadDataFile(std::u16string_view name)
 
 } // namespace
 
+bool SyntaxNameIs(std::u16string_view name, std::u16string_view expected)
+{
+    if (zelvo::FoldIniName(name) == zelvo::FoldIniName(expected))
+        return true;
+    // Our JavaScript highlighter is the script highlighter those names mean.
+    return zelvo::FoldIniName(expected) == u"jscript" && zelvo::FoldIniName(name) == u"javascript";
+}
+
 std::u16string EmmetSyntaxFor(bool hasStyleSet, std::u16string_view styleSetName, bool isCssScriptType,
                               std::u16string_view statusSyntaxName)
 {
@@ -38,19 +46,20 @@ std::u16string EmmetSyntaxFor(bool hasStyleSet, std::u16string_view styleSetName
         name = u"svg";
     if (!hasStyleSet)
         return name;
-    if (isCssScriptType || styleSetName == u"css")
+    if (isCssScriptType || SyntaxNameIs(styleSetName, u"css"))
         return u"css";
-    if (styleSetName == u"Html" || styleSetName == u"xHtml")
+    if (SyntaxNameIs(styleSetName, u"Html") || SyntaxNameIs(styleSetName, u"xHtml"))
         return u"html";
-    if (styleSetName == u"JScript")
+    if (SyntaxNameIs(styleSetName, u"JScript"))
         return u"jsx";
-    if (styleSetName == u"XML")
+    if (SyntaxNameIs(styleSetName, u"XML"))
         return u"xml";
-    if (styleSetName == u"XSL" || styleSetName == u"XSLT")
+    if (SyntaxNameIs(styleSetName, u"XSL") || SyntaxNameIs(styleSetName, u"XSLT"))
         return u"xsl";
-    if (styleSetName == u"scss" || styleSetName == u"sass" || styleSetName == u"less")
-        return std::u16string(styleSetName);
-    if (styleSetName == u"Markdown")
+    for (std::u16string_view own : {u"scss", u"sass", u"less"})
+        if (SyntaxNameIs(styleSetName, own))
+            return std::u16string(own);
+    if (SyntaxNameIs(styleSetName, u"Markdown"))
         return u"md";
     return name;
 }

@@ -29,6 +29,10 @@ struct TExpandOptions {
     int WordwrapAt = 80;
 };
 
+// Whether a highlighter's syntax name is the named one: letter case aside, and "JavaScript"
+// for "JScript".
+bool SyntaxNameIs(std::u16string_view name, std::u16string_view expected);
+
 // The Emmet syntax at the caret: the style set in force there (none: `hasStyleSet` false),
 // whether its script type is the style-sheet type, and the highlighter name the status bar
 // shows. Empty when Emmet does not apply.

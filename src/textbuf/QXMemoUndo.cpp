@@ -196,6 +196,8 @@ const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005",
 const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032",
                                             &MakeUndoRecord<TMacroStartUndo>};
 const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeUndoRecord<TMacroEndUndo>};
+const TUndoClass TClipStartUndo::ClassInfo{"TClipStartUndo", "TUndo", u"", &MakeUndoRecord<TClipStartUndo>};
+const TUndoClass TClipEndUndo::ClassInfo{"TClipEndUndo", "TUndo", u"", &MakeUndoRecord<TClipEndUndo>};
 const TUndoClass TMultiEditStartUndo::ClassInfo{"TMultiEditStartUndo", "TUndo", u"",
                                                 &MakeUndoRecord<TMultiEditStartUndo>};
 const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
@@ -203,7 +205,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 40> kUndoClasses{
+constexpr std::array<const TUndoClass*, 42> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -222,6 +224,8 @@ constexpr std::array<const TUndoClass*, 40> kUndoClasses{
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,
     &TMultiEditEndUndo::ClassInfo,
+    &TClipStartUndo::ClassInfo,
+    &TClipEndUndo::ClassInfo,
     &TConvertCodepageUndo::ClassInfo,
     &TReplaceAllUndo::ClassInfo,
     &TBlockCommentUndo::ClassInfo,
@@ -869,6 +873,8 @@ int TQXUndoList::Add(std::unique_ptr<TUndo> Item)
         return -1;
     if (Item->FMasterMemo == nullptr)
         Item->FMasterMemo = FMasterMemo;
+    // An edit made once every tab stop of a clip was visited ends the clip: the clip's group
+    // closes in front of this record, which is a step of its own.
     if (FMasterMemo != nullptr && FMasterMemo->ClipTabs() > 0) {
         if (FMasterMemo->ClipTabIndex() <= FMasterMemo->ClipTabs())
             Item->FInsideAbbreviation = true;
@@ -984,9 +990,8 @@ void TQXUndoList::Undo()
         TUndo* rec = Get(FPos);
         rec->FMasterMemo = Memo();
         replaying = true;
-        const bool macroEnd = dynamic_cast<TMacroEndUndo*>(rec) != nullptr;
-        const bool multiEnd = dynamic_cast<TMultiEditEndUndo*>(rec) != nullptr;
-        if (!macroEnd && !multiEnd)
+        const auto group = GroupMarkedBy(*rec, false);
+        if (!group)
             rec->Undo();
         ++FPos;
         CountUndone();
@@ -996,10 +1001,8 @@ void TQXUndoList::Undo()
         replaying = false;
         scope.End();
         replaying = true;
-        if (macroEnd) {
-            ReplayGroup(*view, GroupKind::Macro, *rec, true);
-        } else if (multiEnd) {
-            ReplayGroup(*view, GroupKind::MultiEdit, *rec, true);
+        if (group) {
+            ReplayGroup(*view, *group, *rec, true);
         } else {
             view->UndoChange();
             if (rec->UndoesWithOlder())
@@ -1029,12 +1032,9 @@ void TQXUndoList::Redo()
         CountRedone();
         TUndo* rec = Get(FPos);
         rec->FMasterMemo = Memo();
-        if (dynamic_cast<TMacroStartUndo*>(rec) != nullptr) {
+        if (const auto group = GroupMarkedBy(*rec, true)) {
             scope.End();
-            ReplayGroup(*view, GroupKind::Macro, *rec, false);
-        } else if (dynamic_cast<TMultiEditStartUndo*>(rec) != nullptr) {
-            scope.End();
-            ReplayGroup(*view, GroupKind::MultiEdit, *rec, false);
+            ReplayGroup(*view, *group, *rec, false);
         } else {
             WriteTrace(*view, u">TUndo.Redo ", rec->Action(), rec->ActionText());
             rec->Redo();
@@ -1048,7 +1048,28 @@ void TQXUndoList::Redo()
     }
 }
 
-// A macro run or a multi-caret edit, from the marker that Undo or Redo met to the
+// The markers of each kind of group: the one that opens it and the one that closes it.
+struct TQXUndoList::GroupMarkers {
+    const TUndoClass* start;
+    const TUndoClass* end;
+    GroupKind kind;
+};
+
+std::optional<TQXUndoList::GroupKind> TQXUndoList::GroupMarkedBy(const TUndo& Rec, bool bStart)
+{
+    static const GroupMarkers kGroups[] = {
+        {&TMacroStartUndo::ClassInfo, &TMacroEndUndo::ClassInfo, GroupKind::Macro},
+        {&TMultiEditStartUndo::ClassInfo, &TMultiEditEndUndo::ClassInfo, GroupKind::MultiEdit},
+        {&TClipStartUndo::ClassInfo, &TClipEndUndo::ClassInfo, GroupKind::Clip},
+    };
+    const TUndoClass* cls = &Rec.ClassType();
+    for (const GroupMarkers& g : kGroups)
+        if (cls == (bStart ? g.start : g.end))
+            return g.kind;
+    return std::nullopt;
+}
+
+// A macro run, a multi-caret edit or a clip, from the marker that Undo or Redo met to the
 // marker at the group's other end; both markers count as steps of their own.
 void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, bool bUndo)
 {
@@ -1074,10 +1095,7 @@ void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, boo
             }
             TUndo* rec = Get(FPos);
             rec->FMasterMemo = Memo();
-            complete = bUndo ? (multiEdit ? dynamic_cast<TMultiEditStartUndo*>(rec) != nullptr
-                                          : dynamic_cast<TMacroStartUndo*>(rec) != nullptr)
-                             : (multiEdit ? dynamic_cast<TMultiEditEndUndo*>(rec) != nullptr
-                                          : dynamic_cast<TMacroEndUndo*>(rec) != nullptr);
+            complete = GroupMarkedBy(*rec, bUndo) == Kind;
             if (bUndo) {
                 if (!complete)
                     rec->Undo();

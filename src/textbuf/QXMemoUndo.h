@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -270,6 +271,19 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
 };
 
+// A clip expansion with everything done in its tab stops: undone and redone as one step.
+class TClipStartUndo : public zelvo::GroupMarkerUndo {
+public:
+    static const TUndoClass ClassInfo;
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+};
+
+class TClipEndUndo : public zelvo::GroupMarkerUndo {
+public:
+    static const TUndoClass ClassInfo;
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+};
+
 class TMultiEditStartUndo : public zelvo::MultiEditMarkerUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -332,8 +346,11 @@ public:
 
 private:
     class PerformScope;
-    enum class GroupKind { Macro, MultiEdit };
+    enum class GroupKind { Macro, MultiEdit, Clip };
 
+    struct GroupMarkers;
+    // The group that Rec opens (bStart) or closes, if it is a group marker.
+    static std::optional<GroupKind> GroupMarkedBy(const TUndo& Rec, bool bStart);
     void ReplayGroup(zelvo::UndoHost& View, GroupKind Kind, TUndo& Marker, bool bUndo);
     void ReportUndoError(zelvo::UndoHost& View);
     void ReportFailure(zelvo::UndoHost& View, const std::exception& E);

@@ -288,6 +288,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         // Colour values written in the text, on boxes of their colour.
         DrawColorValues(Canvas, line, set, bInRect, S.RowRect, left);
     }
+    if (enabled && !bInRect)
+        PaintClipRow(Canvas, line, S.RowRect);
     if (FMultiEditMode)
         DrawMultiCursors(Canvas, line, bInRect, S.RowRect);
     FBkColor = savedBk;

@@ -29,15 +29,20 @@ class HookedMemo : public TQXMemo {
 public:
     explicit HookedMemo(zelvo::ControlHost& host) : TQXMemo(host) {}
     ~HookedMemo() override { StopTimersAndThreads(true); }
-    void ExpandClip(int Clip, const std::u16string& Value) override
+    void ExpandClip(const std::u16string& Name, const std::u16string& Value, int Tabs) override
     {
-        clip = Clip;
+        clip = Tabs;
+        clipName = Name;
         clipValue = Value;
     }
-    void InsertExpandedAbbreviation(const std::u16string& Value, bool) override { abbreviation = Value; }
+    bool InsertExpandedAbbreviation(const std::u16string& Value, bool) override
+    {
+        abbreviation = Value;
+        return true;
+    }
     void UpdateParameterHint(bool, bool) override { ++parameterHints; }
     int clip = -1;
-    std::u16string clipValue, abbreviation;
+    std::u16string clipName, clipValue, abbreviation;
     int parameterHints = 0;
 };
 
@@ -404,6 +409,7 @@ TEST_F(CompletionTest, AnAbbreviationOverASelectionIsExpandedByTheHost)
     KeyDown(VK_RETURN);
     EXPECT_EQ(asked, std::vector<std::u16string>{u"ul>li|1|#"});
     EXPECT_EQ(hooks->clip, 3);
+    EXPECT_EQ(hooks->clipName, u"ul>li") << "a clip of the clip file goes in under its name";
     EXPECT_EQ(hooks->clipValue, u"<b>x</b>");
     EXPECT_FALSE(Visible());
 

@@ -22,6 +22,12 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         bool wrap;
         std::vector<const char16_t*> steps;
     } cases[] = {
+        // Expanded abbreviations: Tab through the stops, typing into them, Escape, and undo
+        // in the middle of clip mode, which takes the whole clip back as one step.
+        {u"ab\ncd", false, {u"Clip(0,0)", uR"("x")", u"Tab", uR"("y")", u"Tab", u"Tab", u"Undo", u"Redo"}},
+        {u"ab\ncd", true, {u"End", u"Clip(1,0)", uR"("li")", u"Tab", u"Escape", u"Undo", u"Undo", u"Redo"}},
+        {u"ab\ncd", false, {u"Ctrl+A", u"Clip(2,1)", uR"("q")", u"Tab", uR"("r")", u"Undo", u"Undo"}},
+        {u"ab\ncd", false, {u"Clip(5,0)", uR"("p")", u"Ctrl+Click:1,1", uR"("z")", u"Tab", u"Escape"}},
         // Enter before a closed selection fold moves the fold down; cutting its head line then
         // shows the rows it folded instead of leaving them hidden.
         {u"\tone\n\t\ttwo\nthree\t", true, {u"Ctrl+A", u"AddSelectionFold", uR"("\u000D")", u"Cut"}},

@@ -250,6 +250,10 @@ std::u16string ToolStep(Reader& in, int tool)
         auto margin = Number(in.Next() % 64);
         return call(u"HardWrap", {margin, Switch(in)});
     }
+    case 15: { // an expanded abbreviation with its tab stops: clip mode, which Tab steps through
+        auto clip = Number(in.Next() % 16);
+        return call(u"Clip", {clip, Switch(in)});
+    }
     default:
         return call(u"HexView", {HexKeys(in)});
     }
@@ -258,7 +262,7 @@ std::u16string ToolStep(Reader& in, int tool)
 // Op bytes from here on pick a text tool with its parameters; the ones below are the actions
 // of Step's own table.
 constexpr std::uint8_t kFirstToolByte = 215;
-constexpr int kTools = 20; // from 15 on: hex-view sessions
+constexpr int kTools = 21; // from 16 on: hex-view sessions
 
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in, bool binary)
@@ -267,7 +271,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     if (byte >= kFirstToolByte) {
         const int tool = (byte - kFirstToolByte) % kTools;
         // The window offers a binary document no text tool, only the hex view's keys.
-        if (!binary || tool >= 15) {
+        if (!binary || tool >= 16) {
             const std::u16string step = ToolStep(in, tool);
             d.Run(step);
             return step;
@@ -634,6 +638,12 @@ std::string RunSteps(MessageDriver& d, std::u16string log, const std::function<b
             d.Command(u"SyncEdit");
             if (std::string broken = checked(); !broken.empty())
                 return Failure("leaving sync edit: " + broken, log);
+        }
+        // Clip mode is left as the user would, so that the clip becomes one step.
+        if (memo.InputState().FClipTabs > 0 || memo.InputState().FClipUndoGroup) {
+            d.Key(VK_ESCAPE, 0);
+            if (std::string broken = checked(); !broken.empty())
+                return Failure("leaving clip mode: " + broken, log);
         }
         // Compare mode is left as the user would, so that its session becomes one step.
         if (memo.TextDiffMode()) {

@@ -819,6 +819,21 @@ bool MessageDriver::Tool(std::u16string_view step)
         } catch (const ESuperSortError&) {
             // The window shows the message; nothing moved.
         }
+    } else if (name == u"Clip") {
+        // As the abbreviation commands insert an expansion: its marks become tab stops, the
+        // first one selected, and the keys that follow step through them or end the clip.
+        static constexpr std::array<std::u16string_view, 8> kClips{
+            u"<a href=\"${1}\">${2:text}</a>|",
+            u"<ul>\r\n\t<li>|</li>\r\n\t<li>|</li>\r\n</ul>",
+            u"|-|\r\n|-|\r\n|-|",
+            u"if (${1:cond}) {|}",
+            u"${a}",
+            u"<{#1 x}>${1:x}</${1:x}>\r\n",
+            u"${12:a}${1:b}${2}|",
+            u"x: |;",
+        };
+        const auto at = static_cast<std::size_t>(num(0) < 0 ? -(num(0) + 1) : num(0)) % kClips.size();
+        m.InsertExpandedAbbreviation(std::u16string(kClips[at]), flag(1));
     } else if (name == u"WrapAtColumn") {
         const int columns = num(0);
         m.SetWrapAtColumn(columns > 0);

@@ -10,6 +10,7 @@
 #include "app/forms/SavingController.h"
 #include "app/forms/PrintController.h"
 #include "app/forms/TextToolsController.h"
+#include "app/forms/EmmetController.h"
 #include "app/forms/OpeningController.h"
 #include "ui/forms/LanguageController.h"
 
@@ -110,7 +111,7 @@ void TMainForm::ConstructWindow()
 {
     // The window's parts: each does nothing until the window connects it.
     zelvo::MakeParts(*this, FCommands, FTabControl, FSaving, FFileChanges, FHex, FView, FMacros, FCommandLine,
-                     FCompare, FStatus, FTextTools, FOpening, FSpelling, FPrint);
+                     FCompare, FStatus, FTextTools, FOpening, FSpelling, FPrint, FEmmet);
     CreateTabBar();
     FOpening->CreateLoadProgress();
     FormCreate();
@@ -469,6 +470,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
     FSearching->ConnectMemo(host);
     FSpelling->ConnectMemo(*memo);
+    FEmmet->ConnectMemo(*memo);
 }
 
 zelvo::QtMemoHost* TMainForm::GetMemoControl(int tabIndex) const

@@ -62,6 +62,7 @@ class StatusController;
 class TabBarController;
 class CompareController;
 class TextToolsController;
+class EmmetController;
 class PrintController;
 class OpeningController;
 class CommandLineController;
@@ -255,6 +256,9 @@ public:
     // ===== the commands on the document shown and the text tools (TextToolsController) =====
     zelvo::TextToolsController& TextTools() const { return *FTextTools; }
 
+    // ===== abbreviations, clips and the Emmet commands (EmmetController) =====
+    zelvo::EmmetController& EmmetCommands() const { return *FEmmet; }
+
     // ===== printing and the print preview (PrintController) =====
     zelvo::PrintController& Printing() const { return *FPrint; }
 
@@ -432,4 +436,5 @@ private:
     Part<zelvo::TextToolsController> FTextTools;
     Part<zelvo::PrintController> FPrint;
     Part<zelvo::SpellingController> FSpelling;
+    Part<zelvo::EmmetController> FEmmet;
 };

@@ -33,6 +33,8 @@
 #include "app/forms/OpeningController.h"
 #include "app/forms/OpeningWindowHost.h"
 #include "app/forms/TextToolsWindowHost.h"
+#include "app/forms/EmmetController.h"
+#include "app/forms/EmmetWindowHost.h"
 #include "app/forms/ViewController.h"
 #include "app/forms/ViewWindowHost.h"
 #include "editor/Macro.h"
@@ -411,6 +413,17 @@ public:
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::LanguageStores& Language() const override { return form_.Language(); }
     bool WriteSettings() override { return form_.WriteSettings(); }
+};
+
+template <>
+class TMainForm::PartView<zelvo::EmmetController> final : public WindowPart<zelvo::EmmetWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QString StatusSyntaxName() const override { return form_.Status().GetStatusSyntaxName(); }
+    bool MacroRecording() const override { return form_.Macros().MacroRecording(); }
+    bool IsTextMemoActive() const override { return form_.IsTextMemoActive(); }
 };
 
 template <>

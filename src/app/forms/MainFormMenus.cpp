@@ -8,6 +8,7 @@
 #include "app/forms/CompareController.h"
 #include "app/forms/PrintController.h"
 #include "app/forms/TextToolsController.h"
+#include "app/forms/EmmetController.h"
 #include "app/forms/OpeningController.h"
 #include "app/forms/ViewController.h"
 #include "platform/qt/QtText.h"
@@ -292,6 +293,7 @@ void TMainForm::ConnectOwnHandlers()
             &TMainForm::mColorSchemesSubMenuPopup);
     FTextTools->ConnectCommandHandlers();
     FPrint->ConnectCommandHandlers();
+    FEmmet->ConnectCommandHandlers();
     FView->ConnectViewCommandHandlers();
     FCompare->ConnectCompareHandlers();
     CreateStatusPanels();
