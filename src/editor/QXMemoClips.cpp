@@ -22,6 +22,18 @@ std::u16string ReplaceAll(std::u16string text, std::u16string_view what, std::u1
     return text;
 }
 
+// A marker becomes its default text through the editor's insertion, with its record. False
+// when the insertion left the row as it was (a mode in which the editor takes no text).
+bool ReplaceMarker(TQXMemo& memo, int row, const zelvo::clip::Marker& m)
+{
+    TQXMemoStrings& lines = *memo.Lines();
+    const std::u16string before = lines.Get(row);
+    memo.SetSelection2(static_cast<int>(m.Start), row, static_cast<int>(m.End), row, false, false);
+    memo.InsertText(m.Default, false);
+    const std::u16string_view now = row < lines.Count() ? lines.View(row) : std::u16string_view();
+    return now != before;
+}
+
 // The clip before a new one ends first; the selection, which the new text replaces, stays
 // on its text: a marker put back before it on its row moves it by what the row lost.
 void EndClipKeepingSelection(TQXMemo& memo)
@@ -154,8 +166,10 @@ bool TQXMemo::SelectClipTabPos()
     for (int row = last; row >= first; --row) {
         std::size_t from = 0;
         while (const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, true)) {
-            SetSelection2(static_cast<int>(m->Start), row, static_cast<int>(m->End), row, false, false);
-            InsertText(m->Default, false);
+            if (!ReplaceMarker(*this, row, *m)) {
+                from = m->End;
+                continue;
+            }
             places.push_back({row, static_cast<int>(m->Start), static_cast<int>(m->Default.size())});
             from = m->Start + m->Default.size();
         }
@@ -201,8 +215,10 @@ void TQXMemo::ExitExpandClip()
         for (int row = first; row <= last; ++row) {
             std::size_t from = 0;
             while (const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, false)) {
-                SetSelection2(static_cast<int>(m->Start), row, static_cast<int>(m->End), row, false, false);
-                InsertText(m->Default, false);
+                if (!ReplaceMarker(*this, row, *m)) {
+                    from = m->End;
+                    continue;
+                }
                 // The caret keeps its character: what shrank before it moves it left.
                 const int start = static_cast<int>(m->Start), end = static_cast<int>(m->End);
                 const int now = start + static_cast<int>(m->Default.size());

@@ -100,6 +100,19 @@ TEST_F(ClipsTest, AClipOverTheSelectedStopOfAnotherReplacesIt)
     EXPECT_EQ(u"long-X", Rows()[0]);
 }
 
+// A marker the editor cannot replace (it takes no text in sync edit) is passed over, not
+// tried again for ever.
+TEST_F(ClipsTest, AMarkerThatCannotBeReplacedIsPassedOver)
+{
+    Load(u"|");
+    memo->ExpandClip(u"", u"{#1 a}-{#2}", 2);
+    memo->SetSyncEdit(true);
+    memo->ExitExpandClip();
+    EXPECT_EQ(0, ClipTabs());
+    EXPECT_EQ(u"a-{#2}", Rows()[0]);
+    memo->SetSyncEdit(false);
+}
+
 TEST_F(ClipsTest, AStopUsedTwiceIsEditedAtBothPlaces)
 {
     Load(u"|");
