@@ -165,7 +165,11 @@ bool TQXMemo::SelectClipTabPos()
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
     for (int row = last; row >= first; --row) {
         std::size_t from = 0;
-        while (const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, true)) {
+        // Under word wrap a replacement lays its line out again, which can take rows away.
+        while (row < FLines->Count()) {
+            const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, true);
+            if (!m)
+                break;
             if (!ReplaceMarker(*this, row, *m)) {
                 from = m->End;
                 continue;
@@ -174,6 +178,10 @@ bool TQXMemo::SelectClipTabPos()
             from = m->Start + m->Default.size();
         }
     }
+    // Rows re-wrapped by a replacement above a place found earlier can leave it past its row.
+    std::erase_if(places, [this](const Place& p) {
+        return p.row >= FLines->Count() || p.start + p.length > FLines->GetLineLength(p.row);
+    });
     if (places.empty()) {
         ExitExpandClip();
         return false;
@@ -212,9 +220,12 @@ void TQXMemo::ExitExpandClip()
     const int first = std::max(FClipStartLine, 0);
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
     for (int number = 1; number <= tabs; ++number) {
-        for (int row = first; row <= last; ++row) {
+        for (int row = first; row <= last && row < FLines->Count(); ++row) {
             std::size_t from = 0;
-            while (const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, false)) {
+            while (row < FLines->Count()) {
+                const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, false);
+                if (!m)
+                    break;
                 if (!ReplaceMarker(*this, row, *m)) {
                     from = m->End;
                     continue;
