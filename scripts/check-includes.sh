@@ -89,6 +89,8 @@ editor/QXMemoCaretJobs.cpp
 editor/QXMemoClipboard.cpp
 editor/QXMemoClips.cpp
 editor/QXMemoCodeQueries.cpp
+editor/QXMemoColorHint.cpp
+editor/QXMemoColorValues.cpp
 editor/QXMemoColumnBlock.cpp
 editor/QXMemoComment.cpp
 editor/QXMemoCompletion.cpp
@@ -101,8 +103,10 @@ editor/QXMemoDrop.cpp
 editor/QXMemoEditorConfig.cpp
 editor/QXMemoEnter.cpp
 editor/QXMemoEvents.cpp
+editor/QXMemoExport.cpp
 editor/QXMemoFind.cpp
 editor/QXMemoFoldScan.cpp
+editor/QXMemoFunctionList.cpp
 editor/QXMemoGutterHost.cpp
 editor/QXMemoHexView.cpp
 editor/QXMemoHighlightPaint.cpp
@@ -138,14 +142,10 @@ editor/QXMemoUpdateRegion.cpp
 editor/QXMemoWordQueries.cpp
 view/QXMemoAnnotationBar.cpp
 view/QXMemoCaretView.cpp
-view/QXMemoColorHint.cpp
-view/QXMemoColorValues.cpp
-view/QXMemoExport.cpp
 view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
 view/QXMemoFonts.cpp
-view/QXMemoFunctionList.cpp
 view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp

@@ -46,6 +46,10 @@
 //   QXMemoDocument.cpp  the document: attributes, whole text, modified state, encoding
 //   QXMemoEditorConfig.cpp  .editorconfig values, the read-only state, log monitoring
 //   QXMemoHexView.cpp  switching to and from the hex view, its settings
+//   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
+//   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
+//   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
+//   QXMemoExport.cpp  the document as HTML, XHTML and RTF
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
 // view/
 //   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
@@ -56,8 +60,6 @@
 //   QXMemoLinePaint.cpp  one row; QXMemoTokenizer.cpp its styled segments;
 //   QXMemoSegments.cpp  one segment on the screen; QXMemoSegmentColors.cpp its colours
 //   QXMemoRowDecorations.cpp  what is drawn over a row's text
-//   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
-//   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
 //   QXMemoCaretView.cpp  the system caret, the cursor line, the top-line panel
 //   QXMemoGutter.cpp  the gutter; QXMemoRuler.cpp the ruler; QXMemoAnnotationBar.cpp the
 //                     annotation bar
@@ -180,7 +182,7 @@ struct HighlightEntry;  // one text the row painter marks (view/HighlightMarks.h
 enum class BkJob;       // a job of the background thread (editor/BackgroundJobs.h)
 enum class TagTreeKind; // the tag trees (editor/TagTree.h)
 class TagTreeRows;
-struct ColorRowScan; // the box recogniser's walk over one row (view/QXMemoColorValues.cpp)
+struct ColorRowScan; // the box recogniser's walk over one row (editor/QXMemoColorValues.cpp)
 } // namespace zelvo
 
 // A colour value the painter draws a box behind: characters Start..End (0-based, End
@@ -259,7 +261,7 @@ public:
     TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
 
     // ===== colour values in the text and the colour hint =====
-    // (view/QXMemoColorValues.cpp, view/QXMemoColorHint.cpp)
+    // (editor/QXMemoColorValues.cpp, editor/QXMemoColorHint.cpp)
     // Boxes behind the colour values of the text; on only for the syntaxes the host names.
     bool HighlightColorValues() const { return FHighlightColorValues; }
     void SetHighlightColorValues(bool Value);
@@ -1524,7 +1526,7 @@ public:
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
 
-    // ===== HTML, XHTML and RTF export (view/QXMemoExport.cpp) =====
+    // ===== HTML, XHTML and RTF export (editor/QXMemoExport.cpp) =====
     // Each builder clears Html() and fills it line by line: the coloured HTML page, the
     // black-and-white XHTML page and the RTF document of the whole document (which clears the
     // selection) or, with bSelection, of the selection only (HTML: a fragment without the
@@ -1681,7 +1683,7 @@ public:
     bool FindHitPasses(int line, std::u16string_view row, int s, int e);
     // A wave from Left to Right along Y in the spelling pen.
     void DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y);
-    // ===== colour values in the text (view/QXMemoColorValues.cpp) =====
+    // ===== colour values in the text (editor/QXMemoColorValues.cpp) =====
     // A box in its colour behind every colour value of the row, its text drawn again on it in
     // black or white; set is the style set in effect for the row, TextLeft as DrawHighlights.
     void DrawColorValues(zelvo::Surface& Canvas, int line, const TQXCustomMemoStyles* set, bool bInRect,
@@ -2350,7 +2352,7 @@ public:
     // names an image file by its extension.
     bool GetImagePathAt(int x, int row, std::u16string& path);
 
-    // ===== the function list (view/QXMemoFunctionList.cpp) =====
+    // ===== the function list (editor/QXMemoFunctionList.cpp) =====
     // AList is cleared and gets one entry per fold head that names an item, in row order: the
     // names of the enclosing items, each followed by " : ", then the item's name, with a new
     // TFunctionListObject as its object. Nothing without a style set.
@@ -2436,7 +2438,7 @@ protected:
     // same state as the control's members do.
     friend class zelvo::MemoUndoView;
 
-    // ===== HTML, XHTML and RTF export: helpers (view/QXMemoExport.cpp) =====
+    // ===== HTML, XHTML and RTF export: helpers (editor/QXMemoExport.cpp) =====
     // The logical line that starts at row `row` (its selected part while exporting a
     // selection) tokenized from state into FExportLine in mode dmHTML or dmRTF; state leaves
     // as the state after the line. Returns the number of rows the line takes.
