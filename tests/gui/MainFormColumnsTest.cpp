@@ -10,6 +10,7 @@
 #include "ui/forms/InputQuery.h"
 #include "ui/forms/InsertNumbersForm.h"
 
+#include "ModalAnswer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -226,8 +227,7 @@ TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
     const auto choose = [this](const std::string& file) {
         RunWith<QFileDialog>("emeInsertFile", [&](QFileDialog& dialog) {
             EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
-            dialog.selectFile(QString::fromStdString(file));
-            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+            zelvo::test::ChooseFile(dialog, QString::fromStdString(file));
         });
     };
     choose(dir.File("part.txt"));

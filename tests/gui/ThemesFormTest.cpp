@@ -429,8 +429,7 @@ TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
                 names->txtAuthor->setText(QStringLiteral("Ann"));
                 names->btnOk->click();
             } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                files->selectFile(file);
-                static_cast<QDialog*>(files)->accept(); // the dialog's own checks run
+                zelvo::test::ChooseFile(*files, file);
             }
         });
     EXPECT_NE(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g") << "not applied";
