@@ -148,7 +148,11 @@ protected:
         form->NewFileMenuItemClick();
         memo = form->MemoHost()->Memo();
     }
-    ~SpellingMenu() override { form.reset(); }
+    ~SpellingMenu() override
+    {
+        form.reset();
+        EXPECT_EQ(fake.State().spelledWithoutHandle, 0) << "a thread asked a checker that was gone";
+    }
     // The text menu as the right button opens it with the caret at column x.
     QMenu* Open(int x)
     {
@@ -266,6 +270,31 @@ TEST_F(SpellingMenu, TheMouseOpensTheTextMenuOnlyForTheRightButtonAndTheHexMenuF
     EXPECT_TRUE(ProcessUntil([&] { return form->Hex().HexPopupMenu()->isVisible(); }));
     EXPECT_FALSE(menu->isVisible());
     form->Hex().HexPopupMenu()->hide();
+}
+
+// A window deleted while its editor's thread spells the rows in view: the thread ends before
+// the window's checker goes. It used to go on asking the checker after it was freed, which
+// only a sanitizer sees every time; now and then the window's end waited for ever on the lock
+// of the freed checker.
+TEST_F(SpellingMenu, AWindowDeletedWhileItsEditorSpellsAsksNoCheckerThatIsGone)
+{
+    std::u16string text;
+    for (int i = 0; i < 2000; ++i)
+        text += u"zork flub blah quux grue\n";
+    memo->SetMemoText(text);
+    const auto spelled = [this] {
+        const std::lock_guard<std::mutex> guard(fake.State().lock);
+        return !fake.State().checked.empty();
+    };
+    ASSERT_TRUE(ProcessUntil(spelled, 10000));
+    fake.State().spellMicroseconds = 2000;   // a pass over the rows in view takes a while
+    form->Spelling().RefreshSpellChecking(); // the thread spells again as the window goes
+    const auto count = [this] {
+        const std::lock_guard<std::mutex> guard(fake.State().lock);
+        return fake.State().checked.size();
+    };
+    const auto before = count();
+    ASSERT_TRUE(ProcessUntil([&] { return count() > before; }, 5000)); // in the middle of its pass
 }
 
 // The word added is the one the menu checked, while the editors' threads check others; every

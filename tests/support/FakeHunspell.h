@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zelvo::test {
@@ -20,6 +23,8 @@ struct FakeHunspellState {
     std::vector<std::string> checked, added;
     std::string encoding = "UTF-8";
     int handles = 0;
+    int spelledWithoutHandle = 0;          // words asked of a checker already destroyed
+    std::atomic<int> spellMicroseconds{0}; // how long a word takes, to catch a thread in the middle
     bool refuse = false;
 
     static FakeHunspellState& Get()
@@ -36,6 +41,8 @@ struct FakeHunspellState {
         added.clear();
         encoding = "UTF-8";
         handles = 0;
+        spelledWithoutHandle = 0;
+        spellMicroseconds = 0;
         refuse = false;
     }
 };
@@ -59,8 +66,12 @@ inline const HunspellFunctions& FakeHunspellFunctions()
         };
         f.spell = [](void*, const char* word) -> int {
             auto& s = FakeHunspellState::Get();
+            if (const int pause = s.spellMicroseconds)
+                std::this_thread::sleep_for(std::chrono::microseconds(pause));
             const std::lock_guard<std::mutex> guard(s.lock);
             s.checked.emplace_back(word);
+            if (s.handles == 0)
+                ++s.spelledWithoutHandle;
             return s.known.count(word) ? 1 : 0;
         };
         f.suggest = [](void*, char*** list, const char*) -> int {

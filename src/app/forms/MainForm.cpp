@@ -123,6 +123,11 @@ TMainForm::~TMainForm()
     FApplicationHook.reset();
     // Each editor goes home before the pages go: a page takes only its own editor with it.
     FCompare->PartAll();
+    // The editors' threads call into this window's parts (the spelling checker among them),
+    // which go before the pages and their editors do: every thread ends first.
+    for (int page = 0; page < GetPageCount(); ++page)
+        if (zelvo::QtMemoHost* host = HostAt(page))
+            host->Memo()->StopTimersAndThreads(true);
     if (TMainForm* first = MainForm(); first && first != this)
         first->DeleteExtForm(this);
     // The secondary windows live on the first one's stores: they go with it.
