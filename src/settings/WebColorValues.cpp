@@ -1,5 +1,6 @@
 #include "settings/WebColorValues.h"
 
+#include "platform/Rounding.h"
 #include "settings/HtmlColorNames.h"
 #include "textbuf/QXUniUtils.h"
 
@@ -88,12 +89,22 @@ constexpr ColorName kColorNames[] = {
     {u"clMenuBar", clSystemColor | 30},
 };
 
-} // namespace
+// The functional notations: their names in either case and what they hold.
+enum class ValuesOf : std::uint8_t { Rgb, Hsl, Hsv };
+struct FunctionNotation {
+    int Index;
+    std::u16string_view LowerName, MixedName;
+    ValuesOf Values;
+    bool Alpha;
+};
+constexpr FunctionNotation kFunctions[] = {
+    {wcnRGB, u"rgb", u"RGB", ValuesOf::Rgb, false},       {wcnRGBA, u"rgba", u"RGBA", ValuesOf::Rgb, true},
+    {wcnHSL, u"hsl", u"HSL", ValuesOf::Hsl, false},       {wcnHSLA, u"hsla", u"HSLA", ValuesOf::Hsl, true},
+    {wcnHSV, u"hsv", u"HSV", ValuesOf::Hsv, false},       {wcnHSVA, u"hsva", u"HSVA", ValuesOf::Hsv, true},
+    {wcnColor, u"color", u"Color", ValuesOf::Rgb, false},
+};
 
-int RoundHalfEven(double x)
-{
-    return static_cast<int>(std::nearbyint(x));
-}
+} // namespace
 
 std::optional<TypedColor> ReadTypedCode(std::u16string_view Text, std::u16string_view Prefix)
 {
@@ -226,11 +237,6 @@ std::u16string OutputText(int Index, const OutputSource& Source)
                                    Number(Percent255(Source.Wheel.Saturation)) + u"%," +
                                    Number(Percent255(Source.Wheel.Value)) + u"%";
     const bool lower = Source.Lowercase;
-    // A function's name follows the case choice; its numbers have no case.
-    auto function = [lower](std::u16string_view lowerName, std::u16string_view mixedName,
-                            const std::u16string& args) {
-        return std::u16string(lower ? lowerName : mixedName) + u"(" + args + u")";
-    };
     std::u16string out;
     switch (Index) {
     case wcnDecimal:
@@ -256,32 +262,22 @@ std::u16string OutputText(int Index, const OutputSource& Source)
         out = lower ? TQXUniUtils::QXWideLowercase(code) : code;
         break;
     }
-    case wcnRGB:
-        out = function(u"rgb", u"RGB", rgb);
-        break;
-    case wcnRGBA:
-        out = function(u"rgba", u"RGBA", rgb + u"," + Source.AlphaText);
-        break;
-    case wcnHSL:
-        out = function(u"hsl", u"HSL", hslText);
-        break;
-    case wcnHSLA:
-        out = function(u"hsla", u"HSLA", hslText + u"," + Source.AlphaText);
-        break;
-    case wcnHSV:
-        out = function(u"hsv", u"HSV", hsvText);
-        break;
-    case wcnHSVA:
-        out = function(u"hsva", u"HSVA", hsvText + u"," + Source.AlphaText);
-        break;
-    case wcnColor:
-        out = function(u"color", u"Color", rgb);
-        break;
     case wcnPlainRGB:
         out = rgb;
         break;
-    default:
-        return {};
+    default: {
+        const auto f = std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                                    [Index](const FunctionNotation& n) { return n.Index == Index; });
+        if (f == std::end(kFunctions))
+            return {};
+        // A function's name follows the case choice; its numbers have no case.
+        const std::u16string& values = f->Values == ValuesOf::Hsl   ? hslText
+                                       : f->Values == ValuesOf::Hsv ? hsvText
+                                                                    : rgb;
+        out = std::u16string(lower ? f->LowerName : f->MixedName) + u"(" + values +
+              (f->Alpha ? u"," + Source.AlphaText : u"") + u")";
+        break;
+    }
     }
     return Source.Enclosed ? u"\"" + out + u"\"" : out;
 }

@@ -31,9 +31,6 @@ std::u16string ColorToRRGGBB(TColor Color);
 // Six hexadecimal digits in red-green-blue order; nothing for anything else.
 std::optional<TColor> RRGGBBToColor(std::u16string_view Digits);
 
-// x rounded to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double x);
-
 // The wheel's model: hue in degrees 0..359, saturation and value 0..255.
 struct WheelHsv {
     int Hue = 0, Saturation = 0, Value = 0;
