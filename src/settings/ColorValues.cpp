@@ -135,6 +135,11 @@ RgbChannels HsvToRgb(double Hue, double Saturation, double Value)
     }
 }
 
+double HueDegrees(const RgbChannels& c)
+{
+    return HueOf(c, std::max({c.Red, c.Green, c.Blue}), std::min({c.Red, c.Green, c.Blue}));
+}
+
 void RgbToHsv(const RgbChannels& c, int& Hue, int& Saturation, int& Value)
 {
     const int high = std::max({c.Red, c.Green, c.Blue}), low = std::min({c.Red, c.Green, c.Blue});

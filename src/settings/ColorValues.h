@@ -59,6 +59,8 @@ struct RgbChannels {
 RgbChannels HslToRgb(double Hue, double Saturation, double Lightness);
 // Hue, saturation and value 0..1.
 RgbChannels HsvToRgb(double Hue, double Saturation, double Value);
+// The hue in degrees (0 up to 360, not rounded); 0 for greys.
+double HueDegrees(const RgbChannels& c);
 // Hue in degrees, saturation and value (or lightness) in percent, each rounded.
 void RgbToHsv(const RgbChannels& c, int& Hue, int& Saturation, int& Value);
 void RgbToHsl(const RgbChannels& c, int& Hue, int& Saturation, int& Lightness);

@@ -1,5 +1,6 @@
 #include "view/QXMemoColors.h"
 
+#include "platform/Rounding.h"
 #include "platform/Surface.h"
 
 #include <algorithm>
@@ -18,12 +19,6 @@ TColor Blend(TColor Color1, TColor Color2, int a)
     auto channel = [a](int v1, int v2) { return v2 + (((v1 - v2) * a) >> 8); };
     return RGBColor(channel(GetRValue(c1), GetRValue(c2)), channel(GetGValue(c1), GetGValue(c2)),
                     channel(GetBValue(c1), GetBValue(c2)));
-}
-
-// Round(value) with halves to the even neighbour, as the blend and gradient tables expect.
-int RoundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
 }
 
 } // namespace

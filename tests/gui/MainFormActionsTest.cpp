@@ -135,8 +135,8 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
         "HexadecimalViewAction",
         // to come with their commands
-        "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction", "OpenCmdPromptAction",
-        "OpenHelpAction", "ShowAbbreviationListAction", "ShowAbbreviationHintAction"};
+        "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenCmdPromptAction", "OpenHelpAction",
+        "ShowAbbreviationListAction", "ShowAbbreviationHintAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.
     form.show();

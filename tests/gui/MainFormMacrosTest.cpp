@@ -1,12 +1,15 @@
 // Keyboard macros from the window: a quick recording typed at the keyboard, stopped and
 // saved, then played back as one undo step; while it records, its document stays put. The
-// replayed steps that are the window's: find, replace all and the column fill.
+// replayed steps that are the window's: find, replace all, the column fill and the colour
+// dialog.
 #include "app/forms/MainForm.h"
 #include "app/forms/MacroController.h"
 #include "search/forms/SearchController.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "settings/WebColorValues.h"
+#include "settings/forms/WebColorDlg.h"
 #include "ui/forms/InputQuery.h"
 
 #include "ModalAnswer.h"
@@ -19,7 +22,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -230,6 +235,30 @@ TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
     EXPECT_TRUE(memo->ColumnMode());
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"abcd\nefgh\nijkl\n");
+}
+
+// A recorded colour-dialog step opens the window's colour dialog again and writes its choice
+// at the caret, inside the macro's one undo step.
+TEST_F(MacroReplay, AColourDialogStepOpensTheDialogAndInsertsItsOutput)
+{
+    TQXMemo* memo = Open("color: ;\n");
+    ASSERT_NE(memo, nullptr);
+    memo->PlaceCaretAndSelection(7, 0, 7, 0, 7, 0);
+    memo->MacroHolder()->AddItem(showColorDlg, 0, u"");
+    zelvo::test::ModalAnswer colour([](QWidget* modal) {
+        if (auto* d = qobject_cast<TWebColorForm*>(modal)) {
+            d->cboOutput->setCurrentIndex(zelvo::wcnRGB);
+            d->Edit1->setText(QStringLiteral("#102030"));
+            emit d->Edit1->textEdited(d->Edit1->text());
+            d->rbOutputEditor->setChecked(true);
+            d->btnOK->click();
+        }
+    });
+    form.Macros().MacroPlayActionExecute();
+    EXPECT_EQ(colour.shown, 1);
+    EXPECT_EQ(memo->MemoTextLF(), u"color: rgb(16,32,48);\n");
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), u"color: ;\n");
 }
 
 } // namespace

@@ -40,7 +40,7 @@ public:
         form_.Searching().MacroReplaceAll(Request);
     }
     void ShowGotoDialog() override { form_.ShowGotoDialog(); }
-    void ShowColorDialog() override {}
+    void ShowColorDialog() override { form_.ShowColorDialog(); }
     // The window's column-fill command: it asks for the text and fills the block.
     void FillColumns() override { form_.FillColumns(); }
 

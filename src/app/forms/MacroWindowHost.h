@@ -2,7 +2,7 @@
 // What the keyboard macros need of their main window besides the basics (the window's status
 // bar shows their failures): whether the editor in front shows text, locking the
 // tabs to the recording document, and the window's own steps a macro replays (find and
-// replace, go to, filling a column block).
+// replace, go to, filling a column block, the colour dialog).
 #include "app/forms/WindowBasics.h"
 
 namespace zelvo {
@@ -18,6 +18,7 @@ public:
     virtual SearchController& Searching() const = 0;
     virtual void ShowGotoDialog() = 0;
     virtual void FillColumns() = 0;
+    virtual void ShowColorDialog() = 0;
 };
 
 } // namespace zelvo

@@ -102,6 +102,9 @@ public:
     int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type);
     // Every question of the window goes to this handler when one is set, in place of the box.
     void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
+    // The web colour dialog with its output: the chosen notation goes into the current text
+    // document at the caret, or onto the clipboard.
+    void ShowColorDialog();
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }

@@ -384,6 +384,7 @@ public:
     zelvo::SearchController& Searching() const override { return form_.Searching(); }
     void ShowGotoDialog() override { form_.TextTools().GotoActionExecute(); }
     void FillColumns() override { form_.TextTools().ColumnsInsertActionExecute(); }
+    void ShowColorDialog() override { form_.ShowColorDialog(); }
 };
 
 template <>

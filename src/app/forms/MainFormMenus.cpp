@@ -288,6 +288,7 @@ void TMainForm::ConnectOwnHandlers()
     connect(MenuItem(QStringLiteral("emvCustomize")), &QAction::triggered, this,
             &TMainForm::emvCustomizeClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
+    OnAction("OpenColorDlgAction", [this] { ShowColorDialog(); });
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, &TMainForm::CaptionThemesMenu);
     connect(Submenu(QStringLiteral("mColorSchemes")), &QMenu::aboutToShow, this,
             &TMainForm::mColorSchemesSubMenuPopup);

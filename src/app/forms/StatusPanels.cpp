@@ -1,6 +1,7 @@
 #include "app/forms/StatusPanels.h"
 
 #include "platform/ProfileFiles.h"
+#include "platform/Rounding.h"
 
 #include <QPainter>
 #include <QStatusBar>
@@ -11,11 +12,6 @@
 #include <filesystem>
 
 namespace zelvo {
-
-int RoundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value)); // the default rounding mode: to even
-}
 
 int StatusPanelMargin(int dpi)
 {

@@ -22,8 +22,6 @@ enum StatusPanelIndex {
     spCount = 8
 };
 
-// Rounds to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double value);
 // The room added to each panel's text: DPI x 50 / 96.
 int StatusPanelMargin(int dpi);
 // Widths of panels 1 to n from their text widths: each text width + margin; when the sum
