@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWhatsThis>
 
 #include <filesystem>
 #include <functional>
@@ -369,8 +370,12 @@ TEST_F(OptionsFormTest, ContextHelpShowsTheHintOfTheControlsNumber)
     d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(1)->child(2)); // Style and fonts
     QCheckBox* system = Find<QCheckBox>(d, "cbxSystemFonts");
     const QPoint pointer = system->mapToGlobal(QPoint(5, 5));
+    d.btnHelp->click();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QHelpEvent help(QEvent::WhatsThis, QPoint(5, 5), pointer);
     QApplication::sendEvent(system, &help);
+    // The next click goes to the dialog again.
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
     ASSERT_NE(d.FHintWnd, nullptr);
     EXPECT_TRUE(d.FHintWnd->isVisible());
     EXPECT_EQ(d.FHintWnd->text().toStdU16String(), language.Text(u"ContextHints", u"10402"));

@@ -1237,6 +1237,8 @@ bool TOptionDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::WhatsThis) {
+            // Answered here, not by Qt's own text: the mode would wait for another click.
+            QWhatsThis::leaveWhatsThisMode();
             ShowHelpHint(control, static_cast<QHelpEvent*>(event)->globalPos());
             return true;
         }
