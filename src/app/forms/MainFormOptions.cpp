@@ -41,6 +41,7 @@ public:
     {
         return zelvo::UnicodeDescription(form_.SettingsFolder(), code);
     }
+    // The platform's colour dialog stands in for the web colour dialog until the window has one.
     bool WebColorDialog(const QString& seed, QString& chosen) override
     {
         const QColor picked = QColorDialog::getColor(QColor(QLatin1Char('#') + seed), &form_);
