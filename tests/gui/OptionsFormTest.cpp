@@ -336,6 +336,9 @@ TEST_F(OptionsFormTest, SizeInNinetySixDpiUnitsAndTheLastPage)
     EXPECT_EQ(d.ActivePage(), 4);
     // The font-size boxes were emptied at closing and show the chosen highlighter's again.
     EXPECT_EQ(d.Control<QComboBox>(QStringLiteral("TextFontSize"))->currentText(), QStringLiteral("10"));
+    // The tree's rows: the height of "Tq" and 8 pixels at 96 dpi, scaled.
+    const int row = QFontMetrics(d.ElTree1->font()).boundingRect(QStringLiteral("Tq")).height() + 12;
+    EXPECT_EQ(d.ElTree1->visualItemRect(d.ElTree1->topLevelItem(0)->child(0)).height(), row);
     d.BitBtn2->click();
 }
 

@@ -133,6 +133,20 @@ private:
     const QLineEdit& FSearch;
 };
 
+// The tree's rows: as high as the text "Tq" plus 8 pixels at 96 dpi.
+class TreeRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0)
+            size.setHeight(height);
+        return size;
+    }
+};
+
 constexpr const char* kFieldTexts[] = {"$(FileName)",  "$(FilePath)", "$(FileDir)", "$(PageNumber)",
                                        "$(TotalPage)", "$(CurrDate)", "$(CurrTime)"};
 constexpr std::u16string_view kFieldNames[] = {u"mpFileName",  u"mpFilePath", u"mpFileDir", u"mpPageNumber",
@@ -310,6 +324,7 @@ void TOptionDialog::FormCreate()
     ElTree1->setHeaderHidden(true);
     ElTree1->setRootIsDecorated(false);
     ElTree1->setMaximumWidth(220);
+    ElTree1->setItemDelegate(new TreeRowDelegate(ElTree1));
     QTreeWidgetItem* group = nullptr;
     for (const zelvo::OptionPage& page : zelvo::OptionTree()) {
         auto* item = page.group ? new QTreeWidgetItem(ElTree1) : new QTreeWidgetItem(group);
@@ -1010,6 +1025,11 @@ void TOptionDialog::FormShow()
     FJournal.Forget();
     FillHighlighterList();
     setFont(QApplication::font());
+    const int dpi = FHost->MonitorDpi();
+    static_cast<TreeRowDelegate*>(ElTree1->itemDelegate())->height =
+        QFontMetrics(ElTree1->font()).boundingRect(QStringLiteral("Tq")).height() +
+        static_cast<int>(std::lround(8.0 * dpi / 96.0));
+    ElTree1->doItemsLayout();
     LoadOptions();
     ElTree1->expandAll();
     if (FunctionList.Empty())
@@ -1021,7 +1041,6 @@ void TOptionDialog::FormShow()
             item = *it;
     ElTree1->setCurrentItem(item);
     SelectTreeItem(item);
-    const int dpi = FHost->MonitorDpi();
     zelvo::Settings settings(FHost->SettingsStore());
     resize(settings.ReadPixels(zelvo::kWindowOptionsWidth, dpi, zelvo::ScaleTo96(width(), dpi)),
            settings.ReadPixels(zelvo::kWindowOptionsHeight, dpi, zelvo::ScaleTo96(height(), dpi)));
