@@ -26,8 +26,8 @@ std::int32_t ScaleTo96(std::int32_t pixels, int pixelsPerInch);
 // assumed for opened files (OpenTypeWin/OpenTypeUnix/OpenTypeMac).
 enum class LineBreakSetting : std::uint8_t { NewDocuments, OpenedFiles };
 
-// Holds only a reference: make one at the point of use, since the options dialog's Cancel
-// replaces the settings object with a fresh one read from the file.
+// Holds only a reference: make one at the point of use, over the store or over a view of it
+// (the options dialog writes through its journal).
 class Settings {
 public:
     explicit Settings(TCustomIniFile& ini) : ini_(ini) {}

@@ -39,6 +39,7 @@ class TQXMemo;
 class QMimeData;
 class QMouseEvent;
 class QWheelEvent;
+class TOptionDialog;
 
 namespace zelvo {
 class DocumentTabBar;
@@ -188,6 +189,10 @@ public:
     void ColorSchemeCustomizeClick();
     // Environment > Themes > Customize...: the theme manager, modal.
     void emvCustomizeClick();
+    // Environment > Options: the settings dialog, modal; on OK the settings are put in force.
+    void emiOptionsClick();
+    // The settings dialog once it has been opened.
+    TOptionDialog* OptionDialog() const { return FOptions; }
     // While the theme manager is open, a theme or profile section filled from its file goes
     // into the store only.
     bool SettingsHeld() const { return FSettingsHeld; }
@@ -377,6 +382,9 @@ private:
     QActionGroup* FThemeGroup = nullptr;
     QActionGroup* FColorSchemeGroup = nullptr;
     bool FSettingsHeld = false;
+    // The settings dialog, a child of the window from its first use on, and its page at closing.
+    TOptionDialog* FOptions = nullptr;
+    int FLastOptionPage = 0;
     // The captions of the Themes menu's own items in the language now chosen.
     void CaptionThemesMenu();
     void CheckThemeItem(const QString& theme);

@@ -56,6 +56,7 @@ bool IsAnswered(std::u16string_view command)
                                          u"OpenAction",
                                          u"emvShowToolbarClick",
                                          u"emiThemesClick",
+                                         u"emiOptionsClick",
                                          u"emvCustomizeClick",
                                          u"emhChangesClick",
                                          u"emiKeyboardClick",
@@ -287,6 +288,9 @@ void TMainForm::ConnectOwnHandlers()
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
     connect(MenuItem(QStringLiteral("emvCustomize")), &QAction::triggered, this,
             &TMainForm::emvCustomizeClick);
+    for (const char* options : {"emiOptions", "tbOptions"})
+        connect(CommandItem(QString::fromLatin1(options)), &QAction::triggered, this,
+                &TMainForm::emiOptionsClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
     OnAction("OpenColorDlgAction", [this] { ShowColorDialog(); });
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, &TMainForm::CaptionThemesMenu);

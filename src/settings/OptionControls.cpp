@@ -1,0 +1,478 @@
+#include "settings/OptionControls.h"
+
+#include <iterator>
+
+namespace zelvo {
+
+namespace {
+
+using K = OptionKind;
+using W = OptionWrite;
+using F = OptionFilter;
+
+constexpr std::u16string_view EM = u"Options EditMisc";
+constexpr std::u16string_view CU = u"Options Customize";
+constexpr std::u16string_view AU = u"Options Auto";
+constexpr std::u16string_view PL = u"Options Plain";
+constexpr std::u16string_view EL = u"Options Elements";
+constexpr std::u16string_view SY = u"Options Syntax";
+
+constexpr OptionPage kTree[] = {
+    {u"", u"001", u"Editor", true},
+    {u"TabEditor1", u"002", u"General"},
+    {u"TabEditor2", u"003", u"File"},
+    {u"TabEditor3", u"009", u"Display"},
+    {u"TabHighlighters", u"007", u"Highlight and margins"},
+    {u"TabFonts", u"006", u"Font and tabs"},
+    {u"TabSearch", u"010", u"Search"},
+    {u"", u"030", u"Customize program", true},
+    {u"TabProgram", u"031", u"Program misc"},
+    {u"TabPrinting", u"037", u"Printing"},
+    {u"TabStyle", u"032", u"Style and fonts"},
+};
+
+constexpr OptionPanel kPanels[] = {
+    {0, u"scExPanel1", u"HTML highlighter", CU, u"114"},
+    {0, u"scExPanel2", u"Editing", EM, u"096"},
+    {0, u"scExPanel8", u"Delimiters", EM, u"184"},
+    {0, u"scExPanel3", u"Auto complete", EM, u"097"},
+    {0, u"scExPanelHelpHint", u"Code help hints", EM, u"192"},
+    {0, u"scExPanel4", u"Wordwrap", EM, u"110"},
+    {0, u"scExPanel6", u"Document map", EM, u"181"},
+    {0, u"scExPanel7", u"Misc", EM, u"094"},
+    {1, u"scExPanel10", u"New files", EM, u"092"},
+    {1, u"scExPanel11", u"Open files", EM, u"093"},
+    {1, u"scExPanel12", u"Save status for last open files", AU, u"013"},
+    {1, u"scExPanel13", u"Misc", EM, u"001"},
+    {1, u"scExPanel14", u"Auto save", AU, u"001"},
+    {1, u"scExPanel15", u"Backup", AU, u"020"},
+    {2, u"scExPanel20", u"Text", CU, u"141"},
+    {2, u"scExPanel21", u"Structural highlighting and indent lines", EM, u"227"},
+    {2, u"scExPanel22", u"Control chars", EM, u"101"},
+    {2, u"scExPanel23", u"Fold", EM, u"104"},
+    {2, u"scExPanel24", u"Scroll", EM, u"102"},
+    {2, u"scExPanel25", u"Widths", EM, u"100"},
+    {2, u"scExPanel26", u"Spellcheck", EM, u"141", u"Spell check"},
+    {2, u"scExPanel27", u"Hex view", EM, u"151"},
+    {3, u"scExPanel30", u"Highlighter", EM, u"131"},
+    {3, u"scExPanel31", u"Highlight", EM, u"137"},
+    {3, u"scExPanel32", u"Margins", EM, u"138"},
+    {4, u"scExPanel40", u"Highlighters", EM, u"131"},
+    {4, u"scExPanel41", u"Fonts", PL, u"008"},
+    {4, u"scExPanel45", u"Tabs", u"Misc", u"160"},
+    {4, u"scExPanel46", u"Delemiters", EM, u"078"},
+    {4, u"scExPanel47", u"Auto block", EL, u"039"},
+    {5, u"scExPanel50", u"Search options", CU, u"116"},
+    {5, u"scExPanel51", u"Highlight colors", EM, u"082"},
+    {6, u"scExPanel60", u"Program start", CU, u"107"},
+    {6, u"scExPanel61", u"Close and minimize", CU, u"108"},
+    {6, u"scExPanel62", u"Saved", CU, u"109"},
+    {6, u"scExPanel63", u"Menu options", CU, u"111"},
+    {6, u"scExPanel65", u"Misc", CU, u"112"},
+    {6, u"scExPanel66", u"Update", CU, u"113"},
+    {7, u"scExPanel80", u"Page margin", CU, u"060"},
+    {7, u"scExPanel81", u"Page header", CU, u"061"},
+    {7, u"scExPanel82", u"Page footer", CU, u"062"},
+    {7, u"scExPanel83", u"Misc", EM, u"094"},
+    {8, u"scExPanel90", u"Menu options", CU, u"007"},
+    {8, u"scExPanel92", u"Editor tabs", CU, u"071"},
+};
+
+// Rows in the order the controls stand in their panels.
+constexpr OptionControl kControls[] = {
+    // Page 0: the word delimiters with the information about the character after the caret.
+    OptionControl(0, u"scExPanel8", u"lblEditDelimiters", K::Label)
+        .Caption(EM, u"185", u"User defined characters to seperate words")
+        .Buddy(u"txtEditDelimiters"),
+    OptionControl(0, u"scExPanel8", u"txtEditDelimiters", K::Edit)
+        .Key(&kEditorMiscEditDelimiters.info)
+        .Help(1046),
+    OptionControl(0, u"scExPanel8", u"lblEditDelimiterChar", K::Label).Writes(W::Nothing),
+    // Page 1: new and opened files, the folder boxes.
+    OptionControl(1, u"scExPanel10", u"lblDefaultEncoding", K::Label)
+        .Caption(EM, u"029", u"Default encoding:")
+        .Buddy(u"cboDefaultEncoding"),
+    OptionControl(1, u"scExPanel10", u"cboDefaultEncoding", K::List)
+        .Key(&kEditorMiscDefaultEncoding.info)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel10", u"scLabel2", K::Label)
+        .Caption(u"Menu", u"4035", u"Default file type:")
+        .Buddy(u"cboNewDefaultType"),
+    OptionControl(1, u"scExPanel10", u"cboNewDefaultType", K::List)
+        .Key(&kEditorMiscTypeWin.info)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel10", u"lblNewFileSaveFolder", K::Label)
+        .Caption(EM, u"163", u"Default save folder")
+        .Buddy(u"txtNewFileSaveFolder"),
+    OptionControl(1, u"scExPanel10", u"txtNewFileSaveFolder", K::Edit)
+        .Key(&kSaveNewFileSaveFolder.info)
+        .Help(2044)
+        .Writes(W::OnStore),
+    OptionControl(1, u"scExPanel10", u"btnNewFileSaveFolder", K::Button)
+        .Design(u"...")
+        .Help(2044)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel11", u"lblDefaultOpenEncoding", K::Label)
+        .Caption(EM, u"043", u"Default encoding:")
+        .Buddy(u"cboDefaultOpenEncoding"),
+    OptionControl(1, u"scExPanel11", u"cboDefaultOpenEncoding", K::List)
+        .Key(&kEditorMiscDefaultOpenEncoding.info)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel11", u"scLabel3", K::Label)
+        .Caption(u"Menu", u"4035", u"Default file type:")
+        .Buddy(u"cboOpenDefaultType"),
+    OptionControl(1, u"scExPanel11", u"cboOpenDefaultType", K::List)
+        .Key(&kEditorMiscOpenTypeWin.info)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel11", u"lblBlankHighlighter", K::Label)
+        .Caption(EM, u"077", u"Blank highlighter")
+        .Buddy(u"cboBlankHighlighter"),
+    OptionControl(1, u"scExPanel11", u"cboBlankHighlighter", K::List)
+        .Key(&kEditorMiscBlankHighlighter.info)
+        .Writes(W::Custom),
+    OptionControl(1, u"scExPanel13", u"txtRemoveCharacters", K::Edit)
+        .Key(&kSaveRemoveCharactersString.info)
+        .Help(2038)
+        .Filter(F::DigitsAndSemicolon),
+    OptionControl(1, u"scExPanel15", u"cbBackupFolder", K::Check)
+        .Caption(AU, u"019", u"")
+        .Key(&kSaveBackupToFolder.info)
+        .Help(2036),
+    OptionControl(1, u"scExPanel15", u"txtBackupFolder", K::Edit)
+        .Key(&kSaveBackupFolderPath.info)
+        .Help(2040)
+        .Writes(W::OnStore),
+    OptionControl(1, u"scExPanel15", u"btnFolder", K::Button).Design(u"...").Writes(W::Custom),
+    // Page 2: the editor font's quality and the colour edits.
+    OptionControl(2, u"scExPanel20", u"Label5", K::Label)
+        .Caption(CU, u"126", u"Quality")
+        .Buddy(u"cboMemoFontQuality"),
+    OptionControl(2, u"scExPanel20", u"cboMemoFontQuality", K::List)
+        .Key(&kCustomizeMemoFontQuality.info)
+        .Writes(W::Custom),
+    OptionControl(2, u"scExPanel20", u"lblMemoFontQuality", K::Label).Design(u"Default").Writes(W::Nothing),
+    OptionControl(2, u"scExPanel21", u"TntLabel71", K::Label)
+        .Caption(EM, u"047", u"Line colors")
+        .Buddy(u"ColorPickerIndent1"),
+    OptionControl(2, u"scExPanel21", u"ColorPickerIndent1", K::ColourEdit)
+        .Key(&kCustomizeIndentColor1.info)
+        .Help(3004),
+    OptionControl(2, u"scExPanel21", u"ColorPickerIndent2", K::ColourEdit)
+        .Key(&kCustomizeIndentColor2.info)
+        .Help(3004),
+    OptionControl(2, u"scExPanel21", u"ColorPickerIndent3", K::ColourEdit)
+        .Key(&kCustomizeIndentColor3.info)
+        .Help(3004),
+    OptionControl(2, u"scExPanel23", u"TntLabel29", K::Label)
+        .Caption(EM, u"044", u"Color:")
+        .Buddy(u"ColorPickerFoldBorder"),
+    OptionControl(2, u"scExPanel23", u"ColorPickerFoldBorder", K::ColourEdit)
+        .Key(&kCustomizeFoldBorderColor.info)
+        .Help(3013),
+    OptionControl(2, u"scExPanel26", u"TntLabel100", K::Label)
+        .Caption(EM, u"142", u"Color:", u"Wavy line color")
+        .Buddy(u"scColorSpellLine"),
+    OptionControl(2, u"scExPanel26", u"scColorSpellLine", K::ColourEdit)
+        .Key(&kEditorMiscSpellLineColor.info)
+        .Help(3020),
+    // Page 3: the highlighter chooser, which moves to the first panel of page 3 or 4, and the
+    // right margin's position.
+    OptionControl(3, u"scExPanel30", u"lblHighlighterInfo", K::Label)
+        .Caption(SY, u"033", u"Current highlighter")
+        .Buddy(u"cboHighlighter"),
+    OptionControl(3, u"scExPanel30", u"cboHighlighter", K::List).Writes(W::Custom),
+    OptionControl(3, u"scExPanel32", u"TntLabel8", K::Label)
+        .Caption(EM, u"014", u"Position")
+        .Buddy(u"txtMarginPosition"),
+    OptionControl(3, u"scExPanel32", u"txtMarginPosition", K::List)
+        .Key(&kGutterRightMarginPosition.info)
+        .Writes(W::Custom)
+        .Filter(F::Digits),
+    // Page 4: the fonts, the line space and the tab size.
+    OptionControl(4, u"scExPanel41", u"Label2", K::Label).Caption(EL, u"061", u"Font:").Buddy(u"TextFont"),
+    OptionControl(4, u"scExPanel41", u"TextFont", K::FontList)
+        .Key(&kFontAndTabsFont.info)
+        .Help(6001)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label10", K::Label)
+        .Caption(PL, u"004", u"Size:")
+        .Buddy(u"TextFontSize"),
+    OptionControl(4, u"scExPanel41", u"TextFontSize", K::SizeList)
+        .Key(&kFontAndTabsFontSize.info)
+        .Help(6001)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"lblLineSpace2", K::Label)
+        .Caption(PL, u"007", u"Line space:")
+        .Buddy(u"TextFontEx"),
+    OptionControl(4, u"scExPanel41", u"TextFontEx", K::Spin)
+        .Key(&kFontAndTabsFontEx.info)
+        .Writes(W::Custom)
+        .Filter(F::Digits),
+    OptionControl(4, u"scExPanel41", u"TntLabel32", K::Label)
+        .Caption(EL, u"062", u"Font:")
+        .Buddy(u"SMFontNamesCombo1"),
+    OptionControl(4, u"scExPanel41", u"SMFontNamesCombo1", K::FontList)
+        .Key(&kFontAndTabsAltFont.info)
+        .Help(6002)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"TntLabel7", K::Label)
+        .Caption(PL, u"004", u"Size:")
+        .Buddy(u"SMFontSizesCombo1"),
+    OptionControl(4, u"scExPanel41", u"SMFontSizesCombo1", K::SizeList)
+        .Key(&kFontAndTabsAltFontSize.info)
+        .Help(6002)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label12", K::Label).Caption(EL, u"063", u"Hex font").Buddy(u"HexFont"),
+    OptionControl(4, u"scExPanel41", u"HexFont", K::FontList)
+        .Key(&kFontAndTabsHexViewFont.info)
+        .Help(8001)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label11", K::Label)
+        .Caption(PL, u"004", u"Size:")
+        .Buddy(u"HexFontSize"),
+    OptionControl(4, u"scExPanel41", u"HexFontSize", K::SizeList)
+        .Key(&kFontAndTabsHexViewFontSize.info)
+        .Help(8001)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label20", K::Label)
+        .Caption(EL, u"064", u"Printer font")
+        .Buddy(u"PrintFont"),
+    OptionControl(4, u"scExPanel41", u"PrintFont", K::FontList)
+        .Key(&kFontAndTabsPrintFont.info)
+        .Help(8012)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label21", K::Label)
+        .Caption(PL, u"004", u"Size:")
+        .Buddy(u"PrintFontSize"),
+    OptionControl(4, u"scExPanel41", u"PrintFontSize", K::SizeList)
+        .Key(&kFontAndTabsPrintFontSize.info)
+        .Help(8012)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel45", u"Label6", K::Label)
+        .Caption(PL, u"005", u"TabSize:")
+        .Buddy(u"TextTabSize"),
+    OptionControl(4, u"scExPanel45", u"TextTabSize", K::Spin)
+        .Key(&kFontAndTabsTabSize.info)
+        .Writes(W::Custom)
+        .Filter(F::Digits),
+    // Page 5: the search switch that has no default of the dialog's own, and the colour
+    // buttons of the highlights.
+    OptionControl(5, u"scExPanel50", u"cbSearchAutoComplete", K::Check)
+        .Caption(u"FindReplace", u"043", u"Auto complete find/replace text")
+        .Key(&kSearchAutoComplete.info)
+        .Help(7008),
+    OptionControl(5, u"scExPanel51", u"TntLabel38", K::Label)
+        .Caption(EM, u"083", u"Words")
+        .Buddy(u"ColorPickerButtonWords"),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonWords", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorWords.info)
+        .Help(7010),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonWords2", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorWordsText.info)
+        .Help(7010),
+    OptionControl(5, u"scExPanel51", u"TntLabel37", K::Label)
+        .Caption(EM, u"084", u"Selection")
+        .Buddy(u"ColorPickerButtonSelection"),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonSelection", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorSelection.info)
+        .Help(7011),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonSelection2", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorSelectionText.info)
+        .Help(7011),
+    OptionControl(5, u"scExPanel51", u"TntLabel36", K::Label)
+        .Caption(EM, u"085", u"Find results")
+        .Buddy(u"ColorPickerButtonFind"),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonFind", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorFind.info)
+        .Help(7012),
+    OptionControl(5, u"scExPanel51", u"ColorPickerButtonFind2", K::ColourButton)
+        .Key(&kEditorMiscHighlightColorFindText.info)
+        .Help(7012),
+    // Page 7: header and footer, each box with its field menu.
+    OptionControl(7, u"scExPanel81", u"cbEnablePageHeader", K::Check)
+        .Caption(CU, u"068", u"Enable")
+        .Key(&kPrintingEnableHeader.info)
+        .Help(10302),
+    OptionControl(7, u"scExPanel81", u"cbPageHeaderLine", K::Check)
+        .Caption(CU, u"069", u"Draw line")
+        .Key(&kPrintingHeaderLine.info)
+        .Help(10303),
+    OptionControl(7, u"scExPanel81", u"TntLabel17", K::Label)
+        .Caption(CU, u"063", u"Left:")
+        .Buddy(u"txtPageHLeft"),
+    OptionControl(7, u"scExPanel81", u"txtPageHLeft", K::Edit)
+        .Design(u"$(FileName)")
+        .Key(&kPrintingHeaderLeft.info)
+        .Help(10304),
+    OptionControl(7, u"scExPanel81", u"btnPageHLeft", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    OptionControl(7, u"scExPanel81", u"TntLabel18", K::Label)
+        .Caption(CU, u"067", u"Center:")
+        .Buddy(u"txtPageHCenter"),
+    OptionControl(7, u"scExPanel81", u"txtPageHCenter", K::Edit).Key(&kPrintingHeaderCenter.info).Help(10305),
+    OptionControl(7, u"scExPanel81", u"btnPageHCenter", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    OptionControl(7, u"scExPanel81", u"TntLabel19", K::Label)
+        .Caption(CU, u"064", u"Right:")
+        .Buddy(u"txtPageHRight"),
+    OptionControl(7, u"scExPanel81", u"txtPageHRight", K::Edit)
+        .Design(u"$(CurrDate)")
+        .Key(&kPrintingHeaderRight.info)
+        .Help(10306),
+    OptionControl(7, u"scExPanel81", u"btnPageHRight", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    OptionControl(7, u"scExPanel82", u"cbEnablePageFooter", K::Check)
+        .Caption(CU, u"068", u"Enable")
+        .Key(&kPrintingEnableFooter.info)
+        .Help(10307),
+    OptionControl(7, u"scExPanel82", u"cbPageFooterLine", K::Check)
+        .Caption(CU, u"069", u"Draw line")
+        .Key(&kPrintingFooterLine.info)
+        .Help(10308),
+    OptionControl(7, u"scExPanel82", u"TntLabel20", K::Label)
+        .Caption(CU, u"063", u"Left:")
+        .Buddy(u"txtPageFLeft"),
+    OptionControl(7, u"scExPanel82", u"txtPageFLeft", K::Edit).Key(&kPrintingFooterLeft.info).Help(10309),
+    OptionControl(7, u"scExPanel82", u"btnPageFLeft", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    OptionControl(7, u"scExPanel82", u"TntLabel21", K::Label)
+        .Caption(CU, u"067", u"Center:")
+        .Buddy(u"txtPageFCenter"),
+    OptionControl(7, u"scExPanel82", u"txtPageFCenter", K::Edit)
+        .Design(u"$(PageNumber)")
+        .Key(&kPrintingFooterCenter.info)
+        .Help(10310),
+    OptionControl(7, u"scExPanel82", u"btnPageFCenter", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    OptionControl(7, u"scExPanel82", u"TntLabel22", K::Label)
+        .Caption(CU, u"064", u"Right:")
+        .Buddy(u"txtPageFRight"),
+    OptionControl(7, u"scExPanel82", u"txtPageFRight", K::Edit).Key(&kPrintingFooterRight.info).Help(10311),
+    OptionControl(7, u"scExPanel82", u"btnPageFRight", K::Button)
+        .Design(u"\u2261")
+        .Help(4002)
+        .Writes(W::Custom),
+    // Page 8: the interface fonts, loaded when the page is shown.
+    OptionControl(8, u"scExPanel90", u"cbxSystemFonts", K::Check)
+        .Caption(CU, u"010", u"Use system fonts")
+        .Key(&kCustomizeSystemFont.info)
+        .Help(10402),
+    OptionControl(8, u"scExPanel90", u"lblMenuFont", K::Label)
+        .Caption(CU, u"008", u"Menu font")
+        .Buddy(u"cboMenuFont"),
+    OptionControl(8, u"scExPanel90", u"cboMenuFont", K::FontList)
+        .Key(&kCustomizeFont.info)
+        .Help(10401)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"lblMenuFontSize", K::Label)
+        .Caption(CU, u"009", u"Size")
+        .Buddy(u"cboMenuFontSize"),
+    OptionControl(8, u"scExPanel90", u"cboMenuFontSize", K::SizeList)
+        .Key(&kCustomizeFontSize.info)
+        .Help(10401)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"Label3", K::Label)
+        .Caption(CU, u"126", u"Quality")
+        .Buddy(u"cboMenuFontQuality"),
+    OptionControl(8, u"scExPanel90", u"cboMenuFontQuality", K::List)
+        .Key(&kCustomizeFontQuality.info)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"lblMenuFontQuality", K::Label).Design(u"Default").Writes(W::Nothing),
+    OptionControl(8, u"scExPanel90", u"lblGUIFont", K::Label)
+        .Caption(CU, u"103", u"Default font")
+        .Buddy(u"cboGUIFont"),
+    OptionControl(8, u"scExPanel90", u"cboGUIFont", K::FontList)
+        .Key(&kCustomizeGUIFont.info)
+        .Help(10401)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"lblGUIFontSize", K::Label)
+        .Caption(CU, u"009", u"Size")
+        .Buddy(u"cboGUIFontSize"),
+    OptionControl(8, u"scExPanel90", u"cboGUIFontSize", K::SizeList)
+        .Key(&kCustomizeGUIFontSize.info)
+        .Help(10401)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"Label7", K::Label)
+        .Caption(CU, u"126", u"Quality")
+        .Buddy(u"cboUIFontQuality"),
+    OptionControl(8, u"scExPanel90", u"cboUIFontQuality", K::List)
+        .Key(&kCustomizeGUIFontQuality.info)
+        .Writes(W::Custom),
+    OptionControl(8, u"scExPanel90", u"lblUIFontQuality", K::Label).Design(u"Default").Writes(W::Nothing),
+};
+
+constexpr OptionEnabling kEnablings[] = {
+    {u"cbBackupFolder", u"txtBackupFolder"},      {u"cbBackupFolder", u"btnFolder"},
+    {u"cbEnablePageHeader", u"cbPageHeaderLine"}, {u"cbEnablePageHeader", u"txtPageHLeft"},
+    {u"cbEnablePageHeader", u"txtPageHCenter"},   {u"cbEnablePageHeader", u"txtPageHRight"},
+    {u"cbEnablePageFooter", u"cbPageFooterLine"}, {u"cbEnablePageFooter", u"txtPageFLeft"},
+    {u"cbEnablePageFooter", u"txtPageFCenter"},   {u"cbEnablePageFooter", u"txtPageFRight"},
+    {u"cbxSystemFonts", u"cboMenuFont", true},    {u"cbxSystemFonts", u"cboMenuFontSize", true},
+};
+
+} // namespace
+
+std::span<const OptionPage> OptionTree()
+{
+    return kTree;
+}
+
+int OptionTreeItemOfPage(int page)
+{
+    int seen = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kTree)); ++i) {
+        if (kTree[i].group)
+            continue;
+        if (seen++ == page)
+            return i;
+    }
+    return -1;
+}
+
+std::span<const OptionPanel> OptionPanels()
+{
+    return kPanels;
+}
+
+std::span<const OptionControl> OptionControls()
+{
+    return kControls;
+}
+
+std::span<const OptionEnabling> OptionEnablings()
+{
+    return kEnablings;
+}
+
+const OptionControl* FindOptionControl(std::u16string_view name)
+{
+    for (const OptionControl& c : kControls)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+bool OptionFilterAccepts(OptionFilter filter, char16_t c)
+{
+    switch (filter) {
+    case OptionFilter::None:
+        return true;
+    case OptionFilter::Digits:
+        return c >= u'0' && c <= u'9';
+    case OptionFilter::DigitsAndSemicolon:
+        return (c >= u'0' && c <= u'9') || c == u';';
+    }
+    return true;
+}
+
+} // namespace zelvo

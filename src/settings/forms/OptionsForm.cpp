@@ -1,0 +1,1366 @@
+#include "settings/forms/OptionsForm.h"
+
+#include "settings/HighlighterSettings.h"
+#include "settings/OptionControls.h"
+#include "settings/Settings.h"
+#include "settings/forms/OptionsFormHost.h"
+#include "platform/ProfileFiles.h"
+#include "platform/qt/QtSurface.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/unitCharsetMap.h"
+#include "ui/LanguageFiles.h"
+#include "ui/SyntaxChoice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using zelvo::OptionControl;
+using zelvo::OptionKind;
+using zelvo::OptionWrite;
+
+namespace {
+
+QString Q(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The characters a filtered box takes, typed or pasted: the others are dropped.
+class FilterValidator final : public QValidator {
+public:
+    FilterValidator(zelvo::OptionFilter filter, QObject* parent) : QValidator(parent), FFilter(filter) {}
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        int before = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            if (zelvo::OptionFilterAccepts(FFilter, input[i].unicode()))
+                kept += input[i];
+            else if (i < pos)
+                --before;
+        }
+        input = kept;
+        pos = std::max(0, before);
+        return Acceptable;
+    }
+
+private:
+    zelvo::OptionFilter FFilter;
+};
+
+// A result entry: the text before the match, the match in bold (blue when not selected), the rest.
+class FindDelegate final : public QStyledItemDelegate {
+public:
+    FindDelegate(const QLineEdit& search, QObject* parent) : QStyledItemDelegate(parent), FSearch(search) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(QFontMetrics(option.font).height() + 7);
+        return size;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+        const QString text = index.data().toString();
+        const std::u16string entry = text.toStdU16String();
+        const std::u16string search = FSearch.text().toStdU16String();
+        const std::size_t at = zelvo::OptionSearchIndex::MatchAt(entry, search);
+        const QColor normal =
+            selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+        QFont plain = option.font;
+        QFont bold = plain;
+        bold.setBold(true);
+        int x = option.rect.left() + 2;
+        const int baseline =
+            option.rect.top() +
+            (option.rect.height() + QFontMetrics(plain).ascent() - QFontMetrics(plain).descent()) / 2;
+        auto draw = [&](const QString& part, const QFont& font, const QColor& color) {
+            painter->setFont(font);
+            painter->setPen(color);
+            painter->drawText(x, baseline, part);
+            x += QFontMetrics(font).horizontalAdvance(part);
+        };
+        if (at == std::u16string_view::npos) {
+            draw(text, plain, normal);
+        } else {
+            const auto n = static_cast<qsizetype>(search.size());
+            const auto a = static_cast<qsizetype>(at);
+            draw(text.left(a), plain, normal);
+            draw(text.mid(a, n), bold, selected ? normal : QColor(0, 0, 255));
+            draw(text.mid(a + n), plain, normal);
+        }
+        painter->restore();
+    }
+
+private:
+    const QLineEdit& FSearch;
+};
+
+// The tree's rows: as high as the text "Tq" plus 8 pixels at 96 dpi.
+class TreeRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0)
+            size.setHeight(height);
+        return size;
+    }
+};
+
+constexpr const char* kFieldTexts[] = {"$(FileName)",  "$(FilePath)", "$(FileDir)", "$(PageNumber)",
+                                       "$(TotalPage)", "$(CurrDate)", "$(CurrTime)"};
+constexpr std::u16string_view kFieldNames[] = {u"mpFileName",  u"mpFilePath", u"mpFileDir", u"mpPageNumber",
+                                               u"mpTotalPage", u"mpDate",     u"mpTime"};
+
+// The page boxes of the header and footer, in the order of TPageOption after poNone.
+constexpr const char* kPageBoxes[] = {"txtPageHLeft", "txtPageHCenter", "txtPageHRight",
+                                      "txtPageFLeft", "txtPageFCenter", "txtPageFRight"};
+constexpr const char* kPageButtons[] = {"btnPageHLeft", "btnPageHCenter", "btnPageHRight",
+                                        "btnPageFLeft", "btnPageFCenter", "btnPageFRight"};
+
+bool IsKind(const OptionControl& row, std::initializer_list<OptionKind> kinds)
+{
+    for (OptionKind k : kinds)
+        if (row.kind == k)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- TCollapsiblePanel
+
+TCollapsiblePanel::TCollapsiblePanel(const QString& name, const QString& caption, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FHeader = new QToolButton(this);
+    FHeader->setObjectName(name + QStringLiteral("Header"));
+    FHeader->setText(caption);
+    FHeader->setCheckable(true);
+    FHeader->setChecked(true);
+    FHeader->setArrowType(Qt::DownArrow);
+    FHeader->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FHeader->setFocusPolicy(Qt::StrongFocus);
+    FHeader->setAutoRaise(false);
+    QFont bold = FHeader->font();
+    bold.setBold(true);
+    FHeader->setFont(bold);
+    layout->addWidget(FHeader);
+    FBody = new QWidget(this);
+    FBody->setObjectName(name + QStringLiteral("Body"));
+    layout->addWidget(FBody);
+    connect(FHeader, &QToolButton::toggled, this, &TCollapsiblePanel::SetExpanded);
+}
+
+QString TCollapsiblePanel::Caption() const
+{
+    return FHeader->text();
+}
+
+bool TCollapsiblePanel::Expanded() const
+{
+    return FHeader->isChecked();
+}
+
+void TCollapsiblePanel::SetExpanded(bool expanded)
+{
+    FHeader->setChecked(expanded);
+    FHeader->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    FBody->setVisible(expanded);
+}
+
+// ---- TOptionColorBox
+
+TOptionColorBox::TOptionColorBox(QWidget* parent) : QPushButton(parent)
+{
+    setMinimumSize(64, 24);
+}
+
+void TOptionColorBox::SetColor(TColor color)
+{
+    FColor = color;
+    update();
+}
+
+void TOptionColorBox::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    const QRect swatch = rect().adjusted(6, 6, -6, -6);
+    if (FColor != clNone)
+        painter.fillRect(swatch, zelvo::ToQColor(FColor));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+}
+
+// ---- TOptionHintWindow
+
+TOptionHintWindow::TOptionHintWindow(QWidget* parent) : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FHintWnd"));
+    setWordWrap(true);
+    setMargin(4);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, colors.color(QPalette::ToolTipBase));
+    colors.setColor(QPalette::WindowText, colors.color(QPalette::ToolTipText));
+    setPalette(colors);
+    TimerHelpHints = new QTimer(this);
+    TimerHelpHints->setInterval(1000);
+    connect(TimerHelpHints, &QTimer::timeout, this, &TOptionHintWindow::CheckPointer);
+}
+
+void TOptionHintWindow::ShowAt(const QString& text, const QPoint& pointer, int maxWidth)
+{
+    setText(text);
+    const int natural = QFontMetrics(font()).horizontalAdvance(text) + 2 * margin() + 2 * frameWidth() + 2;
+    const int width = std::max(1, std::min(natural, maxWidth));
+    resize(width, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+    move(pointer.x() - this->width() / 2, pointer.y() + 2 - height());
+    show();
+    raise();
+    TimerHelpHints->start();
+}
+
+void TOptionHintWindow::CheckPointer()
+{
+    // Widened to the left and up: the pointer stands just below the window.
+    if (!geometry().adjusted(-10, -10, 0, 0).contains(QCursor::pos())) {
+        hide();
+        TimerHelpHints->stop();
+    }
+}
+
+// ---- TOptionDialog
+
+TOptionDialog::TOptionDialog(std::unique_ptr<zelvo::OptionsFormHost> host, QWidget* parent)
+    : QDialog(parent ? parent : &host->Window()), FHost(std::move(host)), FJournal(FHost->SettingsStore())
+{
+    setObjectName(QStringLiteral("OptionDialog"));
+    FormCreate();
+}
+
+TOptionDialog::~TOptionDialog() = default;
+
+QString TOptionDialog::Text(std::u16string_view section, std::u16string_view key,
+                            std::u16string_view def) const
+{
+    return Q(FHost->Language().Text(section, key, def));
+}
+
+void TOptionDialog::FormCreate()
+{
+    setWindowTitle(Text(u"Hints", u"013"));
+    setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    txtFind = new QLineEdit(this);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setPlaceholderText(Text(u"Misc", u"364", u"Search"));
+    txtFind->setClearButtonEnabled(true);
+    txtFind->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    txtFind->installEventFilter(this);
+    btnOpenAllPanels = new QToolButton(this);
+    btnOpenAllPanels->setObjectName(QStringLiteral("btnOpenAllPanels"));
+    btnOpenAllPanels->setText(QStringLiteral("\u25BC"));
+    btnCloseAllPanels = new QToolButton(this);
+    btnCloseAllPanels->setObjectName(QStringLiteral("btnCloseAllPanels"));
+    btnCloseAllPanels->setText(QStringLiteral("\u25B2"));
+    top->addWidget(txtFind, 1);
+    top->addWidget(btnOpenAllPanels);
+    top->addWidget(btnCloseAllPanels);
+    outer->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    ElTree1 = new QTreeWidget(this);
+    ElTree1->setObjectName(QStringLiteral("ElTree1"));
+    ElTree1->setHeaderHidden(true);
+    ElTree1->setRootIsDecorated(false);
+    ElTree1->setMaximumWidth(220);
+    ElTree1->setItemDelegate(new TreeRowDelegate(ElTree1));
+    QTreeWidgetItem* group = nullptr;
+    for (const zelvo::OptionPage& page : zelvo::OptionTree()) {
+        auto* item = page.group ? new QTreeWidgetItem(ElTree1) : new QTreeWidgetItem(group);
+        item->setText(0, Text(u"Options Side", page.captionKey));
+        if (page.group) {
+            group = item;
+            item->setData(0, Qt::UserRole, 0);
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            item->setFont(0, bold);
+        }
+    }
+    int tag = 0;
+    for (QTreeWidgetItemIterator it(ElTree1); *it; ++it)
+        if ((*it)->parent())
+            (*it)->setData(0, Qt::UserRole, ++tag);
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    middle->addWidget(ElTree1);
+    middle->addWidget(PageControl, 1);
+    outer->addLayout(middle, 1);
+
+    auto* bottom = new QHBoxLayout;
+    btnHelp = new QPushButton(QStringLiteral("?"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setAutoDefault(false);
+    BitBtn1 = new QPushButton(Text(u"Buttons", u"100", u"OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(Text(u"Buttons", u"101", u"Cancel"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+    btnApply = new QPushButton(Text(u"Buttons", u"153", u"Apply"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setAutoDefault(false);
+    btnApply->setEnabled(false);
+    bottom->addWidget(btnHelp);
+    bottom->addStretch(1);
+    bottom->addWidget(BitBtn1);
+    bottom->addWidget(BitBtn2);
+    bottom->addWidget(btnApply);
+    outer->addLayout(bottom);
+
+    ListBoxFind = new QListWidget(this);
+    ListBoxFind->setObjectName(QStringLiteral("ListBoxFind"));
+    ListBoxFind->setItemDelegate(new FindDelegate(*txtFind, ListBoxFind));
+    ListBoxFind->installEventFilter(this);
+    ListBoxFind->hide();
+
+    popPageOptions = new QMenu(this);
+    popPageOptions->setObjectName(QStringLiteral("popPageOptions"));
+    for (std::size_t i = 0; i < std::size(kFieldTexts); ++i) {
+        const std::u16string key = QString::asprintf("%03d", static_cast<int>(35 + i)).toStdU16String();
+        QAction* item = popPageOptions->addAction(Text(u"Print", key));
+        item->setObjectName(Q(kFieldNames[i]));
+        const QString field = QString::fromLatin1(kFieldTexts[i]);
+        connect(item, &QAction::triggered, this, [this, field] { PageOptionClick(field); });
+        if (i == 2 || i == 4)
+            popPageOptions->addSeparator();
+    }
+
+    FEncodings.clear();
+    FillEncodingList(FEncodings, false, false);
+
+    BuildPages();
+    ConnectSpecialControls();
+
+    TimerChanged = new QTimer(this);
+    TimerChanged->setObjectName(QStringLiteral("TimerChanged"));
+    TimerChanged->setInterval(2000);
+    connect(TimerChanged, &QTimer::timeout, this, [this] {
+        if (!btnApply->isEnabled() && FHost->SettingsStore().Modified())
+            btnApply->setEnabled(true);
+    });
+    TimerChanged->start();
+
+    connect(txtFind, &QLineEdit::textChanged, this, &TOptionDialog::FilterSearchList);
+    connect(ListBoxFind, &QListWidget::itemClicked, this, [this] { GotoFoundOption(); });
+    connect(ElTree1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { SelectTreeItem(item); });
+    connect(btnOpenAllPanels, &QToolButton::clicked, this, [this] { SetAllPanels(true); });
+    connect(btnCloseAllPanels, &QToolButton::clicked, this, [this] { SetAllPanels(false); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TOptionDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TOptionDialog::BitBtn2Click);
+    connect(btnApply, &QPushButton::clicked, this, &TOptionDialog::btnApplyClick);
+    connect(btnHelp, &QPushButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    resize(820, 600);
+}
+
+void TOptionDialog::BuildPages()
+{
+    for (int p = 0; p < zelvo::kOptionPageCount; ++p) {
+        const zelvo::OptionPage& page =
+            zelvo::OptionTree()[static_cast<std::size_t>(zelvo::OptionTreeItemOfPage(p))];
+        auto* scroll = new QScrollArea(PageControl);
+        scroll->setObjectName(Q(page.name));
+        scroll->setWidgetResizable(true);
+        auto* stack = new QWidget(scroll);
+        stack->setObjectName(Q(page.name) + QStringLiteral("Stack"));
+        auto* panels = new QVBoxLayout(stack);
+        for (const zelvo::OptionPanel& panel : zelvo::OptionPanels()) {
+            if (panel.page != p)
+                continue;
+            auto* box = new TCollapsiblePanel(
+                Q(panel.name), Text(panel.captionSection, panel.captionKey, panel.captionDefault), stack);
+            FPanels.insert(box->objectName(), box);
+            panels->addWidget(box);
+            auto* grid = new QGridLayout(box->Body());
+            grid->setColumnStretch(1, 1);
+            QHBoxLayout* rowBox = nullptr;
+            for (const OptionControl& row : zelvo::OptionControls()) {
+                if (row.page != p || row.panel != panel.name)
+                    continue;
+                QWidget* control = BuildControl(row, box->Body());
+                const bool labelRow = row.kind == OptionKind::Label && !row.buddy.empty();
+                const bool ownRow =
+                    labelRow || IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
+                if (!ownRow && rowBox) {
+                    rowBox->addWidget(control);
+                    continue;
+                }
+                const int r = grid->rowCount();
+                if (labelRow) {
+                    grid->addWidget(control, r, 0);
+                    rowBox = new QHBoxLayout;
+                    grid->addLayout(rowBox, r, 1);
+                } else {
+                    grid->addWidget(control, r, 0, 1, 2);
+                    rowBox = nullptr;
+                }
+            }
+        }
+        panels->addStretch(1);
+        scroll->setWidget(stack);
+        FPages.push_back(scroll);
+        PageControl->addWidget(scroll);
+    }
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (!row.buddy.empty())
+            if (auto* label = qobject_cast<QLabel*>(FControls.value(Q(row.name))))
+                label->setBuddy(FControls.value(Q(row.buddy)));
+    for (const OptionControl& row : zelvo::OptionControls())
+        ConnectControl(row, FControls.value(Q(row.name)));
+    for (const zelvo::OptionEnabling& rule : zelvo::OptionEnablings()) {
+        auto* check = Control<QCheckBox>(Q(rule.check));
+        if (check)
+            connect(check, &QCheckBox::toggled, this, &TOptionDialog::ApplyEnablings);
+    }
+}
+
+QWidget* TOptionDialog::BuildControl(const OptionControl& row, QWidget* parent)
+{
+    const QString caption = row.captionKey.empty()
+                                ? Q(row.caption)
+                                : Text(row.captionSection, row.captionKey, row.captionDefault);
+    QWidget* control = nullptr;
+    switch (row.kind) {
+    case OptionKind::Check:
+        control = new QCheckBox(caption, parent);
+        break;
+    case OptionKind::Radio:
+        control = new QRadioButton(caption, parent);
+        break;
+    case OptionKind::Label:
+        control = new QLabel(caption, parent);
+        break;
+    case OptionKind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setMaximumWidth(std::max(28, QFontMetrics(button->font()).horizontalAdvance(caption) + 16));
+        control = button;
+        break;
+    }
+    case OptionKind::Edit: {
+        auto* edit = new QLineEdit(Q(row.caption), parent);
+        edit->setMinimumWidth(160);
+        if (row.filter != zelvo::OptionFilter::None)
+            edit->setValidator(new FilterValidator(row.filter, edit));
+        control = edit;
+        break;
+    }
+    case OptionKind::Spin: {
+        auto* spin = new QSpinBox(parent);
+        if (row.key && row.key->min != row.key->max)
+            spin->setRange(row.key->min, row.key->max);
+        control = spin;
+        break;
+    }
+    case OptionKind::List: {
+        auto* list = new QComboBox(parent);
+        if (row.filter != zelvo::OptionFilter::None) {
+            list->setEditable(true);
+            list->lineEdit()->setValidator(new FilterValidator(row.filter, list));
+        }
+        if (row.key)
+            for (std::u16string_view value : zelvo::OfferedValues(*row.key))
+                list->addItem(Q(value));
+        control = list;
+        break;
+    }
+    case OptionKind::FontList:
+        control = new QFontComboBox(parent);
+        break;
+    case OptionKind::SizeList: {
+        auto* sizes = new QComboBox(parent);
+        sizes->setEditable(true);
+        for (int size : QFontDatabase::standardSizes())
+            sizes->addItem(QString::number(size));
+        sizes->lineEdit()->setValidator(new FilterValidator(zelvo::OptionFilter::Digits, sizes));
+        control = sizes;
+        break;
+    }
+    case OptionKind::ColourEdit:
+    case OptionKind::ColourButton:
+        control = new TOptionColorBox(parent);
+        break;
+    case OptionKind::Group:
+        control = new QGroupBox(caption, parent);
+        break;
+    }
+    control->setObjectName(Q(row.name));
+    if (row.help != 0) {
+        control->setProperty("HelpContext", row.help);
+        control->installEventFilter(this);
+    }
+    FControls.insert(control->objectName(), control);
+    return control;
+}
+
+namespace {
+
+// Keys whose change makes every editor choose its highlighter again, or recompute its folds.
+bool IsHighlighterOption(const zelvo::SettingInfo* key)
+{
+    return key == &zelvo::kEditorMiscHtmlMultiSyntax.info ||
+           key == &zelvo::kEditorMiscAllowSyntaxInStrings.info;
+}
+
+bool IsFoldingOption(const zelvo::SettingInfo* key)
+{
+    return key == &zelvo::kEditorMiscAllowFolding.info ||
+           key == &zelvo::kEditorMiscAlwaysShowFoldIcons.info ||
+           key == &zelvo::kEditorMiscFoldComments.info || key == &zelvo::kEditorMiscIgnoreFolds.info ||
+           key == &zelvo::kEditorMiscIgnoreFoldsNr.info ||
+           key == &zelvo::kEditorMiscOnlyDisplayNamedFolds.info;
+}
+
+// The section the hex font goes to while no highlighter page has been shown.
+constexpr std::u16string_view kHexGeneral = u"Hex General";
+
+} // namespace
+
+void TOptionDialog::ConnectControl(const OptionControl& row, QWidget* control)
+{
+    if (!control || row.write != OptionWrite::OnChange)
+        return;
+    auto write = [this, &row] {
+        if (!FLoading)
+            WriteControl(row);
+    };
+    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        connect(check, &QAbstractButton::toggled, this, write);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textChanged, this, write);
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        connect(spin, &QSpinBox::valueChanged, this, write);
+    else if (auto* colour = qobject_cast<TOptionColorBox*>(control))
+        connect(colour, &QPushButton::clicked, this, [this, colour, write] {
+            const TColor chosen = ColorSelection(colour->Color());
+            if (chosen == colour->Color())
+                return;
+            colour->SetColor(chosen);
+            write();
+        });
+}
+
+void TOptionDialog::WriteControl(const OptionControl& row)
+{
+    if (!row.key)
+        return;
+    zelvo::Settings settings(FJournal);
+    QWidget* control = FControls.value(Q(row.name));
+    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        settings.Write(zelvo::SettingKey<bool>{*row.key}, check->isChecked());
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        settings.Write(zelvo::SettingKey<std::u16string>{*row.key}, edit->text().toStdU16String());
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        settings.Write(zelvo::SettingKey<std::int32_t>{*row.key}, spin->value());
+    else if (auto* colour = qobject_cast<TOptionColorBox*>(control))
+        settings.Write(zelvo::SettingKey<std::int32_t>{*row.key}, colour->Color());
+    FHighlighterOptionsChanged = FHighlighterOptionsChanged || IsHighlighterOption(row.key);
+    FFoldingOptionsChanged = FFoldingOptionsChanged || IsFoldingOption(row.key);
+}
+
+void TOptionDialog::LoadControl(const OptionControl& row)
+{
+    if (!row.key || row.key->perHighlighter || row.write == OptionWrite::Custom)
+        return;
+    zelvo::Settings settings(FJournal);
+    QWidget* control = FControls.value(Q(row.name));
+    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        check->setChecked(settings.Read(zelvo::SettingKey<bool>{*row.key}));
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(Q(settings.Read(zelvo::SettingKey<std::u16string>{*row.key})));
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        spin->setValue(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));
+    else if (auto* colour = qobject_cast<TOptionColorBox*>(control))
+        colour->SetColor(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));
+}
+
+void TOptionDialog::ConnectSpecialControls()
+{
+    // The chooser and its label travel together between the first panels of pages 3 and 4.
+    FChooserRow = new QWidget(Panel(QStringLiteral("scExPanel30"))->Body());
+    FChooserRow->setObjectName(QStringLiteral("HighlighterChooser"));
+    auto* chooser = new QHBoxLayout(FChooserRow);
+    chooser->setContentsMargins(0, 0, 0, 0);
+    chooser->addWidget(FControls.value(QStringLiteral("lblHighlighterInfo")));
+    chooser->addWidget(FControls.value(QStringLiteral("cboHighlighter")), 1);
+    static_cast<QGridLayout*>(Panel(QStringLiteral("scExPanel30"))->Body()->layout())
+        ->addWidget(FChooserRow, 0, 0, 1, 2);
+    connect(Control<QComboBox>(QStringLiteral("cboHighlighter")), &QComboBox::activated, this,
+            &TOptionDialog::SelectHighlighterSettings);
+
+    for (const char* name : {"cboDefaultEncoding", "cboDefaultOpenEncoding"}) {
+        QComboBox* box = Control<QComboBox>(QString::fromLatin1(name));
+        for (const std::u16string& entry : FEncodings)
+            box->addItem(Q(entry));
+        if (box->count() > 0)
+            box->setItemText(0, Text(u"Options EditMisc", u"042"));
+    }
+    connect(Control<QComboBox>(QStringLiteral("cboDefaultEncoding")), &QComboBox::activated, this, [this] {
+        WriteEncoding(QStringLiteral("cboDefaultEncoding"), zelvo::kEditorMiscDefaultEncoding.info);
+    });
+    connect(Control<QComboBox>(QStringLiteral("cboDefaultOpenEncoding")), &QComboBox::activated, this,
+            [this] {
+                WriteEncoding(QStringLiteral("cboDefaultOpenEncoding"),
+                              zelvo::kEditorMiscDefaultOpenEncoding.info);
+            });
+
+    for (const auto& [name, which] :
+         {std::pair{"cboNewDefaultType", zelvo::LineBreakSetting::NewDocuments},
+          std::pair{"cboOpenDefaultType", zelvo::LineBreakSetting::OpenedFiles}}) {
+        QComboBox* box = Control<QComboBox>(QString::fromLatin1(name));
+        for (std::u16string_view key : {u"089", u"090", u"091"})
+            box->addItem(Text(u"Options EditMisc", key));
+        const zelvo::LineBreakSetting setting = which;
+        connect(box, &QComboBox::activated, this, [this, setting](int index) {
+            if (index >= 0)
+                zelvo::Settings(FJournal).WriteLineBreak(setting, static_cast<TSysTextType>(index));
+        });
+    }
+
+    connect(Control<QComboBox>(QStringLiteral("cboBlankHighlighter")), &QComboBox::activated, this,
+            [this](int index) {
+                std::u16string value = u"0";
+                if (index == 1)
+                    value = u"1";
+                else if (index > 1)
+                    value =
+                        FHost
+                            ->SyntaxFromCaption(
+                                Control<QComboBox>(QStringLiteral("cboBlankHighlighter"))->itemText(index))
+                            .toStdU16String();
+                zelvo::Settings(FJournal).Write(zelvo::kEditorMiscBlankHighlighter, value);
+            });
+
+    for (const auto& [box, key] : {std::pair{"cboMemoFontQuality", &zelvo::kCustomizeMemoFontQuality},
+                                   std::pair{"cboMenuFontQuality", &zelvo::kCustomizeFontQuality},
+                                   std::pair{"cboUIFontQuality", &zelvo::kCustomizeGUIFontQuality}}) {
+        QComboBox* list = Control<QComboBox>(QString::fromLatin1(box));
+        for (int quality = 0; quality <= 6; ++quality)
+            list->addItem(QString::number(quality));
+        const QString name = QString::fromLatin1(box);
+        const auto* setting = key;
+        connect(list, &QComboBox::currentIndexChanged, this, [this, name, setting](int index) {
+            UpdateQualityLabel(name);
+            if (!FLoading && index >= 0)
+                zelvo::Settings(FJournal).Write(*setting, index);
+        });
+    }
+
+    // The fonts: the interface fonts write their [Customize] keys, the others the chosen
+    // highlighter's.
+    for (const OptionControl& row : zelvo::OptionControls()) {
+        if (!IsKind(row, {OptionKind::FontList, OptionKind::SizeList, OptionKind::Spin}) &&
+            row.name != u"txtMarginPosition")
+            continue;
+        QWidget* control = FControls.value(Q(row.name));
+        const OptionControl* r = &row;
+        auto changed = [this, r] {
+            if (FLoading)
+                return;
+            if (r->key->perHighlighter)
+                WriteHighlighterControl(*r);
+            else if (auto* font = qobject_cast<QFontComboBox*>(FControls.value(Q(r->name))))
+                zelvo::Settings(FJournal).Write(zelvo::SettingKey<std::u16string>{*r->key},
+                                                font->currentFont().family().toStdU16String());
+            else if (auto* size = qobject_cast<QComboBox*>(FControls.value(Q(r->name))))
+                zelvo::Settings(FJournal).Write(zelvo::SettingKey<std::u16string>{*r->key},
+                                                size->currentText().toStdU16String());
+        };
+        if (auto* font = qobject_cast<QFontComboBox*>(control))
+            connect(font, &QFontComboBox::currentFontChanged, this, changed);
+        else if (auto* list = qobject_cast<QComboBox*>(control))
+            connect(list, &QComboBox::currentTextChanged, this, changed);
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            connect(spin, &QSpinBox::valueChanged, this, changed);
+    }
+
+    for (std::size_t i = 0; i < std::size(kPageButtons); ++i) {
+        QPushButton* button = Control<QPushButton>(QString::fromLatin1(kPageButtons[i]));
+        const auto option = static_cast<TPageOption>(poHLeft + static_cast<int>(i));
+        connect(button, &QPushButton::clicked, this,
+                [this, option, button] { PageOptionsPopup(option, button); });
+    }
+
+    for (const auto& [button, box] : {std::pair{"btnFolder", "txtBackupFolder"},
+                                      std::pair{"btnNewFileSaveFolder", "txtNewFileSaveFolder"}}) {
+        QLineEdit* edit = Control<QLineEdit>(QString::fromLatin1(box));
+        connect(Control<QPushButton>(QString::fromLatin1(button)), &QPushButton::clicked, this, [this, edit] {
+            QString folder = edit->text();
+            if (FHost->SelectFolder(folder))
+                edit->setText(folder);
+        });
+    }
+
+    QLineEdit* delimiters = Control<QLineEdit>(QStringLiteral("txtEditDelimiters"));
+    delimiters->installEventFilter(this);
+    Control<QLabel>(QStringLiteral("lblEditDelimiterChar"))
+        ->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void TOptionDialog::ApplyEnablings()
+{
+    for (const zelvo::OptionEnabling& rule : zelvo::OptionEnablings()) {
+        auto* check = Control<QCheckBox>(Q(rule.check));
+        QWidget* control = FControls.value(Q(rule.control));
+        if (check && control)
+            control->setEnabled(check->isChecked() != rule.inverse);
+    }
+}
+
+void TOptionDialog::UpdateQualityLabel(const QString& box)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("cboMemoFontQuality"), QStringLiteral("lblMemoFontQuality")},
+        {QStringLiteral("cboMenuFontQuality"), QStringLiteral("lblMenuFontQuality")},
+        {QStringLiteral("cboUIFontQuality"), QStringLiteral("lblUIFontQuality")}};
+    QLabel* label = Control<QLabel>(labels.value(box));
+    const int quality = Control<QComboBox>(box)->currentIndex();
+    if (label && quality >= 0)
+        label->setText(Text(u"Options Customize", QString::number(134 + quality).toStdU16String()));
+}
+
+void TOptionDialog::LoadEncoding(const QString& box, const zelvo::SettingInfo& key)
+{
+    zelvo::Settings settings(FJournal);
+    const zelvo::SettingKey<std::int32_t> setting{key};
+    // Absent: the system ANSI code page, found by its name like any other.
+    const int codePage =
+        settings.Exists(key) ? FJournal.ReadInteger(key.section, key.key, 0) : settings.ReadCodePage(setting);
+    Control<QComboBox>(box)->setCurrentIndex(zelvo::EncodingEntryOf(FEncodings, codePage));
+}
+
+void TOptionDialog::WriteEncoding(const QString& box, const zelvo::SettingInfo& key)
+{
+    const int index = Control<QComboBox>(box)->currentIndex();
+    zelvo::Settings(FJournal).Write(zelvo::SettingKey<std::int32_t>{key},
+                                    zelvo::EncodingEntryCodePage(FEncodings, index));
+}
+
+void TOptionDialog::FillHighlighterList()
+{
+    zelvo::Settings settings(FJournal);
+    std::vector<std::pair<QString, std::u16string>> named; // display name, section
+    const std::u16string list = settings.Read(zelvo::kSyntaxlistList);
+    if (settings.Read(zelvo::kSyntaxlistCount) > 0 && !list.empty()) {
+        for (const std::u16string& section : zelvo::SplitBars(list)) {
+            const QString name = Q(FHost->SyntaxDisplayName(section));
+            if (std::none_of(named.begin(), named.end(), [&](const auto& n) { return n.first == name; }))
+                named.emplace_back(name, section);
+        }
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+    }
+    FHighlighterSections.clear();
+    QStringList entries{
+        Text(u"Options EditMisc", u"218", u"Source default"), Text(u"Options EditMisc", u"220", u"Text"),
+        Text(u"Options EditMisc", u"221", u"ASCII Art"), QStringLiteral("-----------------------")};
+    for (const auto& [name, section] : named) {
+        entries << name;
+        FHighlighterSections.push_back(section);
+    }
+    for (const char* script : {"FastScriptCpp", "FastScriptJS", "FastScriptPas", "FastScriptVB"}) {
+        entries << QString::fromLatin1(script);
+        FHighlighterSections.push_back(QString::fromLatin1(script).toStdU16String());
+    }
+    QComboBox* chooser = Control<QComboBox>(QStringLiteral("cboHighlighter"));
+    chooser->clear();
+    chooser->addItems(entries);
+    QComboBox* blank = Control<QComboBox>(QStringLiteral("cboBlankHighlighter"));
+    blank->clear();
+    blank->addItems(entries.mid(2));
+}
+
+void TOptionDialog::LoadOptions()
+{
+    FLoading = true;
+    zelvo::Settings settings(FJournal);
+    for (const OptionControl& row : zelvo::OptionControls())
+        LoadControl(row);
+    LoadEncoding(QStringLiteral("cboDefaultEncoding"), zelvo::kEditorMiscDefaultEncoding.info);
+    LoadEncoding(QStringLiteral("cboDefaultOpenEncoding"), zelvo::kEditorMiscDefaultOpenEncoding.info);
+    Control<QComboBox>(QStringLiteral("cboNewDefaultType"))
+        ->setCurrentIndex(settings.ReadLineBreak(zelvo::LineBreakSetting::NewDocuments) % 3);
+    Control<QComboBox>(QStringLiteral("cboOpenDefaultType"))
+        ->setCurrentIndex(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles) % 3);
+
+    QComboBox* blank = Control<QComboBox>(QStringLiteral("cboBlankHighlighter"));
+    const std::u16string stored = settings.Read(zelvo::kEditorMiscBlankHighlighter);
+    if (stored == u"0" || stored == u"1" || stored == u"2")
+        blank->setCurrentIndex(stored[0] - u'0');
+    else
+        blank->setCurrentIndex(std::max(0, blank->findText(Q(FHost->SyntaxDisplayName(stored)))));
+
+    for (const auto& [box, key] : {std::pair{"cboMemoFontQuality", &zelvo::kCustomizeMemoFontQuality},
+                                   std::pair{"cboMenuFontQuality", &zelvo::kCustomizeFontQuality},
+                                   std::pair{"cboUIFontQuality", &zelvo::kCustomizeGUIFontQuality}}) {
+        Control<QComboBox>(QString::fromLatin1(box))->setCurrentIndex(std::clamp(settings.Read(*key), 0, 6));
+        UpdateQualityLabel(QString::fromLatin1(box));
+    }
+    LoadHighlighterControls();
+    FLoading = false;
+    // Loading writes the shown values back, as a user's change would: check boxes, radio
+    // buttons, edit boxes and spin boxes, not drop-down lists.
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (row.write == OptionWrite::OnChange && row.key && !row.key->perHighlighter &&
+            IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Edit, OptionKind::Spin}))
+            WriteControl(row);
+    ApplyEnablings();
+    UpdateDelimiterChar();
+}
+
+void TOptionDialog::LoadHighlighterControls()
+{
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    zelvo::HighlighterSettings highlighters(FJournal);
+    const std::u16string highlighter =
+        Styles.Section.empty() ? std::u16string(zelvo::kGlobalHighlighter) : Styles.Section;
+    for (const OptionControl& row : zelvo::OptionControls()) {
+        if (!row.key || !row.key->perHighlighter)
+            continue;
+        QWidget* control = FControls.value(Q(row.name));
+        if (row.key->form == zelvo::SettingForm::Integer) {
+            const std::int32_t value =
+                highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
+            if (auto* list = qobject_cast<QComboBox*>(control))
+                list->setEditText(QString::number(value));
+            continue;
+        }
+        const QString value =
+            Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key}));
+        if (auto* font = qobject_cast<QFontComboBox*>(control))
+            font->setCurrentFont(QFont(value));
+        else if (auto* size = qobject_cast<QComboBox*>(control))
+            size->setEditText(value);
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            spin->setValue(value.toInt());
+    }
+    FLoading = wasLoading;
+}
+
+void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
+{
+    QWidget* control = FControls.value(Q(row.name));
+    QString value;
+    if (auto* font = qobject_cast<QFontComboBox*>(control))
+        value = font->currentFont().family();
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        value = list->currentText();
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        value = spin->text();
+    if (Styles.Section.empty()) {
+        // No highlighter chosen yet: the hex view's own font.
+        if (row.name == u"HexFont")
+            FJournal.WriteString(kHexGeneral, u"Font", value.toStdU16String());
+        else if (row.name == u"HexFontSize")
+            FJournal.WriteString(kHexGeneral, u"FontSize", value.toStdU16String());
+        return;
+    }
+    zelvo::HighlighterSettings highlighters(FJournal);
+    if (row.key->form == zelvo::SettingForm::Integer)
+        highlighters.ChangeTyped(Styles.Section, zelvo::HighlighterKey<std::int32_t>{*row.key},
+                                 value.toStdU16String());
+    else if (row.kind == OptionKind::Spin)
+        highlighters.ChangeTyped(Styles.Section, zelvo::HighlighterKey<std::u16string>{*row.key},
+                                 value.toStdU16String());
+    else
+        highlighters.Change(Styles.Section, zelvo::HighlighterKey<std::u16string>{*row.key},
+                            value.toStdU16String());
+}
+
+void TOptionDialog::SelectHighlighterSettings(int index)
+{
+    const zelvo::HighlighterChoice choice = zelvo::HighlighterSettings::Choose(index, FHighlighterSections);
+    QComboBox* chooser = Control<QComboBox>(QStringLiteral("cboHighlighter"));
+    if (chooser->currentIndex() != choice.entry)
+        chooser->setCurrentIndex(choice.entry);
+    FHighlighterIndex = choice.entry;
+    Styles.Section = choice.highlighter;
+    LoadHighlighterControls();
+}
+
+void TOptionDialog::LoadInterfaceFonts()
+{
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    zelvo::Settings settings(FJournal);
+    const QFont menu = FHost->MenuFont();
+    const QFont gui = QApplication::font();
+    auto load = [&](const char* nameBox, const char* sizeBox, const zelvo::SettingKey<std::u16string>& name,
+                    const zelvo::SettingKey<std::u16string>& size, const QFont& fallback) {
+        const QString family = settings.Exists(name.info) ? Q(settings.Read(name)) : fallback.family();
+        auto* font = Control<QFontComboBox>(QString::fromLatin1(nameBox));
+        if (font->currentFont().family() == family)
+            return;
+        font->setCurrentFont(QFont(family));
+        const QString points =
+            settings.Exists(size.info) ? Q(settings.Read(size)) : QString::number(fallback.pointSize());
+        Control<QComboBox>(QString::fromLatin1(sizeBox))->setEditText(points);
+    };
+    load("cboMenuFont", "cboMenuFontSize", zelvo::kCustomizeFont, zelvo::kCustomizeFontSize, menu);
+    load("cboGUIFont", "cboGUIFontSize", zelvo::kCustomizeGUIFont, zelvo::kCustomizeGUIFontSize, gui);
+    FLoading = wasLoading;
+    if (const OptionControl* row = zelvo::FindOptionControl(u"cbxSystemFonts")) {
+        FLoading = true;
+        LoadControl(*row);
+        FLoading = wasLoading;
+        WriteControl(*row);
+    }
+    ApplyEnablings();
+}
+
+void TOptionDialog::UpdateDelimiterChar()
+{
+    QLineEdit* box = Control<QLineEdit>(QStringLiteral("txtEditDelimiters"));
+    const std::u16string text = box->text().toStdU16String();
+    const std::u16string label = zelvo::DelimiterCharText(
+        text, static_cast<std::size_t>(box->cursorPosition()),
+        [this](char32_t code) { return FHost->UnicodeDescription(code).toStdU16String(); });
+    Control<QLabel>(QStringLiteral("lblEditDelimiterChar"))->setText(Q(label));
+}
+
+void TOptionDialog::PageOptionsPopup(TPageOption option, QWidget* button)
+{
+    FPageOption = option;
+    popPageOptions->popup(button->mapToGlobal(QPoint(button->width() + 1, 0)));
+}
+
+void TOptionDialog::PageOptionClick(const QString& field)
+{
+    if (FPageOption == poNone)
+        return;
+    QLineEdit* box = Control<QLineEdit>(QString::fromLatin1(kPageBoxes[FPageOption - poHLeft]));
+    box->setText(box->text() + field);
+}
+
+TColor TOptionDialog::ColorSelection(TColor color)
+{
+    QString chosen;
+    if (!FHost->WebColorDialog(Q(zelvo::ColorToHex(color, false)), chosen))
+        return color;
+    try {
+        return zelvo::HexToColor(chosen.toStdU16String());
+    } catch (const std::invalid_argument&) {
+        return color;
+    }
+}
+
+// ---- showing, the tree and the panels
+
+void TOptionDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        FClosed = false;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TOptionDialog::FormShow()
+{
+    FJournal.UpdateFile();
+    FJournal.Forget();
+    FillHighlighterList();
+    setFont(QApplication::font());
+    const int dpi = FHost->MonitorDpi();
+    static_cast<TreeRowDelegate*>(ElTree1->itemDelegate())->height =
+        QFontMetrics(ElTree1->font()).boundingRect(QStringLiteral("Tq")).height() +
+        static_cast<int>(std::lround(8.0 * dpi / 96.0));
+    ElTree1->doItemsLayout();
+    LoadOptions();
+    ElTree1->expandAll();
+    if (FunctionList.Empty())
+        FillFunctionList();
+    const int page = std::max(0, FHost->LastOptionPage());
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(ElTree1); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == std::min(page, zelvo::kOptionPageCount - 1) + 1)
+            item = *it;
+    ElTree1->setCurrentItem(item);
+    SelectTreeItem(item);
+    zelvo::Settings settings(FHost->SettingsStore());
+    resize(settings.ReadPixels(zelvo::kWindowOptionsWidth, dpi, zelvo::ScaleTo96(width(), dpi)),
+           settings.ReadPixels(zelvo::kWindowOptionsHeight, dpi, zelvo::ScaleTo96(height(), dpi)));
+    txtFind->setFocus();
+}
+
+int TOptionDialog::ActivePage() const
+{
+    return PageControl->currentIndex();
+}
+
+void TOptionDialog::ShowPage(int page)
+{
+    PageControl->setCurrentIndex(page);
+}
+
+void TOptionDialog::SelectTreeItem(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int tag = item->data(0, Qt::UserRole).toInt();
+    if (tag == 0) {
+        QTreeWidgetItem* next = ElTree1->itemBelow(item);
+        while (next && next->data(0, Qt::UserRole).toInt() == 0)
+            next = ElTree1->itemBelow(next);
+        if (next)
+            ElTree1->setCurrentItem(next);
+        return;
+    }
+    if (tag == 4 || tag == 5) {
+        TCollapsiblePanel* first =
+            Panel(tag == 4 ? QStringLiteral("scExPanel30") : QStringLiteral("scExPanel40"));
+        if (FChooserRow->parentWidget() != first->Body()) {
+            FChooserRow->setParent(first->Body());
+            static_cast<QGridLayout*>(first->Body()->layout())->addWidget(FChooserRow, 0, 0, 1, 2);
+            FChooserRow->show();
+        }
+        ShowPage(tag - 1);
+        Control<QComboBox>(QStringLiteral("cboHighlighter"))->setCurrentIndex(0);
+        SelectHighlighterSettings(0);
+        return;
+    }
+    ShowPage(tag - 1);
+    if (tag == 9)
+        LoadInterfaceFonts();
+}
+
+void TOptionDialog::SetAllPanels(bool expanded)
+{
+    if (QWidget* page = PageControl->currentWidget())
+        for (TCollapsiblePanel* panel : page->findChildren<TCollapsiblePanel*>())
+            panel->SetExpanded(expanded);
+}
+
+// ---- the search box
+
+void TOptionDialog::FillFunctionList()
+{
+    if (!FunctionList.Empty())
+        return;
+    for (int p = 0; p < zelvo::kOptionPageCount; ++p) {
+        QString pageCaption;
+        for (QTreeWidgetItemIterator it(ElTree1); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == p + 1)
+                pageCaption = (*it)->text(0);
+        const std::u16string prefix = pageCaption.toStdU16String();
+        for (const zelvo::OptionPanel& panel : zelvo::OptionPanels()) {
+            if (panel.page != p)
+                continue;
+            TCollapsiblePanel* box = Panel(Q(panel.name));
+            zelvo::TFindInfo header;
+            header.PageIndex = p;
+            header.CtrlName = panel.name;
+            header.bHeader = true;
+            FunctionList.Add(zelvo::OptionSearchIndex::Text(prefix, box->Caption().toStdU16String()), header);
+            int position = 0;
+            for (const OptionControl& row : zelvo::OptionControls()) {
+                if (row.page != p || row.panel != panel.name)
+                    continue;
+                const int index = position++;
+                if (row.write == OptionWrite::Nothing ||
+                    !IsKind(row, {OptionKind::Label, OptionKind::Radio, OptionKind::Check, OptionKind::Group,
+                                  OptionKind::Button}))
+                    continue;
+                QWidget* control = FControls.value(Q(row.name));
+                QString caption;
+                if (auto* label = qobject_cast<QLabel*>(control))
+                    caption = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                    caption = button->text();
+                else if (auto* group = qobject_cast<QGroupBox*>(control))
+                    caption = group->title();
+                if (caption.isEmpty())
+                    continue;
+                zelvo::TFindInfo info;
+                info.PageIndex = p;
+                info.ControlIndex = index;
+                info.CtrlName = row.name;
+                info.bLabel = row.kind == OptionKind::Label;
+                info.bRadio = row.kind == OptionKind::Radio;
+                info.bCheck = row.kind == OptionKind::Check;
+                info.bGroup = row.kind == OptionKind::Group;
+                info.bButton = row.kind == OptionKind::Button;
+                if (!row.group.empty()) {
+                    int groupIndex = 0;
+                    for (const OptionControl& other : zelvo::OptionControls()) {
+                        if (other.page != p || other.panel != panel.name)
+                            continue;
+                        if (other.name == row.group)
+                            break;
+                        ++groupIndex;
+                    }
+                    info.GroupIndex = groupIndex;
+                }
+                FunctionList.Add(zelvo::OptionSearchIndex::Text(prefix, caption.toStdU16String()), info);
+            }
+        }
+    }
+}
+
+void TOptionDialog::FilterSearchList()
+{
+    ListBoxFind->clear();
+    const QString search = txtFind->text();
+    if (search.isEmpty()) {
+        ListBoxFind->hide();
+        return;
+    }
+    const QPoint below = txtFind->mapTo(this, QPoint(0, txtFind->height()));
+    ListBoxFind->setGeometry(below.x(), below.y(), txtFind->width() * 2 / 3, height() / 3);
+    ListBoxFind->show();
+    const std::vector<const zelvo::OptionSearchIndex::Entry*> found =
+        FunctionList.Filter(search.toStdU16String());
+    for (const auto* entry : found) {
+        auto* item = new QListWidgetItem(Q(entry->text), ListBoxFind);
+        item->setData(Qt::UserRole, static_cast<int>(entry - &FunctionList.At(0)));
+    }
+    if (!found.empty()) {
+        ListBoxFind->raise();
+        ListBoxFind->setCurrentRow(0);
+        txtFind->setFocus();
+    }
+}
+
+void TOptionDialog::GotoFoundOption()
+{
+    QListWidgetItem* item = ListBoxFind->currentItem();
+    if (!item)
+        return;
+    const zelvo::TFindInfo info =
+        FunctionList.At(static_cast<std::size_t>(item->data(Qt::UserRole).toInt())).info;
+    txtFind->clear();
+    for (QTreeWidgetItemIterator it(ElTree1); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == info.PageIndex + 1) {
+            ElTree1->setCurrentItem(*it);
+            SelectTreeItem(*it);
+        }
+    QWidget* control = info.bHeader ? nullptr : FControls.value(Q(info.CtrlName));
+    TCollapsiblePanel* panel = info.bHeader ? Panel(Q(info.CtrlName)) : nullptr;
+    for (QWidget* up = control; up && !panel; up = up->parentWidget())
+        panel = qobject_cast<TCollapsiblePanel*>(up);
+    if (!panel)
+        return;
+    panel->SetExpanded(true);
+    panel->Header()->setFocus();
+    QWidget* target = panel;
+    if (control && control->isEnabled()) {
+        if (auto* label = qobject_cast<QLabel*>(control))
+            target = label->buddy() ? label->buddy() : control;
+        else
+            target = control;
+        target->setFocus();
+    }
+    FPages[static_cast<std::size_t>(info.PageIndex)]->ensureWidgetVisible(target);
+}
+
+// ---- keys, context help, storing and closing
+
+bool TOptionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtFind && event->type() == QEvent::KeyPress && ListBoxFind->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = ListBoxFind->currentRow();
+        if (key == Qt::Key_Down) {
+            if (row + 1 < ListBoxFind->count())
+                ListBoxFind->setCurrentRow(row + 1);
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            if (row > 0)
+                ListBoxFind->setCurrentRow(row - 1);
+            return true;
+        }
+    }
+    if (watched == ListBoxFind && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            GotoFoundOption();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            txtFind->clear();
+            return true;
+        }
+    }
+    if (watched == FControls.value(QStringLiteral("txtEditDelimiters")) &&
+        (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
+        UpdateDelimiterChar();
+    if (auto* control = qobject_cast<QWidget*>(watched);
+        control && control->property("HelpContext").isValid()) {
+        if (event->type() == QEvent::QueryWhatsThis) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::WhatsThis) {
+            // Answered here, not by Qt's own text: the mode would wait for another click.
+            QWhatsThis::leaveWhatsThisMode();
+            ShowHelpHint(control, static_cast<QHelpEvent*>(event)->globalPos());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TOptionDialog::ShowHelpHint(QWidget* control, const QPoint& pointer)
+{
+    const int help = control->property("HelpContext").toInt();
+    const QString text =
+        help == -100 ? control->toolTip() : Text(u"ContextHints", QString::number(help).toStdU16String());
+    if (text.isEmpty())
+        return;
+    if (!FHintWnd)
+        FHintWnd = new TOptionHintWindow(this);
+    FHintWnd->ShowAt(text, pointer, std::max(1, width() / 3));
+}
+
+bool TOptionDialog::StoreOptions()
+{
+    if (ListBoxFind->isVisible()) {
+        GotoFoundOption();
+        return false;
+    }
+    zelvo::Settings settings(FJournal);
+    const QString startOptions = Q(FHost->SettingsFolder()) + QStringLiteral("/Data/StartOptions.ini");
+    if (!FHost->SettingsFolder().empty() && QFileInfo::exists(startOptions)) {
+        const std::u16string file = startOptions.toStdU16String();
+        zelvo::ProfileWriteString(file, u"Misc", u"OnlyOneInstance",
+                                  settings.Read(zelvo::kCustomizeLoadInTab) ? u"1" : u"0");
+        zelvo::ProfileWriteString(file, u"Misc", u"AllowOneInstancePerDesktop",
+                                  settings.Read(zelvo::kCustomizeAllowOneInstanceOnVirtualDesktop) ? u"1"
+                                                                                                   : u"0");
+    }
+    settings.Write(zelvo::kEditorMiscAutoCompleteDelay, -2);
+    settings.Write(zelvo::kSaveBackupFolderPath,
+                   Control<QLineEdit>(QStringLiteral("txtBackupFolder"))->text().toStdU16String());
+    settings.Write(zelvo::kSaveNewFileSaveFolder,
+                   Control<QLineEdit>(QStringLiteral("txtNewFileSaveFolder"))->text().toStdU16String());
+    FJournal.UpdateFile();
+    FJournal.Forget();
+    btnApply->setEnabled(false);
+    return true;
+}
+
+void TOptionDialog::BitBtn1Click()
+{
+    if (StoreOptions())
+        accept();
+}
+
+void TOptionDialog::btnApplyClick()
+{
+    if (!StoreOptions())
+        return;
+    zelvo::Settings settings(FJournal);
+    QFont font(Q(settings.Read(zelvo::kCustomizeGUIFont, u"MS Shell Dlg")));
+    font.setPointSize(std::max(1, settings.ReadNumber(zelvo::kCustomizeGUIFontSize, 8)));
+    setFont(font);
+    FHost->SetCustomize(false, FHighlighterOptionsChanged, FFoldingOptionsChanged);
+    btnApply->setEnabled(false);
+    QCoreApplication::processEvents();
+}
+
+void TOptionDialog::BitBtn2Click()
+{
+    reject();
+}
+
+void TOptionDialog::reject()
+{
+    if (ListBoxFind->isVisible()) {
+        txtFind->clear();
+        return;
+    }
+    FJournal.Rollback();
+    FJournal.UpdateFile();
+    QDialog::reject();
+}
+
+void TOptionDialog::done(int result)
+{
+    if (!FClosed) {
+        FClosed = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TOptionDialog::FormClose()
+{
+    if (FHintWnd)
+        FHintWnd->hide();
+    // The dialog's own place, kept whichever way it closes.
+    const int dpi = FHost->MonitorDpi();
+    zelvo::Settings settings(FHost->SettingsStore());
+    settings.WritePixels(zelvo::kWindowOptionsHeight, height(), dpi);
+    settings.WritePixels(zelvo::kWindowOptionsWidth, width(), dpi);
+    Styles = {};
+    FHost->SetLastOptionPage(ActivePage());
+    FLoading = true;
+    for (const char* box : {"TextFontSize", "SMFontSizesCombo1", "HexFontSize"})
+        Control<QComboBox>(QString::fromLatin1(box))->setEditText(QString());
+    FLoading = false;
+}

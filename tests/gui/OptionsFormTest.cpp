@@ -1,0 +1,558 @@
+// The options dialog over a settings folder: what Cancel, the close box, Apply and OK leave
+// in the store and the file, the search box and its result list, the size and page it keeps,
+// the context help, and the special controls.
+#include "app/forms/MainForm.h"
+#include "app/forms/StatusPanels.h"
+#include "settings/forms/OptionsForm.h"
+#include "settings/forms/OptionsFormHost.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXUnicodeStrings.h"
+#include "ui/LanguageFiles.h"
+
+#include "ModalAnswer.h"
+#include "ProvidedFolder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWhatsThis>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using zelvo::test::TempDir;
+
+std::string Narrow(const QString& s)
+{
+    return s.toStdString();
+}
+
+// Everything of the store in one text, sections and keys in their order.
+std::u16string Dump(TMemIniFileW& store)
+{
+    TElWideStringList sections;
+    store.ReadSections(&sections);
+    std::u16string text;
+    for (int i = 0; i < sections.Count(); ++i) {
+        text += u"[" + std::u16string(sections.View(i)) + u"]\n";
+        TElWideStringList lines;
+        store.ReadSectionValues(sections.View(i), &lines);
+        for (int j = 0; j < lines.Count(); ++j)
+            text += std::u16string(lines.View(j)) + u"\n";
+    }
+    return text;
+}
+
+struct HostState {
+    std::u16string folder;
+    TMemIniFileW* store = nullptr;
+    zelvo::LanguageStores* language = nullptr;
+    QWidget* window = nullptr;
+    int dpi = 96;
+    int lastPage = 0;
+    int customized = 0;
+    QString colorAnswer; // empty: the colour dialog is cancelled
+    QString seenSeed;
+    std::unique_ptr<TMemIniFileW> catalogue;
+};
+
+class TestHost final : public zelvo::OptionsFormHost {
+public:
+    explicit TestHost(HostState& s) : s_(s) {}
+    QWidget& Window() override { return *s_.window; }
+    TMemIniFileW& SettingsStore() const override { return *s_.store; }
+    const std::u16string& SettingsFolder() const override { return s_.folder; }
+    zelvo::LanguageStores& Language() const override { return *s_.language; }
+    int MonitorDpi() const override { return s_.dpi; }
+    void SetCustomize(bool, bool, bool) override { ++s_.customized; }
+    std::u16string SyntaxDisplayName(std::u16string_view section) override
+    {
+        return s_.catalogue->ReadString(section, u"Name", section);
+    }
+    QString SyntaxFromCaption(const QString& caption) override
+    {
+        return caption == QStringLiteral("C/C++") ? QStringLiteral("Cpp") : caption;
+    }
+    bool SelectFolder(QString&) override { return false; }
+    QString UnicodeDescription(char32_t code) override { return zelvo::UnicodeDescription(s_.folder, code); }
+    bool WebColorDialog(const QString& seed, QString& chosen) override
+    {
+        s_.seenSeed = seed;
+        chosen = s_.colorAnswer;
+        return !chosen.isEmpty();
+    }
+    QFont MenuFont() const override { return QApplication::font(); }
+    int LastOptionPage() const override { return s_.lastPage; }
+    void SetLastOptionPage(int page) override { s_.lastPage = page; }
+
+private:
+    HostState& s_;
+};
+
+class OptionsFormTest : public ::testing::Test {
+protected:
+    OptionsFormTest()
+    {
+        state.folder = zelvo::test::ProvidedFolder(dir);
+        store = std::make_unique<TMemIniFileW>(state.folder + u"/Zelvo.ini");
+        EXPECT_TRUE(language.Load(state.folder, u"eng.ini"));
+        state.store = store.get();
+        state.language = &language;
+        state.window = &window;
+        state.catalogue = std::make_unique<TMemIniFileW>(state.folder + u"/Syntax/_list.ver");
+        // The dialog's own size, so that closing it writes what is there already.
+        store->WriteInteger(u"Window", u"OptionsWidth", 900);
+        store->WriteInteger(u"Window", u"OptionsHeight", 650);
+        store->UpdateFile();
+    }
+    ~OptionsFormTest() override { dialog.reset(); }
+
+    TOptionDialog& Dialog()
+    {
+        if (!dialog)
+            dialog = std::make_unique<TOptionDialog>(std::make_unique<TestHost>(state), &window);
+        return *dialog;
+    }
+    TOptionDialog& Show()
+    {
+        TOptionDialog& d = Dialog();
+        d.show();
+        QApplication::processEvents();
+        return d;
+    }
+    std::u16string FileText() const
+    {
+        TMemIniFileW file(state.folder + u"/Zelvo.ini");
+        return Dump(file);
+    }
+    std::u16string Stored(std::u16string_view section, std::u16string_view key) const
+    {
+        return store->ValueExists(section, key) ? store->ReadString(section, key, u"") : u"(none)";
+    }
+    std::u16string OnDisk(std::u16string_view section, std::u16string_view key) const
+    {
+        TMemIniFileW file(state.folder + u"/Zelvo.ini");
+        return file.ValueExists(section, key) ? file.ReadString(section, key, u"") : u"(none)";
+    }
+    template <class T> T* Find(TOptionDialog& d, const char* name)
+    {
+        T* control = d.Control<T>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QStringList Results(TOptionDialog& d)
+    {
+        QStringList texts;
+        for (int i = 0; i < d.ListBoxFind->count(); ++i)
+            texts << d.ListBoxFind->item(i)->text();
+        return texts;
+    }
+
+    TempDir dir;
+    QWidget window;
+    HostState state;
+    std::unique_ptr<TMemIniFileW> store;
+    zelvo::LanguageStores language;
+    std::unique_ptr<TOptionDialog> dialog;
+};
+
+TEST_F(OptionsFormTest, CancelLeavesTheFileAndTheStoreAsTheShowWroteThem)
+{
+    store->WriteString(u"Customize", u"Language", u"eng.ini");
+    const std::u16string before = Dump(*store);
+    TOptionDialog& d = Show();
+    EXPECT_EQ(FileText(), before);
+    // Loading wrote the shown values back: an absent switch is stored with the dialog's default.
+    EXPECT_EQ(Stored(u"Search", u"AutoComplete"), u"0");
+    EXPECT_GT(d.Journal().Size(), 0u);
+    d.BitBtn2->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Dump(*store), before);
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(OptionsFormTest, ApplyKeepsTheFirstChangeCancelDropsTheSecond)
+{
+    TOptionDialog& d = Show();
+    Find<QCheckBox>(d, "cbSearchAutoComplete")->click();
+    d.btnApply->setEnabled(true);
+    d.btnApply->click();
+    EXPECT_EQ(state.customized, 1);
+    EXPECT_FALSE(d.btnApply->isEnabled());
+    Find<QCheckBox>(d, "cbBackupFolder")->click();
+    EXPECT_EQ(Stored(u"Save", u"BackupToFolder"), u"1");
+    d.BitBtn2->click();
+    EXPECT_EQ(Stored(u"Search", u"AutoComplete"), u"1");
+    EXPECT_EQ(OnDisk(u"Search", u"AutoComplete"), u"1");
+    EXPECT_EQ(Stored(u"Save", u"BackupToFolder"), u"0");
+    EXPECT_EQ(OnDisk(u"Save", u"BackupToFolder"), u"0");
+    EXPECT_EQ(state.customized, 1);
+}
+
+TEST_F(OptionsFormTest, WhatOthersWroteSurvivesCancelAndTheCloseBox)
+{
+    for (bool closeBox : {false, true}) {
+        TOptionDialog& d = Show();
+        Find<QCheckBox>(d, "cbSearchAutoComplete")->setChecked(true);
+        store->WriteString(u"Other", closeBox ? u"viaClose" : u"viaCancel", u"kept");
+        if (closeBox)
+            d.close();
+        else
+            d.BitBtn2->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(Stored(u"Other", closeBox ? u"viaClose" : u"viaCancel"), u"kept");
+        EXPECT_EQ(OnDisk(u"Other", closeBox ? u"viaClose" : u"viaCancel"), u"kept");
+        // The dialog's change is gone, from the store and the file.
+        EXPECT_EQ(OnDisk(u"Search", u"AutoComplete"), u"(none)");
+        EXPECT_EQ(Stored(u"Search", u"AutoComplete"), u"(none)");
+    }
+    EXPECT_EQ(state.customized, 0);
+}
+
+TEST_F(OptionsFormTest, OkStoresAndCloses)
+{
+    TOptionDialog& d = Show();
+    Find<QLineEdit>(d, "txtBackupFolder")->setText(QStringLiteral("/tmp/backups"));
+    EXPECT_EQ(Stored(u"Save", u"BackupFolderPath"), u"(none)"); // the folder boxes wait for OK
+    d.BitBtn1->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(OnDisk(u"Save", u"BackupFolderPath"), u"/tmp/backups");
+    EXPECT_EQ(OnDisk(u"EditorMisc", u"AutoCompleteDelay"), u"-2");
+    EXPECT_EQ(OnDisk(u"Search", u"AutoComplete"), u"0");
+}
+
+TEST_F(OptionsFormTest, TheResultListTakesOkCancelEnterAndEsc)
+{
+    TOptionDialog& d = Show();
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        bool goes; // to the option (else the search is only emptied)
+    };
+    const Case cases[] = {
+        {"Enter", [&] { QTest::keyClick(d.txtFind, Qt::Key_Return); }, true},
+        {"OK", [&] { d.BitBtn1->click(); }, true},
+        {"Esc", [&] { QTest::keyClick(d.ListBoxFind, Qt::Key_Escape); }, false},
+        {"Esc in the box", [&] { QTest::keyClick(d.txtFind, Qt::Key_Escape); }, false},
+        {"Cancel", [&] { d.BitBtn2->click(); }, false},
+    };
+    for (const Case& c : cases) {
+        d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(1)->child(1)); // Printing
+        ASSERT_EQ(d.ActivePage(), 7);
+        d.Panel(QStringLiteral("scExPanel4"))->SetExpanded(false);
+        d.txtFind->setFocus();
+        QTest::keyClicks(d.txtFind, QStringLiteral("wrap"));
+        ASSERT_TRUE(d.ListBoxFind->isVisible()) << c.how;
+        EXPECT_EQ(d.ListBoxFind->currentRow(), 0);
+        // Down moves the highlight without going anywhere.
+        QTest::keyClick(d.txtFind, Qt::Key_Down);
+        QTest::keyClick(d.txtFind, Qt::Key_Up);
+        EXPECT_EQ(d.ListBoxFind->currentItem()->text(), QStringLiteral("General \u2192 Wordwrap")) << c.how;
+        c.act();
+        EXPECT_TRUE(d.isVisible()) << c.how;
+        EXPECT_TRUE(d.txtFind->text().isEmpty()) << c.how;
+        EXPECT_FALSE(d.ListBoxFind->isVisible()) << c.how;
+        EXPECT_EQ(d.ActivePage(), c.goes ? 0 : 7) << c.how;
+        EXPECT_EQ(d.Panel(QStringLiteral("scExPanel4"))->Expanded(), c.goes) << c.how;
+    }
+}
+
+TEST_F(OptionsFormTest, SearchIndexMatchesAnyLetterCaseWithoutDuplicates)
+{
+    TOptionDialog& d = Show();
+    QTest::keyClicks(d.txtFind, QStringLiteral("TAB"));
+    const QStringList found = Results(d);
+    EXPECT_TRUE(found.contains(QStringLiteral("Font and tabs \u2192 Tabs")));
+    for (const QString& text : found)
+        EXPECT_TRUE(text.contains(QStringLiteral("tab"), Qt::CaseInsensitive)) << Narrow(text);
+    d.txtFind->clear();
+    QTest::keyClicks(d.txtFind, QStringLiteral("size:"));
+    // Four "Size:" labels on the font page give one entry.
+    EXPECT_EQ(Results(d).count(QStringLiteral("Font and tabs \u2192 Size:")), 1);
+    d.txtFind->clear();
+    QTest::keyClicks(d.txtFind, QStringLiteral("no such option"));
+    EXPECT_TRUE(d.ListBoxFind->isVisible());
+    EXPECT_EQ(d.ListBoxFind->count(), 0);
+    d.txtFind->clear();
+    EXPECT_FALSE(d.ListBoxFind->isVisible());
+}
+
+TEST_F(OptionsFormTest, GoingToAnOptionFocusesTheControlOrTheLabelsBuddy)
+{
+    TOptionDialog& d = Show();
+    QTest::keyClicks(d.txtFind, QStringLiteral("use system fonts"));
+    QTest::keyClick(d.txtFind, Qt::Key_Return);
+    EXPECT_EQ(d.ActivePage(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control<QCheckBox>(QStringLiteral("cbxSystemFonts")));
+    QTest::keyClicks(d.txtFind, QStringLiteral("default save folder"));
+    QTest::keyClick(d.txtFind, Qt::Key_Return);
+    EXPECT_EQ(d.ActivePage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), d.Control<QLineEdit>(QStringLiteral("txtNewFileSaveFolder")));
+}
+
+TEST_F(OptionsFormTest, AnAbsentSwitchIsWrittenAndTheTimerEnablesApply)
+{
+    ASSERT_FALSE(store->ValueExists(u"Search", u"AutoComplete"));
+    TOptionDialog& d = Show();
+    EXPECT_EQ(Stored(u"Search", u"AutoComplete"), u"0");
+    EXPECT_FALSE(d.btnApply->isEnabled());
+    QTest::qWait(2300);
+    EXPECT_TRUE(d.btnApply->isEnabled());
+}
+
+TEST_F(OptionsFormTest, SizeInNinetySixDpiUnitsAndTheLastPage)
+{
+    state.dpi = 144;
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(4)); // Font and tabs
+    EXPECT_EQ(d.ActivePage(), 4);
+    d.resize(1380, 900);
+    d.BitBtn2->click();
+    EXPECT_EQ(Stored(u"Window", u"OptionsWidth"), u"920");
+    EXPECT_EQ(Stored(u"Window", u"OptionsHeight"), u"600");
+    EXPECT_EQ(state.lastPage, 4);
+    d.resize(500, 400);
+    Show();
+    EXPECT_EQ(d.width(), 1380);
+    EXPECT_EQ(d.ActivePage(), 4);
+    // The font-size boxes were emptied at closing and show the chosen highlighter's again.
+    EXPECT_EQ(d.Control<QComboBox>(QStringLiteral("TextFontSize"))->currentText(), QStringLiteral("10"));
+    // The tree's rows: the height of "Tq" and 8 pixels at 96 dpi, scaled.
+    const int row = QFontMetrics(d.ElTree1->font()).boundingRect(QStringLiteral("Tq")).height() + 12;
+    EXPECT_EQ(d.ElTree1->visualItemRect(d.ElTree1->topLevelItem(0)->child(0)).height(), row);
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, ApplyTakesAnUnreadableInterfaceFontSizeAsEight)
+{
+    store->WriteString(u"Customize", u"GUIFont", u"DejaVu Sans");
+    store->WriteString(u"Customize", u"GUIFontSize", u"big");
+    TOptionDialog& d = Show();
+    d.btnApply->setEnabled(true);
+    d.btnApply->click();
+    EXPECT_EQ(d.font().pointSize(), 8);
+    EXPECT_EQ(state.customized, 1);
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, StartOptionsFileOnlyWhenItExists)
+{
+    const std::filesystem::path start = dir.Path() / "Data" / "StartOptions.ini";
+    std::filesystem::remove(start);
+    Show().BitBtn1->click();
+    EXPECT_FALSE(std::filesystem::exists(start));
+    dir.Write("Data/StartOptions.ini", "");
+    Show().BitBtn1->click();
+    TMemIniFileW file(start.u16string());
+    EXPECT_EQ(file.ReadString(u"Misc", u"OnlyOneInstance", u"-"), u"1");
+    EXPECT_EQ(file.ReadString(u"Misc", u"AllowOneInstancePerDesktop", u"-"), u"0");
+}
+
+TEST_F(OptionsFormTest, ContextHelpShowsTheHintOfTheControlsNumber)
+{
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(1)->child(2)); // Style and fonts
+    QCheckBox* system = Find<QCheckBox>(d, "cbxSystemFonts");
+    const QPoint pointer = system->mapToGlobal(QPoint(5, 5));
+    d.btnHelp->click();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QHelpEvent help(QEvent::WhatsThis, QPoint(5, 5), pointer);
+    QApplication::sendEvent(system, &help);
+    // The next click goes to the dialog again.
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    ASSERT_NE(d.FHintWnd, nullptr);
+    EXPECT_TRUE(d.FHintWnd->isVisible());
+    EXPECT_EQ(d.FHintWnd->text().toStdU16String(), language.Text(u"ContextHints", u"10402"));
+    EXPECT_LE(d.FHintWnd->width(), d.width() / 3);
+    EXPECT_EQ(d.FHintWnd->geometry().bottom() + 1, pointer.y() + 2);
+    d.BitBtn2->click();
+    EXPECT_FALSE(d.FHintWnd->isVisible());
+}
+
+TEST_F(OptionsFormTest, HighlighterListsAndTheBlankHighlighter)
+{
+    store->WriteInteger(u"Syntaxlist", u"Count", 0);
+    store->WriteString(u"Syntaxlist", u"List", u"Cpp|");
+    TOptionDialog& d = Show();
+    QComboBox* chooser = Find<QComboBox>(d, "cboHighlighter");
+    EXPECT_EQ(chooser->count(), 8);
+    EXPECT_EQ(chooser->itemText(4), QStringLiteral("FastScriptCpp"));
+    d.BitBtn2->click();
+
+    store->WriteInteger(u"Syntaxlist", u"Count", 1);
+    store->WriteString(u"EditorMisc", u"BlankHighlighter", u"Cpp");
+    Show();
+    EXPECT_EQ(chooser->count(), 9);
+    QComboBox* blank = Find<QComboBox>(d, "cboBlankHighlighter");
+    EXPECT_EQ(blank->currentText(), QStringLiteral("C/C++"));
+    emit blank->activated(0);
+    EXPECT_EQ(Stored(u"EditorMisc", u"BlankHighlighter"), u"0");
+    const int cpp = blank->findText(QStringLiteral("C/C++"));
+    blank->setCurrentIndex(cpp);
+    emit blank->activated(cpp);
+    EXPECT_EQ(Stored(u"EditorMisc", u"BlankHighlighter"), u"Cpp");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, EncodingAndLineBreakLists)
+{
+    TOptionDialog& d = Show();
+    QComboBox* encoding = Find<QComboBox>(d, "cboDefaultEncoding");
+    EXPECT_EQ(encoding->itemText(0).toStdU16String(), language.Text(u"Options EditMisc", u"042"));
+    const int utf8 = encoding->findText(QStringLiteral("Unicode (UTF-8)"));
+    ASSERT_GT(utf8, 0);
+    encoding->setCurrentIndex(utf8);
+    emit encoding->activated(utf8);
+    EXPECT_EQ(Stored(u"EditorMisc", u"DefaultEncoding"), u"65001");
+    encoding->setCurrentIndex(0);
+    emit encoding->activated(0);
+    EXPECT_EQ(Stored(u"EditorMisc", u"DefaultEncoding"), u"0");
+
+    QComboBox* breaks = Find<QComboBox>(d, "cboNewDefaultType");
+    breaks->setCurrentIndex(1);
+    emit breaks->activated(1);
+    EXPECT_EQ(Stored(u"EditorMisc", u"TypeUnix"), u"1");
+    EXPECT_EQ(Stored(u"EditorMisc", u"TypeWin"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"TypeMac"), u"0");
+    d.BitBtn2->click();
+
+    // A stored code page shows its entry; an unknown one the first.
+    store->WriteInteger(u"EditorMisc", u"DefaultEncoding", 65001);
+    store->WriteInteger(u"EditorMisc", u"DefaultOpenEncoding", 4242);
+    Show();
+    EXPECT_EQ(encoding->currentIndex(), utf8);
+    EXPECT_EQ(Find<QComboBox>(d, "cboDefaultOpenEncoding")->currentIndex(), 0);
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, FieldMenuAppendsToTheBoxOfItsButton)
+{
+    TOptionDialog& d = Show();
+    QLineEdit* centre = Find<QLineEdit>(d, "txtPageFCenter");
+    EXPECT_EQ(centre->text(), QString()); // the design text gave way to the absent key
+    Find<QPushButton>(d, "btnPageFCenter")->click();
+    EXPECT_TRUE(d.popPageOptions->isVisible());
+    const QList<QAction*> items = d.popPageOptions->actions();
+    ASSERT_EQ(items.size(), 9); // seven fields, two separators
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[0]->text().toStdU16String(), language.Text(u"Print", u"035"));
+    EXPECT_EQ(items[0]->text(), QStringLiteral("File name"));
+    EXPECT_EQ(items[4]->text(), QStringLiteral("Page number"));
+    items[4]->trigger();
+    d.popPageOptions->hide();
+    EXPECT_EQ(centre->text(), QStringLiteral("$(PageNumber)"));
+    EXPECT_EQ(Stored(u"Printing", u"FooterCenter"), u"$(PageNumber)");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, KeyFiltersDropOtherCharactersTypedOrPasted)
+{
+    TOptionDialog& d = Show();
+    QLineEdit* remove = Find<QLineEdit>(d, "txtRemoveCharacters");
+    remove->setFocus();
+    QTest::keyClicks(remove, QStringLiteral("a;1"));
+    EXPECT_EQ(remove->text(), QStringLiteral(";1"));
+    remove->clear();
+    remove->insert(QStringLiteral("x9;y"));
+    EXPECT_EQ(remove->text(), QStringLiteral("9;"));
+    EXPECT_EQ(Stored(u"Save", u"RemoveCharactersString"), u"9;");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, EnablingRulesAndTheSystemFonts)
+{
+    TOptionDialog& d = Show();
+    QCheckBox* system = Find<QCheckBox>(d, "cbxSystemFonts");
+    EXPECT_TRUE(system->isChecked()); // absent means true
+    EXPECT_FALSE(Find<QFontComboBox>(d, "cboMenuFont")->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>(d, "cboMenuFontSize")->isEnabled());
+    system->click();
+    EXPECT_TRUE(Find<QFontComboBox>(d, "cboMenuFont")->isEnabled());
+    EXPECT_EQ(Stored(u"Customize", u"SystemFont"), u"0");
+    QCheckBox* backup = Find<QCheckBox>(d, "cbBackupFolder");
+    EXPECT_FALSE(Find<QLineEdit>(d, "txtBackupFolder")->isEnabled());
+    backup->click();
+    EXPECT_TRUE(Find<QLineEdit>(d, "txtBackupFolder")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(d, "btnFolder")->isEnabled());
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, DelimiterCharacterLabel)
+{
+    TOptionDialog& d = Show();
+    QLineEdit* box = Find<QLineEdit>(d, "txtEditDelimiters");
+    QLabel* label = Find<QLabel>(d, "lblEditDelimiterChar");
+    box->setText(QStringLiteral("ab~"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(label->text(), QStringLiteral("-"));
+    QTest::keyClick(box, Qt::Key_Left);
+    EXPECT_EQ(label->text(), QStringLiteral("~  ($7E=126) TILDE"));
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, ColourBoxesOpenTheColourDialogAndWriteTheInteger)
+{
+    TOptionDialog& d = Show();
+    auto* fold = Find<TOptionColorBox>(d, "ColorPickerFoldBorder");
+    EXPECT_EQ(fold->Color(), 8421504);
+    state.colorAnswer = QStringLiteral("FF0000");
+    fold->click();
+    EXPECT_EQ(state.seenSeed, QStringLiteral("808080"));
+    EXPECT_EQ(fold->Color(), 255);
+    EXPECT_EQ(Stored(u"Customize", u"FoldBorderColor"), u"255");
+    state.colorAnswer = QString(); // cancelled: nothing changes
+    fold->click();
+    EXPECT_EQ(fold->Color(), 255);
+    state.colorAnswer = QStringLiteral("zz"); // not hexadecimal: the colour stays
+    EXPECT_EQ(d.ColorSelection(255), 255);
+    d.BitBtn2->click();
+}
+
+// The window's command opens its one dialog, and OK puts the settings in force.
+TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
+{
+    TempDir dir;
+    TMainForm form(zelvo::test::ProvidedFolder(dir));
+    form.show();
+    QAction* options = form.MenuItem(QStringLiteral("emiOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isEnabled());
+    EXPECT_TRUE(form.CommandItem(QStringLiteral("tbOptions"))->isEnabled());
+    int shown = 0;
+    zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+        if (auto* d = qobject_cast<TOptionDialog*>(modal)) {
+            ++shown;
+            d->BitBtn1->click();
+        }
+    });
+    options->trigger();
+    TOptionDialog* first = form.OptionDialog();
+    ASSERT_NE(first, nullptr);
+    form.CommandItem(QStringLiteral("tbOptions"))->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(form.OptionDialog(), first);
+    EXPECT_EQ(form.SettingsStore().ReadString(u"EditorMisc", u"AutoCompleteDelay", u""), u"-2");
+}
+
+} // namespace
