@@ -410,4 +410,31 @@ TEST(WebColorCommand, OkWithEditorReplacesTheSelectionAndClipboardLeavesTheText)
     EXPECT_EQ(form.SettingsStore().ReadString(u"ColorDialog", u"ToEditor", u""), u"0");
 }
 
+// The options dialog's colour boxes pick through the same dialog, without its output: it opens
+// on the box's colour, and OK gives the colour shown, Cancel nothing.
+TEST(WebColorCommand, TheWindowsColourPickOpensOnTheColourAndGivesTheOneChosen)
+{
+    TMainForm form;
+    for (const bool ok : {true, false}) {
+        QString opened;
+        bool outputShown = true;
+        zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+            auto* d = qobject_cast<TWebColorForm*>(modal);
+            if (!d)
+                return;
+            opened = d->Edit1->text();
+            outputShown = d->GroupBoxoutput->isVisible();
+            d->Edit1->setText(QStringLiteral("#0A0B0C"));
+            emit d->Edit1->textEdited(d->Edit1->text());
+            (ok ? d->btnOK : d->btnCancel)->click();
+        });
+        TColor chosen = clNone;
+        EXPECT_EQ(form.PickWebColor(u"336699", chosen), ok);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(opened, QStringLiteral("#336699"));
+        EXPECT_FALSE(outputShown);
+        EXPECT_EQ(chosen, ok ? TColor(0x0C0B0A) : clNone);
+    }
+}
+
 } // namespace

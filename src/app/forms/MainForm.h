@@ -106,6 +106,8 @@ public:
     // The web colour dialog with its output: the chosen notation goes into the current text
     // document at the caret, or onto the clipboard.
     void ShowColorDialog();
+    // The web colour dialog without its output, opened on RRGGBB; the colour chosen with OK.
+    bool PickWebColor(const std::u16string& rrggbb, TColor& chosen);
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }

@@ -57,3 +57,14 @@ void TMainForm::ShowColorDialog()
     if (memo && memo == FMemo && IsTextMemoActive())
         memo->InsertText(text.toStdU16String());
 }
+
+bool TMainForm::PickWebColor(const std::u16string& rrggbb, TColor& chosen)
+{
+    ColorDialogWindow host(*this);
+    TWebColorForm dialog(host);
+    dialog.FInitColorString = rrggbb;
+    if (dialog.exec() != TWebColorForm::mrOk)
+        return false;
+    chosen = dialog.FSelColor;
+    return true;
+}

@@ -4,12 +4,12 @@
 #include "search/forms/SearchController.h"
 #include "settings/forms/OptionsForm.h"
 #include "settings/forms/OptionsFormHost.h"
+#include "settings/WebColorValues.h"
 #include "ui/forms/LanguageController.h"
 
 #include "editor/QXMemo.h"
 #include "textbuf/MemIni.h"
 
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QMenuBar>
 
@@ -41,13 +41,12 @@ public:
     {
         return zelvo::UnicodeDescription(form_.SettingsFolder(), code);
     }
-    // The platform's colour dialog stands in for the web colour dialog until the window has one.
     bool WebColorDialog(const QString& seed, QString& chosen) override
     {
-        const QColor picked = QColorDialog::getColor(QColor(QLatin1Char('#') + seed), &form_);
-        if (!picked.isValid())
+        TColor color = clNone;
+        if (!form_.PickWebColor(seed.toStdU16String(), color))
             return false;
-        chosen = picked.name(QColor::HexRgb).mid(1);
+        chosen = QString::fromStdU16String(zelvo::ColorToRRGGBB(color));
         return true;
     }
     QFont MenuFont() const override { return form_.menuBar()->font(); }
