@@ -108,6 +108,7 @@ editor/QXMemoFind.cpp
 editor/QXMemoFoldScan.cpp
 editor/QXMemoFunctionList.cpp
 editor/QXMemoGutterHost.cpp
+editor/QXMemoHelpInsight.cpp
 editor/QXMemoHexView.cpp
 editor/QXMemoHighlightPaint.cpp
 editor/QXMemoHighlightWords.cpp

@@ -82,7 +82,11 @@ struct MemoOptions {
     // Folding possible for the current syntax; the background fold scan sets it too.
     std::atomic<bool> FRegionNodes{true};
     bool FAllowFoldHint = true;
-    bool FEnableColorHint = true;          // resting the pointer on a colour value shows the colour hint
+    bool FEnableColorHint = true; // resting the pointer on a colour value shows the colour hint
+    // Resting the pointer on code describes it (from the syntax's hints and reference data),
+    // on an image's file name previews the image; the code hint goes below the row instead
+    // of above it.
+    bool FEnableCodeHint = false, FEnableImageHint = false, FShowCodeHintBelow = false;
     bool FAllwaysCloseNestedNodes = false; // opening a node closes the folds inside it
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     bool FXML = false;

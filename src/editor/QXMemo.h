@@ -48,6 +48,8 @@
 //   QXMemoHexView.cpp  switching to and from the hex view, its settings
 //   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
 //   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
+//   QXMemoHelpInsight.cpp  the help beside the completion list, the code hint, the image
+//                     preview, the abbreviation balloon
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
@@ -144,6 +146,7 @@ class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class TColorHintForm;
+class TImageHintForm;
 class TQXHintWindow;
 class TQFindForm;
 class TAttribute;
@@ -1771,15 +1774,6 @@ public:
     void HideHint();
     void OnAbbreviationHintTimer();
     void OnAutoCompletionHintTimer();
-    // What the hint windows and clips, built elsewhere, are asked to do; nothing yet.
-    virtual void ShowHelpInsightHint(const std::u16string& Text, bool bEmmet, bool bDocumentWord)
-    {
-        (void)Text, (void)bEmmet, (void)bDocumentWord;
-    }
-    virtual void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value)
-    {
-        (void)Title, (void)Value;
-    }
     // Clip mode, which TQXMemo implements (editor/QXMemoClips.cpp): a clip text inserted
     // over the selection with its tab stops to step through (AName: the abbreviation of a
     // clip of the clip file, whose later lines take the first line's indentation; empty for
@@ -1794,6 +1788,25 @@ public:
     // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
     // False, and nothing changed, when a stop's number is no number.
     virtual bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs);
+
+    // ===== the help and code hints (editor/QXMemoHelpInsight.cpp) =====
+    // The hint window explains AString, the selected completion item (bEmmet: an Emmet
+    // abbreviation; bWordInText: a word of the document), beside the list; with AString
+    // empty it explains the code under the pointer (the code hint) or previews the image whose
+    // file name is there. Nothing while closing or with both hints switched off.
+    void ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText);
+    // The balloon with Title in bold over Value, right of the caret.
+    void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value);
+    void HideAbbreviationHint();
+    // The command that asks the host for the hint of the call at the caret; the program's host
+    // answers none, so it changes nothing there.
+    void acnShowParameterHint();
+    void HideImageHint();
+    // The image preview (null before its first use), its paint and the keys it receives, as
+    // the platform's window forwards them.
+    const TImageHintForm* ImageHint() const { return FImageHint.get(); }
+    void ImageHintPaint(zelvo::Surface& Canvas);
+    void ImageHintKey(std::uint32_t Msg, std::uintptr_t Key);
 
     // ===== the parameter hint (editor/QXMemoParameterHint.cpp) =====
     // Shows, moves or hides the signature hint of the call at the caret. bUseHintString takes
@@ -1861,6 +1874,19 @@ public:
 private:
     // The nearest assignment's type for Variable above Row by the rules of one language.
     std::u16string GuessTypeAbove(const std::u16string& Variable, int Row, bool bPython);
+    // One showing of the help or code hint: what it explains and where (editor/QXMemoHelpInsight.cpp).
+    struct HelpInsightRun;
+    class ImageHintOwnerView;
+    bool PlaceHelpBesideList(HelpInsightRun& r);
+    bool PrepareCodeHint(HelpInsightRun& r, std::u16string& Text);
+    bool ShowImagePathHint(HelpInsightRun& r);
+    void CssHelpInsight(HelpInsightRun& r, const std::u16string& Text);
+    void HtmlHelpInsight(HelpInsightRun& r, std::u16string Text);
+    void EmmetHelpInsight(HelpInsightRun& r, const std::u16string& AString);
+    // The [Hints] entries for Word: the lines they give; False when none matched.
+    bool HintParameterText(HelpInsightRun& r, const std::u16string& Word);
+    void LayoutHelpInsight(HelpInsightRun& r);
+    void PlaceHelpInsight(HelpInsightRun& r);
     struct CompletionRequest;
     // The collector for the style set at the caret; False when nothing is to be shown.
     bool CollectAutoCompletionItems(CompletionRequest& r);

@@ -47,6 +47,7 @@ void TQXCustomMemo::OnColorHintTimer()
     if (FClosing) {
         HideHint();
         HideColorHint();
+        HideImageHint();
         return;
     }
     ShowColorHint();
@@ -72,7 +73,7 @@ void TQXCustomMemo::ShowColorHint()
         return;
     if (!FHost.Focused() || CompletionPopupVisible() || FHost.CompletionListVisible())
         return;
-    if (!FEnableColorHint || !EnsureCell() || FLines->Count() == 0)
+    if (!EnsureCell() || FLines->Count() == 0)
         return;
 
     TColor colour = clNone;
@@ -82,15 +83,19 @@ void TQXCustomMemo::ShowColorHint()
         const int line = GetLineFromRow(row, true);
         const TRect rect = EditorRect(true, line);
         const int x = FLeftCol * FCellSize.W + FX - rect.Left;
-        if (x < 0 || line < 0 || FY < area.Top)
-            return;
-        const int column = CharXYFromPos(x, row * FCellSize.H, false, nullptr, true).x;
-        colour = GetColorAtXY(column + 1, line, FColorHintInfo);
+        if (FEnableColorHint && x >= 0 && line >= 0 && FY >= area.Top) {
+            const int column = CharXYFromPos(x, row * FCellSize.H, false, nullptr, true).x;
+            colour = GetColorAtXY(column + 1, line, FColorHintInfo);
+        }
     } catch (const std::exception&) {
         colour = clNone;
     }
-    if (colour == clNone)
+    if (colour == clNone) {
+        // No colour there: the code under the pointer, or the image it names, is explained.
+        if (FEnableCodeHint || FEnableImageHint)
+            ShowHelpInsightHint(u"", false, false);
         return;
+    }
 
     if (!FColorHint)
         FColorHint = std::make_unique<TColorHintForm>(std::make_unique<ColorHintOwnerView>(*this),

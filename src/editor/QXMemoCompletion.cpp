@@ -598,6 +598,11 @@ void TQXCustomMemo::HideFormAutoCompletion()
     if (FClosing)
         return;
     FAutoCompletionHintTimer->SetEnabled(false);
+    // The help on the list's item goes with the list; a parameter hint that accepting an
+    // item showed stays.
+    if (FHintForm->Visible() && FHintForm->Active == 10)
+        FHintForm->Hide();
+    HideAbbreviationHint();
     FAutoCompleteDot = false;
     FAutoCompletionToken.clear();
     FAutoCompletion->FUserMenu = false;
@@ -639,19 +644,27 @@ void TQXCustomMemo::OnAbbreviationHintTimer()
     std::u16string value = SelectionExists() ? u"1" : u"", title;
     bool multiCursorTabs = false;
     OnExpandAbbreviation(this, text, value, title, item && item->nr == 12, multiCursorTabs);
-    ShowAbbreviationHint(title, value);
+    // Right of the list, level with its top.
+    const TAutoForm& list = *FormAutoCompletion;
+    FHost.ShowBalloonHint({list.Left() + list.Width() + 1, list.Top()}, title, value);
 }
 
 void TQXCustomMemo::OnAutoCompletionHintTimer()
 {
     if (FClosing) {
         FAutoCompletionHintTimer->SetEnabled(false);
+        HideHint();
+        HideColorHint();
+        HideImageHint();
         return;
     }
     std::u16string text;
     TObject* object = nullptr;
-    if (!SelectedItem(FormAutoCompletion.get(), text, object))
+    if (!SelectedItem(FormAutoCompletion.get(), text, object)) {
+        if (FHintForm->Visible())
+            FHintForm->Hide();
         return;
+    }
     FAutoCompletionHintTimer->SetEnabled(false);
     text = text.substr(0, text.find(u'('));
     const TQXBitmap* item = dynamic_cast<const TQXBitmap*>(object);

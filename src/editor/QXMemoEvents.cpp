@@ -281,6 +281,8 @@ void TQXCustomMemo::WndProc(TMessage& Message)
             FLSPHoverHint->Hide();
         }
         HideColorHint();
+        HideImageHint();
+        HideAbbreviationHint();
         FHost.GetCaret().Destroy();
         FHasCaret = FCaretVisible = false;
         // The hex view's focus frame goes with the focus.

@@ -84,6 +84,7 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
     }
     TypePendingLeadSurrogate();
     HideColorHint(); // a key goes to the text, past the hint
+    HideImageHint();
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
     FKeyIsDown = true;

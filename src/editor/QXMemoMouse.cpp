@@ -135,6 +135,7 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     HideDocumentMapPreview();
     FColorHintTimer->SetEnabled(false);
     HideColorHint();
+    HideImageHint();
     FFileDrag = false;
     FSelectionDrag = false;
     FDragPending = false;

@@ -13,6 +13,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
+#include "view/ImageHint.h"
 #include "view/QXHintWindow.h"
 #include "view/QXMemoColors.h"
 

@@ -277,6 +277,7 @@ void TQXCustomMemo::WMMouseWheel(TMessage& Message)
 {
     FLSPHoverHint->Hide();
     HideColorHint();
+    HideImageHint();
     Message.Result = 1;
     if (!FHost.Focused())
         return;
@@ -301,6 +302,7 @@ void TQXCustomMemo::ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode
 {
     SetFocus();
     HideColorHint();
+    HideImageHint();
     const int page = Sender == sbVert.get() ? VisibleRowMax() : VisiblePosCount();
     if (ScrollCode == zelvo::scPageUp)
         ScrollPos -= page;

@@ -68,6 +68,33 @@ public:
     virtual void HideHintWindow() {}
     virtual bool HintWindowVisible() const { return false; }
     virtual void InvalidateHintWindow() {}
+    // ===== the image preview =====
+    // Reads the picture in FileName for the preview, decoded no larger than Box (scaled down
+    // to fit, never up), and keeps it for the preview window; Width and Height give the
+    // picture's own size. False, the kept picture unchanged, for anything but a regular file
+    // that holds a picture within the platform's allocation limit.
+    virtual bool LoadPreviewPicture(const std::u16string& FileName, TSize Box, int& Width, int& Height)
+    {
+        (void)FileName, (void)Box, Width = Height = 0;
+        return false;
+    }
+    // A borderless top-level window at Bounds (client coordinates; it may reach outside the
+    // control) that the control paints (ImageHintPaint) with the kept picture in the place the
+    // control names. It never takes the activation; keys it receives go to the control
+    // (ImageHintKey). Showing a shown one moves it.
+    virtual void ShowImageHint(const TRect& Bounds) { (void)Bounds; }
+    virtual void HideImageHint() {}
+    virtual bool ImageHintVisible() const { return false; }
+    virtual void InvalidateImageHint() {}
+    // ===== the abbreviation balloon =====
+    // A small frameless window with Title in bold over Text, its top-left at Point (client
+    // coordinates); it never takes the focus. Showing a shown one replaces it.
+    virtual void ShowBalloonHint(const TPoint& Point, const std::u16string& Title, const std::u16string& Text)
+    {
+        (void)Point, (void)Title, (void)Text;
+    }
+    virtual void HideBalloonHint() {}
+    virtual bool BalloonHintVisible() const { return false; }
     // The width of a vertical scroll bar at the control's resolution.
     virtual int VerticalScrollBarWidth() const { return 17; }
     // A system colour (clHighlight, clHighlightText, clActiveBorder ...) as the active style

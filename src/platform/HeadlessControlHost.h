@@ -127,6 +127,39 @@ public:
     }
     void SetPictureReader(PictureReader reader) { pictureReader_ = std::move(reader); }
 
+    // ===== the image preview: a reader a test sets, and the window's place =====
+    using PreviewReader = std::function<bool(const std::u16string&, TSize, int&, int&)>;
+    bool LoadPreviewPicture(const std::u16string& FileName, TSize Box, int& Width, int& Height) override
+    {
+        return previewReader_ ? previewReader_(FileName, Box, Width, Height)
+                              : ControlHost::LoadPreviewPicture(FileName, Box, Width, Height);
+    }
+    void SetPreviewReader(PreviewReader reader) { previewReader_ = std::move(reader); }
+    void ShowImageHint(const TRect& Bounds) override
+    {
+        imageHintBounds_ = Bounds;
+        imageHintVisible_ = true;
+    }
+    void HideImageHint() override { imageHintVisible_ = false; }
+    bool ImageHintVisible() const override { return imageHintVisible_; }
+    void InvalidateImageHint() override { ++imageHintPaints_; }
+    const TRect& ImageHintBounds() const { return imageHintBounds_; }
+    int ImageHintPaints() const { return imageHintPaints_; }
+    // ===== the abbreviation balloon: where and what it shows =====
+    void ShowBalloonHint(const TPoint& Point, const std::u16string& Title,
+                         const std::u16string& Text) override
+    {
+        balloonPoint_ = Point;
+        balloonTitle_ = Title;
+        balloonText_ = Text;
+        balloonVisible_ = true;
+    }
+    void HideBalloonHint() override { balloonVisible_ = false; }
+    bool BalloonHintVisible() const override { return balloonVisible_; }
+    const TPoint& BalloonPoint() const { return balloonPoint_; }
+    const std::u16string& BalloonTitle() const { return balloonTitle_; }
+    const std::u16string& BalloonText() const { return balloonText_; }
+
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
     // Rectangles asked to be repainted since the last clear; a whole-control request is
@@ -190,6 +223,13 @@ private:
     std::vector<std::u16string> openedUrls_;
     char16_t decimalSeparator_ = u'.';
     PictureReader pictureReader_;
+    PreviewReader previewReader_;
+    TRect imageHintBounds_;
+    bool imageHintVisible_ = false;
+    int imageHintPaints_ = 0;
+    TPoint balloonPoint_;
+    std::u16string balloonTitle_, balloonText_;
+    bool balloonVisible_ = false;
     std::set<int> keys_;
     ManualUiQueue queue_;
     RecordingSurfaceFactory surfaces_;

@@ -346,6 +346,9 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FHtmlMultiSyntax = flag(u"HtmlMultiSyntax", true);
     o.FAllowSyntaxInStrings = flag(u"AllowSyntaxInStrings", false);
     o.FEnableColorHint = flag(u"EnableColorHint", true);
+    o.FEnableCodeHint = flag(u"EnableCodeHint", true);
+    o.FShowCodeHintBelow = flag(u"ShowCodeHintBelow", false);
+    o.FEnableImageHint = flag(u"EnableImageHint", true);
     memo.SetHighlightColorValues(
         flag(u"HighlightColors", true) &&
         HighlightsColorValues(Settings(ini).Read(kEditorMiscHighlightColorsInFileTypes),

@@ -77,8 +77,10 @@ void TQXHintWindow::Paint(zelvo::Surface& Canvas)
     Canvas.SetBrushColor(FColorHeaderBk);
     Canvas.FrameRect({0, 0, width, height});
     Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
-    if (Active == 10)
-        return; // header and body lines are drawn by the code and help hints
+    if (Active == 10) {
+        PaintLines(Canvas, h);
+        return;
+    }
 
     const int x = 3, y = 3;
     switch (Active) {
@@ -117,5 +119,34 @@ void TQXHintWindow::Paint(zelvo::Surface& Canvas)
         Canvas.LineTo(width, top);
         Canvas.TextOut(3, top + 2, line);
         top += h + 4;
+    }
+}
+
+void TQXHintWindow::PaintLines(zelvo::Surface& Canvas, int h)
+{
+    const int count = static_cast<int>(list.size());
+    const int step = FTextHint ? h : h + 4;
+    const int header = std::min(FHeaderNr, count);
+    int y = 3;
+    Canvas.SetFontColor(FColorHeaderText);
+    for (int i = 0; i < header; ++i) {
+        Canvas.TextOut(3, y, list[static_cast<std::size_t>(i)]);
+        y += step;
+    }
+    if (FTextHint)
+        y += 2;
+    Canvas.SetFontColor(FColorBodyText);
+    for (int i = header; i < count; ++i) {
+        if (i == FCodeStart) {
+            Canvas.SetFontColor(FColorCodeText);
+            Canvas.SetBrushStyle(zelvo::BrushStyle::Solid);
+            Canvas.SetBrushColor(FColorCodeBk);
+            Canvas.FillRect({3, y, bounds_.Width(), bounds_.Height()});
+            Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
+        }
+        const std::u16string& line = list[static_cast<std::size_t>(i)];
+        if (!line.empty())
+            Canvas.TextOut(3, y, line);
+        y += step;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's borderless hint window over the text: the signature of the call at the caret
-// with the current parameter in bold, the other overloads below it. The editor fills its
+// with the current parameter in bold, the other overloads below it; or lines of help on a
+// completion item or the code under the pointer, a header over a body and a code band. The editor fills its
 // fields and places it; the window paints itself on the surface the platform's child window
 // hands it, and is shown without taking the focus.
 #include "platform/SurfaceTypes.h"
@@ -53,6 +54,9 @@ private:
     // Draws Text at (x, y) in Font and gives the x where the next part starts: 2 pixels after
     // it, or x itself for an empty part.
     int DrawPart(zelvo::Surface& Canvas, int x, int y, const std::u16string& Text, bool Bold);
+    // Mode 10: the header lines, then the body, the code lines on their own band (h: the
+    // height of a line of text).
+    void PaintLines(zelvo::Surface& Canvas, int h);
 
     zelvo::ControlHost& host_;
     TRect bounds_{0, 0, 0, 0};

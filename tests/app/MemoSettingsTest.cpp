@@ -251,6 +251,27 @@ TEST_F(MemoSettingsTest, TheParameterHintKeysReachTheEditor)
     }
 }
 
+TEST_F(MemoSettingsTest, TheCodeAndImageHintKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string ini;
+        bool code, below, image;
+    };
+    const Case cases[] = {
+        {u"", true, false, true},
+        {u"[EditorMisc]\nEnableCodeHint=0\n", false, false, true},
+        {u"[EditorMisc]\nShowCodeHintBelow=1\n", true, true, true},
+        {u"[EditorMisc]\nEnableImageHint=0\n", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96);
+        EXPECT_EQ(memo->Options().FEnableCodeHint, c.code);
+        EXPECT_EQ(memo->Options().FShowCodeHintBelow, c.below);
+        EXPECT_EQ(memo->Options().FEnableImageHint, c.image);
+    }
+}
+
 // Smart highlight from the settings is also what sync editing gives back when it ends.
 TEST_F(MemoSettingsTest, SmartHighlightFromTheSettingsComesBackAfterSyncEditing)
 {

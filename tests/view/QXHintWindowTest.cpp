@@ -126,6 +126,56 @@ TEST_F(HintWindowTest, BackgroundAndFrame)
     EXPECT_EQ(hint.FHeaderNr, 1) << "a single line is the header";
 }
 
+// Mode 10: header lines in the header colour, body lines below, and from FCodeStart on the
+// code colours on a band that reaches the window's bottom.
+TEST_F(HintWindowTest, HeaderBodyAndCodeBandOfALineList)
+{
+    hint.Active = 10;
+    hint.FColorHeaderText = RGBColor(1, 1, 1);
+    hint.FColorCodeText = RGBColor(3, 3, 3);
+    hint.FColorCodeBk = RGBColor(9, 9, 9);
+    hint.list = {u"Head", u"body", u"code", u""};
+    hint.FHeaderNr = 1;
+    hint.FCodeStart = 2;
+    struct Case {
+        const char* name;
+        bool text;
+        std::vector<std::string> texts;
+        std::string band;
+    };
+    const std::vector<Case> cases = {
+        // Lines 16 pixels high and 4 apart; the empty last line draws nothing.
+        {"lines with gaps",
+         false,
+         {"3,3 \"Head\"", "3,23 \"body\"", "3,43 \"code\""},
+         "FillRect 3,43,120,41"},
+        // Running text: no gaps, 2 pixels after the header.
+        {"running text", true, {"3,3 \"Head\"", "3,21 \"body\"", "3,37 \"code\""}, "FillRect 3,37,120,41"},
+    };
+    for (const Case& c : cases) {
+        hint.FTextHint = c.text;
+        EXPECT_EQ(Texts(), c.texts) << c.name;
+        std::vector<std::string> fills, colors;
+        for (const std::string& line : log) {
+            if (line.rfind("FillRect", 0) == 0)
+                fills.push_back(line);
+            if (line.rfind("TextOut", 0) == 0)
+                colors.push_back(line.substr(line.find("color="), 13));
+        }
+        ASSERT_EQ(fills.size(), 3u) << c.name;
+        EXPECT_EQ(fills[2], c.band + " brush=$090909") << c.name;
+        EXPECT_EQ(colors, (std::vector<std::string>{"color=$010101", "color=$0A0000", "color=$030303"}))
+            << c.name;
+    }
+
+    // A single line with three header lines asked for is one header line.
+    hint.list = {u"only"};
+    hint.FHeaderNr = 3;
+    hint.FCodeStart = -1;
+    EXPECT_EQ(Texts(), std::vector<std::string>{"3,3 \"only\""});
+    EXPECT_EQ(hint.FHeaderNr, 1);
+}
+
 TEST_F(HintWindowTest, ShownMovedAndHiddenThroughTheHost)
 {
     EXPECT_FALSE(hint.Visible());

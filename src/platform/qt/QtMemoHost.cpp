@@ -288,6 +288,8 @@ QtMemoHost::~QtMemoHost()
     memo_.reset();
     delete mapPreview_;
     delete colorHint_;
+    delete imageHint_;
+    delete balloon_;
 }
 
 std::unique_ptr<Timer> QtMemoHost::CreateTimer()

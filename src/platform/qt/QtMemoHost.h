@@ -93,6 +93,17 @@ public:
     void HideHintWindow() override;
     bool HintWindowVisible() const override;
     void InvalidateHintWindow() override;
+    // The image preview and the abbreviation balloon (QtImageHint.cpp): tool-tip windows;
+    // the preview's picture is decoded by Qt's readers, scaled down as it is read.
+    bool LoadPreviewPicture(const std::u16string& FileName, TSize Box, int& Width, int& Height) override;
+    void ShowImageHint(const TRect& Bounds) override;
+    void HideImageHint() override;
+    bool ImageHintVisible() const override;
+    void InvalidateImageHint() override;
+    void ShowBalloonHint(const TPoint& Point, const std::u16string& Title,
+                         const std::u16string& Text) override;
+    void HideBalloonHint() override;
+    bool BalloonHintVisible() const override;
     int VerticalScrollBarWidth() const override;
     TColor SystemColor(TColor Color) const override;
     TPoint CursorClientPos() const override;
@@ -205,6 +216,8 @@ private:
     quint64 dragId_ = 0;
     QWidget* mapPreview_ = nullptr;     // owned here (its Qt parent is the top-level window)
     QWidget* colorHint_ = nullptr;      // owned here, as the preview
+    QWidget* imageHint_ = nullptr;      // owned here, as the preview
+    QWidget* balloon_ = nullptr;        // owned here, as the preview
     QWidget* completionList_ = nullptr; // a child: Qt frees it with this widget
     QWidget* hintWindow_ = nullptr;     // a child: Qt frees it with this widget
 
