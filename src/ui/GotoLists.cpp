@@ -5,6 +5,7 @@
 #include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zelvo {
@@ -76,6 +77,19 @@ std::u16string GotoFunctionContext(std::u16string_view entry, std::u16string_vie
     if (path.empty())
         return {};
     return u"  (" + std::u16string(path) + u")";
+}
+
+GotoFunctionLook GotoFunctionLookOf(std::u16string_view entry, std::u16string_view name, TCEListItemType kind,
+                                    int level, bool filtered, int RowLeft, int ImageSize)
+{
+    GotoFunctionLook look;
+    look.image = GotoFunctionImage(kind);
+    look.imageLeft = RowLeft + ImageSize * std::max(level, 0);
+    look.textLeft = look.imageLeft + ImageSize + 2;
+    look.name = name;
+    if (filtered)
+        look.context = GotoFunctionContext(entry, name);
+    return look;
 }
 
 TColor GotoSelectedContextColor(TColor highlightText, TColor grey)

@@ -32,6 +32,16 @@ int GotoFunctionImage(TCEListItemType kind);
 // Shown after a filtered entry's name: the items around it, "  (N : A)"; empty for an
 // outermost item or an entry that does not end with its name.
 std::u16string GotoFunctionContext(std::u16string_view entry, std::u16string_view name);
+// How a function entry is drawn in a row starting at RowLeft: the image of its kind indented by
+// ImageSize for each enclosing item, then its name 2 pixels right of the image and, when the
+// list is filtered, the items around it.
+struct GotoFunctionLook {
+    int image = 0;
+    int imageLeft = 0, textLeft = 0;
+    std::u16string name, context;
+};
+GotoFunctionLook GotoFunctionLookOf(std::u16string_view entry, std::u16string_view name, TCEListItemType kind,
+                                    int level, bool filtered, int RowLeft, int ImageSize);
 // The grey of the items around a selected entry: 30 percent of the way from the highlight
 // text colour to the grey, so that it reads on the highlight.
 TColor GotoSelectedContextColor(TColor highlightText, TColor grey);

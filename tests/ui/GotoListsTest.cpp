@@ -63,6 +63,21 @@ TEST(GotoLists, AFilteredEntryShowsTheItemsAroundItsName)
         EXPECT_EQ(zelvo::GotoFunctionContext(c.entry, c.name), c.context) << Narrow(c.entry);
 }
 
+TEST(GotoLists, AMethodInAClassInANameSpaceIsDrawnIndentedWithItsPath)
+{
+    const zelvo::GotoFunctionLook filtered =
+        zelvo::GotoFunctionLookOf(u"N : A : area", u"area", ceMethod, 2, true, 10, 16);
+    EXPECT_EQ(filtered.image, 4);
+    EXPECT_EQ(filtered.imageLeft, 10 + 2 * 16);
+    EXPECT_EQ(filtered.textLeft, 10 + 2 * 16 + 16 + 2);
+    EXPECT_EQ(filtered.name, u"area");
+    EXPECT_EQ(filtered.context, u"  (N : A)");
+    const zelvo::GotoFunctionLook all = zelvo::GotoFunctionLookOf(u"N : A", u"A", ceClass, 1, false, 0, 20);
+    EXPECT_EQ(all.image, 3);
+    EXPECT_EQ(all.imageLeft, 20);
+    EXPECT_EQ(all.context, u"") << "without a filter only the name";
+}
+
 TEST(GotoLists, TheFilterIsASubstringWithLetterCaseIgnored)
 {
     EXPECT_TRUE(zelvo::GotoFunctionListed(u"Shape : Area", u"area"));

@@ -120,29 +120,26 @@ public:
                                                 RGBColor(grey.red(), grey.green(), grey.blue()));
             grey = QColor(GetRValue(mixed), GetGValue(mixed), GetBValue(mixed));
         }
-        const int level = index.data(LevelRole).toInt();
-        const auto kind = static_cast<TCEListItemType>(index.data(KindRole).toInt());
-        const int left = option.rect.left() + imageSize_ * std::max(level, 0);
+        const bool filtered = filter_ && !filter_->text().isEmpty();
+        const zelvo::GotoFunctionLook look = zelvo::GotoFunctionLookOf(
+            index.data(Qt::DisplayRole).toString().toStdU16String(),
+            index.data(NameRole).toString().toStdU16String(),
+            static_cast<TCEListItemType>(index.data(KindRole).toInt()), index.data(LevelRole).toInt(),
+            filtered, option.rect.left(), imageSize_);
         const int top = std::max(option.rect.top(), option.rect.center().y() - imageSize_ / 2);
-        const QIcon icon = QIcon::fromTheme(Q(zelvo::ToolbarImageIcon(zelvo::GotoFunctionImage(kind))));
-        icon.paint(painter, QRect(left, top, imageSize_, imageSize_));
-
-        const QString name = index.data(NameRole).toString();
-        QString context;
-        if (filter_ && !filter_->text().isEmpty())
-            context = Q(zelvo::GotoFunctionContext(index.data(Qt::DisplayRole).toString().toStdU16String(),
-                                                   name.toStdU16String()));
+        QIcon::fromTheme(Q(zelvo::ToolbarImageIcon(look.image)))
+            .paint(painter, QRect(look.imageLeft, top, imageSize_, imageSize_));
         painter->setFont(option.font);
         const QFontMetrics metrics(option.font);
         QRect area = option.rect;
-        area.setLeft(left + imageSize_ + 2);
+        area.setLeft(look.textLeft);
         painter->setPen(text);
-        const QString shownName = QString(name).replace(QLatin1Char('\t'), QStringLiteral("    "));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shownName);
-        if (!context.isEmpty()) {
-            area.setLeft(area.left() + metrics.horizontalAdvance(shownName));
+        const QString name = Q(look.name).replace(QLatin1Char('\t'), QStringLiteral("    "));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, name);
+        if (!look.context.empty()) {
+            area.setLeft(area.left() + metrics.horizontalAdvance(name));
             painter->setPen(grey);
-            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, context);
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, Q(look.context));
         }
         painter->restore();
     }
