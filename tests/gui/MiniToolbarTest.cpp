@@ -8,6 +8,7 @@
 #include "ui/forms/MiniToolbar.h"
 
 #include "ProvidedFolder.h"
+#include "ShownMainWindow.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,16 @@
 
 namespace {
 
-using zelvo::test::ProvidedFolder;
+// The settings folder goes first, so that the window is made over it.
+struct ProvidedSettings {
+    zelvo::test::TempDir settings;
+};
 
-class MiniToolbarWindow : public ::testing::Test {
-public: // the cases below reach it through a reference
-    MiniToolbarWindow()
+class MiniToolbarWindow : private ProvidedSettings, public zelvo::test::ShownMainWindow {
+protected:
+    MiniToolbarWindow() : ShownMainWindow(900, 600, zelvo::test::ProvidedFolder(settings))
     {
-        form.resize(900, 600);
-        form.show();
-        QCoreApplication::processEvents();
-        form.NewFileMenuItemClick();
-        QCoreApplication::processEvents();
         host = form.MemoHost();
-        memo = host->Memo();
         memo->SetMemoText(u"alpha beta gamma\r\nsecond row\r\nthird row");
     }
     // "alpha" selected, and the left button released at the point.
@@ -44,10 +42,7 @@ public: // the cases below reach it through a reference
     TMiniToolbar* Toolbar() const { return host->findChild<TMiniToolbar*>(); }
     bool Shown() const { return Toolbar() && Toolbar()->isVisible(); }
 
-    zelvo::test::TempDir settings;
-    TMainForm form{ProvidedFolder(settings)};
     zelvo::QtMemoHost* host = nullptr;
-    TQXMemo* memo = nullptr;
 };
 
 TEST_F(MiniToolbarWindow, ItOpensBesideThePointerAndInsideTheEditor)
@@ -87,44 +82,44 @@ TEST_F(MiniToolbarWindow, ItStaysClosedUnlessTheMouseLeftASelection)
 {
     const struct {
         const char* name;
-        std::function<void(MiniToolbarWindow&)> gesture;
+        std::function<void()> gesture;
     } cases[] = {
         {"the setting off",
-         [](MiniToolbarWindow& t) {
-             t.form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", false);
-             t.ReleaseSelection({200, 200});
-             t.form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", true);
+         [this] {
+             form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", false);
+             ReleaseSelection({200, 200});
+             form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", true);
          }},
         {"no selection",
-         [](MiniToolbarWindow& t) {
-             t.memo->ClearSelection(true);
-             QTest::mouseRelease(t.host, Qt::LeftButton, {}, {200, 200});
+         [this] {
+             memo->ClearSelection(true);
+             QTest::mouseRelease(host, Qt::LeftButton, {}, {200, 200});
          }},
         {"the right button",
-         [](MiniToolbarWindow& t) {
-             t.memo->SetSelection2(0, 0, 5, 0, true, false);
-             QTest::mouseRelease(t.host, Qt::RightButton, {}, {200, 200});
+         [this] {
+             memo->SetSelection2(0, 0, 5, 0, true, false);
+             QTest::mouseRelease(host, Qt::RightButton, {}, {200, 200});
          }},
         {"compare mode",
-         [](MiniToolbarWindow& t) {
-             t.memo->SetTextDiffMode(true);
-             t.ReleaseSelection({200, 200});
-             t.memo->SetTextDiffMode(false);
+         [this] {
+             memo->SetTextDiffMode(true);
+             ReleaseSelection({200, 200});
+             memo->SetTextDiffMode(false);
          }},
         {"the end of a text drag",
-         [](MiniToolbarWindow& t) {
-             t.memo->Events().OnStartDrag = [](TObject*, TObject*&) {}; // no system drag in a test
-             t.memo->SetSelection2(0, 0, 16, 0, true, false);
+         [this] {
+             memo->Events().OnStartDrag = [](TObject*, TObject*&) {}; // no system drag in a test
+             memo->SetSelection2(0, 0, 16, 0, true, false);
              const QPoint on(60, 8);
-             QTest::mousePress(t.host, Qt::LeftButton, {}, on);
-             QTest::mouseMove(t.host, on + QPoint(40, 20));
-             ASSERT_TRUE(t.memo->CaretState().FSelectionDrag);
-             QTest::mouseRelease(t.host, Qt::LeftButton, {}, on + QPoint(40, 20));
+             QTest::mousePress(host, Qt::LeftButton, {}, on);
+             QTest::mouseMove(host, on + QPoint(40, 20));
+             ASSERT_TRUE(memo->CaretState().FSelectionDrag);
+             QTest::mouseRelease(host, Qt::LeftButton, {}, on + QPoint(40, 20));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.gesture(*this);
+        c.gesture();
         EXPECT_FALSE(Shown());
     }
 }
