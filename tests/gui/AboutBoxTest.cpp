@@ -3,6 +3,7 @@
 #include "app/forms/MainForm.h"
 #include "ui/forms/AboutBox.h"
 
+#include "CommandDialog.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +16,28 @@
 
 namespace {
 
-TEST(AboutBox, TheVersionSpeaksTheLanguageAndEscCloses)
+class AboutBox : public ::testing::Test {
+protected:
+    zelvo::test::TempDir settings;
+    TMainForm form{settings.Path().u16string()};
+};
+
+TEST_F(AboutBox, TheVersionSpeaksTheLanguageAndEscCloses)
 {
-    zelvo::test::TempDir dir;
-    dir.Write("Language/eng.ini", "\xEF\xBB\xBF[Addons]\r\n029=Vers\xC3\xA3o\r\n");
-    TMainForm form(dir.Path().u16string());
+    settings.Write("Language/eng.ini", "\xEF\xBB\xBF[Addons]\r\n029=Vers\xC3\xA3o\r\n");
     form.LoadLanguage();
     form.show();
     QString caption, version;
     zelvo::EmbossColors colours{};
     bool closed = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        version = box->Version->text();
-        colours = box->ElLabel1->Colors();
-        QTest::keyClick(box, Qt::Key_Escape);
-        closed = !box->isVisible();
-        if (!closed)
-            box->reject();
-    });
-    QAction* about = form.MenuItem(QStringLiteral("emhAbout"));
-    ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(about->isEnabled());
-    about->trigger();
+    zelvo::test::RunCommandDialog<TAboutBox>(form, form.MenuItem(QStringLiteral("emhAbout")),
+                                             [&](TAboutBox& box) {
+                                                 caption = box.windowTitle();
+                                                 version = box.Version->text();
+                                                 colours = box.ElLabel1->Colors();
+                                                 QTest::keyClick(&box, Qt::Key_Escape);
+                                                 closed = !box.isVisible();
+                                             });
     EXPECT_EQ(version, QStringLiteral("Vers\u00E3o 0.1 (64-bit)"));
     EXPECT_EQ(caption, QStringLiteral(" About"));
     EXPECT_EQ(colours.fontColor, RGBColor(51, 51, 51)) << "the plain look derives the name from black";

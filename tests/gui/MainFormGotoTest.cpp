@@ -10,6 +10,7 @@
 #include "ui/forms/GotoForm.h"
 #include "view/QXHexView.h"
 
+#include "CommandDialog.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -56,20 +57,7 @@ protected:
     // Go To, with the dialog handed to `use` once it shows; `use` closes it.
     void RunGoto(const std::function<void(TGotoForm&)>& use)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            shown = true;
-            use(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        form.UpdateActions();
-        QAction* go = form.Action(QStringLiteral("GotoAction"));
-        ASSERT_TRUE(go->isEnabled());
-        go->trigger();
-        EXPECT_TRUE(shown);
+        zelvo::test::RunCommandDialog(form, form.Action(QStringLiteral("GotoAction")), use);
     }
 
     zelvo::test::TempDir settings;
