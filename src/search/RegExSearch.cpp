@@ -119,7 +119,12 @@ bool RegExSearch::MatchAgain()
 
 std::u16string RegExSearch::MatchedText() const
 {
-    return found_ ? subject_.substr(matchStart_, matchLength_) : std::u16string();
+    return std::u16string(MatchedView());
+}
+
+std::u16string_view RegExSearch::MatchedView() const
+{
+    return found_ ? std::u16string_view(subject_).substr(matchStart_, matchLength_) : std::u16string_view();
 }
 
 std::u16string RegExSearch::ComputeReplacement()

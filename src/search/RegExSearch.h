@@ -69,6 +69,8 @@ public:
     int MatchedOffset() const { return found_ ? static_cast<int>(matchStart_) + 1 : 0; }
     int MatchedLength() const { return found_ ? static_cast<int>(matchLength_) : 0; }
     std::u16string MatchedText() const;
+    // The same without a copy; valid until the subject changes.
+    std::u16string_view MatchedView() const;
     // The replacement for the last match with its $n groups filled in.
     std::u16string ComputeReplacement();
 
