@@ -176,13 +176,7 @@ void HighlightTextScan::Run(std::u16string_view Row, const HighlightEntry* Entri
                     const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
                     candidates &= candidates - 1;
                     const std::u16string& key = keys_[k];
-                    if (key.size() > n - i)
-                        continue;
-                    // Keys are words of a few characters: a loop beats a call to compare them.
-                    std::size_t m = 0;
-                    while (m < key.size() && key[m] == row[i + m])
-                        ++m;
-                    if (m == key.size())
+                    if (key.size() <= n - i && std::equal(key.begin(), key.end(), row.begin() + i))
                         starts_[k].push_back(static_cast<int>(i));
                 }
             }
