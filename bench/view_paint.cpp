@@ -206,7 +206,7 @@ void PaintHighlightedScreen(benchmark::State& state, bool withMarks)
         regex.SetStop(index + lenBuf);
         if (regex.Match()) {
             nFindPos = regex.MatchedOffset();
-            sFindExpr = regex.MatchedText();
+            sFindExpr.assign(regex.MatchedView());
         }
     };
     memo->SetHasLoaded(true);

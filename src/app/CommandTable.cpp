@@ -102,7 +102,7 @@ constexpr CommandEntry kCommands[] = {
     {u"UnhighlightSelectionAction", u"Search", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"UnhighlightSearchAction", u"Search", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"UnhighlightAllAction", u"Search", kNoShortCut, kNoShortCut, R::TextEditor},
-    {u"GotoAction", u"Search", K(scCtrl | 'G'), kNoShortCut, R::TextEditor},
+    {u"GotoAction", u"Search", K(scCtrl | 'G'), kNoShortCut, R::EditorExists},
     {u"MatchingBracketAction", u"Search", K(scCtrl | VK_OEM_PERIOD), kNoShortCut, R::TextEditor},
     {u"ToggleBookmarkAction", u"Search", K(scCtrl | (VK_F1 + 1)), kNoShortCut, R::TextEditor},
     {u"NextBookmarkAction", u"Search", K(VK_F1 + 1), kNoShortCut, R::TextEditor},

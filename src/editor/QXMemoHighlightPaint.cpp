@@ -341,10 +341,12 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
     } else {
         // Words (whole words, as written) or selections (anywhere, by the search's case).
         const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
-        if (list.Count() == 0)
+        const int listCount = list.Count();
+        if (listCount == 0)
             return;
         const TColor fg = zelvo::HighlightTextColorOn(background);
-        for (int k = 0; k < list.Count(); ++k)
+        entries.reserve(static_cast<std::size_t>(listCount));
+        for (int k = 0; k < listCount; ++k)
             entries.push_back({zelvo::HighlightEntryText(list.View(k)),
                                bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact,
                                !bNoWholeWord, clNone, fg});

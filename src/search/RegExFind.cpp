@@ -206,7 +206,7 @@ void WindowSearch::MemoRegExFind(const std::u16string& sFind, const std::u16stri
         FPerlMemoRegEx.SetPartialAtEnd(false);
         if (FPerlMemoRegEx.Match()) {
             nFindPos = FPerlMemoRegEx.MatchedOffset();
-            sFindExpr = FPerlMemoRegEx.MatchedText();
+            sFindExpr.assign(FPerlMemoRegEx.MatchedView());
         }
     } catch (const RegExError&) {
         // A pattern being typed is often unfinished: its hits are simply not painted.

@@ -30,7 +30,15 @@ void RegExSearch::SetPattern(std::u16string_view Value)
     found_ = partial_ = false;
 }
 
-void RegExSearch::SetSubject(std::u16string Value)
+void RegExSearch::SetSubject(const std::u16string& Value)
+{
+    subject_.assign(Value);
+    start_ = 0;
+    stop_ = static_cast<int>(subject_.size());
+    found_ = partial_ = false;
+}
+
+void RegExSearch::SetSubject(std::u16string&& Value)
 {
     subject_ = std::move(Value);
     start_ = 0;
@@ -111,7 +119,12 @@ bool RegExSearch::MatchAgain()
 
 std::u16string RegExSearch::MatchedText() const
 {
-    return found_ ? subject_.substr(matchStart_, matchLength_) : std::u16string();
+    return std::u16string(MatchedView());
+}
+
+std::u16string_view RegExSearch::MatchedView() const
+{
+    return found_ ? std::u16string_view(subject_).substr(matchStart_, matchLength_) : std::u16string_view();
 }
 
 std::u16string RegExSearch::ComputeReplacement()

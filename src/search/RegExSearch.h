@@ -42,7 +42,10 @@ public:
     void SetReplacement(std::u16string_view Value) { replacement_.assign(Value); }
 
     // A new subject: matching starts at its first character and stops at its end; no match.
-    void SetSubject(std::u16string Value);
+    // A subject given again and again (a row a painter asks about once for each hit) is
+    // copied into the kept one's room rather than allocated anew.
+    void SetSubject(const std::u16string& Value);
+    void SetSubject(std::u16string&& Value);
     const std::u16string& Subject() const { return subject_; }
     // The first character a match may start at, counted from 1.
     void SetStart(int Value);
@@ -66,6 +69,8 @@ public:
     int MatchedOffset() const { return found_ ? static_cast<int>(matchStart_) + 1 : 0; }
     int MatchedLength() const { return found_ ? static_cast<int>(matchLength_) : 0; }
     std::u16string MatchedText() const;
+    // The same without a copy; valid until the subject changes.
+    std::u16string_view MatchedView() const;
     // The replacement for the last match with its $n groups filled in.
     std::u16string ComputeReplacement();
 

@@ -166,11 +166,15 @@ void TQXHexView::acnSelectPageUp()
 
 bool TQXHexView::HexGotoAddress(int nPos, bool bExtendSelection)
 {
+    // An offset past the end still moves the caret (to the last unit) but is reported: the
+    // user asked for a place the document does not have.
+    const int count = FHost.Lines().GetHexCount();
+    const bool inside = nPos >= 0 && nPos < std::max(count, 1);
     PlaceCaret(nPos, bExtendSelection);
     FHost.SetTopLine(std::max(0, FAnsiCurY - VisibleRows() / 2));
     FHost.SelectionChanged();
     HexUpdateCaret(true);
-    return true;
+    return inside;
 }
 
 void TQXHexView::SetSelection()

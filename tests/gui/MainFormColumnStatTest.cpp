@@ -5,6 +5,7 @@
 #include "platform/qt/QtMemoHost.h"
 #include "ui/forms/ColumnStatForm.h"
 
+#include "CommandDialog.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +37,11 @@ protected:
     // Runs the command; `answer` gets the statistics window while it is shown.
     void RunWith(const std::function<void(TColumnStatForm&)>& answer)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TColumnStatForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            shown = true;
-            answer(*window);
-            window->btnOk->click();
-        });
-        // As a user's click: after the commands' update pass.
-        form.UpdateActions();
-        ASSERT_TRUE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled());
-        form.MenuItem(QStringLiteral("emeColumnsStatistics"))->trigger();
-        EXPECT_TRUE(shown);
+        zelvo::test::RunCommandDialog<TColumnStatForm>(
+            form, form.MenuItem(QStringLiteral("emeColumnsStatistics")), [&](TColumnStatForm& window) {
+                answer(window);
+                window.btnOk->click();
+            });
     }
 
     zelvo::test::TempDir dir;

@@ -10,6 +10,7 @@
 #include "ui/forms/InputQuery.h"
 #include "ui/forms/InsertNumbersForm.h"
 
+#include "CommandDialog.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
 
@@ -58,19 +59,7 @@ protected:
     // Triggers the menu item; `answer` gets the dialog while it is shown and closes it.
     template <class Form> void RunWith(const char* item, const std::function<void(Form&)>& answer)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<Form*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            shown = true;
-            answer(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        form.UpdateActions();
-        ASSERT_TRUE(form.MenuItem(QString::fromLatin1(item))->isEnabled());
-        form.MenuItem(QString::fromLatin1(item))->trigger();
-        EXPECT_TRUE(shown);
+        zelvo::test::RunCommandDialog(form, form.MenuItem(QString::fromLatin1(item)), answer);
     }
     static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     {

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QThread>
@@ -324,6 +325,7 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            dialog->rbLine->click();
             EXPECT_FALSE(dialog->btnGoto->isEnabled()) << "nothing typed yet";
             dialog->txtGotoLine->setText(g.typed);
             EXPECT_TRUE(dialog->btnGoto->isEnabled());
@@ -407,6 +409,7 @@ TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            dialog->rbLine->click();
             dialog->txtGotoLine->setText(QString::fromLatin1(c.typed));
             dialog->btnGoto->click();
         });

@@ -7,6 +7,7 @@
 #include "textbuf/MemIni.h"
 #include "ui/forms/WordCountForm.h"
 
+#include "CommandDialog.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,17 @@ protected:
     // Runs the command; `answer` gets the window once its first count is shown.
     void RunWith(const std::function<void(TWordCountForm&)>& answer)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TWordCountForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            shown = true;
-            EXPECT_EQ(window->lvStatistics->topLevelItem(0)->text(1), QString())
-                << "not counted before the timer";
-            QElapsedTimer waited;
-            waited.start();
-            while (window->lvStatistics->topLevelItem(0)->text(1).isEmpty() && waited.elapsed() < 5000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            answer(*window);
-            window->btnClose->click();
-        });
-        form.UpdateActions();
-        QAction* action = form.Action(QStringLiteral("WordCountAction"));
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        EXPECT_TRUE(shown);
+        zelvo::test::RunCommandDialog<TWordCountForm>(
+            form, form.Action(QStringLiteral("WordCountAction")), [&](TWordCountForm& window) {
+                EXPECT_EQ(window.lvStatistics->topLevelItem(0)->text(1), QString())
+                    << "not counted before the timer";
+                QElapsedTimer waited;
+                waited.start();
+                while (window.lvStatistics->topLevelItem(0)->text(1).isEmpty() && waited.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                answer(window);
+                window.btnClose->click();
+            });
     }
     static QString Column(const QTreeWidget* view, int column)
     {

@@ -10,11 +10,17 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 
+#include <string>
+#include <utility>
+
 namespace zelvo::test {
 
 class ShownMainWindow : public ::testing::Test {
 protected:
-    ShownMainWindow(int Width, int Height)
+    // Over SettingsFolder when one is given (a folder the caller keeps), else the window's
+    // empty store.
+    ShownMainWindow(int Width, int Height, std::u16string SettingsFolder = {})
+        : form(std::move(SettingsFolder))
     {
         form.resize(Width, Height);
         form.show();

@@ -43,6 +43,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/VisualStyles.h"
+#include "ui/forms/MiniToolbar.h"
 #include "ui/forms/WordCountForm.h"
 
 #include <QAction>
@@ -417,6 +418,25 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    // The mini toolbar follows the settings and runs the commands of the window the editor is
+    // in now (its tab may move to another window, which connects it again); a command runs only
+    // when it can.
+    if (!host->findChild<zelvo::MiniToolbarHook*>(QString(), Qt::FindDirectChildrenOnly))
+        new zelvo::MiniToolbarHook(
+            *host, Language(), FToolbarImageSize,
+            [host] {
+                auto* window = qobject_cast<TMainForm*>(host->window());
+                return window && window->SettingsStore().ReadBool(u"EditorMisc", u"ShowMiniToolbar", true);
+            },
+            [host](const QString& command) {
+                auto* window = qobject_cast<TMainForm*>(host->window());
+                if (!window)
+                    return;
+                window->UpdateActions();
+                QAction* action = window->Action(command);
+                if (action && action->isEnabled())
+                    action->trigger();
+            });
     // Colour names to values and back, for the colour boxes and the colour hint.
     memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& colorName, std::u16string& value) {
         value = zelvo::HtmlColorLookup(colorName);

@@ -414,6 +414,8 @@ public:
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::LanguageStores& Language() const override { return form_.Language(); }
     bool WriteSettings() override { return form_.WriteSettings(); }
+    int HexViewMode() const override { return form_.HexViewMode(); }
+    int ToolbarImageSize() const override { return form_.ToolbarImageSize(); }
 };
 
 template <>

@@ -20,9 +20,14 @@
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
 #include "ui/MainMenu.h"
+#include "ui/ProjectInfo.h"
+#include "ui/forms/AboutBox.h"
+#include "app/SettingsFolder.h"
+#include "editor/LinkText.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +64,9 @@ bool IsAnswered(std::u16string_view command)
                                          u"emiOptionsClick",
                                          u"emvCustomizeClick",
                                          u"emhChangesClick",
+                                         u"emhAboutClick",
+                                         u"emhForumClick",
+                                         u"emhDonateClick",
                                          u"emiKeyboardClick",
                                          u"WordwrapModeAction",
                                          u"ConvertTabsToSpacesAction",
@@ -285,6 +293,25 @@ void TMainForm::ConnectOwnHandlers()
     connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this,
             &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
+    // Help > About: the about box, modal, with the settings folder's logo or else the program's.
+    connect(MenuItem(QStringLiteral("emhAbout")), &QAction::triggered, this, [this] {
+        QString logo = QString::fromStdU16String(FSettingsFolder + u"/Images/Logo.svg");
+        if (FSettingsFolder.empty() || !QFileInfo::exists(logo))
+            logo = QString::fromStdU16String(zelvo::ProgramDataFolder() + u"/Images/Logo.svg");
+        TAboutBox box(Language(), logo, this);
+        box.exec();
+    });
+    // The project's addresses the build was given; a page it was not given is not offered.
+    const struct {
+        const char* item;
+        std::u16string_view address;
+    } pages[] = {{"emhForum", zelvo::ProjectForumUrl()}, {"emhDonate", zelvo::ProjectDonateUrl()}};
+    for (const auto& page : pages) {
+        QAction* item = MenuItem(QString::fromLatin1(page.item));
+        item->setEnabled(zelvo::IsTrustedLinkScheme(page.address));
+        const std::u16string address(page.address);
+        connect(item, &QAction::triggered, this, [address] { zelvo::OpenProjectAddress(address); });
+    }
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
     connect(MenuItem(QStringLiteral("emvCustomize")), &QAction::triggered, this,
             &TMainForm::emvCustomizeClick);

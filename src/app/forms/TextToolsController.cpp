@@ -12,6 +12,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "ui/GotoLineText.h"
+#include "ui/GotoLists.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/AlignColumnsForm.h"
 #include "ui/forms/ColumnStatForm.h"
@@ -303,24 +304,41 @@ void TextToolsController::GotoActionExecute()
     TQXMemo* memo = host ? host->Memo() : nullptr;
     if (!memo)
         return;
-    TGotoForm form(FHost.Language(), memo->HexView() ? 1 : 0, &FHost.Window());
+    // The window's state, not the editor's flag: a binary file counts as in the hex view too.
+    const int hexViewMode = FHost.HexViewMode();
+    TGotoForm form(FHost.Language(), &FHost.SettingsStore(), hexViewMode, FHost.ToolbarImageSize(),
+                   zelvo::ReadGotoDocument(*memo), &FHost.Window());
     if (form.exec() != QDialog::Accepted)
         return;
-    int line = 0, column = 0;
-    // ":column" stays on the caret's line: a line, not the row of it the caret is on when
-    // word wrap cuts the line into rows.
-    int caretColumn = memo->CaretState().FCurX, caretLine = memo->CaretState().FCurY;
-    memo->GetUnwrappedPos(caretColumn, caretLine);
-    // A text that is no number goes nowhere, without a message.
-    if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), memo->HexView(), caretLine, line, column))
-        return;
     const bool extend = form.ExtendSelection();
-    bool reached = true;
-    RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { reached = m.acnGotoLine(line, column, extend); });
-    if (!reached)
-        FHost.Prompt(FHost.Window().windowTitle(),
-                     QString::fromStdU16String(FHost.Language().Text(u"Messages", u"074")), mbOK,
-                     mtConfirmation);
+    switch (form.Mode()) {
+    case zelvo::GotoMode::Functions:
+        if (const auto line = form.FunctionLine())
+            RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { m.acnGotoLine(*line + 1, 0, extend); });
+        break;
+    case zelvo::GotoMode::Bookmark:
+        if (const auto row = form.BookmarkRow())
+            RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { zelvo::GotoBookmarkRow(m, *row, extend); });
+        break;
+    case zelvo::GotoMode::Line: {
+        int line = 0, column = 0;
+        // ":column" stays on the caret's line: a line, not the row of it the caret is on when
+        // word wrap cuts the line into rows.
+        int caretColumn = memo->CaretState().FCurX, caretLine = memo->CaretState().FCurY;
+        memo->GetUnwrappedPos(caretColumn, caretLine);
+        // A text that is no number goes nowhere, without a message.
+        if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), hexViewMode >= 1, caretLine, line,
+                                      column))
+            break;
+        bool reached = true;
+        RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { reached = m.acnGotoLine(line, column, extend); });
+        if (!reached)
+            FHost.Prompt(FHost.LanguageText(u"Messages", u"074", u"Go To"),
+                         FHost.LanguageText(u"Messages", u"099", u"The line or offset is out of range."),
+                         mbOK, mtConfirmation);
+        break;
+    }
+    }
     host->setFocus();
 }
 

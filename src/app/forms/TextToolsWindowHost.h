@@ -1,7 +1,7 @@
 #pragma once
 // What the text tools need of their main window besides the basics: the editor host in front
-// (its focus and decimal separator), the language of the dialogs, and writing the settings a
-// dialog changed at once.
+// (its focus and decimal separator), the language of the dialogs, writing the settings a
+// dialog changed at once, the hex-view state and the tool bar's image size.
 #include "app/forms/WindowBasics.h"
 
 namespace zelvo {
@@ -15,6 +15,10 @@ public:
     virtual QtMemoHost* ActiveHost() const = 0;
     virtual LanguageStores& Language() const = 0;
     virtual bool WriteSettings() = 0;
+    // 0 text, 1 a binary file in the hex view, 2 a text file in the hex view.
+    virtual int HexViewMode() const = 0;
+    // The size of the tool bar's images, which the dialogs' lists borrow.
+    virtual int ToolbarImageSize() const = 0;
 };
 
 } // namespace zelvo

@@ -1,12 +1,19 @@
 #pragma once
-// The go-to dialog: a line (and column) to type, or a unit offset while the hex view is
-// shown, and whether the selection runs to it.
+// The go-to dialog: a function picked from the document's filtered function list, a
+// bookmarked line picked from a list, or a line (and column) to type (a unit offset while the
+// hex view is shown), and whether the selection runs to it. It remembers its mode between uses.
+#include "ui/GotoLists.h"
+
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
-class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
+class TMemIniFileW;
 
 namespace zelvo {
 class LanguageStores;
@@ -15,17 +22,49 @@ class LanguageStores;
 class TGotoForm : public QDialog {
     Q_OBJECT
 public:
-    // HexViewMode: 0 text, 1 or more the hex view (offsets instead of lines).
-    TGotoForm(const zelvo::LanguageStores& language, int HexViewMode, QWidget* owner);
+    // HexViewMode: 0 text, 1 or more the hex view (offsets instead of lines). The mode is read
+    // from and written to settings when there are any. ImageSize: the tool bar's image size.
+    TGotoForm(const zelvo::LanguageStores& language, TMemIniFileW* settings, int HexViewMode, int ImageSize,
+              zelvo::GotoDocument document, QWidget* owner);
+    ~TGotoForm() override;
 
+    zelvo::GotoMode Mode() const;
     QString LineText() const;
     bool ExtendSelection() const;
+    // The line (0-based) of the function entry chosen; none when no entry is.
+    std::optional<int> FunctionLine() const;
+    // The row of the bookmark chosen; none for the header or nothing.
+    std::optional<int> BookmarkRow() const;
+
+    QRadioButton* rbFunctions = nullptr;
+    QLineEdit* EditFind = nullptr;
+    QListWidget* ListBoxFunctions = nullptr;
+    QRadioButton* rbBookmark = nullptr;
+    QListWidget* ListBoxBookmarks = nullptr;
+    QRadioButton* rbLine = nullptr;
     QLineEdit* txtGotoLine = nullptr;
     QCheckBox* cbExtendSelection = nullptr;
     QPushButton* btnGoto = nullptr;
 
-private:
-    void txtGotoLineChange();
+    // The list's entries as they are drawn (ListBoxFunctionsDrawItem).
+    void FilterFunctions(const QString& filter);
 
-    QLabel* rbLine = nullptr;
+    // Closing writes the mode.
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadBookmarks(const zelvo::LanguageStores& language);
+    void UpdateControls();
+    void rbFunctionsClick();
+    void rbBookmarkClick();
+    void rbLineClick();
+    void txtGotoLineChange();
+    void btnGotoClick();
+
+    zelvo::GotoDocument FDocument;
+    TMemIniFileW* FSettings;
+    int FHexViewMode;
 };

@@ -1,0 +1,224 @@
+// Search > Go To in its three modes: the line box's typed and pasted characters, offsets in the
+// hex view and the message when one cannot be reached, the mode remembered between uses, the
+// bookmark list under word wrap, and the function list filtered by the word at the caret.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUnicodeStrings.h"
+#include "ui/forms/GotoForm.h"
+#include "view/QXHexView.h"
+
+#include "CommandDialog.h"
+#include "ProcessUntil.h"
+#include "ProvidedFolder.h"
+#include "TempDir.h"
+#include "WrappedLineText.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using zelvo::test::ProcessUntil;
+using zelvo::test::ProvidedFolder;
+
+class MainFormGoto : public ::testing::Test {
+protected:
+    MainFormGoto()
+    {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+
+    TQXMemo& NewDocument(std::u16string_view text)
+    {
+        form.NewFileMenuItemClick();
+        QCoreApplication::processEvents();
+        TQXMemo* memo = form.MemoHost()->Memo();
+        memo->SetMemoText(text);
+        return *memo;
+    }
+
+    // Go To, with the dialog handed to `use` once it shows; `use` closes it.
+    void RunGoto(const std::function<void(TGotoForm&)>& use)
+    {
+        zelvo::test::RunCommandDialog(form, form.Action(QStringLiteral("GotoAction")), use);
+    }
+
+    zelvo::test::TempDir settings;
+    TMainForm form{ProvidedFolder(settings)};
+};
+
+TEST_F(MainFormGoto, TheLineBoxKeepsOnlyWhatALineOrAnOffsetIsMadeOf)
+{
+    NewDocument(u"one\r\ntwo");
+    RunGoto([](TGotoForm& dialog) {
+        dialog.rbLine->click();
+        QTest::keyClicks(dialog.txtGotoLine, QStringLiteral("1a:2"));
+        EXPECT_EQ(dialog.txtGotoLine->text(), QStringLiteral("1:2"));
+        dialog.txtGotoLine->clear();
+        QApplication::clipboard()->setText(QStringLiteral("12:5"));
+        QTest::keyClick(dialog.txtGotoLine, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dialog.txtGotoLine->text(), QStringLiteral("12:5"));
+        dialog.txtGotoLine->clear();
+        QApplication::clipboard()->setText(QStringLiteral("line 7,\t3"));
+        QTest::keyClick(dialog.txtGotoLine, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(dialog.txtGotoLine->text(), QStringLiteral("7,3"));
+    });
+}
+
+TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReported)
+{
+    TQXMemo& memo = *form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
+    ASSERT_TRUE(ProcessUntil([&] { return form.MemoHost() && form.MemoHost()->Memo() == &memo; }));
+    ASSERT_TRUE(memo.HexView());
+    QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
+    toggle->trigger(); // the bytes written as text rows, then shown again
+    memo.SetMemoText(std::u16string(100, u'a'));
+    toggle->trigger();
+    ASSERT_TRUE(memo.HexView());
+    ASSERT_EQ(memo.Lines()->GetHexCount(), 100);
+    ASSERT_EQ(form.HexViewMode(), 1);
+
+    RunGoto([](TGotoForm& dialog) {
+        dialog.rbLine->click();
+        EXPECT_EQ(dialog.rbLine->text(), QStringLiteral("&Offset"));
+        QTest::keyClicks(dialog.txtGotoLine, QStringLiteral("0x1Fg"));
+        EXPECT_EQ(dialog.txtGotoLine->text(), QStringLiteral("0x1F"));
+        dialog.txtGotoLine->clear();
+        QApplication::clipboard()->setText(QStringLiteral("0x1F"));
+        QTest::keyClick(dialog.txtGotoLine, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dialog.txtGotoLine->text(), QStringLiteral("01")) << "pasted text keeps digits only";
+        dialog.txtGotoLine->setText(QStringLiteral("0x1F"));
+        dialog.btnGoto->click();
+    });
+    EXPECT_EQ(memo.HexViewObject().CaretAddress(), 31);
+
+    std::u16string caption, text;
+    form.SetPromptHandler([&](const std::u16string& c, const std::u16string& t, TMsgDlgButtons, TMsgDlgType) {
+        caption = c;
+        text = t;
+        return 1;
+    });
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbLine->isChecked()) << "the mode of the last use";
+        dialog.txtGotoLine->setText(QStringLiteral("200"));
+        dialog.btnGoto->click();
+    });
+    EXPECT_EQ(caption, u"Go To");
+    EXPECT_EQ(text, u"The line or offset is out of range.");
+}
+
+TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
+{
+    NewDocument(u"one\r\ntwo");
+    const struct {
+        const char* name;
+        std::function<QRadioButton*(TGotoForm&)> button;
+        int stored;
+    } modes[] = {
+        {"bookmark", [](TGotoForm& d) { return d.rbBookmark; }, 2},
+        {"line", [](TGotoForm& d) { return d.rbLine; }, 1},
+        {"functions", [](TGotoForm& d) { return d.rbFunctions; }, 0},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        RunGoto([&](TGotoForm& dialog) { m.button(dialog)->click(); });
+        EXPECT_EQ(form.SettingsStore().ReadInteger(u"Search", u"GotoType", -1), m.stored);
+        RunGoto([&](TGotoForm& dialog) {
+            EXPECT_TRUE(m.button(dialog)->isChecked());
+            EXPECT_EQ(dialog.ListBoxFunctions->isEnabled(), m.stored == 0);
+            EXPECT_EQ(dialog.ListBoxBookmarks->isEnabled(), m.stored == 2);
+            EXPECT_EQ(dialog.txtGotoLine->isEnabled(), m.stored == 1);
+        });
+    }
+}
+
+TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRow)
+{
+    TQXMemo& memo = NewDocument(zelvo::test::WrappedLineText(u"\t twelve\x01  "));
+    memo.SetWrapAtColumnValue(80);
+    memo.SetWrapAtColumn(true);
+    memo.SetWordWrap(true);
+    ASSERT_GT(memo.Lines()->Count(), 16);
+    int column = 0, row = 11;
+    memo.GetWrappedPos(column, row); // line 12's row
+    ASSERT_GT(row, 11);
+    memo.SetBookmark(row, 4);
+    memo.SetCursor(0, 0, true);
+
+    RunGoto([](TGotoForm& dialog) {
+        dialog.rbBookmark->click();
+        ASSERT_EQ(dialog.ListBoxBookmarks->count(), 2);
+        EXPECT_EQ(dialog.ListBoxBookmarks->item(0)->text(), QStringLiteral("Bookmarks"));
+        EXPECT_EQ(dialog.ListBoxBookmarks->item(1)->text(), QStringLiteral("Line: 12 - line m"));
+        EXPECT_FALSE(dialog.btnGoto->isEnabled()) << "the header is no bookmark";
+        dialog.ListBoxBookmarks->setCurrentRow(1);
+        QTest::keyClick(dialog.ListBoxBookmarks, Qt::Key_Return);
+    });
+    EXPECT_EQ(memo.CaretState().FCurY, row);
+    EXPECT_EQ(memo.CaretState().FCurX, 0);
+}
+
+TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
+{
+    settings.Write("shapes.js", "function Zeta() {\n  return 1;\n}\n"
+                                "function area(w, h) {\n  return w * h;\n}\n"
+                                "function Alpha() {\n  var x = area(1, 2);\n}\n"
+                                "function totalArea() {\n  return 0;\n}\n");
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("shapes.js"))));
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            TElWideStringList list;
+            memo.GetFunctionList(list);
+            return list.Count() == 4;
+        },
+        10000))
+        << "the fold scan names the four functions";
+    memo.SetCursor(12, 7, true); // on "area" in Alpha's body
+    memo.ClearSelection(true);
+
+    QStringList all, listed;
+    RunGoto([&](TGotoForm& dialog) {
+        dialog.rbFunctions->click();
+        EXPECT_EQ(dialog.EditFind->text(), QStringLiteral("area"));
+        for (int i = 0; i < dialog.ListBoxFunctions->count(); ++i)
+            listed << dialog.ListBoxFunctions->item(i)->text();
+        dialog.EditFind->clear();
+        for (int i = 0; i < dialog.ListBoxFunctions->count(); ++i)
+            all << dialog.ListBoxFunctions->item(i)->text();
+        dialog.EditFind->setText(QStringLiteral("AREA"));
+        QTest::keyClick(dialog.EditFind, Qt::Key_Down);
+        QTest::keyClick(dialog.EditFind, Qt::Key_Up);
+        EXPECT_EQ(dialog.ListBoxFunctions->currentRow(), 0);
+        QTest::keyClick(dialog.EditFind, Qt::Key_Return);
+    });
+    ASSERT_EQ(all.size(), 4);
+    QStringList sorted = all;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(all, sorted) << all.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(listed.size(), 2) << listed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(listed[0].contains(QStringLiteral("area")));
+    EXPECT_TRUE(listed[1].contains(QStringLiteral("totalArea")));
+    EXPECT_EQ(memo.CaretState().FCurY, 3) << "the line of area's head";
+    EXPECT_EQ(memo.CaretState().FCurX, 0);
+}
+
+} // namespace

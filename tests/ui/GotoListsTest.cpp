@@ -1,0 +1,179 @@
+// What the go-to dialog lists and takes: the function entries filtered, sorted and drawn
+// with their kind's image and the items around them, the bookmarked lines under word wrap,
+// and the characters its line box keeps.
+#include "ui/GotoLists.h"
+
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/FunctionList.h"
+
+#include "WrappedLineText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(std::u16string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+TEST(GotoLists, TheRememberedModeReadsAnyOtherNumberAsFunctions)
+{
+    EXPECT_EQ(zelvo::GotoModeOf(0), zelvo::GotoMode::Functions);
+    EXPECT_EQ(zelvo::GotoModeOf(1), zelvo::GotoMode::Line);
+    EXPECT_EQ(zelvo::GotoModeOf(2), zelvo::GotoMode::Bookmark);
+    EXPECT_EQ(zelvo::GotoModeOf(7), zelvo::GotoMode::Functions);
+    EXPECT_EQ(zelvo::GotoModeOf(-1), zelvo::GotoMode::Functions);
+}
+
+TEST(GotoLists, EachKindDrawsItsOwnImage)
+{
+    const struct {
+        TCEListItemType kind;
+        int image;
+    } cases[] = {
+        {ceStruct, 7},      {ceEnum, 6},       {ceClass, 3},    {ceNS, 2},   {ceMethod, 4},
+        {ceConstructor, 4}, {ceDestructor, 4}, {ceProperty, 5}, {ceLine, 5}, {ceTag, 8},
+        {ceFunction, 9},    {ceTagStyle, 9},   {ceRegion, 9},   {ceNone, 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelvo::GotoFunctionImage(c.kind), c.image) << int(c.kind);
+}
+
+TEST(GotoLists, AFilteredEntryShowsTheItemsAroundItsName)
+{
+    const struct {
+        const char16_t* entry;
+        const char16_t* name;
+        const char16_t* context;
+    } cases[] = {
+        {u"N : A : area", u"area", u"  (N : A)"},
+        {u"A : area", u"area", u"  (A)"},
+        {u"area", u"area", u""},             // an outermost item
+        {u"N : A : A", u"A", u"  (N : A)"},  // a constructor named as its class
+        {u"N : area(int a)", u"other", u""}, // an entry not ending with its name
+        {u"N : area", u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelvo::GotoFunctionContext(c.entry, c.name), c.context) << Narrow(c.entry);
+}
+
+TEST(GotoLists, AMethodInAClassInANameSpaceIsDrawnIndentedWithItsPath)
+{
+    const zelvo::GotoFunctionLook filtered =
+        zelvo::GotoFunctionLookOf(u"N : A : area", u"area", ceMethod, 2, true, 10, 16);
+    EXPECT_EQ(filtered.image, 4);
+    EXPECT_EQ(filtered.imageLeft, 10 + 2 * 16);
+    EXPECT_EQ(filtered.textLeft, 10 + 2 * 16 + 16 + 2);
+    EXPECT_EQ(filtered.name, u"area");
+    EXPECT_EQ(filtered.context, u"  (N : A)");
+    const zelvo::GotoFunctionLook all = zelvo::GotoFunctionLookOf(u"N : A", u"A", ceClass, 1, false, 0, 20);
+    EXPECT_EQ(all.image, 3);
+    EXPECT_EQ(all.imageLeft, 20);
+    EXPECT_EQ(all.context, u"") << "without a filter only the name";
+}
+
+TEST(GotoLists, TheFilterIsASubstringWithLetterCaseIgnored)
+{
+    EXPECT_TRUE(zelvo::GotoFunctionListed(u"Shape : Area", u"area"));
+    EXPECT_TRUE(zelvo::GotoFunctionListed(u"Shape : Area", u"PE : A"));
+    EXPECT_TRUE(zelvo::GotoFunctionListed(u"anything", u""));
+    EXPECT_FALSE(zelvo::GotoFunctionListed(u"Shape : Area", u"areas"));
+}
+
+TEST(GotoLists, TheGreyOnASelectedEntryLeansTowardsTheHighlightText)
+{
+    EXPECT_EQ(zelvo::GotoSelectedContextColor(clBlack, RGBColor(128, 128, 128)), RGBColor(38, 38, 38));
+    EXPECT_EQ(zelvo::GotoSelectedContextColor(RGBColor(255, 255, 255), RGBColor(128, 128, 128)),
+              RGBColor(217, 217, 217)); // 255 - 127 x 76 / 256 = 217.3, rounded down
+    EXPECT_EQ(zelvo::GotoSelectedContextColor(RGBColor(10, 200, 0), RGBColor(10, 100, 255)),
+              RGBColor(10, 170, 75));
+}
+
+TEST(GotoLists, TheLineBoxKeepsWhatLinesAndOffsetsAreMadeOf)
+{
+    for (char16_t c : std::u16string(u"0123456789:.,"))
+        EXPECT_TRUE(zelvo::GotoLineCharAccepted(c, false) && zelvo::GotoLineCharAccepted(c, true)) << char(c);
+    for (char16_t c : std::u16string(u"ABCDEFabcdefx"))
+        EXPECT_TRUE(zelvo::GotoLineCharAccepted(c, true) && !zelvo::GotoLineCharAccepted(c, false))
+            << char(c);
+    for (char16_t c : std::u16string(u"gGX$ -+;\u00e9"))
+        EXPECT_FALSE(zelvo::GotoLineCharAccepted(c, true)) << int(c);
+    EXPECT_EQ(zelvo::GotoLinePastedText(u"0x1F"), u"01");
+    EXPECT_EQ(zelvo::GotoLinePastedText(u"12:5"), u"12:5");
+    EXPECT_EQ(zelvo::GotoLinePastedText(u" line 3,\t4\r\n"), u"3,4");
+}
+
+class GotoDocumentTest : public ::testing::Test {
+protected:
+    GotoDocumentTest() : memo(std::make_unique<TQXMemo>(host))
+    {
+        host.SetBoundsRect({0, 0, 400, 300});
+        memo->SetScrollBars(ssNone);
+        memo->FontChanged(); // the cell the wrap measures with
+    }
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+};
+
+TEST_F(GotoDocumentTest, ABookmarkUnderWordWrapReadsItsLineNumber)
+{
+    memo->SetMemoText(zelvo::test::WrappedLineText(u"  \t twelve\x01 "));
+    // Line 12 marked before the wrap, a line mark on line 5.
+    memo->SetBookmark(11, 2);
+    memo->Lines()->GetLineAttribute(4)->SetLinemark(true);
+    memo->SetWrapAtColumnValue(80);
+    memo->SetWrapAtColumn(true);
+    memo->SetWordWrap(true);
+    ASSERT_GT(memo->Lines()->Count(), 15) << "line 3 takes several rows";
+    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(*memo);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].line, 5);
+    EXPECT_EQ(marks[1].line, 12);
+    EXPECT_GT(marks[1].row, 11) << "the mark sits on a row below the wrapped line";
+    EXPECT_EQ(zelvo::GotoBookmarkEntry(u"Line", marks[1]), u"Line: 12 - " + memo->Lines()->Get(marks[1].row));
+
+    zelvo::GotoBookmarkRow(*memo, marks[1].row, false);
+    EXPECT_EQ(memo->CaretState().FCurY, marks[1].row);
+    EXPECT_EQ(memo->CaretState().FCurX, 0);
+}
+
+TEST_F(GotoDocumentTest, ABookmarkEntryHasItsTextTrimmedOfBlanksAndControls)
+{
+    memo->SetMemoText(u"a\r\n \t\x01 twelve \x02\t\r\nc");
+    memo->SetBookmark(1, 0);
+    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(*memo);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(zelvo::GotoBookmarkEntry(u"Line", marks[0]), u"Line: 2 - twelve");
+}
+
+TEST_F(GotoDocumentTest, GoingToAMarkedRowCanExtendTheSelection)
+{
+    memo->SetMemoText(u"zero\r\none\r\ntwo\r\nthree");
+    memo->SetCursor(2, 0, true);
+    zelvo::GotoBookmarkRow(*memo, 2, true);
+    EXPECT_EQ(memo->Selection(), u"ro\r\none\r\n");
+    zelvo::GotoBookmarkRow(*memo, 3, false);
+    EXPECT_FALSE(memo->SelectionExists());
+    zelvo::GotoBookmarkRow(*memo, 9, false); // gone: the caret stays
+    EXPECT_EQ(memo->CaretState().FCurY, 3);
+}
+
+TEST_F(GotoDocumentTest, TheFilterStartsWithTheSelectionElseTheWordAtTheCaret)
+{
+    memo->SetMemoText(u"double area(int w);\r\n");
+    memo->SetCursor(9, 0, true);
+    EXPECT_EQ(zelvo::GotoFindText(*memo), u"area");
+    memo->SetSelection2(0, 0, 6, 0, false, false);
+    EXPECT_EQ(zelvo::GotoFindText(*memo), u"double");
+    memo->SetCursor(6, 0, true);
+    memo->ClearSelection(true);
+    EXPECT_EQ(zelvo::GotoFindText(*memo), u"") << "on the blank between words";
+}
+
+} // namespace
