@@ -306,6 +306,13 @@ void TQXCustomMemo::CompletionListKeyDown(TObject* /*Sender*/, std::uint16_t& Ke
         DetachCompletionListEvents();
         HideFormAutoCompletion();
         ShowCaret(true);
+        if ((Shift & (ssCtrl | ssAlt)) == ssCtrl) {
+            // Ctrl+Space over a list the typing timer opened is the editor's own request for
+            // the full list (Ctrl+Shift+Space its parameter hint), never a typed blank.
+            std::uint16_t again = VK_SPACE;
+            KeyDown(again, Shift);
+            return;
+        }
         char16_t space = u' ';
         KeyPress(space);
         return;

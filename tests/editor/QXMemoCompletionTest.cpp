@@ -887,6 +887,37 @@ TEST_F(CompletionWindowTest, WordCompletionByCtrlSpace)
     EXPECT_EQ(Picture(), u"x = getValue;\ngetValue| = 1");
 }
 
+TEST_F(CompletionWindowTest, CtrlSpaceOverTheTypingListAsksForTheFullList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    memo->SetWordCompleteActive(true);
+    Load(u"alpha getValue value getter\n|");
+    Type(u"ge");
+    ASSERT_TRUE(OpenWith({})) << "the typing timer's word list";
+    EXPECT_TRUE(Has(Shown(*memo), u"getValue"));
+
+    std::uint16_t key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, ssCtrl);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge|") << "no blank typed";
+    ASSERT_TRUE(Visible()) << "the explicit request's list";
+    EXPECT_TRUE(Has(Shown(*memo), u"getValue"));
+
+    // Ctrl+Shift+Space asks for the parameter hint, and a plain Space still types its blank.
+    Load(u"alpha getValue value getter\nge|");
+    ASSERT_TRUE(OpenWith({}));
+    const int hints = hooks->parameterHints;
+    key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, ssCtrl | ssShift);
+    EXPECT_EQ(hooks->parameterHints, hints + 1);
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge|");
+    ASSERT_TRUE(OpenWith({}));
+    key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, 0);
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge |");
+}
+
 TEST_F(CompletionWindowTest, AClassMemberGoesInWithItsBrackets)
 {
     Load(u"s.|");
