@@ -90,14 +90,27 @@ void EndClipKeepingSelection(TQXMemo& memo)
 
 } // namespace
 
-bool TQXCustomMemo::InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+int TQXCustomMemo::ClipInsertionColumn()
 {
     int sx = FCurX, sy = FCurY, ex = 0, ey = 0;
     if (SelectionExists())
         OrderedSelection(sx, sy, ex, ey);
-    const int column = sy >= 0 && sy < FLines->Count() ? FromRealCursorPos(sy, sx) : std::max(sx, 0);
-    const auto converted =
-        zelvo::clip::ConvertAbbreviation(Value, column, FTabAsSpaces, FTabSize, bMultiCursorTabs);
+    return sy >= 0 && sy < FLines->Count() ? FromRealCursorPos(sy, sx) : std::max(sx, 0);
+}
+
+bool TQXCustomMemo::InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+{
+    const auto converted = zelvo::clip::ConvertAbbreviation(Value, ClipInsertionColumn(), FTabAsSpaces,
+                                                            FTabSize, bMultiCursorTabs);
+    if (!converted.Ok)
+        return false;
+    ExpandClip(u"", converted.Text, converted.Tabs);
+    return true;
+}
+
+bool TQXCustomMemo::InsertSnippet(const std::u16string& ASnippet)
+{
+    const auto converted = zelvo::clip::ConvertSnippet(ASnippet, ClipInsertionColumn(), FTabSize);
     if (!converted.Ok)
         return false;
     ExpandClip(u"", converted.Text, converted.Tabs);

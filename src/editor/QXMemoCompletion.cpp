@@ -494,6 +494,15 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
         if (!text.empty() && (text[0] == u'<' || text[0] == u'/') && from > 0)
             --from;
     }
+    if (item && item->IsLSPClipAsSnippet) {
+        // A snippet replaces what was typed of it as any item does, its stops those of a clip.
+        if (!userMenuOverSelection)
+            SetSelection2(from, FCurY, to, FCurY, false, false);
+        DetachCompletionListEvents();
+        HideFormAutoCompletion();
+        InsertSnippet(text);
+        return false;
+    }
     if (bracket != 0) {
         const std::size_t at = text.find(bracket);
         if (at != std::u16string::npos)
