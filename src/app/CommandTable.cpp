@@ -193,6 +193,8 @@ constexpr CommandEntry kCommands[] = {
     {u"CopyDifferenceAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
     {u"CopyDifferenceReportAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
     {u"EndCompareAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"EmmetNextEditPointAction", u"Tools", kNoShortCut, kNoShortCut, R::TextEditor},
+    {u"EmmetPreviousEditPointAction", u"Tools", kNoShortCut, kNoShortCut, R::TextEditor},
 };
 
 } // namespace

@@ -70,6 +70,78 @@ bool ConvertLine(std::u16string& line, int& k)
     return true;
 }
 
+// One line's "${n...}" and "$n" marks of a snippet made markers; K is the next free stop.
+bool ConvertSnippetLine(std::u16string& line, int& k)
+{
+    for (std::size_t s = line.find(u"${"); s != std::u16string::npos; s = line.find(u"${", s)) {
+        const std::size_t e = line.find(u'}', s + 2);
+        if (e == std::u16string::npos)
+            break;
+        std::size_t d = s + 2;
+        while (d < e && IsDigit(line[d]))
+            ++d;
+        const auto n = StopNumber(std::u16string_view(line).substr(s + 2, d - s - 2));
+        if (!n || (d < e && line[d] != u':' && line[d] != u'|'))
+            return false;
+        if (line[d] == u':')
+            line[d] = u' ';
+        else if (line[d] == u'|')
+            line.insert(d, 1, u' '); // a choice: the list, between its bars, is the default
+        line.replace(s, 2, u"{#");
+        if (*n >= k)
+            k = *n + 1;
+    }
+    for (std::size_t p = line.find(u'$'); p != std::u16string::npos; p = line.find(u'$', p + 1)) {
+        if (p + 1 >= line.size() || line[p + 1] < u'1' || line[p + 1] > u'9')
+            continue;
+        std::size_t d = p + 1;
+        while (d < line.size() && IsDigit(line[d]))
+            ++d;
+        const auto n = StopNumber(std::u16string_view(line).substr(p + 1, d - p - 1));
+        if (!n)
+            continue; // too long for a stop: it stays text
+        line.insert(d, 1, u'}');
+        line.replace(p, 1, u"{#");
+        p = d + 1;
+        if (*n >= k)
+            k = *n + 1;
+    }
+    return true;
+}
+
+// The lines of Text indented to the insertion column, each made markers by ConvertOne; Highest
+// is one past the highest stop issued. Not Ok when a mark's number is no number.
+template <class ConvertOne>
+ConvertedAbbreviation ConvertLines(std::u16string_view Text, int BaseColumn, bool bTabsAsSpaces, int TabSize,
+                                   bool bMultiCursorTabs, ConvertOne convert, int& Highest)
+{
+    ConvertedAbbreviation result;
+    std::vector<std::u16string> lines = SplitClipLines(Text);
+    const std::u16string indent = IndentationFor(BaseColumn, bTabsAsSpaces, TabSize);
+    int k = 1;
+    Highest = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::u16string& line = lines[i];
+        if (bTabsAsSpaces)
+            line = ExpandTabs(line, BaseColumn, TabSize);
+        if (i > 0)
+            line.insert(0, indent);
+        if (bMultiCursorTabs)
+            k = 1;
+        if (!convert(line, k))
+            return result;
+        // Every stop issued counts, also those of a line with more marks than the last one.
+        Highest = std::max(Highest, k);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            result.Text += u"\r\n";
+        result.Text += lines[i];
+    }
+    result.Ok = true;
+    return result;
+}
+
 } // namespace
 
 std::vector<std::u16string> SplitClipLines(std::u16string_view text)
@@ -157,30 +229,25 @@ std::u16string ExpandTabs(std::u16string_view Line, int StartColumn, int TabSize
 ConvertedAbbreviation ConvertAbbreviation(std::u16string_view Text, int BaseColumn, bool bTabsAsSpaces,
                                           int TabSize, bool bMultiCursorTabs)
 {
-    ConvertedAbbreviation result;
-    std::vector<std::u16string> lines = SplitClipLines(Text);
-    const std::u16string indent = IndentationFor(BaseColumn, bTabsAsSpaces, TabSize);
-    int k = 1, highest = 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::u16string& line = lines[i];
-        if (bTabsAsSpaces)
-            line = ExpandTabs(line, BaseColumn, TabSize);
-        if (i > 0)
-            line.insert(0, indent);
-        if (bMultiCursorTabs)
-            k = 1;
-        if (!ConvertLine(line, k))
-            return result;
-        // Every stop issued counts, also those of a line with more marks than the last one.
-        highest = std::max(highest, k);
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            result.Text += u"\r\n";
-        result.Text += lines[i];
-    }
+    int highest = 1;
+    ConvertedAbbreviation result =
+        ConvertLines(Text, BaseColumn, bTabsAsSpaces, TabSize, bMultiCursorTabs, ConvertLine, highest);
     result.Tabs = highest - 1;
-    result.Ok = true;
+    return result;
+}
+
+ConvertedAbbreviation ConvertSnippet(std::u16string_view Text, int BaseColumn, int TabSize)
+{
+    int highest = 1;
+    ConvertedAbbreviation result =
+        ConvertLines(Text, BaseColumn, true, TabSize, true, ConvertSnippetLine, highest);
+    if (!result.Ok)
+        return result;
+    // The final caret place is visited last.
+    const std::size_t last = result.Text.find(u"$0");
+    if (last != std::u16string::npos)
+        result.Text.replace(last, 2, u"{#" + Decimal(highest++) + u"}");
+    result.Tabs = highest - 1;
     return result;
 }
 

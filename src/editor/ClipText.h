@@ -40,6 +40,12 @@ struct ConvertedAbbreviation {
 ConvertedAbbreviation ConvertAbbreviation(std::u16string_view Text, int BaseColumn, bool bTabsAsSpaces,
                                           int TabSize, bool bMultiCursorTabs);
 
+// A language server's snippet made ready for the clip expansion: every line's TABs become
+// spaces and its later lines are indented with spaces to BaseColumn; "${n}", "${n:text}",
+// "${n|one,two|}" and "$n" become markers, every line counting from stop 1 again, and the
+// first "$0" the stop after all others, where the caret ends.
+ConvertedAbbreviation ConvertSnippet(std::u16string_view Text, int BaseColumn, int TabSize);
+
 // A text's lines, split at CR LF, a lone LF or a lone CR; a text ending in a break gives a
 // last empty line.
 std::vector<std::u16string> SplitClipLines(std::u16string_view Text);

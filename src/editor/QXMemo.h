@@ -1788,6 +1788,10 @@ public:
     // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
     // False, and nothing changed, when a stop's number is no number.
     virtual bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs);
+    // A language server's snippet ("${n:text}", "${n|one,two|}", "$n", "$0" for the caret's
+    // last place) inserted the same way, indented with spaces only and every line counting
+    // from stop 1. False, and nothing changed, when a stop's number is no number.
+    bool InsertSnippet(const std::u16string& ASnippet);
 
     // ===== the help and code hints (editor/QXMemoHelpInsight.cpp) =====
     // The hint window explains AString, the selected completion item (bEmmet: an Emmet
@@ -1908,6 +1912,8 @@ private:
     bool AcceptCompletionItem(bool bKey, TShiftState Shift);
     // The filter the list is narrowed by after the caret moved or a character was typed.
     std::u16string CompletionFilterAtCaret(std::u16string_view allowed);
+    // The visual column a clip goes in at: the selection's start, else the caret.
+    int ClipInsertionColumn();
 
 public:
     // ===== auto-close, enclosing and autocorrect (editor/QXMemoAutoClose.cpp) =====

@@ -34,6 +34,28 @@ bool ReplaceMarker(TQXMemo& memo, int row, const zelvo::clip::Marker& m)
     return now != before;
 }
 
+// The markers of tab stop `number` on `row`, left to right, each replaced by its default text;
+// `replaced` hears of each. A marker the editor cannot replace is passed over. bStopAtOpen as
+// FindMarker takes it.
+template <class Replaced>
+void ReplaceStopMarkersOnRow(TQXMemo& memo, int row, int number, bool bStopAtOpen, Replaced replaced)
+{
+    TQXMemoStrings& lines = *memo.Lines();
+    std::size_t from = 0;
+    // Under word wrap a replacement lays its line out again, which can take rows away.
+    while (row < lines.Count()) {
+        const auto m = zelvo::clip::FindMarker(lines.View(row), number, from, bStopAtOpen);
+        if (!m)
+            break;
+        if (!ReplaceMarker(memo, row, *m)) {
+            from = m->End;
+            continue;
+        }
+        replaced(*m);
+        from = m->Start + m->Default.size();
+    }
+}
+
 // The clip before a new one ends first; the selection, which the new text replaces, stays
 // on its text: a marker put back before it on its row moves it by what the row lost.
 void EndClipKeepingSelection(TQXMemo& memo)
@@ -68,14 +90,27 @@ void EndClipKeepingSelection(TQXMemo& memo)
 
 } // namespace
 
-bool TQXCustomMemo::InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+int TQXCustomMemo::ClipInsertionColumn()
 {
     int sx = FCurX, sy = FCurY, ex = 0, ey = 0;
     if (SelectionExists())
         OrderedSelection(sx, sy, ex, ey);
-    const int column = sy >= 0 && sy < FLines->Count() ? FromRealCursorPos(sy, sx) : std::max(sx, 0);
-    const auto converted =
-        zelvo::clip::ConvertAbbreviation(Value, column, FTabAsSpaces, FTabSize, bMultiCursorTabs);
+    return sy >= 0 && sy < FLines->Count() ? FromRealCursorPos(sy, sx) : std::max(sx, 0);
+}
+
+bool TQXCustomMemo::InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+{
+    const auto converted = zelvo::clip::ConvertAbbreviation(Value, ClipInsertionColumn(), FTabAsSpaces,
+                                                            FTabSize, bMultiCursorTabs);
+    if (!converted.Ok)
+        return false;
+    ExpandClip(u"", converted.Text, converted.Tabs);
+    return true;
+}
+
+bool TQXCustomMemo::InsertSnippet(const std::u16string& ASnippet)
+{
+    const auto converted = zelvo::clip::ConvertSnippet(ASnippet, ClipInsertionColumn(), FTabSize);
     if (!converted.Ok)
         return false;
     ExpandClip(u"", converted.Text, converted.Tabs);
@@ -163,21 +198,10 @@ bool TQXMemo::SelectClipTabPos()
     std::vector<Place> places;
     const int first = std::max(FClipStartLine, 0);
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
-    for (int row = last; row >= first; --row) {
-        std::size_t from = 0;
-        // Under word wrap a replacement lays its line out again, which can take rows away.
-        while (row < FLines->Count()) {
-            const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, true);
-            if (!m)
-                break;
-            if (!ReplaceMarker(*this, row, *m)) {
-                from = m->End;
-                continue;
-            }
-            places.push_back({row, static_cast<int>(m->Start), static_cast<int>(m->Default.size())});
-            from = m->Start + m->Default.size();
-        }
-    }
+    for (int row = last; row >= first; --row)
+        ReplaceStopMarkersOnRow(*this, row, number, true, [&](const zelvo::clip::Marker& m) {
+            places.push_back({row, static_cast<int>(m.Start), static_cast<int>(m.Default.size())});
+        });
     // Rows re-wrapped by a replacement above a place found earlier can leave it past its row.
     std::erase_if(places, [this](const Place& p) {
         return p.row >= FLines->Count() || p.start + p.length > FLines->GetLineLength(p.row);
@@ -221,24 +245,15 @@ void TQXMemo::ExitExpandClip()
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
     for (int number = 1; number <= tabs; ++number) {
         for (int row = first; row <= last && row < FLines->Count(); ++row) {
-            std::size_t from = 0;
-            while (row < FLines->Count()) {
-                const auto m = zelvo::clip::FindMarker(FLines->View(row), number, from, false);
-                if (!m)
-                    break;
-                if (!ReplaceMarker(*this, row, *m)) {
-                    from = m->End;
-                    continue;
-                }
+            ReplaceStopMarkersOnRow(*this, row, number, false, [&](const zelvo::clip::Marker& m) {
                 // The caret keeps its character: what shrank before it moves it left.
-                const int start = static_cast<int>(m->Start), end = static_cast<int>(m->End);
-                const int now = start + static_cast<int>(m->Default.size());
+                const int start = static_cast<int>(m.Start), end = static_cast<int>(m.End);
+                const int now = start + static_cast<int>(m.Default.size());
                 if (row == caretY && caretX >= end)
                     caretX -= end - now;
                 else if (row == caretY && caretX > start)
                     caretX = std::min(caretX, now);
-                from = m->Start + m->Default.size();
-            }
+            });
         }
     }
     FClipTabIndex = FClipStartLine = FClipEndLine = -1;

@@ -77,6 +77,7 @@ void TQXCustomMemo::ShowColorHint()
         return;
 
     TColor colour = clNone;
+    int rowBottom = FY;
     try {
         const TRect area = EditorRect(true, -1);
         const int row = std::min((FY - area.Top) / FCellSize.H, FLines->Count() - 1);
@@ -86,6 +87,7 @@ void TQXCustomMemo::ShowColorHint()
         if (FEnableColorHint && x >= 0 && line >= 0 && FY >= area.Top) {
             const int column = CharXYFromPos(x, row * FCellSize.H, false, nullptr, true).x;
             colour = GetColorAtXY(column + 1, line, FColorHintInfo);
+            rowBottom = CharRect(column, line).Bottom;
         }
     } catch (const std::exception&) {
         colour = clNone;
@@ -158,9 +160,16 @@ void TQXCustomMemo::ShowColorHint()
     }
     if (FBmpOut)
         hint.Layout(*FBmpOut);
-    // Above the pointer, its bottom two pixels below the pointer's row.
+    // Above the pointer, its bottom two pixels below the pointer's row. Where that passes the
+    // screen's top edge (the first rows of a window at the top of the screen) it goes below
+    // the pointer's text row, which stays readable; its sides stay on the screen.
     const TSize size = hint.ClientSize();
-    const int top = FY - size.cy + 2, left = FX - 50;
+    const TRect screen = FHost.ScreenWorkArea();
+    int top = FY - size.cy + 2, left = FX - 50;
+    if (top < screen.Top)
+        top = rowBottom + 2;
+    top = std::max(screen.Top, std::min(top, screen.Bottom - size.cy));
+    left = std::max(screen.Left, std::min(left, screen.Right - size.cx));
     FHost.ShowColorHint({left, top, left + size.cx, top + size.cy});
     FHost.InvalidateColorHint();
 }

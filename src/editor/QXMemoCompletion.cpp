@@ -306,6 +306,13 @@ void TQXCustomMemo::CompletionListKeyDown(TObject* /*Sender*/, std::uint16_t& Ke
         DetachCompletionListEvents();
         HideFormAutoCompletion();
         ShowCaret(true);
+        if ((Shift & (ssCtrl | ssAlt)) == ssCtrl) {
+            // Ctrl+Space over a list the typing timer opened is the editor's own request for
+            // the full list (Ctrl+Shift+Space its parameter hint), never a typed blank.
+            std::uint16_t again = VK_SPACE;
+            KeyDown(again, Shift);
+            return;
+        }
         char16_t space = u' ';
         KeyPress(space);
         return;
@@ -486,6 +493,15 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
             text.erase(0, std::min(text.size(), filterDot + 1));
         if (!text.empty() && (text[0] == u'<' || text[0] == u'/') && from > 0)
             --from;
+    }
+    if (item && item->IsLSPClipAsSnippet) {
+        // A snippet replaces what was typed of it as any item does, its stops those of a clip.
+        if (!userMenuOverSelection)
+            SetSelection2(from, FCurY, to, FCurY, false, false);
+        DetachCompletionListEvents();
+        HideFormAutoCompletion();
+        InsertSnippet(text);
+        return false;
     }
     if (bracket != 0) {
         const std::size_t at = text.find(bracket);

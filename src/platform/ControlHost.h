@@ -50,6 +50,13 @@ public:
     virtual void HideColorHint() {}
     virtual bool ColorHintVisible() const { return false; }
     virtual void InvalidateColorHint() {}
+    // The part of the screen under the pointer that windows may cover, in the control's client
+    // coordinates; top-level hints keep inside it. Without a screen, no limit.
+    virtual TRect ScreenWorkArea() const
+    {
+        return {-kNoScreenEdge, -kNoScreenEdge, kNoScreenEdge, kNoScreenEdge};
+    }
+    static constexpr int kNoScreenEdge = 1 << 24;
     // ===== the completion list =====
     // A borderless window inside the control at Bounds (client coordinates) that the control
     // paints (AutoCompletionPaint) and that holds the keyboard focus while shown: its keys,

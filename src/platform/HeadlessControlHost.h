@@ -8,6 +8,7 @@
 #include "platform/UiQueue.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,6 +48,8 @@ public:
     bool ColorHintVisible() const override { return colorHintVisible_; }
     void InvalidateColorHint() override { ++colorHintPaints_; }
     const TRect& ColorHintBounds() const { return colorHintBounds_; }
+    TRect ScreenWorkArea() const override { return workArea_ ? *workArea_ : ControlHost::ScreenWorkArea(); }
+    void SetScreenWorkArea(const TRect& area) { workArea_ = area; }
     int ColorHintPaints() const { return colorHintPaints_; }
     // The completion list: where it stands, whether shown and focused, how often repainted.
     void ShowCompletionList(const TRect& Bounds) override
@@ -201,6 +204,7 @@ private:
     bool annotationPanel_ = false;
     TRect previewBounds_;
     TRect colorHintBounds_;
+    std::optional<TRect> workArea_;
     bool colorHintVisible_ = false;
     int colorHintPaints_ = 0;
     TRect listBounds_;

@@ -203,6 +203,8 @@ constexpr Expected kExpected[] = {
     {"CopyDifferenceAction", "Tools", "", ""},
     {"CopyDifferenceReportAction", "Tools", "", ""},
     {"EndCompareAction", "Tools", "", ""},
+    {"EmmetNextEditPointAction", "Tools", "", ""},
+    {"EmmetPreviousEditPointAction", "Tools", "", ""},
 };
 
 std::u16string U(const char* text)

@@ -55,6 +55,39 @@ TEST(ClipText, StopNumberThatIsNoNumberIsAnError)
         EXPECT_FALSE(ConvertAbbreviation(text, 0, true, 4, false).Ok) << Narrow(text);
 }
 
+TEST(ClipText, ConvertsSnippetMarks)
+{
+    struct Case {
+        std::u16string_view text;
+        int column;
+        std::u16string_view expected;
+        int tabs;
+    };
+    const Case cases[] = {
+        {u"for (${1:i}; $2)", 0, u"for ({#1 i}; {#2})", 2},
+        {u"${1|one,two|} $3", 0, u"{#1 |one,two|} {#3}", 3},
+        // "$0" is the last stop, after every numbered one; only its first place is one.
+        {u"f($1) {\r\n\t$0\r\n}$0", 4, u"f({#1}) {\r\n        {#2}\r\n    }$0", 2},
+        {u"$0", 0, u"{#1}", 1},
+        // Every line counts from stop 1; TABs and indentation are spaces whatever the editor
+        // writes.
+        {u"$1 $2\r\n$1", 2, u"{#1} {#2}\r\n  {#1}", 2},
+        {u"a\tb", 2, u"a b", 0},
+        // No stop: a "$" before a letter, a "$" at the end, "${" without "}", and "|" (no
+        // caret mark in a snippet).
+        {u"$a x$ | ${1", 0, u"$a x$ | ${1", 0},
+        {u"$12$", 0, u"{#12}$", 12},
+    };
+    for (const Case& c : cases) {
+        const ConvertedAbbreviation r = ConvertSnippet(c.text, c.column, 4);
+        ASSERT_TRUE(r.Ok) << Narrow(c.text);
+        EXPECT_EQ(c.expected, r.Text) << Narrow(c.text);
+        EXPECT_EQ(c.tabs, r.Tabs) << Narrow(c.text);
+    }
+    for (std::u16string_view text : {u"${a}", u"${1x}", u"${x:y}"})
+        EXPECT_FALSE(ConvertSnippet(text, 0, 4).Ok) << Narrow(text);
+}
+
 TEST(ClipText, FindsMarkersOfOneStop)
 {
     struct Case {

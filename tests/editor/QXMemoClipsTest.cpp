@@ -185,11 +185,30 @@ TEST_F(ClipsTest, ExpandedAbbreviationIsConvertedAndIndented)
     EXPECT_EQ(u"item", Selected());
 }
 
+// A language server's snippet: spaces whatever the editor writes, its "$0" the last stop.
+TEST_F(ClipsTest, ASnippetGoesInAsAClipWithSpaces)
+{
+    memo->Options().FTabAsSpaces = false;
+    memo->SetTabSize(4);
+    Load(u"\t|");
+    ASSERT_TRUE(memo->InsertSnippet(u"if ($1) {\r\n\t$0\r\n}"));
+    EXPECT_EQ((std::vector<std::u16string>{u"\tif () {", u"        {#2}", u"    }"}), Rows());
+    EXPECT_EQ(2, ClipTabs());
+    EXPECT_EQ(u"\tif (|) {", Picture().substr(0, 9)) << "stop 1 first";
+    Tab();
+    EXPECT_EQ((std::vector<std::u16string>{u"\tif () {", u"        ", u"    }"}), Rows());
+    EXPECT_EQ(1, memo->CaretState().FCurY);
+    EXPECT_EQ(8, memo->CaretState().FCurX) << "the caret's last place";
+    Type(u"x");
+    EXPECT_EQ(0, ClipTabs());
+}
+
 TEST_F(ClipsTest, AConversionErrorChangesNothing)
 {
     Load(u"ab|c");
     memo->Options().FTabAsSpaces = true;
     EXPECT_FALSE(memo->InsertExpandedAbbreviation(u"${a}", false));
+    EXPECT_FALSE(memo->InsertSnippet(u"${1x}"));
     EXPECT_EQ(u"ab|c", Picture());
     EXPECT_EQ(0, List().Count());
     EXPECT_EQ(0, ClipTabs());

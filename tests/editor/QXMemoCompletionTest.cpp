@@ -68,17 +68,20 @@ protected:
                 if (!item.value.empty()) {
                     entry = std::make_unique<TQXBitmap>();
                     entry->sValue = item.value;
+                    entry->IsLSPClipAsSnippet = item.snippet;
                 }
                 zelvo::AddCompletionEntry(*list, item.text, std::move(entry));
             }
         };
     }
     struct Item {
-        Item(std::u16string Text, std::u16string Value = {}) : text(std::move(Text)), value(std::move(Value))
+        Item(std::u16string Text, std::u16string Value = {}, bool Snippet = false)
+            : text(std::move(Text)), value(std::move(Value)), snippet(Snippet)
         {
         }
         std::u16string text;
         std::u16string value; // inserted instead of the text
+        bool snippet;         // the value is a language server's snippet
     };
     bool Visible() const { return memo->CompletionPopupVisible(); }
     void LoadShipped(const char* file, std::u16string_view name)
@@ -885,6 +888,51 @@ TEST_F(CompletionWindowTest, WordCompletionByCtrlSpace)
     std::uint16_t enter = VK_RETURN;
     memo->AutoCompletionKeyDown(enter, 0);
     EXPECT_EQ(Picture(), u"x = getValue;\ngetValue| = 1");
+}
+
+TEST_F(CompletionWindowTest, CtrlSpaceOverTheTypingListAsksForTheFullList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    memo->SetWordCompleteActive(true);
+    Load(u"alpha getValue value getter\n|");
+    Type(u"ge");
+    ASSERT_TRUE(OpenWith({})) << "the typing timer's word list";
+    EXPECT_TRUE(Has(Shown(*memo), u"getValue"));
+
+    std::uint16_t key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, ssCtrl);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge|") << "no blank typed";
+    ASSERT_TRUE(Visible()) << "the explicit request's list";
+    EXPECT_TRUE(Has(Shown(*memo), u"getValue"));
+
+    // Ctrl+Shift+Space asks for the parameter hint, and a plain Space still types its blank.
+    Load(u"alpha getValue value getter\nge|");
+    ASSERT_TRUE(OpenWith({}));
+    const int hints = hooks->parameterHints;
+    key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, ssCtrl | ssShift);
+    EXPECT_EQ(hooks->parameterHints, hints + 1);
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge|");
+    ASSERT_TRUE(OpenWith({}));
+    key = VK_SPACE;
+    memo->AutoCompletionKeyDown(key, 0);
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(Picture(), u"alpha getValue value getter\nge |");
+}
+
+TEST_F(CompletionWindowTest, ASnippetItemGoesInAsAClipOverWhatWasTyped)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"value;\nobj.va|");
+    ASSERT_TRUE(OpenWith({{u"valueOf", u"valueOf(${1:radix})$0", true}}));
+    std::uint16_t enter = VK_RETURN;
+    memo->AutoCompletionKeyDown(enter, 0);
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(hooks->clipName, u"");
+    EXPECT_EQ(hooks->clipValue, u"valueOf({#1 radix}){#2}");
+    EXPECT_EQ(hooks->clip, 2);
+    EXPECT_EQ(memo->Selection(), u"va") << "what the clip replaces";
 }
 
 TEST_F(CompletionWindowTest, AClassMemberGoesInWithItsBrackets)

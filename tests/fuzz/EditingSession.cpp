@@ -250,7 +250,8 @@ std::u16string ToolStep(Reader& in, int tool)
         auto margin = Number(in.Next() % 64);
         return call(u"HardWrap", {margin, Switch(in)});
     }
-    case 15: { // an expanded abbreviation with its tab stops: clip mode, which Tab steps through
+    case 15: { // an expanded abbreviation or a snippet with its tab stops: clip mode, which Tab
+               // steps through
         auto clip = Number(in.Next() % 16);
         return call(u"Clip", {clip, Switch(in)});
     }
@@ -425,7 +426,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 81> kCommands{u"TabsToSpaces",
+        static constexpr std::array<std::u16string_view, 83> kCommands{u"TabsToSpaces",
                                                                        u"SpacesToTabs",
                                                                        u"LeadingSpacesToTabs",
                                                                        u"TrimTrailingSpaces",
@@ -505,7 +506,9 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                        u"PreviousDiff",
                                                                        u"EndCompare",
                                                                        u"DocumentUpperCase",
-                                                                       u"DocumentCapitalize"};
+                                                                       u"DocumentCapitalize",
+                                                                       u"NextEditPoint",
+                                                                       u"PreviousEditPoint"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

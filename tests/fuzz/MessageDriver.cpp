@@ -494,7 +494,11 @@ bool MessageDriver::Command(std::u16string_view command)
     } else if (command == u"DocumentCapitalize") {
         m.SelectAll(false);
         m.acnCapitalize();
-    } else if (command == u"LowerCase")
+    } else if (command == u"NextEditPoint")
+        m.acnEmmetNextEditPoint();
+    else if (command == u"PreviousEditPoint")
+        m.acnEmmetPreviousEditPoint();
+    else if (command == u"LowerCase")
         m.acnLowerCase();
     else if (command == u"InvertCase")
         m.acnInvertCase();
@@ -832,8 +836,23 @@ bool MessageDriver::Tool(std::u16string_view step)
             u"${12:a}${1:b}${2}|",
             u"x: |;",
         };
-        const auto at = static_cast<std::size_t>(num(0) < 0 ? -(num(0) + 1) : num(0)) % kClips.size();
-        m.InsertExpandedAbbreviation(std::u16string(kClips[at]), flag(1));
+        // A language server's snippets, whose marks and indentation differ.
+        static constexpr std::array<std::u16string_view, 8> kSnippets{
+            u"f(${1:a}, $2)$0",
+            u"if ($1) {\r\n\t$0\r\n}",
+            u"${1|one,two|} $1",
+            u"$12$3\t$0$0",
+            u"${x}",
+            u"\t$1\r\n\t\t$2\r\n",
+            u"${1:a ${2:b}}",
+            u"$0",
+        };
+        const auto at = static_cast<std::size_t>(num(0) < 0 ? -(num(0) + 1) : num(0)) %
+                        (kClips.size() + kSnippets.size());
+        if (at < kClips.size())
+            m.InsertExpandedAbbreviation(std::u16string(kClips[at]), flag(1));
+        else
+            m.InsertSnippet(std::u16string(kSnippets[at - kClips.size()]));
     } else if (name == u"WrapAtColumn") {
         const int columns = num(0);
         m.SetWrapAtColumn(columns > 0);

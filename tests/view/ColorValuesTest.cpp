@@ -563,6 +563,53 @@ TEST_F(ColorHintTest, NothingShowsWithAButtonHeldOffAValueOrWithTheHintOff)
     EXPECT_EQ(host->ColorHintBounds().Height(), 108);
 }
 
+// A window at the top of the screen: over its first rows the hint would pass the screen's top
+// edge, so it stands below the pointer's row; near a side it keeps inside the screen.
+TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
+{
+    SetRows({u"color: red; background: blue;", u"color: green;"});
+    const TRect first = memo->CharRect(8, 0), second = memo->CharRect(8, 1);
+    struct Case {
+        const char* name;
+        TRect screen; // in the editor's client coordinates
+        int line;
+        int top, left;
+    };
+    const int wide = 4000;
+    const std::vector<Case> cases = {
+        {"room above", {-wide, -wide, wide, wide}, 1, second.Top + 5 + 2 - 108, second.Left + 3 - 50},
+        {"the screen's top above the first row",
+         {-wide, first.Top - 20, wide, wide},
+         0,
+         first.Bottom + 2,
+         first.Left + 3 - 50},
+        {"the same over the second row",
+         {-wide, first.Top - 20, wide, wide},
+         1,
+         second.Bottom + 2,
+         second.Left + 3 - 50},
+        {"the screen's left edge", {first.Left, -wide, wide, wide}, 0, first.Top + 5 + 2 - 108, first.Left},
+        {"the screen's right edge",
+         {-wide, -wide, first.Left + 100, wide},
+         0,
+         first.Top + 5 + 2 - 108,
+         first.Left + 100 - 216},
+    };
+    for (const Case& c : cases) {
+        host->SetScreenWorkArea(c.screen);
+        host->HideColorHint();
+        RestOn(8, c.line);
+        ASSERT_TRUE(host->ColorHintVisible()) << c.name;
+        const TRect& b = host->ColorHintBounds();
+        EXPECT_EQ(b.Top, c.top) << c.name;
+        EXPECT_EQ(b.Left, c.left) << c.name;
+        EXPECT_EQ(b.Width(), 216) << c.name;
+        EXPECT_EQ(b.Height(), 108) << c.name;
+        EXPECT_GE(b.Top, c.screen.Top) << c.name;
+        EXPECT_LE(b.Right, c.screen.Right) << c.name;
+    }
+}
+
 TEST_F(ColorHintTest, ANotationClickedReplacesTheValueAsOneUndoStep)
 {
     SetRows({u"a { color: #ff0000; }"});

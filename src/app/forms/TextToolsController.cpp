@@ -187,6 +187,8 @@ void TextToolsController::ConnectCommandHandlers()
         {"CopyDifferenceReportAction", [](TQXMemo& m) { m.CopyAllDiffLinesToClipboard(); }},
         {"NextChangeAction", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
         {"PreviousChangeAction", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
+        {"EmmetNextEditPointAction", [](TQXMemo& m) { m.acnEmmetNextEditPoint(); }},
+        {"EmmetPreviousEditPointAction", [](TQXMemo& m) { m.acnEmmetPreviousEditPoint(); }},
         {"IndentAction", [](TQXMemo& m) { m.acnIndent(); }},
         {"UnindentAction", [](TQXMemo& m) { m.acnUnIndent(); }},
         {"ToggleCommentsAction", [](TQXMemo& m) { m.ToggleCommentBlock(); }},

@@ -9,12 +9,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace zelvo {
@@ -122,6 +125,18 @@ void QtMemoHost::ShowColorHint(const TRect& Bounds)
     colorHint_->setGeometry(origin.x(), origin.y(), Bounds.Width(), Bounds.Height());
     if (!colorHint_->isVisible())
         colorHint_->show();
+}
+
+TRect QtMemoHost::ScreenWorkArea() const
+{
+    const QScreen* at = QGuiApplication::screenAt(QCursor::pos());
+    if (!at)
+        at = screen();
+    if (!at)
+        return ControlHost::ScreenWorkArea();
+    const QRect area = at->availableGeometry();
+    const QPoint topLeft = mapFromGlobal(area.topLeft());
+    return {topLeft.x(), topLeft.y(), topLeft.x() + area.width(), topLeft.y() + area.height()};
 }
 
 void QtMemoHost::HideColorHint()

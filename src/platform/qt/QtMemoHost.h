@@ -81,6 +81,7 @@ public:
     void HideColorHint() override;
     bool ColorHintVisible() const override;
     void InvalidateColorHint() override;
+    TRect ScreenWorkArea() const override;
     // The completion list (QtCompletionList.cpp): a child window the control paints, holding
     // the focus while shown; scroll bars and the highlight as the style draws them.
     void ShowCompletionList(const TRect& Bounds) override;
