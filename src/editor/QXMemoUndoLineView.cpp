@@ -296,15 +296,19 @@ void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)
     for (int row = 0; row < memo_.FLines->Count() && line < Marks.size(); ++row) {
         if (memo_.FLines->GetWrapped(row))
             continue;
-        // Rows marked alike keep sharing one attribute: a replace all over a document of
-        // millions of lines gave each an attribute of its own at every undo and redo.
-        const LineMarks& m = Marks[line];
+        // Only rows whose marks differ are written, and rows marked alike keep sharing one
+        // attribute: a replace all over a document of millions of lines gave each an
+        // attribute of its own at every undo and redo.
+        const LineMarks& m = Marks[line++];
+        const TAttribute& now = memo_.FLines->ReadLineAttribute(row);
+        if (now.ChangeHistory == m.ChangeHistory && now.ChangeSaved() == m.ChangeSaved &&
+            now.Changed() == (m.ChangeHistory != 0))
+            continue;
         memo_.FLines->EditLineAttribute(row, [&m](TAttribute& a) {
             a.ChangeHistory = m.ChangeHistory;
             a.SetChangeSaved(m.ChangeSaved);
             a.SetChanged(m.ChangeHistory != 0);
         });
-        ++line;
     }
     Touched(0);
 }
