@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 std::u16string TQXCustomMemo::LogicalLineAt(int First, int& Rows) const
 {
@@ -22,21 +23,20 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
     // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
     // longer than the margin stays one row until it is typed in. A one-row line that stays
-    // one row is only rewritten, unread (a whole-document hard wrap puts a million of them).
+    // one row is only rewritten, unread (a whole-document hard wrap or an undo puts a million
+    // of them).
     const bool oneRow = First + 1 >= FLines->Count() || !FLines->GetWrapped(First + 1);
-    int rows = 1;
-    if (!(oneRow && HardWrapInForce()))
-        FLines->GetUnwrappedLine(First, rows);
-    if (rows <= 1 && (!(FWordWrap || FForceWrap) || HardWrapInForce())) {
+    const bool wraps = (FWordWrap || FForceWrap) && !HardWrapInForce();
+    std::vector<int> lengths = wraps ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
+    if (oneRow && lengths.size() <= 1) {
         FLines->SetAt(First, Text);
         CheckMaxLength(First);
         return First + 1;
     }
+    int rows = 1;
+    FLines->GetUnwrappedLine(First, rows);
     // The new text stands in the line's rows as one piece, and is then laid out as the line
     // it now is; the buffer's writers would expand its TABs where typed TABs become spaces.
-    const std::vector<int> lengths = (FWordWrap || FForceWrap) && !HardWrapInForce()
-                                         ? WrapLayout(Text)
-                                         : std::vector<int>{static_cast<int>(Text.size())};
     OpenFoldsOnRelaidRows(First, rows, Text, lengths);
     FLines->SetAt(First, Text);
     for (int k = 1; k < rows; ++k)

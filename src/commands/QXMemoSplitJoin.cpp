@@ -409,8 +409,11 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // top included: its redo runs the command on them again, and from the first line left
         // it would reach one line further than the command did.
         std::u16string zip;
-        for (int line = first; line <= last; ++line)
-            zip += (line > first ? u"\r\n" : u"") + rw.Text(line);
+        for (int line = first; line <= last; ++line) {
+            if (line > first)
+                zip += u"\r\n";
+            zip += rw.Text(line);
+        }
         rec->SetLineRectangle(0, first, static_cast<int>(rw.Text(last).size()), last);
         rec->FZipText = zip;
         rec->FAllLines = bAll;

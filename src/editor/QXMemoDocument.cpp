@@ -185,14 +185,16 @@ void TQXCustomMemo::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
 void TQXCustomMemo::Saved(bool bSilent)
 {
     try {
-        // Only changed rows are written: fetching every row's attribute for writing gave
-        // each row of a large file an attribute of its own at every save.
+        // Only changed rows are written, and those that share their marks keep sharing:
+        // fetching every row's attribute for writing gave each row of a large file an
+        // attribute of its own at every save.
         for (int i = 0; i < FLines->Count(); ++i) {
             if (!FLines->ReadLineAttribute(i).Changed())
                 continue;
-            TAttribute* attribute = FLines->GetLineAttribute(i);
-            attribute->SetChangeSaved(true);
-            attribute->ChangeLastSavedAt = attribute->ChangeHistory;
+            FLines->EditLineAttribute(i, [](TAttribute& a) {
+                a.SetChangeSaved(true);
+                a.ChangeLastSavedAt = a.ChangeHistory;
+            });
         }
     } catch (...) {
         // The save itself succeeded: the save point below is still set.
@@ -223,10 +225,11 @@ void TQXMemo::ClearUndoRedoAndLineHistory()
         const TAttribute& read = FLines->ReadLineAttribute(i);
         if (!read.Changed() && !read.ChangeSaved() && read.ChangeHistory == 0)
             continue;
-        TAttribute* attribute = FLines->GetLineAttribute(i);
-        attribute->SetChanged(false);
-        attribute->SetChangeSaved(false);
-        attribute->ChangeHistory = 0;
+        FLines->EditLineAttribute(i, [](TAttribute& a) {
+            a.SetChanged(false);
+            a.SetChangeSaved(false);
+            a.ChangeHistory = 0;
+        });
     }
     Invalidate();
 }

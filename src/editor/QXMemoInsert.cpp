@@ -113,39 +113,45 @@ void TQXCustomMemo::ChangeLineHistory(int line)
     if (line < 0 || line >= FLines->Count())
         return;
     SetModified(true);
-    {
-        // The background thread stores a row's spelling errors under the buffer's lock.
-        const auto guard = FLines->Guard();
-        TAttribute* own = FLines->GetLineAttribute(line);
-        own->SpellList.clear();
-        own->SetSpellCheck(true);
-    }
     int target = line;
     if (FWordWrap)
         while (target > 0 && FLines->GetWrapped(target))
             --target;
-    TAttribute* a = FLines->GetLineAttribute(target);
-    const int next = FChangeHistoryUndo ? a->ChangeHistory - 1 : a->ChangeHistory + 1;
+    const bool undoing = FChangeHistoryUndo;
     const bool replaying = FChangeHistoryUndo || FChangeHistoryRedo;
-    if (next > 0) {
-        a->SetChangeSaved(replaying && next == a->ChangeLastSavedAt);
-        a->SetChanged(true);
-        a->ChangeHistory = next;
-        if (!replaying && next <= a->ChangeLastSavedAt)
-            a->ChangeLastSavedAt = 0;
-    } else if (next < a->ChangeLastSavedAt) {
-        a->SetChanged(true);
-        a->SetChangeSaved(false);
-        a->ChangeHistory = next;
-    } else if (next == a->ChangeLastSavedAt) {
-        a->SetChanged(false);
-        a->SetChangeSaved(true);
-        a->ChangeHistory = next;
-    } else {
-        a->SetChanged(false);
-        a->SetChangeSaved(false);
-        a->ChangeHistory = 0;
-    }
+    auto history = [undoing, replaying](TAttribute& a) {
+        const int next = undoing ? a.ChangeHistory - 1 : a.ChangeHistory + 1;
+        if (next > 0) {
+            a.SetChangeSaved(replaying && next == a.ChangeLastSavedAt);
+            a.SetChanged(true);
+            a.ChangeHistory = next;
+            if (!replaying && next <= a.ChangeLastSavedAt)
+                a.ChangeLastSavedAt = 0;
+        } else if (next < a.ChangeLastSavedAt) {
+            a.SetChanged(true);
+            a.SetChangeSaved(false);
+            a.ChangeHistory = next;
+        } else if (next == a.ChangeLastSavedAt) {
+            a.SetChanged(false);
+            a.SetChangeSaved(true);
+            a.ChangeHistory = next;
+        } else {
+            a.SetChanged(false);
+            a.SetChangeSaved(false);
+            a.ChangeHistory = 0;
+        }
+    };
+    // Written under the buffer's lock, where the background thread stores a row's spelling
+    // errors; rows marked alike share one attribute, so a command that changes every line
+    // gives none of them a heap block of its own.
+    FLines->EditLineAttribute(line, [&](TAttribute& a) {
+        a.SpellList.clear();
+        a.SetSpellCheck(true);
+        if (target == line)
+            history(a);
+    });
+    if (target != line)
+        FLines->EditLineAttribute(target, history);
     DrawAnnotationLine(target);
     SetUpdateSpelling(true);
 }

@@ -23,14 +23,16 @@ RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 
 void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 {
-    TAttribute* a = lines.GetLineAttribute(row);
-    a->Bookmark = static_cast<std::int8_t>(m.Bookmark);
-    a->BookmarkOffset = m.BookmarkOffset;
-    a->SetLinemark(m.Linemark);
-    a->ChangeHistory = m.ChangeHistory;
-    a->ChangeLastSavedAt = m.ChangeLastSavedAt;
-    a->SetChanged(m.Changed);
-    a->SetChangeSaved(m.ChangeSaved);
+    // A row without a bookmark or line mark keeps sharing its attribute.
+    lines.EditLineAttribute(row, [&m](TAttribute& a) {
+        a.Bookmark = static_cast<std::int8_t>(m.Bookmark);
+        a.BookmarkOffset = m.BookmarkOffset;
+        a.SetLinemark(m.Linemark);
+        a.ChangeHistory = m.ChangeHistory;
+        a.ChangeLastSavedAt = m.ChangeLastSavedAt;
+        a.SetChanged(m.Changed);
+        a.SetChangeSaved(m.ChangeSaved);
+    });
 }
 
 } // namespace
@@ -188,8 +190,13 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         int head = 0;
         bool keepsHead = false;
     };
+    // Sized once: a join of a whole document makes a run of most lines, and growing these by
+    // doubling among a million freed rows makes the heap sweep its freed blocks at every step.
     std::vector<Span> spans;
     std::vector<std::pair<int, int>> removed, gaps;
+    spans.reserve(Runs.size());
+    removed.reserve(Runs.size());
+    gaps.reserve(Runs.size());
     for (const LineRun& run : Runs) {
         const int head = rowOf(run.First);
         const int end = rowOf(run.First + run.Count);
@@ -289,11 +296,19 @@ void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)
     for (int row = 0; row < memo_.FLines->Count() && line < Marks.size(); ++row) {
         if (memo_.FLines->GetWrapped(row))
             continue;
-        TAttribute* a = memo_.FLines->GetLineAttribute(row);
-        a->ChangeHistory = Marks[line].ChangeHistory;
-        a->SetChangeSaved(Marks[line].ChangeSaved);
-        a->SetChanged(Marks[line].ChangeHistory != 0);
-        ++line;
+        // Only rows whose marks differ are written, and rows marked alike keep sharing one
+        // attribute: a replace all over a document of millions of lines gave each an
+        // attribute of its own at every undo and redo.
+        const LineMarks& m = Marks[line++];
+        const TAttribute& now = memo_.FLines->ReadLineAttribute(row);
+        if (now.ChangeHistory == m.ChangeHistory && now.ChangeSaved() == m.ChangeSaved &&
+            now.Changed() == (m.ChangeHistory != 0))
+            continue;
+        memo_.FLines->EditLineAttribute(row, [&m](TAttribute& a) {
+            a.ChangeHistory = m.ChangeHistory;
+            a.SetChangeSaved(m.ChangeSaved);
+            a.SetChanged(m.ChangeHistory != 0);
+        });
     }
     Touched(0);
 }

@@ -114,11 +114,25 @@ bool InList(std::u16string_view family, std::initializer_list<std::u16string_vie
 
 bool IsComplexText(std::u16string_view text)
 {
+    // Nothing below U+0300 is complex, and most text lies below it throughout: a block whose
+    // highest unit says so is passed over in one step the compiler vectorises (a wrap of a
+    // whole document asks this of every line). A block without surrogates ends on a char.
+    constexpr size_t kBlock = 64;
     for (size_t i = 0; i < text.size();) {
-        UChar32 c;
-        U16_NEXT(text.data(), i, text.size(), c);
-        if (IsComplexChar(c))
-            return true;
+        const size_t end = std::min(text.size(), i + kBlock);
+        char16_t highest = 0;
+        for (size_t k = i; k < end; ++k)
+            highest = std::max(highest, text[k]);
+        if (highest < 0x0300) {
+            i = end;
+            continue;
+        }
+        while (i < end) {
+            UChar32 c;
+            U16_NEXT(text.data(), i, text.size(), c);
+            if (IsComplexChar(c))
+                return true;
+        }
     }
     return false;
 }

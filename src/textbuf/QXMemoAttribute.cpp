@@ -12,6 +12,9 @@ constexpr int kLinefeedCR = 2;
 constexpr int kLinefeedLF = 3;
 // Flag word 2 bits that SetLineAttribute copies; the break kind stays the row's own.
 constexpr std::uint16_t kCopiedFlags2 = 0x0003;
+// The flags of the change marks (Changed, ChangeSaved, SpellCheck): a shared shape carries
+// them with the change history, as a command that rewrites every line marks them all alike.
+constexpr std::uint32_t kChangeMarkFlags = (1u << 0) | (1u << 1) | (1u << 15);
 
 void ResetFor(TTextAttribute* A, TSysTextType kind)
 {
@@ -74,18 +77,18 @@ const std::array<TAttribute, 4>& SharedDefaults()
     return defaults;
 }
 
-// Everything but the shape (the fold and region levels, the indentation and the brackets)
-// alike. A field added to the attributes joins this comparison (the size check below is
-// its reminder).
+// Everything but the shape (the fold and region levels, the indentation, the brackets and the
+// change marks) alike. A field added to the attributes joins this comparison (the size check
+// below is its reminder).
 bool SameApartFromShape(const TAttribute& a, const TAttribute& b)
 {
     static_assert(sizeof(TAttribute) == 128, "a new attribute field joins SameApartFromShape");
-    return a.Flags1() == b.Flags1() && a.Flags2() == b.Flags2() && a.Bookmark == b.Bookmark &&
+    return (a.Flags1() & ~kChangeMarkFlags) == (b.Flags1() & ~kChangeMarkFlags) && a.Flags2() == b.Flags2() &&
+           a.Bookmark == b.Bookmark &&
            a.Enabled.Load() == b.Enabled.Load() && a.ExpandingClip == b.ExpandingClip &&
            a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen && a.FindWrapPos == b.FindWrapPos &&
            a.TextDiffKind == b.TextDiffKind && a.SpellGeneration == b.SpellGeneration &&
-           a.BookmarkOffset == b.BookmarkOffset && a.ChangeHistory == b.ChangeHistory &&
-           a.ChangeLastSavedAt == b.ChangeLastSavedAt && a.LineNr == b.LineNr &&
+           a.BookmarkOffset == b.BookmarkOffset && a.LineNr == b.LineNr &&
            a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId && a.UndoNr == b.UndoNr &&
            a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
            a.TempNodeTopIdNrList == b.TempNodeTopIdNrList && a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() &&
@@ -105,11 +108,28 @@ std::u16string ShapeKey(const TAttribute& a, std::size_t kind)
     unit(a.TempRgn_Level);
     unit(a.Indent);
     unit(a.Indent >> 16);
+    unit(static_cast<int>(a.Flags1() & kChangeMarkFlags));
+    unit(a.ChangeHistory);
+    unit(a.ChangeHistory >> 16);
+    unit(a.ChangeLastSavedAt);
+    unit(a.ChangeLastSavedAt >> 16);
     for (const auto* braces : {&a.Braces1, &a.Braces2, &a.Braces3}) {
         unit(static_cast<int>(braces->size()));
         key.append(std::u16string_view(*braces));
     }
     return key;
+}
+
+// Value, alike apart from its shape, reads as the shared attribute Shape.
+bool ReadsAs(const TAttribute& Value, const TAttribute& Shape)
+{
+    return Value.Flags2() == Shape.Flags2() &&
+           (Value.Flags1() & kChangeMarkFlags) == (Shape.Flags1() & kChangeMarkFlags) &&
+           Value.ChangeHistory == Shape.ChangeHistory && Value.ChangeLastSavedAt == Shape.ChangeLastSavedAt &&
+           Value.NodeLevel == Shape.NodeLevel && Value.TempNodeLevel == Shape.TempNodeLevel &&
+           Value.Rgn_Level == Shape.Rgn_Level && Value.TempRgn_Level == Shape.TempRgn_Level &&
+           Value.Indent == Shape.Indent && Value.Braces1 == Shape.Braces1 && Value.Braces2 == Shape.Braces2 &&
+           Value.Braces3 == Shape.Braces3;
 }
 
 // Shapes kept at most: past them a row of a new shape owns its attribute.
@@ -135,10 +155,16 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     if (Value.NodeLevel == fresh->NodeLevel && Value.TempNodeLevel == fresh->TempNodeLevel &&
         Value.Rgn_Level == fresh->Rgn_Level && Value.TempRgn_Level == fresh->TempRgn_Level &&
         Value.Indent == fresh->Indent && Value.Braces1.empty() && Value.Braces2.empty() &&
-        Value.Braces3.empty())
+        Value.Braces3.empty() && Value.Flags1() == fresh->Flags1() && Value.ChangeHistory == fresh->ChangeHistory &&
+        Value.ChangeLastSavedAt == fresh->ChangeLastSavedAt)
         return fresh;
     if (Value.Braces1.size() + Value.Braces2.size() + Value.Braces3.size() > kMaxShapeBraces)
         return nullptr;
+    // Rows marked one after another mostly take the shape the row before took: that one is
+    // found without a look-up.
+    thread_local const TAttribute* last = nullptr;
+    if (last && ReadsAs(Value, *last))
+        return last;
     const std::u16string key = ShapeKey(Value, static_cast<std::size_t>(fresh - d.data()));
     // Kept for the whole process, as the fresh rows are (rows of buffers destroyed at exit may
     // still read them): the shapes are few, fold levels by indentations by brackets.
@@ -149,7 +175,7 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     static Table* const table = new Table;
     const std::lock_guard lock(table->lock);
     if (const auto it = table->shapes.find(key); it != table->shapes.end())
-        return it->second;
+        return last = it->second;
     if (table->shapes.size() >= kMaxShapes)
         return nullptr;
     auto* made = new TAttribute(*fresh);
@@ -161,9 +187,12 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     made->Braces1 = Value.Braces1;
     made->Braces2 = Value.Braces2;
     made->Braces3 = Value.Braces3;
+    made->SetFlags1(Value.Flags1());
+    made->ChangeHistory = Value.ChangeHistory;
+    made->ChangeLastSavedAt = Value.ChangeLastSavedAt;
     made->FSharedByRows.Set();
     table->shapes.emplace(key, made);
-    return made;
+    return last = made;
 }
 
 bool TTextAttribute::GetValue(int Index) const noexcept

@@ -131,6 +131,20 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
         RowMayChange(Index);
 }
 
+void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index))
+        return;
+    if (HasOwnAttribute(Index)) {
+        Edit(Context, *static_cast<TAttribute*>(ObjectAt(Index)));
+        return;
+    }
+    TAttribute changed(static_cast<const TAttribute&>(*PeekAttribute(Index)));
+    Edit(Context, changed);
+    StoreLineAttribute(Index, changed);
+}
+
 bool TQXMemoStrings::ShareLineAttribute(int Index)
 {
     std::lock_guard lock(FLock);

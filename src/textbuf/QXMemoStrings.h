@@ -12,9 +12,10 @@
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
 // arrays are CompactArrays: eight bytes each, nothing allocated while empty.
 // A highlighted document marks almost every row with its fold level, indentation and
-// brackets, which repeat over many rows: a row whose attribute differs from a fresh row's
-// only in that shape reads an immutable attribute shared by every row of the same shape in
-// the process (made on first use and kept, up to a bound), so the marks cost such a row nothing. The scans
+// brackets, which repeat over many rows, and a command that rewrites every line gives each
+// the same change marks: a row whose attribute differs from a fresh row's only in that shape
+// and those marks reads an immutable attribute shared by every row of the same shape in the
+// process (made on first use and kept, up to a bound), so the marks cost such a row nothing. The scans
 // write those rows through a copy handed back with StoreLineAttribute; a write access
 // gives the row its own copy as for a fresh row.
 //
@@ -50,6 +51,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zelvo {
@@ -427,8 +429,18 @@ public:
     // Whether the row has an attribute of its own (false outside the rows).
     bool HasOwnAttribute(int index) const;
     // Value becomes the row's attribute: a shared one when the row has none of its own and
-    // Value differs from a fresh row's only in its shape (see above), else the row's own.
+    // Value differs from a fresh row's only in its shape and change marks (see above), else
+    // the row's own.
     void StoreLineAttribute(int Index, const TAttribute& Value);
+    // Changes the row's attribute through Edit (called with FLock held; it may not change
+    // Hidden). A row without an attribute of its own keeps none when the changed one is a
+    // shape's: a command that changes every line marks each without a heap block of its own.
+    template <class Edit> void EditLineAttribute(int Index, Edit&& edit)
+    {
+        EditLineAttributeWith(
+            Index, [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
+            &edit);
+    }
     // The row's own attribute given up for the shared one of its shape when it holds nothing
     // else; true when the row then has none of its own. The caller must not keep the row's
     // attribute across it.
@@ -862,8 +874,11 @@ private:
     // The object of a row's slot is shared by rows: never freed or written through the row.
     static bool SharedSlot(const TObject* Obj) noexcept;
     // The shared attribute that reads as Value: its break kind's fresh row when Value is one,
-    // else the one of its shape; null when Value differs from a fresh row in more.
+    // else the one of its shape (change marks included); null when Value differs from a fresh
+    // row in more.
     static const TAttribute* SharedShapeOf(const TAttribute& Value);
+    // EditLineAttribute's work, with Edit called as Edit(Context, attribute).
+    void EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf).
     void PlaceShared(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;

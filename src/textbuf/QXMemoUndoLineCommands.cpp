@@ -447,13 +447,17 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TJoinLinesUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
-    const std::vector<std::u16string> lines = WSplitAtCrLf(FZipText);
+    // The lines go in as split, not copied again: a whole document is a million of them.
+    std::vector<zelvo::LineRun> runs(1);
+    runs[0].Texts = WSplitAtCrLf(FZipText);
+    const std::vector<std::u16string>& lines = runs[0].Texts;
     {
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
             return;
-        const int joined = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first);
-        Lines().ReplaceLineRuns({{first, joined + 1, lines}});
+        runs[0].First = first;
+        runs[0].Count = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first) + 1;
+        Lines().ReplaceLineRuns(runs);
     }
     const int last = first + static_cast<int>(lines.size()) - 1;
     BlockOf(FMasterMemo).SelectLinePositions(0, first, static_cast<int>(lines.back().size()), last);

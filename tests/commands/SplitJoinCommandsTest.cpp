@@ -184,6 +184,61 @@ TEST_F(SplitJoinCommands, MarksStayWithTheirLinesAcrossAWholeDocumentWrapAndItsU
     EXPECT_EQ(Narrow(memo->LineText(lineOf(9))), "aaaa bbbb ");
 }
 
+// A whole-document step marks every line it writes changed, and its undo and redo mark them
+// back and forth, without giving any row an attribute of its own: rows marked alike share one
+// (a step over a million lines made a million heap blocks, and its undo and redo as many).
+TEST_F(SplitJoinCommands, WholeDocumentStepsMarkTheirLinesWithoutAnAttributeEach)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TQXMemo&)> run;
+    };
+    const Case cases[] = {
+        {"hard wrap", [](TQXMemo& m) { m.SplitLinesAtColumn(true, 10, false); }},
+        {"unwrap", [](TQXMemo& m) { m.UnwrapLines(); }},
+        {"every line joined", [](TQXMemo& m) { m.JoinAllLines(false); }},
+    };
+    // The view keeps the top row's attribute as its anchor: that one row owns its own.
+    auto rowsOwning = [this] {
+        std::vector<int> rows;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            if (memo->Lines()->HasOwnAttribute(r) && r != memo->GetTopLine())
+                rows.push_back(r);
+        return rows;
+    };
+    auto changedRows = [this] {
+        int changed = 0;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            changed += memo->Lines()->ReadLineAttribute(r).Changed() ? 1 : 0;
+        return changed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"|aaaa bbbb cccc dddd\np2 eeee ffff gggg\n\np3\np4 hhhh iiii jjjj\nend");
+        const std::string before = Text();
+        EXPECT_EQ(rowsOwning(), std::vector<int>{}) << "loaded";
+        c.run(*memo);
+        const std::string after = Text();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(rowsOwning(), std::vector<int>{});
+        EXPECT_GT(changedRows(), 0);
+        memo->Saved(true);
+        EXPECT_EQ(rowsOwning(), std::vector<int>{}) << "saved";
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            const TAttribute& a = memo->Lines()->ReadLineAttribute(r);
+            EXPECT_EQ(a.Changed(), a.ChangeSaved()) << r;
+        }
+        memo->Undo();
+        EXPECT_EQ(Text(), before) << "undo";
+        EXPECT_EQ(rowsOwning(), std::vector<int>{}) << "undo";
+        memo->Redo();
+        EXPECT_EQ(Text(), after) << "redo";
+        EXPECT_EQ(rowsOwning(), std::vector<int>{}) << "redo";
+        EXPECT_GT(changedRows(), 0) << "redo";
+        EXPECT_EQ("", memo->Lines()->CheckInvariants());
+    }
+}
+
 TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
 {
     struct JoinCase {

@@ -91,6 +91,26 @@ TEST(IsComplexText, FlagsScriptsThatNeedShaping)
         EXPECT_EQ(IsComplexText(text), complex) << text.size();
 }
 
+// A long line is judged whole wherever its one complex char stands, a pair of surrogates
+// across any place included.
+TEST(IsComplexText, FindsTheOneComplexCharOfALongLine)
+{
+    const std::u16string plain(300, u'x');
+    EXPECT_FALSE(IsComplexText(plain));
+    EXPECT_FALSE(IsComplexText(plain + u"\u00FF\u02FF"));
+    for (size_t at : {0u, 1u, 63u, 64u, 65u, 127u, 128u, 299u}) {
+        std::u16string text = plain;
+        text[at] = u'\u0301';
+        EXPECT_TRUE(IsComplexText(text)) << "a combining mark at " << at;
+        text = plain;
+        text.replace(at, 1, u"\U0001F600");
+        EXPECT_TRUE(IsComplexText(text)) << "a surrogate pair at " << at;
+        text = plain;
+        text[at] = u'\u0416';
+        EXPECT_FALSE(IsComplexText(text)) << "a Cyrillic letter at " << at;
+    }
+}
+
 TEST(TextLogAttributes, MarksBreaksWhiteSpaceAndStops)
 {
     auto a = TextLogAttributes(u"one two");

@@ -491,8 +491,9 @@ TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand)
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-// A row whose attribute differs from a fresh row's only in its fold levels and indentation
-// reads one attribute shared by every row of that shape; anything more makes it the row's own.
+// A row whose attribute differs from a fresh row's only in its fold levels, indentation,
+// brackets and change marks reads one attribute shared by every row of that shape; anything
+// more makes it the row's own.
 TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
 {
     struct Case {
@@ -520,7 +521,22 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
         {"a bookmark", [](TAttribute& a) { a.Bookmark = 2; }, false},
         {"a fold head", [](TAttribute& a) { a.SetTempNodeHead(true); }, false},
         {"a fold id", [](TAttribute& a) { a.TempNodeTopIdNr = 5; }, false},
-        {"a change mark", [](TAttribute& a) { a.SetChanged(true); }, false},
+        {"a change mark", [](TAttribute& a) { a.SetChanged(true); }, true},
+        {"an edited line",
+         [](TAttribute& a) {
+             a.SetChanged(true);
+             a.SetSpellCheck(true);
+             a.ChangeHistory = 3;
+         },
+         true},
+        {"a saved change",
+         [](TAttribute& a) {
+             a.SetChangeSaved(true);
+             a.ChangeHistory = a.ChangeLastSavedAt = -2;
+         },
+         true},
+        {"a line mark", [](TAttribute& a) { a.SetLinemark(true); }, false},
+        {"a spelling error", [](TAttribute& a) { a.SpellList.push_back({1, 1, -1, -1}); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,6 +551,9 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
         EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
         EXPECT_EQ(value.TempNodeLevel, b.ReadLineAttribute(2).TempNodeLevel);
         EXPECT_EQ(value.Braces1, b.ReadLineAttribute(2).Braces1);
+        EXPECT_EQ(value.Flags1(), b.ReadLineAttribute(2).Flags1());
+        EXPECT_EQ(value.ChangeHistory, b.ReadLineAttribute(2).ChangeHistory);
+        EXPECT_EQ(value.ChangeLastSavedAt, b.ReadLineAttribute(2).ChangeLastSavedAt);
         EXPECT_EQ("", b.CheckInvariants());
 
         // A write access gives the row its own copy; the other row keeps reading the shape.
@@ -559,6 +578,64 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
         EXPECT_EQ(value.Indent, b.ReadLineAttribute(1).Indent);
         EXPECT_EQ("", b.CheckInvariants());
     }
+}
+
+// Marking rows through EditLineAttribute gives a row that owns no attribute none: rows marked
+// alike read one, rows marked otherwise (another count, another break kind) another, and a row
+// with an attribute of its own is changed in place, keeping what else it holds.
+TEST(RowAttribute, RowsMarkedAlikeShareOneAttribute)
+{
+    TQXMemoStrings b;
+    b.SetTextStr(u"a\r\nb\r\nc\nd\r\ne\r\nf");
+    b.GetLineAttribute(4)->Bookmark = 1;
+    auto mark = [&b](int row, int times) {
+        for (int k = 0; k < times; ++k)
+            b.EditLineAttribute(row, [](TAttribute& a) {
+                a.SetChanged(true);
+                a.SetSpellCheck(true);
+                ++a.ChangeHistory;
+            });
+    };
+    // One count between rows of another: the shape found last must not answer for the next.
+    for (const auto& [row, times] : {std::pair{0, 1}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}})
+        mark(row, times);
+    for (int row : {0, 1, 2, 3, 5})
+        EXPECT_FALSE(b.HasOwnAttribute(row)) << row;
+    EXPECT_TRUE(b.HasOwnAttribute(4));
+    // A row holds the break before it: rows 2 and 5 follow a CR LF, row 3 an LF, row 0 none.
+    EXPECT_EQ(&b.ReadLineAttribute(2), &b.ReadLineAttribute(5));
+    EXPECT_NE(&b.ReadLineAttribute(1), &b.ReadLineAttribute(2)) << "another count";
+    EXPECT_NE(&b.ReadLineAttribute(3), &b.ReadLineAttribute(2)) << "an LF break";
+    EXPECT_NE(&b.ReadLineAttribute(0), &b.ReadLineAttribute(2)) << "no break";
+    const int counts[] = {1, 2, 1, 1, 1, 1};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(counts[row], b.ReadLineAttribute(row).ChangeHistory) << row;
+        EXPECT_TRUE(b.ReadLineAttribute(row).Changed()) << row;
+        EXPECT_TRUE(b.ReadLineAttribute(row).SpellCheck()) << row;
+    }
+    EXPECT_TRUE(b.ReadLineAttribute(3).LinefeedLF());
+    EXPECT_FALSE(b.ReadLineAttribute(3).LinefeedCR());
+    EXPECT_TRUE(b.ReadLineAttribute(5).LinefeedCR());
+    EXPECT_TRUE(b.ReadLineAttribute(5).LinefeedLF());
+    EXPECT_EQ(1, b.ReadLineAttribute(4).Bookmark);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(std::u16string(1, static_cast<char16_t>(u'a' + row)), b.Get(row)) << row;
+    // Marked back to unchanged, a row reads unchanged and still owns nothing.
+    b.EditLineAttribute(0, [](TAttribute& a) {
+        a.SetChanged(false);
+        a.SetSpellCheck(false);
+        a.ChangeHistory = 0;
+    });
+    EXPECT_FALSE(b.HasOwnAttribute(0));
+    EXPECT_FALSE(b.ReadLineAttribute(0).Changed());
+    EXPECT_EQ(0, b.ReadLineAttribute(0).ChangeHistory);
+    // A mark no shape holds makes the row's own.
+    b.EditLineAttribute(5, [](TAttribute& a) { a.Bookmark = 2; });
+    EXPECT_TRUE(b.HasOwnAttribute(5));
+    EXPECT_EQ(1, b.ReadLineAttribute(5).ChangeHistory);
+    EXPECT_EQ(1, b.ReadLineAttribute(2).ChangeHistory);
+    EXPECT_EQ(-1, b.ReadLineAttribute(2).Bookmark);
+    EXPECT_EQ("", b.CheckInvariants());
 }
 
 // A row that shares its shape takes a new line break as its own would, keeping its shape.
