@@ -103,25 +103,27 @@ public:
 
     void Draw(int x, int y, const TRect& rect, TextOutOptions options, const RunSelection& selection) override
     {
-        std::string line =
-            "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text_) + "\" rect=" + RectText(rect);
-        if (options.clipped)
-            line += " clipped";
-        if (options.opaque)
-            line += " opaque";
-        if (options_.rightToLeft)
-            line += " rtl";
-        if (selection.start < selection.end)
-            line += " sel=" + std::to_string(selection.start) + "-" + std::to_string(selection.end) + " " +
-                    ColorText(selection.textColor) + "on" + ColorText(selection.backColor);
-        line += surface_.TextState();
         if (options.opaque)
             surface_.FillPixels(rect, surface_.BrushColor());
-        surface_.Record(std::move(line),
-                        [text = text_, runOptions = options_, x, y, rect, options, selection](Surface& s) {
-                            if (auto run = s.AnalyseRun(text, runOptions))
-                                run->Draw(x, y, rect, options, selection);
-                        });
+        surface_.Record([text = text_, runOptions = options_, x, y, rect, options, selection,
+                         look = surface_.Look()](Surface* s, std::string* line) {
+            if (s) {
+                if (auto run = s->AnalyseRun(text, runOptions))
+                    run->Draw(x, y, rect, options, selection);
+                return;
+            }
+            *line = "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\" rect=" + RectText(rect);
+            if (options.clipped)
+                *line += " clipped";
+            if (options.opaque)
+                *line += " opaque";
+            if (runOptions.rightToLeft)
+                *line += " rtl";
+            if (selection.start < selection.end)
+                *line += " sel=" + std::to_string(selection.start) + "-" + std::to_string(selection.end) +
+                         " " + ColorText(selection.textColor) + "on" + ColorText(selection.backColor);
+            *line += look.Text();
+        });
     }
 
 private:
@@ -166,10 +168,20 @@ int RecordingSurface::Dpi() const
     return reference_ ? reference_->Dpi() : metrics_.dpi;
 }
 
+const std::vector<std::string>& RecordingSurface::Log() const
+{
+    for (std::size_t i = log_.size(); i < calls_.size(); ++i) {
+        std::string line;
+        calls_[i](nullptr, &line);
+        log_.push_back(std::move(line));
+    }
+    return log_;
+}
+
 std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
 {
     std::vector<std::string> lines;
-    for (const std::string& l : log_)
+    for (const std::string& l : Log())
         if (l.compare(0, op.size(), op) == 0 && (l.size() == op.size() || l[op.size()] == ' '))
             lines.push_back(l);
     return lines;
@@ -178,67 +190,107 @@ std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
 void RecordingSurface::ClearLog()
 {
     log_.clear();
-    replay_.clear();
+    calls_.clear();
 }
 
 void RecordingSurface::Replay(Surface& target) const
 {
-    for (const auto& call : replay_)
-        if (call)
-            call(target);
+    for (const Call& call : calls_)
+        call(&target, nullptr);
 }
 
-void RecordingSurface::Record(std::string line, std::function<void(Surface&)> replay)
+void RecordingSurface::Record(Call call)
 {
-    log_.push_back(std::move(line));
-    replay_.push_back(std::move(replay));
+    calls_.push_back(std::move(call));
 }
 
-std::string RecordingSurface::TextState() const
+RecordingSurface::TextLook RecordingSurface::Look() const
 {
-    std::string s = " color=" + ColorText(FontColor());
-    s += GetBrushStyle() == BrushStyle::Solid ? " back=" + ColorText(BrushColor())
-                                              : std::string(" back=clear");
-    if (Font().weight != 400)
-        s += " weight=" + std::to_string(Font().weight);
-    if (Font().italic)
+    return {FontColor(),     GetBrushStyle() != BrushStyle::Solid, BrushColor(), Font().weight, Font().italic,
+            Font().underline};
+}
+
+std::string RecordingSurface::TextLook::Text() const
+{
+    std::string s = " color=" + ColorText(color);
+    s += clearBack ? std::string(" back=clear") : " back=" + ColorText(back);
+    if (weight != 400)
+        s += " weight=" + std::to_string(weight);
+    if (italic)
         s += " italic";
-    if (Font().underline)
+    if (underline)
         s += " underline";
     return s;
 }
 
+namespace {
+
+// A call whose replay and log line take a few small values each: the line is written only
+// when the log is read.
+template <class Again, class Line> RecordingSurface::Call Both(Again again, Line line)
+{
+    return [again = std::move(again), line = std::move(line)](Surface* s, std::string* out) {
+        if (s)
+            again(*s);
+        else
+            *out = line();
+    };
+}
+
+// A call that is logged but not replayed.
+RecordingSurface::Call LogOnly(std::string line)
+{
+    return [line = std::move(line)](Surface*, std::string* out) {
+        if (out)
+            *out = line;
+    };
+}
+
+std::string BrushText(BrushStyle style, TColor color)
+{
+    return style == BrushStyle::Solid ? ColorText(color) : std::string("clear");
+}
+
+} // namespace
+
 void RecordingSurface::SetPenColor(TColor color)
 {
     Surface::SetPenColor(color);
-    Record("SetPenColor " + ColorText(color), [color](Surface& s) { s.SetPenColor(color); });
+    Record(Both([color](Surface& s) { s.SetPenColor(color); },
+                [color] { return "SetPenColor " + ColorText(color); }));
 }
 
 void RecordingSurface::SetPenWidth(int width)
 {
     Surface::SetPenWidth(width);
-    Record("SetPenWidth " + std::to_string(PenWidth()), [width](Surface& s) { s.SetPenWidth(width); });
+    Record(Both([width](Surface& s) { s.SetPenWidth(width); },
+                [shown = PenWidth()] { return "SetPenWidth " + std::to_string(shown); }));
 }
 
 void RecordingSurface::SetPenStyle(PenStyle style)
 {
     Surface::SetPenStyle(style);
-    static const char* names[] = {"solid", "dot", "clear"};
-    Record(std::string("SetPenStyle ") + names[static_cast<int>(style)],
-           [style](Surface& s) { s.SetPenStyle(style); });
+    Record(Both([style](Surface& s) { s.SetPenStyle(style); },
+                [style] {
+                    static const char* names[] = {"solid", "dot", "clear"};
+                    return std::string("SetPenStyle ") + names[static_cast<int>(style)];
+                }));
 }
 
 void RecordingSurface::SetBrushColor(TColor color)
 {
     Surface::SetBrushColor(color);
-    Record("SetBrushColor " + ColorText(color), [color](Surface& s) { s.SetBrushColor(color); });
+    Record(Both([color](Surface& s) { s.SetBrushColor(color); },
+                [color] { return "SetBrushColor " + ColorText(color); }));
 }
 
 void RecordingSurface::SetBrushStyle(BrushStyle style)
 {
     Surface::SetBrushStyle(style);
-    Record(std::string("SetBrushStyle ") + (style == BrushStyle::Solid ? "solid" : "clear"),
-           [style](Surface& s) { s.SetBrushStyle(style); });
+    Record(Both([style](Surface& s) { s.SetBrushStyle(style); },
+                [style] {
+                    return std::string("SetBrushStyle ") + (style == BrushStyle::Solid ? "solid" : "clear");
+                }));
 }
 
 void RecordingSurface::SetFont(const FontSpec& font)
@@ -246,63 +298,71 @@ void RecordingSurface::SetFont(const FontSpec& font)
     Surface::SetFont(font);
     if (reference_)
         reference_->SetFont(font);
-    std::string line = "SetFont \"" + Utf16ToUtf8(font.family) + "\" ";
-    line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
-                                 : std::to_string(font.pointSize) + "pt";
-    line += " weight=" + std::to_string(font.weight);
-    if (font.italic)
-        line += " italic";
-    if (font.underline)
-        line += " underline";
-    Record(std::move(line), [font](Surface& s) { s.SetFont(font); });
+    Record([font](Surface* s, std::string* line) {
+        if (s) {
+            s->SetFont(font);
+            return;
+        }
+        *line = "SetFont \"" + Utf16ToUtf8(font.family) + "\" ";
+        *line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
+                                      : std::to_string(font.pointSize) + "pt";
+        *line += " weight=" + std::to_string(font.weight);
+        if (font.italic)
+            *line += " italic";
+        if (font.underline)
+            *line += " underline";
+    });
 }
 
 void RecordingSurface::SetFontColor(TColor color)
 {
     Surface::SetFontColor(color);
-    Record("SetFontColor " + ColorText(color), [color](Surface& s) { s.SetFontColor(color); });
+    Record(Both([color](Surface& s) { s.SetFontColor(color); },
+                [color] { return "SetFontColor " + ColorText(color); }));
 }
 
 void RecordingSurface::IntersectClip(const TRect& rect)
 {
     Surface::IntersectClip(rect);
-    Record("IntersectClip " + RectText(rect), [rect](Surface& s) { s.IntersectClip(rect); });
+    Record(Both([rect](Surface& s) { s.IntersectClip(rect); },
+                [rect] { return "IntersectClip " + RectText(rect); }));
 }
 
 void RecordingSurface::ExcludeClip(const TRect& rect)
 {
     Surface::ExcludeClip(rect);
-    Record("ExcludeClip " + RectText(rect), [rect](Surface& s) { s.ExcludeClip(rect); });
+    Record(Both([rect](Surface& s) { s.ExcludeClip(rect); },
+                [rect] { return "ExcludeClip " + RectText(rect); }));
 }
 
 void RecordingSurface::SetClip(const TRect& rect)
 {
     Surface::SetClip(rect);
-    Record("SetClip " + RectText(rect), [rect](Surface& s) { s.SetClip(rect); });
+    Record(Both([rect](Surface& s) { s.SetClip(rect); }, [rect] { return "SetClip " + RectText(rect); }));
 }
 
 void RecordingSurface::ResetClip()
 {
     Surface::ResetClip();
-    Record("ResetClip", [](Surface& s) { s.ResetClip(); });
+    Record(Both([](Surface& s) { s.ResetClip(); }, [] { return std::string("ResetClip"); }));
 }
 
 void RecordingSurface::Save()
 {
     Surface::Save();
-    Record("Save", [](Surface& s) { s.Save(); });
+    Record(Both([](Surface& s) { s.Save(); }, [] { return std::string("Save"); }));
 }
 
 void RecordingSurface::Restore()
 {
     Surface::Restore();
-    Record("Restore", [](Surface& s) { s.Restore(); });
+    Record(Both([](Surface& s) { s.Restore(); }, [] { return std::string("Restore"); }));
 }
 
 void RecordingSurface::MoveTo(int x, int y)
 {
     Surface::MoveTo(x, y);
-    Record("MoveTo " + PointText(x, y), [x, y](Surface& s) { s.MoveTo(x, y); });
+    Record(Both([x, y](Surface& s) { s.MoveTo(x, y); }, [x, y] { return "MoveTo " + PointText(x, y); }));
 }
 
 void RecordingSurface::PlotLine(TPoint from, TPoint to)
@@ -346,22 +406,29 @@ void RecordingSurface::LineTo(int x, int y)
     TPoint from = PenPos();
     PlotLine(from, {x, y});
     Surface::MoveTo(x, y);
-    Record("LineTo " + PointText(from.X, from.Y) + "-" + PointText(x, y) + " pen=" + ColorText(PenColor()) +
-               " width=" + std::to_string(PenWidth()) + (GetPenStyle() == PenStyle::Dot ? " dot" : ""),
-           [x, y](Surface& s) { s.LineTo(x, y); });
+    Record(Both([x, y](Surface& s) { s.LineTo(x, y); },
+                [from, x, y, pen = PenColor(), width = PenWidth(), dot = GetPenStyle() == PenStyle::Dot] {
+                    return "LineTo " + PointText(from.X, from.Y) + "-" + PointText(x, y) +
+                           " pen=" + ColorText(pen) + " width=" + std::to_string(width) + (dot ? " dot" : "");
+                }));
 }
 
 void RecordingSurface::Polyline(const std::vector<TPoint>& points)
 {
-    std::string line = "Polyline";
-    for (const TPoint& p : points)
-        line += " " + PointText(p.X, p.Y);
     for (size_t i = 1; i < points.size(); ++i)
         PlotLine(points[i - 1], points[i]);
     if (!points.empty())
         Surface::MoveTo(points.back().X, points.back().Y);
-    Record(line + " pen=" + ColorText(PenColor()) + " width=" + std::to_string(PenWidth()),
-           [points](Surface& s) { s.Polyline(points); });
+    Record([points, pen = PenColor(), width = PenWidth()](Surface* s, std::string* line) {
+        if (s) {
+            s->Polyline(points);
+            return;
+        }
+        *line = "Polyline";
+        for (const TPoint& p : points)
+            *line += " " + PointText(p.X, p.Y);
+        *line += " pen=" + ColorText(pen) + " width=" + std::to_string(width);
+    });
 }
 
 void RecordingSurface::FillPixels(const TRect& rect, TColor color)
@@ -379,32 +446,38 @@ void RecordingSurface::FillRect(const TRect& rect)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels(rect, BrushColor());
-    Record("FillRect " + RectText(rect) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [rect](Surface& s) { s.FillRect(rect); });
+    Record(Both([rect](Surface& s) { s.FillRect(rect); },
+                [rect, style = GetBrushStyle(), brush = BrushColor()] {
+                    return "FillRect " + RectText(rect) + " brush=" + BrushText(style, brush);
+                }));
 }
 
 void RecordingSurface::FrameRect(const TRect& rect)
 {
-    Record("FrameRect " + RectText(rect) + " brush=" + ColorText(BrushColor()),
-           [rect](Surface& s) { s.FrameRect(rect); });
+    Record(Both([rect](Surface& s) { s.FrameRect(rect); },
+                [rect, brush = BrushColor()] {
+                    return "FrameRect " + RectText(rect) + " brush=" + ColorText(brush);
+                }));
 }
 
 void RecordingSurface::Rectangle(const TRect& rect)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels(rect, BrushColor());
-    Record("Rectangle " + RectText(rect) + " pen=" + ColorText(PenColor()) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [rect](Surface& s) { s.Rectangle(rect); });
+    Record(Both([rect](Surface& s) { s.Rectangle(rect); },
+                [rect, pen = PenColor(), style = GetBrushStyle(), brush = BrushColor()] {
+                    return "Rectangle " + RectText(rect) + " pen=" + ColorText(pen) +
+                           " brush=" + BrushText(style, brush);
+                }));
 }
 
 void RecordingSurface::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight)
 {
-    Record("RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
-               " pen=" + ColorText(PenColor()) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); });
+    Record(Both([=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); },
+                [=, pen = PenColor(), style = GetBrushStyle(), brush = BrushColor()] {
+                    return "RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
+                           " pen=" + ColorText(pen) + " brush=" + BrushText(style, brush);
+                }));
 }
 
 namespace {
@@ -423,16 +496,26 @@ std::string PathText(const std::vector<PointF>& points)
 void RecordingSurface::SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color,
                                       double width)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " width=%g", width);
-    Record("SmoothPolyline" + PathText(points) + (closed ? " closed" : "") + " pen=" + ColorText(color) + buf,
-           [=](Surface& s) { s.SmoothPolyline(points, closed, color, width); });
+    Record([=](Surface* s, std::string* line) {
+        if (s) {
+            s->SmoothPolyline(points, closed, color, width);
+            return;
+        }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " width=%g", width);
+        *line = "SmoothPolyline" + PathText(points) + (closed ? " closed" : "") + " pen=" + ColorText(color) +
+                buf;
+    });
 }
 
 void RecordingSurface::SmoothFillPolygon(const std::vector<PointF>& points, TColor color)
 {
-    Record("SmoothFillPolygon" + PathText(points) + " brush=" + ColorText(color),
-           [=](Surface& s) { s.SmoothFillPolygon(points, color); });
+    Record([=](Surface* s, std::string* line) {
+        if (s)
+            s->SmoothFillPolygon(points, color);
+        else
+            *line = "SmoothFillPolygon" + PathText(points) + " brush=" + ColorText(color);
+    });
 }
 
 int RecordingSurface::CharWidth() const
@@ -491,8 +574,12 @@ void RecordingSurface::TextOut(int x, int y, std::u16string_view text)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + TextWidth(text), y + TextHeight(text)}, BrushColor());
-    Record("TextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" + TextState(),
-           [x, y, t = std::u16string(text)](Surface& s) { s.TextOut(x, y, t); });
+    Record([x, y, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TextOut(x, y, t);
+        else
+            *line = "TextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(t) + "\"" + look.Text();
+    });
 }
 
 void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_view text,
@@ -500,9 +587,13 @@ void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_
 {
     if (options.opaque)
         FillPixels(rect, BrushColor());
-    Record("TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" +
-               (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + TextState(),
-           [=, t = std::u16string(text)](Surface& s) { s.TextRect(rect, x, y, t, options); });
+    Record([=, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TextRect(rect, x, y, t, options);
+        else
+            *line = "TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf16ToUtf8(t) + "\"" +
+                    (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + look.Text();
+    });
 }
 
 int RecordingSurface::TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin)
@@ -524,10 +615,14 @@ int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int 
     }
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + width, y + CellHeight()}, BrushColor());
-    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) +
-               "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
-               " width=" + std::to_string(width) + TextState(),
-           [=, t = std::u16string(text)](Surface& s) { s.TabbedTextOut(x, y, t, tabWidth, tabOrigin); });
+    Record([=, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TabbedTextOut(x, y, t, tabWidth, tabOrigin);
+        else
+            *line = "TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(t) +
+                    "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
+                    " width=" + std::to_string(width) + look.Text();
+    });
     return width;
 }
 
@@ -560,8 +655,8 @@ void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TR
             if (Bounds().Contains(tx, ty) && (!HasClip() || State().clip.Contains(tx, ty)))
                 pixels_[static_cast<size_t>(ty) * width_ + tx] = copy[i];
         }
-    Record("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) + (&src == this ? " self" : ""),
-           nullptr);
+    Record(LogOnly("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) +
+                   (&src == this ? " self" : "")));
 }
 
 void RecordingSurface::Grow(int width, int height)
@@ -573,7 +668,7 @@ void RecordingSurface::Grow(int width, int height)
     if (!keepPixels_) {
         width_ = w;
         height_ = h;
-        Record("Grow " + PointText(w, h), nullptr);
+        Record(LogOnly("Grow " + PointText(w, h)));
         return;
     }
     std::vector<TColor> grown(static_cast<size_t>(w) * h, clWhite);
@@ -583,7 +678,7 @@ void RecordingSurface::Grow(int width, int height)
     pixels_.swap(grown);
     width_ = w;
     height_ = h;
-    Record("Grow " + PointText(w, h), nullptr);
+    Record(LogOnly("Grow " + PointText(w, h)));
 }
 
 TColor RecordingSurface::Pixel(int x, int y) const
@@ -595,10 +690,12 @@ void RecordingSurface::SetPixel(int x, int y, TColor color)
 {
     if (keepPixels_ && Bounds().Contains(x, y))
         pixels_[static_cast<size_t>(y) * width_ + x] = color;
-    Record("SetPixel " + PointText(x, y) + " " + ColorText(color), [=](Surface& s) {
-        if (auto* image = dynamic_cast<ImageSurface*>(&s))
-            image->SetPixel(x, y, color);
-    });
+    Record(Both(
+        [=](Surface& s) {
+            if (auto* image = dynamic_cast<ImageSurface*>(&s))
+                image->SetPixel(x, y, color);
+        },
+        [=] { return "SetPixel " + PointText(x, y) + " " + ColorText(color); }));
 }
 
 RecordingSurfaceFactory::RecordingSurfaceFactory(RecordingMetrics metrics,

@@ -36,8 +36,10 @@ public:
     static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference);
     ~RecordingSurface() override;
 
-    // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF".
-    const std::vector<std::string>& Log() const { return log_; }
+    // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF". The lines are written
+    // when the log is read: a page is recorded to be replayed, and writing every call's line
+    // as it comes would cost more than recording the call.
+    const std::vector<std::string>& Log() const;
     // The lines of one operation ("FillRect", "TextOut", ...), in order.
     std::vector<std::string> LogOf(std::string_view op) const;
     void ClearLog();
@@ -89,10 +91,23 @@ public:
     TColor Pixel(int x, int y) const override;
     void SetPixel(int x, int y, TColor color) override;
 
+    // A recorded call: given a surface it repeats itself on it, given none it writes its
+    // log line. Calls that are not replayed (images, growing) ignore the surface.
+    using Call = std::function<void(Surface*, std::string*)>;
+    // The text state a drawn text is logged with (colour, background, weight, style).
+    struct TextLook {
+        TColor color = clBlack;
+        bool clearBack = false;
+        TColor back = clWhite;
+        int weight = 400;
+        bool italic = false, underline = false;
+        std::string Text() const;
+    };
+
     // Used by the runs this surface creates.
-    void Record(std::string line, std::function<void(Surface&)> replay);
+    void Record(Call call);
     void FillPixels(const TRect& rect, TColor color);
-    std::string TextState() const;
+    TextLook Look() const;
 
 private:
     int CharWidth() const;
@@ -105,8 +120,8 @@ private:
     Surface* reference_;
     bool keepPixels_ = true;
     std::vector<TColor> pixels_;
-    std::vector<std::string> log_;
-    std::vector<std::function<void(Surface&)>> replay_;
+    std::vector<Call> calls_;
+    mutable std::vector<std::string> log_; // the lines of the first calls, written so far
 };
 
 // Makes recording images, for tests of code that creates its own off-screen images. The
