@@ -76,14 +76,23 @@ public:
         }
     }
 
+    // A run whose size the reference gave before: it is measured there again (in font) only
+    // when a position inside it is asked for.
+    RecordingRun(RecordingSurface& surface, std::u16string text, RunOptions options, Surface& reference,
+                 const FontSpec& font, TSize size)
+        : surface_(surface), text_(std::move(text)), options_(options), reference_(&reference), font_(font),
+          known_(true), width_(size.cx), height_(size.cy)
+    {
+    }
+
     int Length() const override { return static_cast<int>(text_.size()); }
-    int Width() const override { return measured_ ? measured_->Width() : width_; }
-    int Height() const override { return measured_ ? measured_->Height() : height_; }
+    int Width() const override { return measured_ && !known_ ? measured_->Width() : width_; }
+    int Height() const override { return measured_ && !known_ ? measured_->Height() : height_; }
 
     int CpToX(int cp, bool trailing) const override
     {
-        if (measured_)
-            return measured_->CpToX(cp, trailing);
+        if (const ShapedRun* measured = Measured())
+            return measured->CpToX(cp, trailing);
         if (cp < 0 || clusters_.empty())
             return 0;
         if (cp >= Length())
@@ -96,8 +105,8 @@ public:
 
     RunHit XToCp(int x) const override
     {
-        if (measured_)
-            return measured_->XToCp(x);
+        if (const ShapedRun* measured = Measured())
+            return measured->XToCp(x);
         return HitTestClusters(clusters_, std::clamp(x, 0, std::max(0, width_ - 1)));
     }
 
@@ -127,16 +136,81 @@ public:
     }
 
 private:
+    const ShapedRun* Measured() const
+    {
+        if (!measured_ && reference_) {
+            const FontSpec was = reference_->Font();
+            if (was != font_)
+                reference_->SetFont(font_);
+            measured_ = reference_->AnalyseRun(text_, options_);
+            if (was != font_)
+                reference_->SetFont(was);
+            reference_ = nullptr;
+        }
+        return measured_.get();
+    }
+
     RecordingSurface& surface_;
     std::u16string text_;
     RunOptions options_;
-    std::unique_ptr<ShapedRun> measured_;
+    mutable std::unique_ptr<ShapedRun> measured_;
+    mutable Surface* reference_ = nullptr;
+    FontSpec font_;
+    bool known_ = false;
     std::vector<RunCluster> clusters_;
     int width_ = 0;
     int height_ = 0;
 };
 
+// How a run is measured, as a key of the measures: its flags and text, and its tab stops
+// when it has a tab. Empty when the run is not kept (too long, or clipped).
+std::u16string RunKey(std::u16string_view text, const RunOptions& options)
+{
+    if (text.size() > ReferenceMeasures::kLongestText || options.clipWidth > 0)
+        return {};
+    std::u16string key;
+    key.reserve(text.size() + 6);
+    key.push_back(u'r');
+    key.push_back(static_cast<char16_t>((options.rightToLeft ? 1 : 0) | (options.fallbackFonts ? 2 : 0)));
+    key.append(text);
+    if (text.find(u'\t') != std::u16string_view::npos)
+        for (int value : {options.tabWidth, options.tabOrigin}) {
+            key.push_back(static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF));
+            key.push_back(static_cast<char16_t>(static_cast<unsigned>(value) >> 16));
+        }
+    return key;
+}
+
 } // namespace
+
+const TSize* ReferenceMeasures::Find(const FontSpec& font, std::u16string_view key)
+{
+    Font& f = FontOf(font);
+    const auto it = f.sizes.find(key);
+    return it == f.sizes.end() ? nullptr : &it->second;
+}
+
+void ReferenceMeasures::Store(const FontSpec& font, std::u16string_view key, TSize size)
+{
+    // A bound on what a long job keeps: its texts are measured again past it.
+    if (++count_ > 100000) {
+        fonts_.clear();
+        count_ = 1;
+    }
+    FontOf(font).sizes.emplace(std::u16string(key), size);
+}
+
+ReferenceMeasures::Font& ReferenceMeasures::FontOf(const FontSpec& font)
+{
+    // A job prints in a few fonts, mostly one after another.
+    if (last_ < fonts_.size() && fonts_[last_].spec == font)
+        return fonts_[last_];
+    for (last_ = 0; last_ < fonts_.size(); ++last_)
+        if (fonts_[last_].spec == font)
+            return fonts_[last_];
+    fonts_.push_back({font, {}});
+    return fonts_.back();
+}
 
 std::string ColorText(TColor color)
 {
@@ -154,9 +228,11 @@ RecordingSurface::RecordingSurface(int width, int height, RecordingMetrics metri
 
 RecordingSurface::~RecordingSurface() = default;
 
-std::unique_ptr<RecordingSurface> RecordingSurface::Page(int width, int height, Surface& reference)
+std::unique_ptr<RecordingSurface> RecordingSurface::Page(int width, int height, Surface& reference,
+                                                         std::shared_ptr<ReferenceMeasures> measures)
 {
     auto page = std::make_unique<RecordingSurface>(0, 0, RecordingMetrics{}, &reference);
+    page->measures_ = std::move(measures);
     page->keepPixels_ = false;
     page->width_ = std::max(0, width);
     page->height_ = std::max(0, height);
@@ -534,6 +610,15 @@ int RecordingSurface::CellHeight() const
 
 TSize RecordingSurface::TextExtent(std::u16string_view text)
 {
+    if (reference_ && measures_ && text.size() <= ReferenceMeasures::kLongestText) {
+        std::u16string key = u"e";
+        key.append(text);
+        if (const TSize* known = measures_->Find(Font(), key))
+            return *known;
+        const TSize size = reference_->TextExtent(text);
+        measures_->Store(Font(), key, size);
+        return size;
+    }
     if (reference_)
         return reference_->TextExtent(text);
     auto cells = LayoutCells(text, 0, CharWidth(), CharWidth(), 0);
@@ -630,9 +715,16 @@ std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text
 {
     std::unique_ptr<ShapedRun> measured;
     if (reference_) {
+        const std::u16string key = measures_ ? RunKey(text, options) : std::u16string();
+        if (!key.empty())
+            if (const TSize* known = measures_->Find(Font(), key))
+                return std::make_unique<RecordingRun>(*this, std::u16string(text), options, *reference_,
+                                                      Font(), *known);
         measured = reference_->AnalyseRun(text, options);
         if (!measured)
             return nullptr;
+        if (!key.empty())
+            measures_->Store(Font(), key, {measured->Width(), measured->Height()});
     }
     return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured),
                                           CharWidth(), CellHeight());

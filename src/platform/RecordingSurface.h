@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zelvo {
@@ -27,13 +28,44 @@ struct RecordingMetrics {
     bool pixelFonts = false;
 };
 
+// Sizes of short texts measured on a reference surface, by font and by how they were
+// measured. The pages of one document share them: its words and blanks come again and again,
+// and measuring one on a printer lays it out anew.
+class ReferenceMeasures {
+public:
+    // Key: how the text was measured, then the text and what else its size depends on.
+    const TSize* Find(const FontSpec& font, std::u16string_view key);
+    void Store(const FontSpec& font, std::u16string_view key, TSize size);
+    // Texts longer than this are not kept: they seldom come again.
+    static constexpr std::size_t kLongestText = 64;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const
+        {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    struct Font {
+        FontSpec spec;
+        std::unordered_map<std::u16string, TSize, KeyHash, std::equal_to<>> sizes;
+    };
+    Font& FontOf(const FontSpec& font);
+    std::vector<Font> fonts_;
+    std::size_t last_ = 0;
+    std::size_t count_ = 0;
+};
+
 class RecordingSurface : public ImageSurface {
 public:
     explicit RecordingSurface(int width = 640, int height = 480, RecordingMetrics metrics = {},
                               Surface* reference = nullptr);
     // A recorded page: measured on reference, without the pixel array (a page at a printer's
     // resolution would hold a hundred megabytes of pixels nobody reads).
-    static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference);
+    // Pages given the same measures take the sizes of texts one of them measured.
+    static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference,
+                                                  std::shared_ptr<ReferenceMeasures> measures = nullptr);
     ~RecordingSurface() override;
 
     // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF". The lines are written
@@ -118,6 +150,7 @@ private:
     int height_;
     RecordingMetrics metrics_;
     Surface* reference_;
+    std::shared_ptr<ReferenceMeasures> measures_;
     bool keepPixels_ = true;
     std::vector<TColor> pixels_;
     std::vector<Call> calls_;
