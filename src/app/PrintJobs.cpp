@@ -303,6 +303,12 @@ void TPrintJobs::Run(Job& J)
     J.printRect = FPrinter.GetPrintRect();
     zelvo::Surface& canvas = FPrinter.GetCanvas(0);
     J.font = J.hex ? memo.ViewState().FFont : memo.ViewState().FPrintFont;
+    // A font given in the screen's pixels keeps its size in points on paper, whose pixels are
+    // many times smaller; the fitting below sizes it in points too.
+    if (J.font.pixelHeight > 0) {
+        J.font.pointSize = J.font.pixelHeight * 72.0 / std::max(1, memo.ViewState().FCurrentDPI);
+        J.font.pixelHeight = 0;
+    }
     SetUpFont(J, canvas);
 
     // The font fitted to the page: a sample as wide as the page should be fills it.

@@ -365,6 +365,11 @@ TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)
     choices.autoAdjust = true;
     jobs.PrintFile(*memo, u"/a.bin", u"a.bin", true, choices, settings);
     ExpectPlainPaper(0);
+    // The screen's font, given in the screen's pixels, prints at its size in points: the
+    // printer's pixels are many times smaller.
+    ASSERT_GT(memo->ViewState().FFont.pixelHeight, 0);
+    for (const std::string& line : printer.GetPage(0).LogOf("SetFont"))
+        EXPECT_EQ(line.find("px"), std::string::npos) << line;
     EXPECT_EQ(TextsOn(0, "41 42 43"),
               std::vector<std::string>{"41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50  "});
     ASSERT_EQ(printer.PageCount(), 1);
