@@ -205,23 +205,36 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
 {
     Job job(Memo, FilePath, Name, Preview, Choices, Settings);
     job.hex = Memo.HexView();
-    TElWideStringList list;
-    if (Memo.GetSelectionRanges(list) <= 0)
-        return;
     int lastLine = 0;
-    for (int i = 0; i < list.Count(); ++i) {
-        const std::u16string entry = list.Strings(i);
-        const std::size_t eq = entry.find(u'=');
-        int first = 0, last = 0;
-        try {
-            first = std::stoi(std::string(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(eq)));
-            last = std::stoi(std::string(entry.begin() + static_cast<std::ptrdiff_t>(eq) + 1, entry.end()));
-        } catch (const std::exception&) {
-            continue;
+    if (job.hex) {
+        // The hex view's selection: the rows of its units.
+        const TQXHexView& view = Memo.HexViewObject();
+        const int perRow = std::max(1, view.BytesPerRow());
+        const int a = view.SelectionAnchorUnit(), e = view.SelectionEndUnit();
+        if (a == e)
+            return;
+        job.ranges.push_back({std::min(a, e) / perRow, (std::max(a, e) - 1) / perRow});
+        lastLine = job.ranges.back().second + 1;
+    } else {
+        TElWideStringList list;
+        if (Memo.GetSelectionRanges(list) <= 0)
+            return;
+        for (int i = 0; i < list.Count(); ++i) {
+            const std::u16string entry = list.Strings(i);
+            const std::size_t eq = entry.find(u'=');
+            int first = 0, last = 0;
+            try {
+                first =
+                    std::stoi(std::string(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(eq)));
+                last =
+                    std::stoi(std::string(entry.begin() + static_cast<std::ptrdiff_t>(eq) + 1, entry.end()));
+            } catch (const std::exception&) {
+                continue;
+            }
+            first = LineStartOf(Memo, first, false).first;
+            job.ranges.push_back({first, last});
+            lastLine = std::max(lastLine, LineStartOf(Memo, last, false).second + 1);
         }
-        first = LineStartOf(Memo, first, job.hex).first;
-        job.ranges.push_back({first, last});
-        lastLine = std::max(lastLine, LineStartOf(Memo, last, job.hex).second + 1);
     }
     if (job.ranges.empty())
         return;
@@ -230,18 +243,28 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
     // The numbers are the document's: the column fits the last of them on every page.
     job.digits = Digits(lastLine);
 
-    // Rows print whole and unmarked; the selection comes back whatever happens.
-    const int sx = Memo.SelStartX(), sy = Memo.SelStartY(), ex = Memo.SelEndX(), ey = Memo.SelEndY();
-    Memo.ClearSelection(false);
+    // Rows print whole and unmarked; the selection comes back whatever happens, in the hex
+    // view its units too.
     struct Restore {
         TQXMemo& memo;
-        int sx, sy, ex, ey;
+        bool hex;
+        int sx, sy, ex, ey, anchor, end;
         ~Restore()
         {
             memo.SetSelection2(sx, sy, ex, ey, false, false);
+            if (hex)
+                memo.HexViewObject().SelectUnits(anchor, end);
             memo.Invalidate();
         }
-    } restore{Memo, sx, sy, ex, ey};
+    } restore{Memo, job.hex, Memo.SelStartX(), Memo.SelStartY(), Memo.SelEndX(), Memo.SelEndY(), 0, 0};
+    if (job.hex) {
+        TQXHexView& view = Memo.HexViewObject();
+        restore.anchor = view.SelectionAnchorUnit();
+        restore.end = view.SelectionEndUnit();
+        view.CollapseSelection();
+    } else {
+        Memo.ClearSelection(false);
+    }
     Run(job);
 }
 
@@ -280,6 +303,12 @@ void TPrintJobs::Run(Job& J)
     J.printRect = FPrinter.GetPrintRect();
     zelvo::Surface& canvas = FPrinter.GetCanvas(0);
     J.font = J.hex ? memo.ViewState().FFont : memo.ViewState().FPrintFont;
+    // A font given in the screen's pixels keeps its size in points on paper, whose pixels are
+    // many times smaller; the fitting below sizes it in points too.
+    if (J.font.pixelHeight > 0) {
+        J.font.pointSize = J.font.pixelHeight * 72.0 / std::max(1, memo.ViewState().FCurrentDPI);
+        J.font.pixelHeight = 0;
+    }
     SetUpFont(J, canvas);
 
     // The font fitted to the page: a sample as wide as the page should be fills it.

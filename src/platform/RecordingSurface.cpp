@@ -76,14 +76,23 @@ public:
         }
     }
 
+    // A run whose size the reference gave before: it is measured there again (in font) only
+    // when a position inside it is asked for.
+    RecordingRun(RecordingSurface& surface, std::u16string text, RunOptions options, Surface& reference,
+                 const FontSpec& font, TSize size)
+        : surface_(surface), text_(std::move(text)), options_(options), reference_(&reference), font_(font),
+          known_(true), width_(size.cx), height_(size.cy)
+    {
+    }
+
     int Length() const override { return static_cast<int>(text_.size()); }
-    int Width() const override { return measured_ ? measured_->Width() : width_; }
-    int Height() const override { return measured_ ? measured_->Height() : height_; }
+    int Width() const override { return measured_ && !known_ ? measured_->Width() : width_; }
+    int Height() const override { return measured_ && !known_ ? measured_->Height() : height_; }
 
     int CpToX(int cp, bool trailing) const override
     {
-        if (measured_)
-            return measured_->CpToX(cp, trailing);
+        if (const ShapedRun* measured = Measured())
+            return measured->CpToX(cp, trailing);
         if (cp < 0 || clusters_.empty())
             return 0;
         if (cp >= Length())
@@ -96,45 +105,112 @@ public:
 
     RunHit XToCp(int x) const override
     {
-        if (measured_)
-            return measured_->XToCp(x);
+        if (const ShapedRun* measured = Measured())
+            return measured->XToCp(x);
         return HitTestClusters(clusters_, std::clamp(x, 0, std::max(0, width_ - 1)));
     }
 
     void Draw(int x, int y, const TRect& rect, TextOutOptions options, const RunSelection& selection) override
     {
-        std::string line =
-            "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text_) + "\" rect=" + RectText(rect);
-        if (options.clipped)
-            line += " clipped";
-        if (options.opaque)
-            line += " opaque";
-        if (options_.rightToLeft)
-            line += " rtl";
-        if (selection.start < selection.end)
-            line += " sel=" + std::to_string(selection.start) + "-" + std::to_string(selection.end) + " " +
-                    ColorText(selection.textColor) + "on" + ColorText(selection.backColor);
-        line += surface_.TextState();
         if (options.opaque)
             surface_.FillPixels(rect, surface_.BrushColor());
-        surface_.Record(std::move(line),
-                        [text = text_, runOptions = options_, x, y, rect, options, selection](Surface& s) {
-                            if (auto run = s.AnalyseRun(text, runOptions))
-                                run->Draw(x, y, rect, options, selection);
-                        });
+        surface_.Record([text = text_, runOptions = options_, x, y, rect, options, selection,
+                         look = surface_.Look()](Surface* s, std::string* line) {
+            if (s) {
+                if (auto run = s->AnalyseRun(text, runOptions))
+                    run->Draw(x, y, rect, options, selection);
+                return;
+            }
+            *line = "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\" rect=" + RectText(rect);
+            if (options.clipped)
+                *line += " clipped";
+            if (options.opaque)
+                *line += " opaque";
+            if (runOptions.rightToLeft)
+                *line += " rtl";
+            if (selection.start < selection.end)
+                *line += " sel=" + std::to_string(selection.start) + "-" + std::to_string(selection.end) +
+                         " " + ColorText(selection.textColor) + "on" + ColorText(selection.backColor);
+            *line += look.Text();
+        });
     }
 
 private:
+    const ShapedRun* Measured() const
+    {
+        if (!measured_ && reference_) {
+            const FontSpec was = reference_->Font();
+            if (was != font_)
+                reference_->SetFont(font_);
+            measured_ = reference_->AnalyseRun(text_, options_);
+            if (was != font_)
+                reference_->SetFont(was);
+            reference_ = nullptr;
+        }
+        return measured_.get();
+    }
+
     RecordingSurface& surface_;
     std::u16string text_;
     RunOptions options_;
-    std::unique_ptr<ShapedRun> measured_;
+    mutable std::unique_ptr<ShapedRun> measured_;
+    mutable Surface* reference_ = nullptr;
+    FontSpec font_;
+    bool known_ = false;
     std::vector<RunCluster> clusters_;
     int width_ = 0;
     int height_ = 0;
 };
 
+// How a run is measured, as a key of the measures: its flags and text, and its tab stops
+// when it has a tab. Empty when the run is not kept (too long, or clipped).
+std::u16string RunKey(std::u16string_view text, const RunOptions& options)
+{
+    if (text.size() > ReferenceMeasures::kLongestText || options.clipWidth > 0)
+        return {};
+    std::u16string key;
+    key.reserve(text.size() + 6);
+    key.push_back(u'r');
+    key.push_back(static_cast<char16_t>((options.rightToLeft ? 1 : 0) | (options.fallbackFonts ? 2 : 0)));
+    key.append(text);
+    if (text.find(u'\t') != std::u16string_view::npos)
+        for (int value : {options.tabWidth, options.tabOrigin}) {
+            key.push_back(static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF));
+            key.push_back(static_cast<char16_t>(static_cast<unsigned>(value) >> 16));
+        }
+    return key;
+}
+
 } // namespace
+
+const TSize* ReferenceMeasures::Find(const FontSpec& font, std::u16string_view key)
+{
+    Font& f = FontOf(font);
+    const auto it = f.sizes.find(key);
+    return it == f.sizes.end() ? nullptr : &it->second;
+}
+
+void ReferenceMeasures::Store(const FontSpec& font, std::u16string_view key, TSize size)
+{
+    // A bound on what a long job keeps: its texts are measured again past it.
+    if (++count_ > 100000) {
+        fonts_.clear();
+        count_ = 1;
+    }
+    FontOf(font).sizes.emplace(std::u16string(key), size);
+}
+
+ReferenceMeasures::Font& ReferenceMeasures::FontOf(const FontSpec& font)
+{
+    // A job prints in a few fonts, mostly one after another.
+    if (last_ < fonts_.size() && fonts_[last_].spec == font)
+        return fonts_[last_];
+    for (last_ = 0; last_ < fonts_.size(); ++last_)
+        if (fonts_[last_].spec == font)
+            return fonts_[last_];
+    fonts_.push_back({font, {}});
+    return fonts_.back();
+}
 
 std::string ColorText(TColor color)
 {
@@ -152,9 +228,11 @@ RecordingSurface::RecordingSurface(int width, int height, RecordingMetrics metri
 
 RecordingSurface::~RecordingSurface() = default;
 
-std::unique_ptr<RecordingSurface> RecordingSurface::Page(int width, int height, Surface& reference)
+std::unique_ptr<RecordingSurface> RecordingSurface::Page(int width, int height, Surface& reference,
+                                                         std::shared_ptr<ReferenceMeasures> measures)
 {
     auto page = std::make_unique<RecordingSurface>(0, 0, RecordingMetrics{}, &reference);
+    page->measures_ = std::move(measures);
     page->keepPixels_ = false;
     page->width_ = std::max(0, width);
     page->height_ = std::max(0, height);
@@ -166,10 +244,20 @@ int RecordingSurface::Dpi() const
     return reference_ ? reference_->Dpi() : metrics_.dpi;
 }
 
+const std::vector<std::string>& RecordingSurface::Log() const
+{
+    for (std::size_t i = log_.size(); i < calls_.size(); ++i) {
+        std::string line;
+        calls_[i](nullptr, &line);
+        log_.push_back(std::move(line));
+    }
+    return log_;
+}
+
 std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
 {
     std::vector<std::string> lines;
-    for (const std::string& l : log_)
+    for (const std::string& l : Log())
         if (l.compare(0, op.size(), op) == 0 && (l.size() == op.size() || l[op.size()] == ' '))
             lines.push_back(l);
     return lines;
@@ -178,67 +266,107 @@ std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
 void RecordingSurface::ClearLog()
 {
     log_.clear();
-    replay_.clear();
+    calls_.clear();
 }
 
 void RecordingSurface::Replay(Surface& target) const
 {
-    for (const auto& call : replay_)
-        if (call)
-            call(target);
+    for (const Call& call : calls_)
+        call(&target, nullptr);
 }
 
-void RecordingSurface::Record(std::string line, std::function<void(Surface&)> replay)
+void RecordingSurface::Record(Call call)
 {
-    log_.push_back(std::move(line));
-    replay_.push_back(std::move(replay));
+    calls_.push_back(std::move(call));
 }
 
-std::string RecordingSurface::TextState() const
+RecordingSurface::TextLook RecordingSurface::Look() const
 {
-    std::string s = " color=" + ColorText(FontColor());
-    s += GetBrushStyle() == BrushStyle::Solid ? " back=" + ColorText(BrushColor())
-                                              : std::string(" back=clear");
-    if (Font().weight != 400)
-        s += " weight=" + std::to_string(Font().weight);
-    if (Font().italic)
+    return {FontColor(),     GetBrushStyle() != BrushStyle::Solid, BrushColor(), Font().weight, Font().italic,
+            Font().underline};
+}
+
+std::string RecordingSurface::TextLook::Text() const
+{
+    std::string s = " color=" + ColorText(color);
+    s += clearBack ? std::string(" back=clear") : " back=" + ColorText(back);
+    if (weight != 400)
+        s += " weight=" + std::to_string(weight);
+    if (italic)
         s += " italic";
-    if (Font().underline)
+    if (underline)
         s += " underline";
     return s;
 }
 
+namespace {
+
+// A call whose replay and log line take a few small values each: the line is written only
+// when the log is read.
+template <class Again, class Line> RecordingSurface::Call Both(Again again, Line line)
+{
+    return [again = std::move(again), line = std::move(line)](Surface* s, std::string* out) {
+        if (s)
+            again(*s);
+        else
+            *out = line();
+    };
+}
+
+// A call that is logged but not replayed.
+RecordingSurface::Call LogOnly(std::string line)
+{
+    return [line = std::move(line)](Surface*, std::string* out) {
+        if (out)
+            *out = line;
+    };
+}
+
+std::string BrushText(BrushStyle style, TColor color)
+{
+    return style == BrushStyle::Solid ? ColorText(color) : std::string("clear");
+}
+
+} // namespace
+
 void RecordingSurface::SetPenColor(TColor color)
 {
     Surface::SetPenColor(color);
-    Record("SetPenColor " + ColorText(color), [color](Surface& s) { s.SetPenColor(color); });
+    Record(Both([color](Surface& s) { s.SetPenColor(color); },
+                [color] { return "SetPenColor " + ColorText(color); }));
 }
 
 void RecordingSurface::SetPenWidth(int width)
 {
     Surface::SetPenWidth(width);
-    Record("SetPenWidth " + std::to_string(PenWidth()), [width](Surface& s) { s.SetPenWidth(width); });
+    Record(Both([width](Surface& s) { s.SetPenWidth(width); },
+                [shown = PenWidth()] { return "SetPenWidth " + std::to_string(shown); }));
 }
 
 void RecordingSurface::SetPenStyle(PenStyle style)
 {
     Surface::SetPenStyle(style);
-    static const char* names[] = {"solid", "dot", "clear"};
-    Record(std::string("SetPenStyle ") + names[static_cast<int>(style)],
-           [style](Surface& s) { s.SetPenStyle(style); });
+    Record(Both([style](Surface& s) { s.SetPenStyle(style); },
+                [style] {
+                    static const char* names[] = {"solid", "dot", "clear"};
+                    return std::string("SetPenStyle ") + names[static_cast<int>(style)];
+                }));
 }
 
 void RecordingSurface::SetBrushColor(TColor color)
 {
     Surface::SetBrushColor(color);
-    Record("SetBrushColor " + ColorText(color), [color](Surface& s) { s.SetBrushColor(color); });
+    Record(Both([color](Surface& s) { s.SetBrushColor(color); },
+                [color] { return "SetBrushColor " + ColorText(color); }));
 }
 
 void RecordingSurface::SetBrushStyle(BrushStyle style)
 {
     Surface::SetBrushStyle(style);
-    Record(std::string("SetBrushStyle ") + (style == BrushStyle::Solid ? "solid" : "clear"),
-           [style](Surface& s) { s.SetBrushStyle(style); });
+    Record(Both([style](Surface& s) { s.SetBrushStyle(style); },
+                [style] {
+                    return std::string("SetBrushStyle ") + (style == BrushStyle::Solid ? "solid" : "clear");
+                }));
 }
 
 void RecordingSurface::SetFont(const FontSpec& font)
@@ -246,63 +374,71 @@ void RecordingSurface::SetFont(const FontSpec& font)
     Surface::SetFont(font);
     if (reference_)
         reference_->SetFont(font);
-    std::string line = "SetFont \"" + Utf16ToUtf8(font.family) + "\" ";
-    line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
-                                 : std::to_string(font.pointSize) + "pt";
-    line += " weight=" + std::to_string(font.weight);
-    if (font.italic)
-        line += " italic";
-    if (font.underline)
-        line += " underline";
-    Record(std::move(line), [font](Surface& s) { s.SetFont(font); });
+    Record([font](Surface* s, std::string* line) {
+        if (s) {
+            s->SetFont(font);
+            return;
+        }
+        *line = "SetFont \"" + Utf16ToUtf8(font.family) + "\" ";
+        *line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
+                                      : std::to_string(font.pointSize) + "pt";
+        *line += " weight=" + std::to_string(font.weight);
+        if (font.italic)
+            *line += " italic";
+        if (font.underline)
+            *line += " underline";
+    });
 }
 
 void RecordingSurface::SetFontColor(TColor color)
 {
     Surface::SetFontColor(color);
-    Record("SetFontColor " + ColorText(color), [color](Surface& s) { s.SetFontColor(color); });
+    Record(Both([color](Surface& s) { s.SetFontColor(color); },
+                [color] { return "SetFontColor " + ColorText(color); }));
 }
 
 void RecordingSurface::IntersectClip(const TRect& rect)
 {
     Surface::IntersectClip(rect);
-    Record("IntersectClip " + RectText(rect), [rect](Surface& s) { s.IntersectClip(rect); });
+    Record(Both([rect](Surface& s) { s.IntersectClip(rect); },
+                [rect] { return "IntersectClip " + RectText(rect); }));
 }
 
 void RecordingSurface::ExcludeClip(const TRect& rect)
 {
     Surface::ExcludeClip(rect);
-    Record("ExcludeClip " + RectText(rect), [rect](Surface& s) { s.ExcludeClip(rect); });
+    Record(Both([rect](Surface& s) { s.ExcludeClip(rect); },
+                [rect] { return "ExcludeClip " + RectText(rect); }));
 }
 
 void RecordingSurface::SetClip(const TRect& rect)
 {
     Surface::SetClip(rect);
-    Record("SetClip " + RectText(rect), [rect](Surface& s) { s.SetClip(rect); });
+    Record(Both([rect](Surface& s) { s.SetClip(rect); }, [rect] { return "SetClip " + RectText(rect); }));
 }
 
 void RecordingSurface::ResetClip()
 {
     Surface::ResetClip();
-    Record("ResetClip", [](Surface& s) { s.ResetClip(); });
+    Record(Both([](Surface& s) { s.ResetClip(); }, [] { return std::string("ResetClip"); }));
 }
 
 void RecordingSurface::Save()
 {
     Surface::Save();
-    Record("Save", [](Surface& s) { s.Save(); });
+    Record(Both([](Surface& s) { s.Save(); }, [] { return std::string("Save"); }));
 }
 
 void RecordingSurface::Restore()
 {
     Surface::Restore();
-    Record("Restore", [](Surface& s) { s.Restore(); });
+    Record(Both([](Surface& s) { s.Restore(); }, [] { return std::string("Restore"); }));
 }
 
 void RecordingSurface::MoveTo(int x, int y)
 {
     Surface::MoveTo(x, y);
-    Record("MoveTo " + PointText(x, y), [x, y](Surface& s) { s.MoveTo(x, y); });
+    Record(Both([x, y](Surface& s) { s.MoveTo(x, y); }, [x, y] { return "MoveTo " + PointText(x, y); }));
 }
 
 void RecordingSurface::PlotLine(TPoint from, TPoint to)
@@ -346,22 +482,29 @@ void RecordingSurface::LineTo(int x, int y)
     TPoint from = PenPos();
     PlotLine(from, {x, y});
     Surface::MoveTo(x, y);
-    Record("LineTo " + PointText(from.X, from.Y) + "-" + PointText(x, y) + " pen=" + ColorText(PenColor()) +
-               " width=" + std::to_string(PenWidth()) + (GetPenStyle() == PenStyle::Dot ? " dot" : ""),
-           [x, y](Surface& s) { s.LineTo(x, y); });
+    Record(Both([x, y](Surface& s) { s.LineTo(x, y); },
+                [from, x, y, pen = PenColor(), width = PenWidth(), dot = GetPenStyle() == PenStyle::Dot] {
+                    return "LineTo " + PointText(from.X, from.Y) + "-" + PointText(x, y) +
+                           " pen=" + ColorText(pen) + " width=" + std::to_string(width) + (dot ? " dot" : "");
+                }));
 }
 
 void RecordingSurface::Polyline(const std::vector<TPoint>& points)
 {
-    std::string line = "Polyline";
-    for (const TPoint& p : points)
-        line += " " + PointText(p.X, p.Y);
     for (size_t i = 1; i < points.size(); ++i)
         PlotLine(points[i - 1], points[i]);
     if (!points.empty())
         Surface::MoveTo(points.back().X, points.back().Y);
-    Record(line + " pen=" + ColorText(PenColor()) + " width=" + std::to_string(PenWidth()),
-           [points](Surface& s) { s.Polyline(points); });
+    Record([points, pen = PenColor(), width = PenWidth()](Surface* s, std::string* line) {
+        if (s) {
+            s->Polyline(points);
+            return;
+        }
+        *line = "Polyline";
+        for (const TPoint& p : points)
+            *line += " " + PointText(p.X, p.Y);
+        *line += " pen=" + ColorText(pen) + " width=" + std::to_string(width);
+    });
 }
 
 void RecordingSurface::FillPixels(const TRect& rect, TColor color)
@@ -379,32 +522,38 @@ void RecordingSurface::FillRect(const TRect& rect)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels(rect, BrushColor());
-    Record("FillRect " + RectText(rect) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [rect](Surface& s) { s.FillRect(rect); });
+    Record(Both([rect](Surface& s) { s.FillRect(rect); },
+                [rect, style = GetBrushStyle(), brush = BrushColor()] {
+                    return "FillRect " + RectText(rect) + " brush=" + BrushText(style, brush);
+                }));
 }
 
 void RecordingSurface::FrameRect(const TRect& rect)
 {
-    Record("FrameRect " + RectText(rect) + " brush=" + ColorText(BrushColor()),
-           [rect](Surface& s) { s.FrameRect(rect); });
+    Record(Both([rect](Surface& s) { s.FrameRect(rect); },
+                [rect, brush = BrushColor()] {
+                    return "FrameRect " + RectText(rect) + " brush=" + ColorText(brush);
+                }));
 }
 
 void RecordingSurface::Rectangle(const TRect& rect)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels(rect, BrushColor());
-    Record("Rectangle " + RectText(rect) + " pen=" + ColorText(PenColor()) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [rect](Surface& s) { s.Rectangle(rect); });
+    Record(Both([rect](Surface& s) { s.Rectangle(rect); },
+                [rect, pen = PenColor(), style = GetBrushStyle(), brush = BrushColor()] {
+                    return "Rectangle " + RectText(rect) + " pen=" + ColorText(pen) +
+                           " brush=" + BrushText(style, brush);
+                }));
 }
 
 void RecordingSurface::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight)
 {
-    Record("RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
-               " pen=" + ColorText(PenColor()) + " brush=" +
-               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
-           [=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); });
+    Record(Both([=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); },
+                [=, pen = PenColor(), style = GetBrushStyle(), brush = BrushColor()] {
+                    return "RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
+                           " pen=" + ColorText(pen) + " brush=" + BrushText(style, brush);
+                }));
 }
 
 namespace {
@@ -423,16 +572,26 @@ std::string PathText(const std::vector<PointF>& points)
 void RecordingSurface::SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color,
                                       double width)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " width=%g", width);
-    Record("SmoothPolyline" + PathText(points) + (closed ? " closed" : "") + " pen=" + ColorText(color) + buf,
-           [=](Surface& s) { s.SmoothPolyline(points, closed, color, width); });
+    Record([=](Surface* s, std::string* line) {
+        if (s) {
+            s->SmoothPolyline(points, closed, color, width);
+            return;
+        }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " width=%g", width);
+        *line = "SmoothPolyline" + PathText(points) + (closed ? " closed" : "") + " pen=" + ColorText(color) +
+                buf;
+    });
 }
 
 void RecordingSurface::SmoothFillPolygon(const std::vector<PointF>& points, TColor color)
 {
-    Record("SmoothFillPolygon" + PathText(points) + " brush=" + ColorText(color),
-           [=](Surface& s) { s.SmoothFillPolygon(points, color); });
+    Record([=](Surface* s, std::string* line) {
+        if (s)
+            s->SmoothFillPolygon(points, color);
+        else
+            *line = "SmoothFillPolygon" + PathText(points) + " brush=" + ColorText(color);
+    });
 }
 
 int RecordingSurface::CharWidth() const
@@ -451,6 +610,15 @@ int RecordingSurface::CellHeight() const
 
 TSize RecordingSurface::TextExtent(std::u16string_view text)
 {
+    if (reference_ && measures_ && text.size() <= ReferenceMeasures::kLongestText) {
+        std::u16string key = u"e";
+        key.append(text);
+        if (const TSize* known = measures_->Find(Font(), key))
+            return *known;
+        const TSize size = reference_->TextExtent(text);
+        measures_->Store(Font(), key, size);
+        return size;
+    }
     if (reference_)
         return reference_->TextExtent(text);
     auto cells = LayoutCells(text, 0, CharWidth(), CharWidth(), 0);
@@ -491,8 +659,12 @@ void RecordingSurface::TextOut(int x, int y, std::u16string_view text)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + TextWidth(text), y + TextHeight(text)}, BrushColor());
-    Record("TextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" + TextState(),
-           [x, y, t = std::u16string(text)](Surface& s) { s.TextOut(x, y, t); });
+    Record([x, y, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TextOut(x, y, t);
+        else
+            *line = "TextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(t) + "\"" + look.Text();
+    });
 }
 
 void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_view text,
@@ -500,9 +672,13 @@ void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_
 {
     if (options.opaque)
         FillPixels(rect, BrushColor());
-    Record("TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" +
-               (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + TextState(),
-           [=, t = std::u16string(text)](Surface& s) { s.TextRect(rect, x, y, t, options); });
+    Record([=, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TextRect(rect, x, y, t, options);
+        else
+            *line = "TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf16ToUtf8(t) + "\"" +
+                    (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + look.Text();
+    });
 }
 
 int RecordingSurface::TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin)
@@ -524,10 +700,14 @@ int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int 
     }
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + width, y + CellHeight()}, BrushColor());
-    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) +
-               "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
-               " width=" + std::to_string(width) + TextState(),
-           [=, t = std::u16string(text)](Surface& s) { s.TabbedTextOut(x, y, t, tabWidth, tabOrigin); });
+    Record([=, t = std::u16string(text), look = Look()](Surface* s, std::string* line) {
+        if (s)
+            s->TabbedTextOut(x, y, t, tabWidth, tabOrigin);
+        else
+            *line = "TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(t) +
+                    "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
+                    " width=" + std::to_string(width) + look.Text();
+    });
     return width;
 }
 
@@ -535,9 +715,16 @@ std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text
 {
     std::unique_ptr<ShapedRun> measured;
     if (reference_) {
+        const std::u16string key = measures_ ? RunKey(text, options) : std::u16string();
+        if (!key.empty())
+            if (const TSize* known = measures_->Find(Font(), key))
+                return std::make_unique<RecordingRun>(*this, std::u16string(text), options, *reference_,
+                                                      Font(), *known);
         measured = reference_->AnalyseRun(text, options);
         if (!measured)
             return nullptr;
+        if (!key.empty())
+            measures_->Store(Font(), key, {measured->Width(), measured->Height()});
     }
     return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured),
                                           CharWidth(), CellHeight());
@@ -560,8 +747,8 @@ void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TR
             if (Bounds().Contains(tx, ty) && (!HasClip() || State().clip.Contains(tx, ty)))
                 pixels_[static_cast<size_t>(ty) * width_ + tx] = copy[i];
         }
-    Record("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) + (&src == this ? " self" : ""),
-           nullptr);
+    Record(LogOnly("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) +
+                   (&src == this ? " self" : "")));
 }
 
 void RecordingSurface::Grow(int width, int height)
@@ -573,7 +760,7 @@ void RecordingSurface::Grow(int width, int height)
     if (!keepPixels_) {
         width_ = w;
         height_ = h;
-        Record("Grow " + PointText(w, h), nullptr);
+        Record(LogOnly("Grow " + PointText(w, h)));
         return;
     }
     std::vector<TColor> grown(static_cast<size_t>(w) * h, clWhite);
@@ -583,7 +770,7 @@ void RecordingSurface::Grow(int width, int height)
     pixels_.swap(grown);
     width_ = w;
     height_ = h;
-    Record("Grow " + PointText(w, h), nullptr);
+    Record(LogOnly("Grow " + PointText(w, h)));
 }
 
 TColor RecordingSurface::Pixel(int x, int y) const
@@ -595,10 +782,12 @@ void RecordingSurface::SetPixel(int x, int y, TColor color)
 {
     if (keepPixels_ && Bounds().Contains(x, y))
         pixels_[static_cast<size_t>(y) * width_ + x] = color;
-    Record("SetPixel " + PointText(x, y) + " " + ColorText(color), [=](Surface& s) {
-        if (auto* image = dynamic_cast<ImageSurface*>(&s))
-            image->SetPixel(x, y, color);
-    });
+    Record(Both(
+        [=](Surface& s) {
+            if (auto* image = dynamic_cast<ImageSurface*>(&s))
+                image->SetPixel(x, y, color);
+        },
+        [=] { return "SetPixel " + PointText(x, y) + " " + ColorText(color); }));
 }
 
 RecordingSurfaceFactory::RecordingSurfaceFactory(RecordingMetrics metrics,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zelvo {
@@ -27,17 +28,50 @@ struct RecordingMetrics {
     bool pixelFonts = false;
 };
 
+// Sizes of short texts measured on a reference surface, by font and by how they were
+// measured. The pages of one document share them: its words and blanks come again and again,
+// and measuring one on a printer lays it out anew.
+class ReferenceMeasures {
+public:
+    // Key: how the text was measured, then the text and what else its size depends on.
+    const TSize* Find(const FontSpec& font, std::u16string_view key);
+    void Store(const FontSpec& font, std::u16string_view key, TSize size);
+    // Texts longer than this are not kept: they seldom come again.
+    static constexpr std::size_t kLongestText = 64;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const
+        {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    struct Font {
+        FontSpec spec;
+        std::unordered_map<std::u16string, TSize, KeyHash, std::equal_to<>> sizes;
+    };
+    Font& FontOf(const FontSpec& font);
+    std::vector<Font> fonts_;
+    std::size_t last_ = 0;
+    std::size_t count_ = 0;
+};
+
 class RecordingSurface : public ImageSurface {
 public:
     explicit RecordingSurface(int width = 640, int height = 480, RecordingMetrics metrics = {},
                               Surface* reference = nullptr);
     // A recorded page: measured on reference, without the pixel array (a page at a printer's
     // resolution would hold a hundred megabytes of pixels nobody reads).
-    static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference);
+    // Pages given the same measures take the sizes of texts one of them measured.
+    static std::unique_ptr<RecordingSurface> Page(int width, int height, Surface& reference,
+                                                  std::shared_ptr<ReferenceMeasures> measures = nullptr);
     ~RecordingSurface() override;
 
-    // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF".
-    const std::vector<std::string>& Log() const { return log_; }
+    // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF". The lines are written
+    // when the log is read: a page is recorded to be replayed, and writing every call's line
+    // as it comes would cost more than recording the call.
+    const std::vector<std::string>& Log() const;
     // The lines of one operation ("FillRect", "TextOut", ...), in order.
     std::vector<std::string> LogOf(std::string_view op) const;
     void ClearLog();
@@ -89,10 +123,23 @@ public:
     TColor Pixel(int x, int y) const override;
     void SetPixel(int x, int y, TColor color) override;
 
+    // A recorded call: given a surface it repeats itself on it, given none it writes its
+    // log line. Calls that are not replayed (images, growing) ignore the surface.
+    using Call = std::function<void(Surface*, std::string*)>;
+    // The text state a drawn text is logged with (colour, background, weight, style).
+    struct TextLook {
+        TColor color = clBlack;
+        bool clearBack = false;
+        TColor back = clWhite;
+        int weight = 400;
+        bool italic = false, underline = false;
+        std::string Text() const;
+    };
+
     // Used by the runs this surface creates.
-    void Record(std::string line, std::function<void(Surface&)> replay);
+    void Record(Call call);
     void FillPixels(const TRect& rect, TColor color);
-    std::string TextState() const;
+    TextLook Look() const;
 
 private:
     int CharWidth() const;
@@ -103,10 +150,11 @@ private:
     int height_;
     RecordingMetrics metrics_;
     Surface* reference_;
+    std::shared_ptr<ReferenceMeasures> measures_;
     bool keepPixels_ = true;
     std::vector<TColor> pixels_;
-    std::vector<std::string> log_;
-    std::vector<std::function<void(Surface&)>> replay_;
+    std::vector<Call> calls_;
+    mutable std::vector<std::string> log_; // the lines of the first calls, written so far
 };
 
 // Makes recording images, for tests of code that creates its own off-screen images. The

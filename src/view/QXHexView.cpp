@@ -248,12 +248,15 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
     const bool full = units >= FBytesPerRow;
     if (!bPaint)
         return full;
-    if (Row == FAnsiCurY && outPos < static_cast<int>(text.size()))
+    const MemoViewState& vs = FHost.ViewState();
+    // A printed row is the whole row, without the caret, the selection or the scrolling of
+    // the view on the screen.
+    const bool printing = vs.FPrinterCanvas == &ACanvas;
+    if (!printing && Row == FAnsiCurY && outPos < static_cast<int>(text.size()))
         FCurrentTextString.assign(text, static_cast<std::size_t>(outPos), static_cast<std::size_t>(units));
 
-    const MemoViewState& vs = FHost.ViewState();
     const int W = FCharWidth;
-    const int leftCol = FHost.LeftCol();
+    const int leftCol = printing ? 0 : FHost.LeftCol();
     if (outPos <= kAddressChars + leftCol)
         return full;
 
@@ -296,7 +299,7 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor);
     };
     ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
-    for (int x = 0; x < units; ++x) {
+    for (int x = 0; x < (printing ? 0 : units); ++x) {
         if (sel.length > 0 ? !selected(x) : Row != FAnsiCurY || x != FAnsiCurX)
             continue;
         const int cellX = hexX + (AnsiXToHexX(x) - leftCol) * W;

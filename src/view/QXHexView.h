@@ -111,6 +111,9 @@ public:
     // The unit rows the selection starts and ends on.
     int SelectionStartRow() const { return FSelStartY; }
     int SelectionEndRow() const { return FSelEndY; }
+    // The selection's anchor and moving end as unit offsets (SelectUnits takes them back).
+    int SelectionAnchorUnit() const { return FSelStartY * FBytesPerRow + FSelStartX; }
+    int SelectionEndUnit() const { return FSelEndY * FBytesPerRow + FSelEndX; }
     // The selected units and their display characters, for the copies.
     zelvo::hexcopy::Selection CopySource();
     // Hex editing of the editor's document starts or ends: the start keeps what reopening

@@ -36,6 +36,7 @@ void TQXPrinter::BeginDoc()
     FDC = FBackend.CreateDevice(names);
     if (!FDC)
         throw std::runtime_error("Could not create a device context!");
+    FMeasures = std::make_shared<zelvo::ReferenceMeasures>();
     FMetrics = FDC->Metrics();
     FLandscape = FBackend.Landscape();
     FActive = true;
@@ -67,6 +68,7 @@ void TQXPrinter::EndDoc()
     DoAfterPage(FPageIndex);
     FCanvasIndex = -1;
     FDC.reset();
+    FMeasures.reset();
     FActive = false;
 }
 
@@ -90,7 +92,8 @@ int TQXPrinter::PhysicalHeight() const
 int TQXPrinter::AddPage()
 {
     if (FDC)
-        FPages.push_back(zelvo::RecordingSurface::Page(PhysicalWidth(), PhysicalHeight(), FDC->Reference()));
+        FPages.push_back(
+            zelvo::RecordingSurface::Page(PhysicalWidth(), PhysicalHeight(), FDC->Reference(), FMeasures));
     else
         FPages.push_back(std::make_unique<zelvo::RecordingSurface>(0, 0));
     return PageCount() - 1;
@@ -105,7 +108,8 @@ zelvo::Surface& TQXPrinter::GetCanvas(int Index)
         auto& page = FPages[static_cast<std::size_t>(Index)];
         const TRect bounds = page->Bounds();
         if (FDC) {
-            page = zelvo::RecordingSurface::Page(bounds.Width(), bounds.Height(), FDC->Reference());
+            page =
+                zelvo::RecordingSurface::Page(bounds.Width(), bounds.Height(), FDC->Reference(), FMeasures);
             // The device measures in the font the new canvas starts with.
             FDC->Reference().SetFont(page->Font());
         } else {

@@ -14,6 +14,7 @@
 
 namespace zelvo {
 class RecordingSurface;
+class ReferenceMeasures;
 class Surface;
 } // namespace zelvo
 
@@ -94,6 +95,8 @@ private:
     bool FActive = false;
     int FCanvasIndex = -1;
     std::unique_ptr<zelvo::PrinterDevice> FDC;
+    // The sizes of texts measured on the device, which every page of the document takes.
+    std::shared_ptr<zelvo::ReferenceMeasures> FMeasures;
     zelvo::PrinterMetrics FMetrics;
     bool FLandscape = false;
     int FPageIndex = -1;

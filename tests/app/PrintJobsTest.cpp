@@ -7,6 +7,7 @@
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 #include "view/QXPrinter.h"
 
 #include "MemoRows.h"
@@ -116,6 +117,13 @@ std::string Quoted(const std::string& line)
     return line.substr(open + 1, line.find('"', open + 1) - open - 1);
 }
 
+// A logged call's background: "clear" or a colour.
+std::string BackOf(const std::string& line)
+{
+    const auto at = line.rfind(" back=");
+    return line.substr(at + 6, line.find(' ', at + 6) - at - 6);
+}
+
 // A logged call's position ("TextOut 100,160 ...").
 std::pair<int, int> At(const std::string& line)
 {
@@ -140,6 +148,17 @@ protected:
     ~PrintJobsTest() override { memo.reset(); }
 
     void SetRows(const std::vector<std::u16string>& rows) { zelvo::test::PutRows(*memo, rows); }
+    // A binary document of 100 bytes "ABC...ZAB..." in the hex view: seven rows of 16.
+    void ShowHexOfHundredBytes()
+    {
+        std::u16string bytes;
+        for (int i = 0; i < 100; ++i)
+            bytes += static_cast<char16_t>(u'A' + i % 26);
+        memo->SetBinaryMode(true);
+        SetRows({bytes});
+        memo->SetHexView(true);
+        memo->Lines()->GetHexCount();
+    }
     static std::vector<std::u16string> Numbered(int n)
     {
         std::vector<std::u16string> rows;
@@ -160,6 +179,14 @@ protected:
         return out;
     }
     std::vector<std::string> RunsOn(int page) { return printer.GetPage(page).LogOf("DrawRun"); }
+    // Nothing on the page is marked: every text is on the paper's white or on nothing.
+    void ExpectPlainPaper(int page)
+    {
+        for (const std::string& line : printer.GetPage(page).LogOf("TextOut")) {
+            const std::string back = BackOf(line);
+            EXPECT_TRUE(back == "clear" || back == "$FFFFFF") << line;
+        }
+    }
 
     zelvo::test::TempDir dir;
     zelvo::HeadlessControlHost host{nullptr};
@@ -331,15 +358,20 @@ TEST_F(PrintJobsTest, PrintingPlaysEveryRecordedPageOntoThePrinter)
 
 TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)
 {
-    std::u16string bytes;
-    for (int i = 0; i < 100; ++i)
-        bytes += static_cast<char16_t>(u'A' + i % 26);
-    memo->SetBinaryMode(true);
-    SetRows({bytes});
-    memo->SetHexView(true);
-    memo->Lines()->GetHexCount();
+    ShowHexOfHundredBytes();
+    // The view scrolled to the right, its caret on the second row: neither shows on paper.
+    memo->HexViewObject().SelectUnits(20, 20);
+    memo->SetLeftCol(6);
     choices.autoAdjust = true;
     jobs.PrintFile(*memo, u"/a.bin", u"a.bin", true, choices, settings);
+    ExpectPlainPaper(0);
+    // The screen's font, given in the screen's pixels, prints at its size in points: the
+    // printer's pixels are many times smaller.
+    ASSERT_GT(memo->ViewState().FFont.pixelHeight, 0);
+    for (const std::string& line : printer.GetPage(0).LogOf("SetFont"))
+        EXPECT_EQ(line.find("px"), std::string::npos) << line;
+    EXPECT_EQ(TextsOn(0, "41 42 43"),
+              std::vector<std::string>{"41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50  "});
     ASSERT_EQ(printer.PageCount(), 1);
     // Seven rows of 16 bytes, under the header's rows, none numbered, moved in from the left.
     std::set<int> rows;
@@ -372,4 +404,65 @@ TEST_F(PrintJobsTest, ALineSoftWrappedInTheEditorPrintsFromItsWholeText)
     EXPECT_EQ(TextsOn(0, "1: ").size(), 1u);
     EXPECT_EQ(TextsOn(0, "2: ").size(), 1u);
     EXPECT_EQ(TextsOn(0, "3: ").size(), 1u);
+}
+
+TEST_F(PrintJobsTest, FoldedLinesPrintLikeAnyOther)
+{
+    SetRows(Numbered(12));
+    // Lines 5 to 8 folded away under line 4.
+    memo->SetAllowNodes(true);
+    memo->SetSelection2(0, 3, 0, 7, false, false);
+    memo->acnAddSelectionFold();
+    ASSERT_TRUE(memo->IsLineHidden(5)) << "the fold is closed";
+    std::vector<std::string> all;
+    for (int i = 1; i <= 12; ++i)
+        all.push_back("line " + std::to_string(i));
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const std::string& run : RunsOn(0))
+            out.push_back(Quoted(run));
+        return out;
+    };
+
+    jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(texts(), all);
+    EXPECT_EQ(TextsOn(0, " 6: ").size(), 1u);
+
+    // A selection over the fold prints the lines under it too, numbered as in the document.
+    memo->SetSelection2(0, 2, 3, 9, false, false);
+    jobs.PrintSelection(*memo, u"/a.c", u"a.c", true, choices, settings);
+    EXPECT_EQ(texts(), std::vector<std::string>(all.begin() + 2, all.begin() + 10));
+    EXPECT_EQ(TextsOn(0, " 6: ").size(), 1u);
+    EXPECT_TRUE(memo->IsLineHidden(5)) << "the fold stays closed";
+}
+
+TEST_F(PrintJobsTest, TheHexSelectionPrintsItsRowsAndIsBackAfterwards)
+{
+    ShowHexOfHundredBytes();
+    TQXHexView& view = memo->HexViewObject();
+    ASSERT_EQ(view.BytesPerRow(), 16);
+    // Units 50 back to 20: rows 1 to 3 of the seven, selected from the right.
+    view.SelectUnits(50, 20);
+    ASSERT_TRUE(memo->CanCopy());
+    const int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
+
+    jobs.PrintSelection(*memo, u"/a.bin", u"a.bin", true, choices, settings);
+    ASSERT_EQ(printer.PageCount(), 1);
+    std::set<int> rows;
+    for (const std::string& line : printer.GetPage(0).LogOf("TextOut")) {
+        const auto [x, y] = At(line);
+        if (y >= kTop + 3 * kRow && Quoted(line).rfind("footer", 0) != 0)
+            rows.insert(y);
+    }
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(TextsOn(0, " 000000"), (std::vector<std::string>{" 00000010 ", " 00000020 ", " 00000030 "}));
+    ExpectPlainPaper(0);
+
+    EXPECT_EQ(view.SelectionAnchorUnit(), 50);
+    EXPECT_EQ(view.SelectionEndUnit(), 20);
+    EXPECT_EQ(view.GetSelectionLength(), 30);
+    EXPECT_EQ(memo->SelStartX(), sx);
+    EXPECT_EQ(memo->SelStartY(), sy);
+    EXPECT_EQ(memo->SelEndX(), ex);
+    EXPECT_EQ(memo->SelEndY(), ey);
 }

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -105,14 +107,27 @@ TEST_F(PrintDialogTest, FromAndToTakeDigitsOnlyAndMayNotBeLeftEmpty)
     EXPECT_EQ(dlg->EditFrom->text(), QStringLiteral("12"));
     EXPECT_EQ(dlg->FromPage(), 12);
 
-    // An empty "To" is refused with a message; the dialog stays open.
-    dlg->EditTo->clear();
-    QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
+    // An empty "To" is refused with a message in the user's language; the dialog stays open.
+    const auto translated = std::make_unique<TQXPrintDialog>(
+        nullptr, settings,
+        [](std::u16string_view Section, std::u16string_view Key, std::u16string_view Default) {
+            if (Section == u"Print" && Key == u"042")
+                return QStringLiteral("Seitenzahl eingeben.");
+            return QString::fromStdU16String(std::u16string(Default));
+        },
+        QStringList{QStringLiteral("PDF file")}, 0, false);
+    translated->PrintPages->setChecked(true);
+    translated->EditTo->clear();
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
             box->close();
+        }
     });
-    dlg->btnOk->click();
-    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    translated->btnOk->click();
+    EXPECT_EQ(message, QStringLiteral("Seitenzahl eingeben."));
+    EXPECT_NE(translated->result(), QDialog::Accepted);
     EXPECT_FALSE(settings.ValueExists(u"Printer", u"Wordwrap"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 namespace zelvo {
 namespace {
@@ -209,6 +210,44 @@ TEST(RecordingSurface, ReplaysOntoAnotherSurface)
     RecordingSurface target(100, 40);
     page.Replay(target);
     EXPECT_EQ(target.Log(), page.Log());
+}
+
+// Pages that share their measures give every text the size its own font and tab stops
+// give it on the reference, whichever page measured it first.
+TEST(RecordingSurface, PagesSharingMeasuresTakeEachTextsOwnSize)
+{
+    // Fonts in pixels measure as high as they are and half as wide.
+    RecordingSurface printer(800, 600, {.pixelFonts = true});
+    const auto measures = std::make_shared<ReferenceMeasures>();
+    const auto first = RecordingSurface::Page(800, 600, printer, measures);
+    const auto second = RecordingSurface::Page(800, 600, printer, measures);
+    FontSpec small, large;
+    small.pixelHeight = 10;
+    large.pixelHeight = 20;
+
+    first->SetFont(small);
+    EXPECT_EQ(first->AnalyseRun(u"word", {})->Width(), 20);
+    EXPECT_EQ(first->TextExtent(u"word"), (TSize{20, 10}));
+    second->SetFont(large);
+    EXPECT_EQ(second->AnalyseRun(u"word", {})->Width(), 40);
+    EXPECT_EQ(second->TextExtent(u"word"), (TSize{40, 20}));
+    const auto known = second->AnalyseRun(u"word", {});
+    EXPECT_EQ(known->Width(), 40);
+    EXPECT_EQ(known->Height(), 20);
+    // A tab goes to the stop after the run's own start.
+    RunOptions tabbed{.tabWidth = 30, .tabOrigin = 0};
+    EXPECT_EQ(second->AnalyseRun(u"\tx", tabbed)->Width(), 40);
+    tabbed.tabOrigin = 20;
+    EXPECT_EQ(second->AnalyseRun(u"\tx", tabbed)->Width(), 20);
+
+    // A position inside a run known by its size is measured in the run's font, while the
+    // page has gone on in another.
+    first->SetFont(small);
+    const auto run = first->AnalyseRun(u"word", {});
+    first->SetFont(large);
+    EXPECT_EQ(run->CpToX(2, false), 10);
+    EXPECT_EQ(run->XToCp(16), (RunHit{3, 0}));
+    EXPECT_EQ(printer.Font(), large);
 }
 
 TEST(RecordingSurface, MeasuresOnAReferenceSurface)

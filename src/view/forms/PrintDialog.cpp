@@ -229,7 +229,7 @@ void TQXPrintDialog::Confirm()
     if (PrintPages->isChecked()) {
         for (QLineEdit* edit : {EditFrom, EditTo}) {
             if (edit->text().isEmpty()) {
-                QMessageBox::warning(this, windowTitle(), QStringLiteral("Enter a page number."));
+                QMessageBox::warning(this, windowTitle(), Text(u"Print", u"042", u"Enter a page number."));
                 edit->setFocus();
                 return;
             }
