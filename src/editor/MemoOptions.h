@@ -87,6 +87,7 @@ struct MemoOptions {
     // on an image's file name previews the image; the code hint goes below the row instead
     // of above it.
     bool FEnableCodeHint = false, FEnableImageHint = false, FShowCodeHintBelow = false;
+    bool FShowMiniToolbar = false;         // a selection made with the mouse shows the mini toolbar
     bool FAllwaysCloseNestedNodes = false; // opening a node closes the folds inside it
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     bool FXML = false;

@@ -349,6 +349,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FEnableCodeHint = flag(u"EnableCodeHint", true);
     o.FShowCodeHintBelow = flag(u"ShowCodeHintBelow", false);
     o.FEnableImageHint = flag(u"EnableImageHint", true);
+    o.FShowMiniToolbar = flag(u"ShowMiniToolbar", true);
     memo.SetHighlightColorValues(
         flag(u"HighlightColors", true) &&
         HighlightsColorValues(Settings(ini).Read(kEditorMiscHighlightColorsInFileTypes),

@@ -87,8 +87,10 @@ TEST_F(MiniToolbarWindow, ItStaysClosedUnlessTheMouseLeftASelection)
         {"the setting off",
          [this] {
              form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", false);
+             form.SetCustomize();
              ReleaseSelection({200, 200});
              form.SettingsStore().WriteBool(u"EditorMisc", u"ShowMiniToolbar", true);
+             form.SetCustomize();
          }},
         {"no selection",
          [this] {

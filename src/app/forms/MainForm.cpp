@@ -418,16 +418,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
-    // The mini toolbar follows the settings and runs the commands of the window the editor is
-    // in now (its tab may move to another window, which connects it again); a command runs only
-    // when it can.
+    // The mini toolbar follows the editor's setting and runs the commands of the window the
+    // editor is in now (its tab may move to another window, which connects it again); a command
+    // runs only when it can.
     if (!host->findChild<zelvo::MiniToolbarHook*>(QString(), Qt::FindDirectChildrenOnly))
         new zelvo::MiniToolbarHook(
-            *host, Language(), FToolbarImageSize,
-            [host] {
-                auto* window = qobject_cast<TMainForm*>(host->window());
-                return window && window->SettingsStore().ReadBool(u"EditorMisc", u"ShowMiniToolbar", true);
-            },
+            *host, Language(), FToolbarImageSize, [host] { return host->Memo()->Options().FShowMiniToolbar; },
             [host](const QString& command) {
                 auto* window = qobject_cast<TMainForm*>(host->window());
                 if (!window)
