@@ -779,12 +779,14 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                 }
         }
         const std::size_t endCount = marks.size();
+        // Where no code test applies the begin is the id, and it counts wherever the
+        // definition search finds it: "#if" begins the "#ifdef" rows it heads.
         for (const std::u16string& begin : begins)
             for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
                 const bool inEnd =
                     std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
                                 [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
-                if (inEnd || !WholeWordAt(s, q, begin) ||
+                if (inEnd || (codeTest && !WholeWordAt(s, q, begin)) ||
                     (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q) || rows_.inBlock(r, q))))
                     continue;
                 marks.push_back({q, static_cast<int>(begin.size()), true});

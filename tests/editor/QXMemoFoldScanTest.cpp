@@ -233,6 +233,28 @@ TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
     }
 }
 
+// A conditional folds to the end at its head's indentation that closes its count. Its id
+// counts as a begin wherever the definition search finds it, as in "#ifdef" and "#ifndef"
+// (the inner conditional's end closed the outer one); an end at another indentation closes
+// nothing, and the count goes on from nothing.
+TEST_F(FoldScanTest, ConditionalsFoldToTheEndAtTheirHeadsIndentationThatClosesTheirCount)
+{
+    const FoldCase cases[] = {
+        {"#ifdef inside #if", {u"#if A", u"#ifdef B", u"x", u"#endif", u"y", u"#endif", u"z"}, "0-5 1-3"},
+        {"#if inside #ifndef", {u"#ifndef A", u"#if B", u"#endif", u"#endif", u"z"}, "0-3 1-2"},
+        {"an end at another indentation",
+         {u" #if A", u"#if B", u"#endif", u"x", u"#endif", u" #endif", u"z"},
+         "0-5 1-2"},
+        {"no end at the head's indentation", {u" #ifdef A", u"x", u"#endif", u"z"}, ""},
+    };
+    UseC({Node(u"#if", u"#if|#ifdef|#ifndef", u"#endif", ceDefine, nltNestedRegionIndent)});
+    for (const FoldCase& c : cases) {
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+    }
+}
+
 TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
 {
     const FoldCase cases[] = {
