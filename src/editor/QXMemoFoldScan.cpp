@@ -1463,15 +1463,26 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         }
     } retry{*this, wholeAsked};
 
+    // The rows changed since the last scan are this one's to take in: when it does not
+    // finish, they count as changed again for the next.
     int count;
-    std::uint64_t changes;
     TQXMemoStrings::ChangedRows changed;
     {
         const auto guard = FLines->Guard();
         count = FLines->Count();
-        changes = FLines->RowChanges();
-        changed = FLines->GetChangedRows();
+        changed = FLines->TakeChangedRows();
+        FLines->TakeRowsMovedForScan();
     }
+    struct GiveBack {
+        TQXMemoStrings& lines;
+        const TQXMemoStrings::ChangedRows& changed;
+        bool done = false;
+        ~GiveBack()
+        {
+            if (!done)
+                lines.RestoreChangedRows(changed);
+        }
+    } giveBack{*FLines, changed};
     const TQXCustomMemoStyles* set = FStylesThread;
     FoldScanInputs inputs;
     inputs.set = set;
@@ -1776,9 +1787,12 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     FFoldScanEnd = stop;
 
     // The plan written, a batch of rows per hold of the lock: the user-interface thread waits
-    // at most for one batch. Rows that came or went since the scan began make it start over;
-    // once rows were written the next scan goes through every row (the rows written no longer
-    // hold what the earlier scan left, nor yet what this one found).
+    // at most for one batch. Rows changed since the scan took the rows (keys typed while it
+    // ran) keep their twins: they are the next scan's, which goes through the rows around
+    // them; the rows below them are written where they stand now. Rows that came or went
+    // while the scan read them make it start over (it may have read a row for another). A
+    // scan broken off once rows were written makes the next one go through every row (the
+    // rows written no longer hold what the earlier scan left, nor yet what this one found).
     bool wrote = false;
     struct Forget {
         TQXCustomMemo& memo;
@@ -1795,19 +1809,27 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         if (Thread.ShouldYield())
             return;
         const auto guard = FLines->Guard();
-        if (FLines->Count() != count || FLines->RowChanges() != changes)
+        if (r == start && FLines->RowsMovedForScan() < count)
             return;
+        const TQXMemoStrings::ChangedRows since = FLines->GetChangedRows();
+        const int now = FLines->Count();
+        const int first = std::min({since.First, count, now});
+        const int keptFrom = count - std::max(0, std::min({since.KeptAtEnd, count - first, now - first}));
         for (const int end = std::min(stop, r + kRowsPerHold); r < end; ++r) {
-            const bool written =
-                plan->Apply(r, FLines->ReadLineAttribute(r), [this, r] { return ScanAttribute(r, true); });
+            if (r >= first && r < keptFrom)
+                continue;
+            const int row = r < first ? r : r + now - count;
+            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row),
+                                             [this, row] { return ScanAttribute(row, true); });
             if (written) {
-                NoteTwinsWritten(r);
+                NoteTwinsWritten(row);
                 wrote = true;
             }
         }
         if (r >= stop) {
-            // The rows as the scan read them are the rows its results now stand on.
-            FLines->ForgetChangedRows(changed.Mark);
+            // The results stand on the rows as the scan took them; the changes since are
+            // the next scan's.
+            giveBack.done = true;
             FFoldMemory = std::move(memory);
             forget.done = true;
             break;

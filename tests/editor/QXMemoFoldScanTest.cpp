@@ -1003,6 +1003,36 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
 }
 
+// Keys typed in a row while the thread scans the document (as into a document whose scan of
+// every row takes a minute) no longer throw the scan away: it hands its folds over, and the
+// next scan goes through the rows around the keys only, finding what a scan of every row
+// finds. (Thrown away, the scan began again with every row after each key, and a document
+// typed in faster than its scan never had its folds.)
+TEST_F(FoldScanThreads, KeysTypedWhileTheThreadScansLeaveTheNextScanTheRowsAroundThem)
+{
+    AddBlocks(20000);
+    memo->Scan(); // the rows' states computed, as the window's thread computes them first
+    memo->AskForEveryRow();
+    handOvers = 0;
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    int keys = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        memo->Lines()->Put(3001, ++keys % 2 ? u"  y(\"}\");" : u"  x(\"}\");");
+        return handOvers > 0;
+    }));
+    memo->SuspendThread(true);
+    host.ManualQueue().Drain();
+
+    memo->Scan();
+    const auto [first, end] = memo->Scanned();
+    EXPECT_LE(end - first, 100) << first << "-" << end << " after " << keys << " keys";
+    const std::string found = Twins(*memo->Lines());
+    memo->AskForEveryRow();
+    memo->Scan();
+    EXPECT_EQ(Twins(*memo->Lines()), found);
+}
+
 // The user-interface thread records edits of fold heads and ends (their change history, no
 // lock taken) while the thread's scans plan those rows and the hand-overs copy their marks:
 // the scans neither read nor write a row's history, which stays as the edits left it.
