@@ -193,26 +193,46 @@ struct FoldRows {
     // Called each time the scan comes to a row as the next head candidate: true ends the
     // scan there (the rows from it on keep the folds an earlier scan gave them).
     std::function<bool(int)> at;
-    // Of a definition whose searches only count its begins and ends: the depth from which a
-    // search standing at the start of the row goes on to the last row without its block
-    // ending (what an earlier search found there); INT_MAX when nothing is known.
-    std::function<int(int, const TNodes*)> openFrom;
-    // A search of such a definition from head row Head went on to the last row, or to where
-    // openFrom told that it would: its depths at the starts of the rows from Head + 1 on.
-    // Its reads below the head stand for no fold: they do not keep the rows they passed
-    // from being clean (see ScanFolds). ReadBefore: the rows read before it began.
-    std::function<void(const TNodes*, int Head, const std::vector<int>& Depths, int ReadBefore)> open;
+    // Of a definition whose searches only count its begins and ends: the least depths from
+    // which a search standing at the start of the row goes on to the last row without its
+    // block ending, as earlier searches found them (INT_MAX when nothing is known): whatever
+    // the head's indentation, and for a head at Indent (of a definition whose end must stand
+    // at its head's indentation; -1 for the others).
+    struct OpenFrom {
+        int any = INT_MAX;
+        int indented = INT_MAX;
+    };
+    std::function<OpenFrom(int Row, const TNodes*, int Indent)> openFrom;
+    // A search of such a definition from head row Head (at Indent, as above) went on to the
+    // last row, or to where openFrom told that it would: for the starts of the rows from
+    // Head + 1 on, the least depth from which a search there stays open, whatever its head's
+    // indentation or (not any) for a head at Indent only. Its reads below the head stand for
+    // no fold: they do not keep the rows they passed from being clean (see ScanFolds).
+    // ReadBefore: the rows read before it began.
+    struct OpenDepth {
+        int depth;
+        bool any;
+    };
+    std::function<void(const TNodes*, int Indent, int Head, const std::vector<OpenDepth>& Depths,
+                       int ReadBefore)>
+        open;
     std::function<int()> readSoFar;
     // Searches the scan goes on with before its first row: the blocks of heads above it,
-    // still open there at these depths. When one ends, resolvedAbove is called and nothing
-    // is marked.
-    std::vector<std::pair<const TNodes*, int>> resume;
+    // still open there at these depths (for a head at this indentation, or -1 for any). When
+    // one ends, resolvedAbove is called and nothing is marked.
+    struct Resume {
+        const TNodes* def;
+        int indent;
+        int depth;
+    };
+    std::vector<Resume> resume;
     std::function<void()> resolvedAbove;
 };
 
 // A definition whose search for a block's end only counts its begins and ends, the same on
-// every row but its head's: of two such searches standing at the start of a row with blocks
-// open, the one with more open ends after the other, or never.
+// every row but its head's: of two such searches standing at the start of a row (of heads at
+// the same indentation, where the end must stand at the head's), the one with more open ends
+// after the other, or never.
 bool CountsOnly(const TNodes& d)
 {
     const bool codeTest = d.level == nltRegion || d.level == nltNestedRegion || d.level == nltCommentRegion;
@@ -264,7 +284,7 @@ private:
     int FindId(std::u16string_view s, const FoldText& id) const;
     std::u16string AutoId(std::u16string_view s) const;
     bool Excluded(const std::u16string& id) const;
-    int BlockScan(const TNodes& d, int h, int p, int level, int resumeDepth = 0);
+    int BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume = nullptr);
     bool OneRowBlock(const TNodes& d, int row);
     int BeginSearch(const TNodes& d, int row);
     int IndentHead(int row);
@@ -288,7 +308,9 @@ private:
     std::array<std::vector<TNodeLevelInfo>, 3> records_;
     std::array<std::pair<int, std::u16string>, 4> texts_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
     std::size_t nextText_ = 0;
-    std::vector<int> depths_; // of the search under way, see FoldRows::open
+    // Of the search under way, at the start of each row below its head: its depth, and the
+    // least it came to on the row (see FoldRows::open).
+    std::vector<int> depths_, lows_;
 };
 
 const std::u16string& FoldScan::Text(int row)
@@ -592,10 +614,10 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
 
 // A begin and an end text counted over the rows from the head until they balance. Returns the
 // row the scan goes on below: the head for the nesting levels (and when no end was found), the
-// end for the others. With a ResumeDepth above 0 the count goes on from row h + 1 for a block
-// of a head above the scanned rows, open there that many deep: it marks nothing and returns
-// -1 where the block ends, h when it stays open.
-int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDepth)
+// end for the others. With a Resume the count goes on from row h + 1 for a block of a head
+// above the scanned rows, open there as deep as it tells: it marks nothing and returns -1
+// where the block ends, h when it stays open.
+int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume)
 {
     const FoldText b = ParseFoldText(d.wStart, true);
     const FoldText e = ParseFoldText(d.wEnd, true);
@@ -605,7 +627,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
     const bool belowHead =
         d.level == nltNestedRegion || d.level == nltNestedRegionIndent || d.level == nltCommentRegion;
     const int foldLevel = std::min(level + 1, kMaxLevel);
-    const bool resumed = resumeDepth > 0;
+    const bool resumed = resume != nullptr;
     if (e.text.empty() && !resumed) {
         MarkFold(h, h, h, foldLevel, d.list_Item, false);
         return h;
@@ -635,18 +657,35 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
         codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
             return t.compare(0, id.text.size(), id.text) == 0;
         });
-    const int headIndent = resumed ? 0 : Facts(h).indent;
-    int depth = resumeDepth;
+    const int headIndent = resumed ? resume->indent : Facts(h).indent;
+    int depth = resumed ? resume->depth : 0;
     bool begun = resumed || d.level == nltRegion || d.level == nltCommentRegion;
     // A count that stays open to the last row is told to the scan with its depths, when its
     // block was open on every row below the head: before its first begin a count is no open
-    // block (a begin or an end further down may still make its fold).
+    // block (a begin or an end further down may still make its fold). Where the end must
+    // stand at the head's indentation, a count that came to nothing on an end at another goes
+    // on as one of no depth, which only an end at the head's indentation ends.
+    const int indent = indentTest ? headIndent : -1;
     bool counts = CountsOnly(d) && rows_.open;
     const int readBefore = counts && rows_.readSoFar ? rows_.readSoFar() : 0;
     depths_.clear();
+    lows_.clear();
+    // The least depth the count comes to from the row where it stopped on: INT_MAX at the last
+    // row, 0 when unknown.
+    int lowBelow = INT_MAX;
     auto stayedOpen = [&] {
-        if (counts && depth > 0)
-            rows_.open(&d, h, depths_, readBefore);
+        if (!counts || (depth == 0 && indent < 0))
+            return h;
+        // Of a row whose count never came to nothing below: a search as deep as this one less
+        // the most the count fell from there stays open too, whatever its head.
+        std::vector<FoldRows::OpenDepth> open(depths_.size());
+        int low = lowBelow;
+        for (std::size_t i = depths_.size(); i-- > 0;) {
+            low = std::min(low, lows_[i]);
+            open[i] = low > 0 ? FoldRows::OpenDepth{depths_[i] - low + 1, true}
+                              : FoldRows::OpenDepth{depths_[i], false};
+        }
+        rows_.open(&d, indent, h, open, readBefore);
         return h;
     };
     struct Mark {
@@ -688,11 +727,22 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
-        if (counts && r > h) {
-            counts = depth > 0;
-            if (counts && rows_.openFrom && depth >= rows_.openFrom(r, &d))
-                return stayedOpen();
+        const bool counted = counts && r > h && (depth > 0 || indent >= 0);
+        counts = counted || (counts && r == h);
+        if (counted) {
+            if (rows_.openFrom) {
+                const FoldRows::OpenFrom o = rows_.openFrom(r, &d, indent);
+                if (depth >= o.any) {
+                    lowBelow = depth - o.any + 1;
+                    return stayedOpen();
+                }
+                if (indent >= 0 && depth >= o.indented) {
+                    lowBelow = 0;
+                    return stayedOpen();
+                }
+            }
             depths_.push_back(depth);
+            lows_.push_back(depth);
         }
         if (Ignorable(r))
             continue;
@@ -729,12 +779,14 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
                 }
         }
         const std::size_t endCount = marks.size();
+        // Where no code test applies the begin is the id, and it counts wherever the
+        // definition search finds it: "#if" begins the "#ifdef" rows it heads.
         for (const std::u16string& begin : begins)
             for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
                 const bool inEnd =
                     std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
                                 [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
-                if (inEnd || !WholeWordAt(s, q, begin) ||
+                if (inEnd || (codeTest && !WholeWordAt(s, q, begin)) ||
                     (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q) || rows_.inBlock(r, q))))
                     continue;
                 marks.push_back({q, static_cast<int>(begin.size()), true});
@@ -745,7 +797,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
         if (r == h && idOpens &&
             std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.begin && m.pos >= p; }))
             return h;
-        int closedAt = 0, firstEnd = 0;
+        int closedAt = 0, firstEnd = 0, least = depth;
         for (const Mark& m : marks) {
             if (m.begin) {
                 ++depth;
@@ -756,11 +808,19 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
                 firstEnd = m.pos;
             if (depth > 0 && --depth == 0) {
                 closedAt = m.pos;
+                least = 0;
                 break;
             }
+            least = std::min(least, depth);
         }
+        if (counted)
+            lows_.back() = least;
         const int q = closedAt > 0 ? closedAt : depth == 0 ? firstEnd : 0;
         if (q == 0 || (r == h && q <= p))
+            continue;
+        // An end away from the head's indentation ends nothing (of a resumed block, when the
+        // head's is known).
+        if (indentTest && !e.last && headIndent >= 0 && Facts(r).indent != headIndent)
             continue;
         // A resumed block whose count comes to its end may end there: what it folds is found
         // by a scan from above.
@@ -769,8 +829,6 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, int resumeDept
         // An end before anything began: a stray end, no fold.
         if (codeTest && !begun)
             return h;
-        if (indentTest && !e.last && Facts(r).indent != headIndent)
-            continue;
         int end = r;
         // A row that closes the block and opens the next ("} else {", "</li><li>") stays
         // shown under the folded head, to head a fold of its own: the fold ends above it.
@@ -967,10 +1025,10 @@ bool FoldScan::UseSetOf(int row)
 bool FoldScan::Run()
 {
     int a = rows_.first;
-    for (const auto& [d, depth] : rows_.resume) {
+    for (const FoldRows::Resume& resume : rows_.resume) {
         if (a >= n_ || !UseSetOf(a))
             break;
-        if (BlockScan(*d, a - 1, 0, 0, depth) < 0 && rows_.resolvedAbove)
+        if (BlockScan(*resume.def, a - 1, 0, 0, &resume) < 0 && rows_.resolvedAbove)
             rows_.resolvedAbove();
         if (broken_)
             return false;
@@ -1317,20 +1375,30 @@ struct FoldScanInputs {
 // from there on it would find what this one found.
 //
 // A search for a block's end that went on to the last row (a block never closed) marks
-// nothing, and a row below its head may stand clean all the same: the row then holds the
-// least depth of such blocks open across it, for each of up to two definitions. A search of that
-// definition that stands at such a row with at least that depth stays open to the last row
-// too, as long as the rows from there on are the same; and a scan that begins at the row
-// goes on with the search of that depth first (were that block to end now, rows above the
-// scan would fold anew).
+// nothing, and a row below its head may stand clean all the same: the row then holds, for
+// each of up to four kinds of such blocks, the least depth from which a search of that kind
+// standing at the row stays open to the last row too, as long as the rows from there on are
+// the same. A kind is a definition, and where a block's end must stand at its head's
+// indentation, either any head's (a count that never comes to nothing below the row) or the
+// heads' at one indentation (a count that comes to nothing on ends at other indentations). A
+// scan that begins at the row goes on with a search of each kind at that depth first (were
+// that block to end now, rows above the scan would fold anew).
 struct FoldScanMemory {
+    struct OpenKind {
+        const TNodes* def = nullptr;
+        int indent = -1; // -1: whatever the head's
+        friend bool operator==(const OpenKind&, const OpenKind&) = default;
+    };
+    static constexpr std::size_t kSlots = 4;
+    static constexpr std::uint16_t kNone = 0xFFFF;
     struct Clean {
         int row;
         zelvo::StyleRef above;
-        std::array<const TNodes*, 2> openDef{};
-        std::array<int, 2> openDepth{INT_MAX, INT_MAX};
+        std::array<std::uint16_t, kSlots> kind{kNone, kNone, kNone, kNone}; // into kinds
+        std::array<int, kSlots> depth{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
     };
-    std::vector<Clean> clean; // by row
+    std::vector<Clean> clean;    // by row
+    std::vector<OpenKind> kinds; // the kinds the clean rows name
     int rows = 0;
     FoldScanInputs inputs;
 };
@@ -1342,23 +1410,24 @@ namespace {
 constexpr int kCleanRowsApart = 32;
 
 // Adds to a clean row the least depths of the blocks this scan found open across it (Least
-// of a slot of Defs); false when it would hold blocks of more definitions than it has room
-// for (then it does not stand clean).
+// of a slot of Kinds, indexes into the memory's kinds); false when it would hold more kinds
+// of blocks than it has room for (then it does not stand clean).
 template <class LeastOf>
-bool AddOpen(FoldScanMemory::Clean& c, const std::array<const TNodes*, 2>& defs, LeastOf&& least)
+bool AddOpen(FoldScanMemory::Clean& c, const std::array<std::uint16_t, FoldScanMemory::kSlots>& kinds,
+             LeastOf&& least)
 {
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        const int depth = defs[i] ? least(i) : INT_MAX;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const int depth = kinds[i] != FoldScanMemory::kNone ? least(i) : INT_MAX;
         if (depth == INT_MAX)
             continue;
-        auto at = std::find(c.openDef.begin(), c.openDef.end(), defs[i]);
-        if (at == c.openDef.end())
-            at = std::find(c.openDef.begin(), c.openDef.end(), nullptr);
-        if (at == c.openDef.end())
+        auto at = std::find(c.kind.begin(), c.kind.end(), kinds[i]);
+        if (at == c.kind.end())
+            at = std::find(c.kind.begin(), c.kind.end(), FoldScanMemory::kNone);
+        if (at == c.kind.end())
             return false;
-        const auto slot = static_cast<std::size_t>(at - c.openDef.begin());
-        c.openDef[slot] = defs[i];
-        c.openDepth[slot] = std::min(c.openDepth[slot], depth);
+        const auto slot = static_cast<std::size_t>(at - c.kind.begin());
+        c.kind[slot] = kinds[i];
+        c.depth[slot] = std::min(c.depth[slot], depth);
     }
     return true;
 }
@@ -1394,15 +1463,26 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         }
     } retry{*this, wholeAsked};
 
+    // The rows changed since the last scan are this one's to take in: when it does not
+    // finish, they count as changed again for the next.
     int count;
-    std::uint64_t changes;
     TQXMemoStrings::ChangedRows changed;
     {
         const auto guard = FLines->Guard();
         count = FLines->Count();
-        changes = FLines->RowChanges();
-        changed = FLines->GetChangedRows();
+        changed = FLines->TakeChangedRows();
+        FLines->TakeRowsMovedForScan();
     }
+    struct GiveBack {
+        TQXMemoStrings& lines;
+        const TQXMemoStrings::ChangedRows& changed;
+        bool done = false;
+        ~GiveBack()
+        {
+            if (!done)
+                lines.RestoreChangedRows(changed);
+        }
+    } giveBack{*FLines, changed};
     const TQXCustomMemoStyles* set = FStylesThread;
     FoldScanInputs inputs;
     inputs.set = set;
@@ -1456,6 +1536,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 std::lower_bound(before->clean.begin(), before->clean.end(), before->rows - kept, byRow);
         }
         plan.emplace(start);
+        memory->kinds = whole ? std::vector<FoldScanMemory::OpenKind>{} : before->kinds;
         if (!set)
             break;
         FoldOptions options;
@@ -1465,19 +1546,40 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         options.onlyNamed = FOnlyDisplayNamedFolds;
 
         FoldReach reach;
-        // The least depth of the blocks found open to the last row across each row from
-        // start on, of up to two definitions. Once blocks of a third are found open, no row
-        // below stands clean.
-        constexpr std::size_t kSlots = std::tuple_size_v<decltype(FoldScanMemory::Clean::openDef)>;
+        // Of the blocks found open to the last row, of up to four kinds: for each row from
+        // start on, the least depth from which a search there stays open. Once blocks of a
+        // fifth kind are found open, no row below stands clean.
+        using OpenKind = FoldScanMemory::OpenKind;
+        constexpr std::size_t kSlots = FoldScanMemory::kSlots;
         std::array<std::vector<int>, kSlots> openMin;
-        std::array<const TNodes*, kSlots> openDef{};
+        std::array<OpenKind, kSlots> openKind{};
+        std::array<std::uint16_t, kSlots> openIndex; // into memory->kinds
+        openIndex.fill(FoldScanMemory::kNone);
         bool mixed = false;
         auto openAt = [&openMin, start](std::size_t slot, int row) {
             const auto at = static_cast<std::size_t>(row - start);
-            return row >= start && at < openMin[slot].size() ? openMin[slot][at] : INT_MAX;
+            return row >= start && slot < kSlots && at < openMin[slot].size() ? openMin[slot][at] : INT_MAX;
         };
-        auto slotOf = [&openDef](const TNodes* d) {
-            return static_cast<std::size_t>(std::find(openDef.begin(), openDef.end(), d) - openDef.begin());
+        auto slotOf = [&openKind](const OpenKind& k) {
+            return static_cast<std::size_t>(std::find(openKind.begin(), openKind.end(), k) -
+                                            openKind.begin());
+        };
+        // The slot of a kind, taken when it has none; kSlots when none is left.
+        auto takeSlot = [&](const OpenKind& k) {
+            std::size_t slot = slotOf(k);
+            if (slot < kSlots)
+                return slot;
+            slot = slotOf(OpenKind{});
+            auto& kinds = memory->kinds;
+            const auto known =
+                static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), k) - kinds.begin());
+            if (slot == kSlots || (known == kinds.size() && kinds.size() >= FoldScanMemory::kNone))
+                return kSlots;
+            if (known == kinds.size())
+                kinds.push_back(k);
+            openKind[slot] = k;
+            openIndex[slot] = static_cast<std::uint16_t>(known);
+            return slot;
         };
         auto read = [&reach](int row) {
             reach.maxRead = std::max(reach.maxRead, row);
@@ -1495,45 +1597,57 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         rows.first = start;
         if (startClean)
             for (std::size_t i = 0; i < kSlots; ++i)
-                if (startClean->openDef[i])
-                    rows.resume.emplace_back(startClean->openDef[i], startClean->openDepth[i]);
+                if (startClean->kind[i] != FoldScanMemory::kNone) {
+                    const OpenKind& k = before->kinds[startClean->kind[i]];
+                    rows.resume.push_back({k.def, k.indent, startClean->depth[i]});
+                }
         rows.resolvedAbove = [&reach] { reach.markedAbove = true; };
         rows.readSoFar = [&reach] { return reach.maxRead; };
-        rows.open = [&](const TNodes* d, int head, const std::vector<int>& depths, int readBefore) {
+        rows.open = [&](const TNodes* d, int indent, int head, const std::vector<FoldRows::OpenDepth>& depths,
+                        int readBefore) {
             reach.maxRead = std::max(readBefore, head);
-            std::size_t slot = slotOf(d);
-            if (slot == kSlots) {
-                slot = slotOf(nullptr);
-                if (slot < kSlots)
-                    openDef[slot] = d;
-            }
-            mixed = mixed || slot == kSlots;
             const int from = head + 1;
             if (mixed || from < start)
                 return;
-            std::vector<int>& least = openMin[slot];
             const auto end = static_cast<std::size_t>(from - start) + depths.size();
-            if (least.size() < end)
-                least.resize(end, INT_MAX);
+            std::array<std::size_t, 2> slots{kSlots, kSlots}; // whatever the head's indentation, at its
             for (std::size_t i = 0; i < depths.size(); ++i) {
-                int& m = least[static_cast<std::size_t>(from - start) + i];
-                m = std::min(m, depths[i]);
+                std::size_t& slot = slots[depths[i].any ? 0 : 1];
+                if (slot == kSlots) {
+                    slot = takeSlot({d, depths[i].any ? -1 : indent});
+                    if (slot == kSlots) {
+                        mixed = true;
+                        return;
+                    }
+                    if (openMin[slot].size() < end)
+                        openMin[slot].resize(end, INT_MAX);
+                }
+                int& m = openMin[slot][static_cast<std::size_t>(from - start) + i];
+                m = std::min(m, depths[i].depth);
             }
         };
         // What this scan and, below the changed rows, the earlier one found open there.
-        rows.openFrom = [&](int row, const TNodes* d) {
-            const std::size_t slot = slotOf(d);
-            int least = slot < kSlots ? openAt(slot, row) : INT_MAX;
+        rows.openFrom = [&](int row, const TNodes* d, int indent) {
+            FoldRows::OpenFrom o;
+            o.any = openAt(slotOf({d, -1}), row);
+            if (indent >= 0)
+                o.indented = openAt(slotOf({d, indent}), row);
             if (row >= keptFrom && row > start) {
                 auto byRow = [](const FoldScanMemory::Clean& c, int r) { return c.row < r; };
                 const auto same = std::lower_bound(keptClean, before->clean.end(), row - shift, byRow);
                 if (same != before->clean.end() && same->row == row - shift &&
                     same->above == FLines->LineStyleShare(row - 1))
-                    for (std::size_t i = 0; i < kSlots; ++i)
-                        if (same->openDef[i] == d)
-                            least = std::min(least, same->openDepth[i]);
+                    for (std::size_t i = 0; i < kSlots; ++i) {
+                        if (same->kind[i] == FoldScanMemory::kNone)
+                            continue;
+                        const OpenKind& k = before->kinds[same->kind[i]];
+                        if (k.def == d && k.indent < 0)
+                            o.any = std::min(o.any, same->depth[i]);
+                        else if (k.def == d && k.indent == indent)
+                            o.indented = std::min(o.indented, same->depth[i]);
+                    }
             }
-            return least;
+            return o;
         };
         rows.yield = [&Thread] { return Thread.ShouldYield(); };
         rows.text = [this, read](int row) {
@@ -1644,7 +1758,8 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                     for (auto c = same; c != before->clean.end(); ++c) {
                         FoldScanMemory::Clean kept = *c;
                         kept.row += shift;
-                        if (AddOpen(kept, openDef, [&](std::size_t slot) { return openAt(slot, kept.row); }))
+                        if (AddOpen(kept, openIndex,
+                                    [&](std::size_t slot) { return openAt(slot, kept.row); }))
                             memory->clean.push_back(std::move(kept));
                     }
                     stop = a;
@@ -1653,7 +1768,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             }
             if (memory->clean.empty() || a - memory->clean.back().row >= kCleanRowsApart) {
                 FoldScanMemory::Clean clean{a, std::move(state)};
-                if (AddOpen(clean, openDef, [&](std::size_t slot) { return openAt(slot, a); }))
+                if (AddOpen(clean, openIndex, [&](std::size_t slot) { return openAt(slot, a); }))
                     memory->clean.push_back(std::move(clean));
             }
             return false;
@@ -1672,9 +1787,12 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     FFoldScanEnd = stop;
 
     // The plan written, a batch of rows per hold of the lock: the user-interface thread waits
-    // at most for one batch. Rows that came or went since the scan began make it start over;
-    // once rows were written the next scan goes through every row (the rows written no longer
-    // hold what the earlier scan left, nor yet what this one found).
+    // at most for one batch. Rows changed since the scan took the rows (keys typed while it
+    // ran) keep their twins: they are the next scan's, which goes through the rows around
+    // them; the rows below them are written where they stand now. Rows that came or went
+    // while the scan read them make it start over (it may have read a row for another). A
+    // scan broken off once rows were written makes the next one go through every row (the
+    // rows written no longer hold what the earlier scan left, nor yet what this one found).
     bool wrote = false;
     struct Forget {
         TQXCustomMemo& memo;
@@ -1691,19 +1809,27 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         if (Thread.ShouldYield())
             return;
         const auto guard = FLines->Guard();
-        if (FLines->Count() != count || FLines->RowChanges() != changes)
+        if (r == start && FLines->RowsMovedForScan() < count)
             return;
+        const TQXMemoStrings::ChangedRows since = FLines->GetChangedRows();
+        const int now = FLines->Count();
+        const int first = std::min({since.First, count, now});
+        const int keptFrom = count - std::max(0, std::min({since.KeptAtEnd, count - first, now - first}));
         for (const int end = std::min(stop, r + kRowsPerHold); r < end; ++r) {
-            const bool written =
-                plan->Apply(r, FLines->ReadLineAttribute(r), [this, r] { return ScanAttribute(r, true); });
+            if (r >= first && r < keptFrom)
+                continue;
+            const int row = r < first ? r : r + now - count;
+            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row),
+                                             [this, row] { return ScanAttribute(row, true); });
             if (written) {
-                NoteTwinsWritten(r);
+                NoteTwinsWritten(row);
                 wrote = true;
             }
         }
         if (r >= stop) {
-            // The rows as the scan read them are the rows its results now stand on.
-            FLines->ForgetChangedRows(changed.Mark);
+            // The results stand on the rows as the scan took them; the changes since are
+            // the next scan's.
+            giveBack.done = true;
             FFoldMemory = std::move(memory);
             forget.done = true;
             break;

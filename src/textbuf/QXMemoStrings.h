@@ -513,20 +513,23 @@ public:
     // Counts every change of rows or of a row's text (ItemsChangedFrom): rows found by
     // number before a change may have moved when it differs.
     std::uint64_t RowChanges() const noexcept { return FRowChanges.load(std::memory_order_relaxed); }
-    // The rows that changed since ForgetChangedRows was last given the mark it returned: the
-    // first changed row (INT_MAX when none) and how many rows at the end stayed as they were
-    // (they are the same rows as then, counted from the end: rows came or went above them).
-    // A change of a row's text, a row inserted or deleted is told exactly; any other change
-    // of rows counts every row from its first as changed. For the
-    // fold scan, which keeps its results on the rows and rescans only the rows between.
+    // The rows that changed since TakeChangedRows last took them: the first changed row
+    // (INT_MAX when none) and how many rows at the end stayed as they were (they are the same
+    // rows as then, counted from the end: rows came or went above them). A change of a row's
+    // text, a row inserted or deleted is told exactly; any other change of rows counts every
+    // row from its first as changed. For the fold scan, which keeps its results on the rows
+    // and rescans only the rows between.
     struct ChangedRows {
         int First = std::numeric_limits<int>::max();
         int KeptAtEnd = std::numeric_limits<int>::max();
         std::uint64_t Mark = 0;
     };
     ChangedRows GetChangedRows() const noexcept;
-    // Forgets the rows changed, unless more changed since Mark.
-    void ForgetChangedRows(std::uint64_t Mark) noexcept;
+    // The rows changed, which count as unchanged from then on (under FLock, as every change
+    // of rows is, so that none is half taken).
+    ChangedRows TakeChangedRows();
+    // What TakeChangedRows took counts as changed again, with the rows changed since.
+    void RestoreChangedRows(const ChangedRows& Rows);
     // Row's inputs of the fold scan changed (its fold twins written from outside the scan).
     void RowInputsChanged(int Row) noexcept;
     // Counts the invalidations: a state computed from rows read before one must not be
@@ -570,6 +573,13 @@ public:
     {
         return FRowsMovedSince.exchange(std::numeric_limits<int>::max(), std::memory_order_relaxed);
     }
+    // The same for the fold scan, which reads rows by number while it runs: whatever it read
+    // from this row on since the last take may have been another row's.
+    int TakeRowsMovedForScan() noexcept
+    {
+        return FRowsMovedForScan.exchange(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    }
+    int RowsMovedForScan() const noexcept { return FRowsMovedForScan.load(std::memory_order_relaxed); }
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
     void GetCharPosFromXY(int x, int y, int& pos) const;
@@ -815,6 +825,8 @@ private:
     std::atomic<int> FRowsMovedFrom{std::numeric_limits<int>::max()};
     // The same since TakeRowsMovedFrom.
     std::atomic<int> FRowsMovedSince{std::numeric_limits<int>::max()};
+    // The same since TakeRowsMovedForScan.
+    std::atomic<int> FRowsMovedForScan{std::numeric_limits<int>::max()};
     std::int32_t FLockCount = 0;
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock

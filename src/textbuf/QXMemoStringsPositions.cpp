@@ -170,7 +170,7 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 void TQXMemoStrings::ItemsMovedFrom(int From) noexcept
 {
     From = std::max(From, 0);
-    for (std::atomic<int>* record : {&FRowsMovedFrom, &FRowsMovedSince}) {
+    for (std::atomic<int>* record : {&FRowsMovedFrom, &FRowsMovedSince, &FRowsMovedForScan}) {
         int seen = record->load(std::memory_order_relaxed);
         while (From < seen && !record->compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
         }
@@ -219,17 +219,21 @@ TQXMemoStrings::ChangedRows TQXMemoStrings::GetChangedRows() const noexcept
     return rows;
 }
 
-void TQXMemoStrings::ForgetChangedRows(std::uint64_t Mark) noexcept
+TQXMemoStrings::ChangedRows TQXMemoStrings::TakeChangedRows()
 {
-    if (FChangedMark.load() != Mark)
-        return;
+    const auto guard = Guard();
+    ChangedRows rows = GetChangedRows();
     FChangedFrom = std::numeric_limits<int>::max();
     FKeptAtEnd = std::numeric_limits<int>::max();
-    // A change told meanwhile may have been forgotten with the rest: then every row counts.
-    if (FChangedMark.load() != Mark) {
-        FChangedFrom = 0;
-        FKeptAtEnd = 0;
-    }
+    return rows;
+}
+
+void TQXMemoStrings::RestoreChangedRows(const ChangedRows& Rows)
+{
+    const auto guard = Guard();
+    LowerTo(FChangedFrom, Rows.First);
+    LowerTo(FKeptAtEnd, Rows.KeptAtEnd);
+    FChangedMark.fetch_add(1);
 }
 
 void TQXMemoStrings::RowInputsChanged(int Row) noexcept

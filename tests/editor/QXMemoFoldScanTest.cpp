@@ -19,6 +19,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -229,6 +230,28 @@ TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
         EXPECT_EQ(Folds(), c.folds) << int{c.level};
         EXPECT_EQ(Row(0).ceTempListItem, ceClass);
         EXPECT_EQ(Row(4).ceTempListItem, ceClass);
+    }
+}
+
+// A conditional folds to the end at its head's indentation that closes its count. Its id
+// counts as a begin wherever the definition search finds it, as in "#ifdef" and "#ifndef"
+// (the inner conditional's end closed the outer one); an end at another indentation closes
+// nothing, and the count goes on from nothing.
+TEST_F(FoldScanTest, ConditionalsFoldToTheEndAtTheirHeadsIndentationThatClosesTheirCount)
+{
+    const FoldCase cases[] = {
+        {"#ifdef inside #if", {u"#if A", u"#ifdef B", u"x", u"#endif", u"y", u"#endif", u"z"}, "0-5 1-3"},
+        {"#if inside #ifndef", {u"#ifndef A", u"#if B", u"#endif", u"#endif", u"z"}, "0-3 1-2"},
+        {"an end at another indentation",
+         {u" #if A", u"#if B", u"#endif", u"x", u"#endif", u" #endif", u"z"},
+         "0-5 1-2"},
+        {"no end at the head's indentation", {u" #ifdef A", u"x", u"#endif", u"z"}, ""},
+    };
+    UseC({Node(u"#if", u"#if|#ifdef|#ifndef", u"#endif", ceDefine, nltNestedRegionIndent)});
+    for (const FoldCase& c : cases) {
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
     }
 }
 
@@ -596,6 +619,29 @@ void ExpectAScanOfTheRowsAround(FoldMemo& memo, const std::function<void(TQXMemo
     EXPECT_EQ("", memo.Lines()->CheckInvariants());
 }
 
+// An edit of a scanned document, and the most rows the scan after it may go through and
+// whose text it may read.
+struct EditCase {
+    const char* what;
+    std::function<void(TQXMemoStrings&)> edit;
+    int maxRows;
+    int maxRead;
+};
+
+// Edits inside the 1001st of a document of functions (Functions below), and at its end, that
+// cost a scan of the rows around them, followed by those of a case.
+std::vector<EditCase> LocalEdits(std::initializer_list<EditCase> more)
+{
+    std::vector<EditCase> edits{
+        {"a key inside a body", [](TQXMemoStrings& l) { l.InsertAt(5002, u"x", 5); }, 80, 400},
+        {"a key at the end", [](TQXMemoStrings& l) { l.InsertAt(l.Count() - 1, u" ", 2); }, 80, 400},
+        {"a row inserted", [](TQXMemoStrings& l) { l.DoInsert(5003, u"    c = 3;"); }, 80, 400},
+        {"a row deleted", [](TQXMemoStrings& l) { l.DoDelete(5003); }, 80, 400},
+    };
+    edits.insert(edits.end(), more);
+    return edits;
+}
+
 // A document of many functions, each of five rows.
 std::vector<std::u16string> Functions(int n)
 {
@@ -651,33 +697,91 @@ TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
 // the one case that folds rows above the key anew.
 TEST_F(FoldScanTest, AScanAfterAnEditBelowABlockNeverClosedGoesThroughTheRowsAroundItOnly)
 {
-    struct Case {
-        const char* what;
-        std::function<void(TQXMemoStrings&)> edit;
-        int maxRows; // the most rows the scan may go through
-        int maxRead; // the most rows whose text it may read
-    };
     const int all = 10000;
-    const Case cases[] = {
-        {"a key inside a body", [](TQXMemoStrings& l) { l.InsertAt(5002, u"x", 5); }, 80, 400},
-        {"a key at the end", [](TQXMemoStrings& l) { l.InsertAt(l.Count() - 1, u" ", 2); }, 80, 400},
+    const std::vector<EditCase> cases = LocalEdits({
         {"a key in the first function", [](TQXMemoStrings& l) { l.InsertAt(2, u"x", 5); }, 80, 400},
         {"a key below the second open block", [](TQXMemoStrings& l) { l.InsertAt(9002, u"x", 5); }, 80, 400},
-        {"a row inserted", [](TQXMemoStrings& l) { l.DoInsert(5003, u"    c = 3;"); }, 80, 400},
-        {"a row deleted", [](TQXMemoStrings& l) { l.DoDelete(5003); }, 80, 400},
         {"a block opened and closed", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) { b(); }"); }, 80,
          400},
         {"the open block's row taken away", [](TQXMemoStrings& l) { l.Put(102, u"    a = 1;"); }, all,
          4 * all},
         {"a brace closing the open blocks", [](TQXMemoStrings& l) { l.Put(7002, u"    } }"); }, all, 4 * all},
         {"one more block left open", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) {"); }, all, 4 * all},
-    };
+    });
     UseC({kBraces});
-    for (const Case& c : cases) {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::u16string> rows = Functions(2000);
         rows[102] = u"    if (a) {"; // in the 21st function
         rows[8002] = u"    while (b) {";
+        SetText(rows);
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, all));
+
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, c.maxRead);
+    }
+}
+
+// A document with a block left open in every function: every search from a head below the
+// first goes on to the last row, each one deeper than the one above it. A scan of every row
+// still reads each row a few times (it read the rows below each head again, some thousand
+// million rows on a document of a million), and a key costs the rows around it.
+TEST_F(FoldScanTest, ManyBlocksNeverClosedCostAScanOfEveryRowAFewReadsARow)
+{
+    const int all = 10000;
+    const std::vector<EditCase> cases = LocalEdits({
+        {"a block opened and closed", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) { b(); }"); }, 80,
+         400},
+        // The block of the function above closes: it folds anew, above the key.
+        {"a function closed", [](TQXMemoStrings& l) { l.Put(5004, u"}"); }, all, 4 * all},
+    });
+    UseC({kBraces});
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::u16string> rows = Functions(2000);
+        for (std::size_t i = 4; i < rows.size(); i += 5)
+            rows[i] = u"    if (c) { d(); }"; // in place of the function's closing brace
+        SetText(rows);
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, all));
+        EXPECT_LE(memo->RowsRead(), 4 * all);
+        ASSERT_EQ(1999u, zelvo::test::TempFolds(*memo->Lines()).size())
+            << "the one-row blocks but the last row's";
+
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, c.maxRead);
+    }
+}
+
+// A conditional whose count comes to nothing on an end at another indentation than its
+// head's goes on, with no block open, to an end at its head's indentation: none is below it
+// here, and its search reads every row below it. A key below it costs the rows around it all
+// the same: the rows hold where such a search stands open to the end. An end at the head's
+// indentation folds the conditional anew, above the key.
+TEST_F(FoldScanTest, AScanAfterAnEditBelowAConditionalEndedAtAnotherIndentationGoesThroughTheRowsAroundItOnly)
+{
+    const int all = 10000;
+    const std::vector<EditCase> cases = LocalEdits({
+        {"a key inside a conditional below", [](TQXMemoStrings& l) { l.InsertAt(7003, u"x", 5); }, 80, 400},
+        {"a conditional added",
+         [](TQXMemoStrings& l) {
+             l.Put(5002, u"#if C");
+             l.Put(5003, u"#endif");
+         },
+         80, 400},
+        {"a conditional at the head's indentation", [](TQXMemoStrings& l) { l.Put(5002, u" #if C"); }, 80,
+         400},
+        {"an end at the head's indentation", [](TQXMemoStrings& l) { l.Put(5003, u" #endif"); }, all,
+         4 * all},
+    });
+    UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::u16string> rows = Functions(2000);
+        rows[102] = u" #if A";
+        rows[103] = u"#endif";
+        rows[7002] = u"#if B";
+        rows[7003] = u"    b = 3;";
+        rows[7004] = u"#endif";
         SetText(rows);
         memo->Scan();
         ASSERT_EQ(memo->Scanned(), std::make_pair(0, all));
@@ -693,6 +797,7 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
     struct Case {
         const char* what;
         std::function<void()> use;
+        std::vector<std::u16string> more = {}; // pieces of this case besides the common ones
     };
     const Case cases[] = {
         {"braces", [this] { UseC({kBraces}); }},
@@ -714,6 +819,12 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
              UseC({kBraces, Node(u"[", u"[", u"]", ceUnknown, nltNestedRegion),
                    Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
          }},
+        // Conditionals whose ends stand at other indentations than their heads.
+        {"conditionals at several indentations",
+         [this] {
+             UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+         },
+         {u" #if C", u" #if D", u"  #endif", u" #endif", u"#ifdef E", u"#endif", u"#endif"}},
     };
     const std::u16string pieces[] = {
         u"int f(void)",
@@ -746,7 +857,9 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
         for (const unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
             std::mt19937 random(seed);
-            auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+            std::vector<std::u16string> all(std::begin(pieces), std::end(pieces));
+            all.insert(all.end(), c.more.begin(), c.more.end());
+            auto piece = [&] { return all[random() % all.size()]; };
             c.use();
             std::vector<std::u16string> rows;
             for (int i = 0; i < 300; ++i)
@@ -888,6 +1001,36 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+// Keys typed in a row while the thread scans the document (as into a document whose scan of
+// every row takes a minute) no longer throw the scan away: it hands its folds over, and the
+// next scan goes through the rows around the keys only, finding what a scan of every row
+// finds. (Thrown away, the scan began again with every row after each key, and a document
+// typed in faster than its scan never had its folds.)
+TEST_F(FoldScanThreads, KeysTypedWhileTheThreadScansLeaveTheNextScanTheRowsAroundThem)
+{
+    AddBlocks(20000);
+    memo->Scan(); // the rows' states computed, as the window's thread computes them first
+    memo->AskForEveryRow();
+    handOvers = 0;
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    int keys = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        memo->Lines()->Put(3001, ++keys % 2 ? u"  y(\"}\");" : u"  x(\"}\");");
+        return handOvers > 0;
+    }));
+    memo->SuspendThread(true);
+    host.ManualQueue().Drain();
+
+    memo->Scan();
+    const auto [first, end] = memo->Scanned();
+    EXPECT_LE(end - first, 100) << first << "-" << end << " after " << keys << " keys";
+    const std::string found = Twins(*memo->Lines());
+    memo->AskForEveryRow();
+    memo->Scan();
+    EXPECT_EQ(Twins(*memo->Lines()), found);
 }
 
 // The user-interface thread records edits of fold heads and ends (their change history, no
