@@ -89,6 +89,15 @@ void AnswerPrompts(TMainForm& form, int answer, std::vector<std::u16string>* tex
         });
 }
 
+// The settings of one theme of the plain look besides Windows, active, with extra keys.
+Keys ThemeKeys(const std::u16string& theme, Keys extra)
+{
+    extra.insert(extra.begin(), {{u"VisualThemes/Themes", u"Windows," + theme},
+                                 {u"VisualThemes/ActiveTheme", theme},
+                                 {u"VisualThemes/" + theme, u"Windows,VCLStyle"}});
+    return extra;
+}
+
 // Each test leaves the plain look behind for the next.
 class ThemesFormTest : public ::testing::Test {
 protected:
@@ -295,12 +304,8 @@ TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)
 // the selected profile, Delete takes the highest once confirmed, and No changes nothing.
 TEST_F(ThemesFormTest, ProfilesOfAThemeWithoutFileGoByTheirNumbers)
 {
-    const ThemeFolder f(Keys{{u"VisualThemes/Themes", u"Windows,Dusk"},
-                             {u"VisualThemes/ActiveTheme", u"Dusk"},
-                             {u"VisualThemes/Dusk", u"Windows,VCLStyle"},
-                             {u"Theme_Dusk/A", u"0"},
-                             {u"Theme_Dusk #1/A", u"1"},
-                             {u"Theme_Dusk #2/A", u"2"}});
+    const ThemeFolder f(ThemeKeys(
+        u"Dusk", {{u"Theme_Dusk/A", u"0"}, {u"Theme_Dusk #1/A", u"1"}, {u"Theme_Dusk #2/A", u"2"}}));
     TMainForm form(f.folder);
     form.show();
     TMemIniFileW& store = form.SettingsStore();
@@ -437,3 +442,49 @@ TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
 }
 
 } // namespace
+
+namespace {
+
+const zelvo::TListItemEx* Item(const TThemesForm& d, std::u16string_view name)
+{
+    for (const zelvo::TListItemEx& item : d.Items())
+        if (item.Name == name)
+            return &item;
+    return nullptr;
+}
+
+void ChooseHighlighter(TThemesForm& d, int index)
+{
+    d.cboHighlighter->setCurrentIndex(index);
+    emit d.cboHighlighter->activated(index);
+}
+
+} // namespace
+
+// The element rows follow the chosen highlighter: their captions in the list,
+// their colours resolved from the chosen section, the highlighter's own keys marking a row.
+TEST_F(ThemesFormTest, TheElementRowsFollowTheChosenHighlighter)
+{
+    const ThemeFolder f(ThemeKeys(u"Old", {{u"Theme_Old/CommentColor", u"9"},
+                                           {u"Theme_Old/Text_CommentColor", u"10"},
+                                           {u"Theme_Old/Text_CommentColorBk", u"11"}}));
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ASSERT_EQ(d.ListView1->count(), static_cast<int>(d.Items().size()));
+        for (int i = 0; i < d.ListView1->count(); ++i)
+            EXPECT_EQ(d.ListView1->item(i)->text(),
+                      QString::fromStdU16String(d.Items()[static_cast<size_t>(i)].Caption));
+        ASSERT_NE(Item(d, u"Comment"), nullptr);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 9);
+        EXPECT_FALSE(Item(d, u"Comment")->Individual);
+        ChooseHighlighter(d, 2);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 10) << "plain text";
+        EXPECT_EQ(Item(d, u"Comment")->ColorBk, 11);
+        EXPECT_TRUE(Item(d, u"Comment")->Individual);
+        EXPECT_FALSE(Item(d, u"String")->Individual);
+        ChooseHighlighter(d, 0);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 9) << "all languages again";
+        d.btnCancel->click();
+    });
+}

@@ -465,17 +465,16 @@ QString TThemesForm::ChosenStyle() const
     return cboStyles->currentIndex() >= 0 ? cboStyles->currentText() : zelvo::kPlainStyleName;
 }
 
-void TThemesForm::FillElementList()
+void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16string& section)
 {
-    // The rows' captions; their colours come with the element list of its own.
-    ListView1->clear();
     const zelvo::LanguageStores& language = FHost.Language();
-    for (const zelvo::ThemeElement& element :
-         zelvo::ThemeCatalogue(FHost.SettingsFolder(), ChosenHighlighter()))
-        ListView1->addItem(
-            Q(zelvo::ElementCaption(element, [&language](std::u16string_view key, std::u16string_view def) {
-                return language.Text(u"Options Elements", key, def);
-            })));
+    FItems = zelvo::ElementItems(FHost.SettingsStore(), FHost.SettingsFolder(), section, syntax,
+                                 [&language](std::u16string_view key, std::u16string_view def) {
+                                     return language.Text(u"Options Elements", key, def);
+                                 });
+    ListView1->clear();
+    for (const zelvo::TListItemEx& item : FItems)
+        ListView1->addItem(Q(item.Caption));
 }
 
 void TThemesForm::cboThemesSelect(int index)
@@ -494,7 +493,7 @@ void TThemesForm::cboThemesSelect(int index)
     cboStyles->setCurrentIndex(found);
     cboStylesSelect(false);
     cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     LoadTabColors();
     btnApply->setEnabled(true);
 }
@@ -529,7 +528,7 @@ void TThemesForm::cboHighlighterSelect(int index)
 {
     if (index == 1)
         cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
 }
 
 void TThemesForm::cboProfilesSelect(int index)
@@ -537,7 +536,7 @@ void TThemesForm::cboProfilesSelect(int index)
     FModel->ChooseProfile(index);
     if (FModel->ProfileIndex() >= 0)
         FHost.SelectColorSchemeItem(FModel->Profiles()[FModel->ProfileIndex()].profile);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
 }
 
 void TThemesForm::btnNewThemeClick()
@@ -611,7 +610,7 @@ void TThemesForm::ImportTheme()
         FModel->Theme() + number, false, file.toStdU16String());
     if (!result.error.empty())
         FHost.Prompt(QString(), Q(result.error), mbOK, mtError);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(true);
 }
 
@@ -737,7 +736,7 @@ void TThemesForm::showEvent(QShowEvent* event)
     const QRect owner = FHost.Window().frameGeometry();
     move(owner.center() - QPoint(width() / 2, height() / 2));
     cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(false);
     RzPageControl1->setCurrentIndex(std::clamp(place.page, 0, RzPageControl1->count() - 1));
 }

@@ -5,6 +5,7 @@
 // the theme in force; closing in any way reads the store back from disk, so whatever was not
 // applied is dropped.
 #include "platform/SurfaceTypes.h"
+#include "settings/ThemeElementList.h"
 #include "ui/ThemeManager.h"
 
 #include <QDialog>
@@ -79,6 +80,8 @@ public:
     ~TThemesForm() override;
 
     const zelvo::ThemeManagerModel& Model() const { return *FModel; }
+    // The element list's rows as its records.
+    const std::vector<zelvo::TListItemEx>& Items() const { return FItems; }
 
     QLabel* Label1 = nullptr;
     QComboBox* cboThemes = nullptr;
@@ -158,7 +161,7 @@ private:
     std::u16string ElementSection() const;
     std::u16string ChosenHighlighter() const;
     QString ChosenStyle() const;
-    void FillElementList();
+    void FillElementList(const std::u16string& syntax, const std::u16string& section);
     void LoadTabColors();
     void TabFieldsChanged();
     void SaveThemeSettings();
@@ -166,6 +169,8 @@ private:
     zelvo::ThemesFormHost& FHost;
     std::unique_ptr<zelvo::ThemeManagerModel> FModel;
     std::vector<zelvo::HighlighterEntry> FHighlighters;
+    // The element list's rows, one per list row.
+    std::vector<zelvo::TListItemEx> FItems;
     QString FActiveVCLStyle;
     QString FThemeAuthor, FThemeDesc, FThemeName;
     // The tab preview's strip and document colours under the chosen style and theme.
