@@ -95,18 +95,96 @@ void LoadElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16s
     item.Individual = !highlighter.empty() && HasOwnKeys(ini, section, highlighter, item);
 }
 
-std::vector<TListItemEx> ElementItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
+std::vector<TListItemEx> ElementItems(TCustomIniFile& ini, const std::vector<ThemeElement>& elements,
                                       std::u16string_view section, std::u16string_view highlighter,
                                       const CaptionLookup& lookup)
 {
     std::vector<TListItemEx> items;
-    for (const ThemeElement& element : ThemeCatalogue(settingsFolder, highlighter)) {
+    for (const ThemeElement& element : elements) {
         TListItemEx item;
         item.Caption = ElementCaption(element, lookup);
         LoadElementItem(ini, section, highlighter, element, item);
         items.push_back(std::move(item));
     }
     return items;
+}
+
+void StoreElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16string_view prefix,
+                      const TListItemEx& item)
+{
+    const TElementType kind = item.ElementType;
+    auto write = [&](std::u16string_view attribute, std::int32_t value) {
+        ini.WriteInteger(section, JoinedText({prefix, item.Name, attribute}), value);
+    };
+    auto flag = [&](std::u16string_view attribute, bool on) { write(attribute, on ? 1 : 0); };
+    const bool backgroundCell = kind == elmBackground || kind == elmSyntax || kind == elmColor ||
+                                kind == elmColorX || kind == elmGutter || kind == elmColorXX ||
+                                kind == elmColorSelection || kind == elmBraceHighlight ||
+                                kind == elmColorStyleCheckbox;
+    if (kind == elmColorSelection)
+        write(u"ColorBkT", static_cast<std::int32_t>(item.ColorBkT));
+    if (backgroundCell)
+        write(u"ColorBk", static_cast<std::int32_t>(item.ColorBk));
+    if (kind != elmBackground && kind != elmGutterFold)
+        write(u"Color", static_cast<std::int32_t>(item.Color));
+    switch (kind) {
+    case elmSyntax:
+    case elmColorStyleCheckbox:
+        flag(u"Bold", item.FontBold);
+        flag(u"Italic", item.FontItalic);
+        flag(u"Underline", item.FontUnderline);
+        if (kind == elmColorStyleCheckbox)
+            flag(u"ColorBraces", item.ColorBraces);
+        break;
+    case elmGutter:
+        flag(u"ColorGradient", item.ColorGradient);
+        break;
+    case elmColorXX:
+        flag(u"ColorEnabled", item.ColorGradient);
+        break;
+    case elmColorSelection:
+        flag(u"ColorTransparent", item.ColorTransparent);
+        flag(u"WindowEdge", item.WindowEdge);
+        flag(u"CtrlChars", item.CtrlChars);
+        break;
+    case elmBraceHighlight:
+        ini.WriteInteger(section, JoinedText({item.Name, u"BoldText"}), item.FontBold ? 1 : 0);
+        ini.WriteInteger(section, JoinedText({item.Name, u"Underlined"}), item.FontUnderline ? 1 : 0);
+        ini.WriteInteger(section, JoinedText({item.Name, u"Framed"}), item.FontItalic ? 1 : 0);
+        break;
+    case elmGutterLine:
+    case elmMarginLine:
+    case elmCursorLine:
+        write(u"Type", item.LineStyle);
+        break;
+    case elmGutterFold:
+        write(u"NodeType", item.NodeStyle);
+        break;
+    default:
+        break;
+    }
+}
+
+void ResetElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16string_view highlighter,
+                      const ThemeElement& element, TListItemEx& item)
+{
+    for (std::u16string_view attribute :
+         {u"Color", u"ColorBk", u"Bold", u"Italic", u"Underline", u"ColorGradient", u"Type", u"NodeType",
+          u"ColorTransparent", u"WindowEdge", u"CtrlChars", u"ColorBraces"})
+        ini.DeleteKey(section, JoinedText({highlighter, u"_", item.Name, attribute}));
+    LoadElementItem(ini, section, highlighter, element, item);
+}
+
+std::u16string ColorSeedText(TColor color)
+{
+    const TColor rgb = ColorToRGB(color == clNone ? clWindow : color);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int channel : {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)}) {
+        text += kDigits[(channel >> 4) & 15];
+        text += kDigits[channel & 15];
+    }
+    return text;
 }
 
 } // namespace zelvo

@@ -38,14 +38,27 @@ struct TListItemEx {
 
 using CaptionLookup = std::function<std::u16string(std::u16string_view key, std::u16string_view def)>;
 
-// The rows for a highlighter (empty for all languages) in a theme section, captions read
-// through lookup ([Options Elements] key, default).
-std::vector<TListItemEx> ElementItems(TCustomIniFile& ini, std::u16string_view settingsFolder,
+// The rows of the catalogue's elements for a highlighter (empty for all languages) in a theme
+// section, captions read through lookup ([Options Elements] key, default).
+std::vector<TListItemEx> ElementItems(TCustomIniFile& ini, const std::vector<ThemeElement>& elements,
                                       std::u16string_view section, std::u16string_view highlighter,
                                       const CaptionLookup& lookup);
 
 // Reads an item's attributes from the section again, as the catalogue resolves them.
 void LoadElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16string_view highlighter,
                      const ThemeElement& element, TListItemEx& item);
+
+// Writes the keys of an item that its row edits into section, each named prefix + element
+// name + attribute; the brace highlight's marks are always the theme's own.
+void StoreElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16string_view prefix,
+                      const TListItemEx& item);
+
+// Deletes the highlighter's keys of the element from section and reads the item again, so that
+// it shows what the editors then use.
+void ResetElementItem(TCustomIniFile& ini, std::u16string_view section, std::u16string_view highlighter,
+                      const ThemeElement& element, TListItemEx& item);
+
+// The RRGGBB digits of the colour a cell shows: a system colour resolved, none as the window.
+std::u16string ColorSeedText(TColor color);
 
 } // namespace zelvo

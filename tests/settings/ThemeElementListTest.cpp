@@ -29,7 +29,7 @@ std::u16string Caption(std::u16string_view key, std::u16string_view def)
 std::vector<TListItemEx> Rows(std::u16string text, std::u16string_view highlighter)
 {
     const auto ini = test::IniFrom(text);
-    return ElementItems(*ini, u"/nonexistent", u"Theme_T", highlighter, Caption);
+    return ElementItems(*ini, ThemeCatalogue(u"/nonexistent", highlighter), u"Theme_T", highlighter, Caption);
 }
 
 const TListItemEx& Row(const std::vector<TListItemEx>& rows, std::u16string_view name, TElementType kind)
