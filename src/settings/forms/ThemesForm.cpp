@@ -666,6 +666,8 @@ void TThemesForm::DrawElementRow(QPainter& painter, int row, const QRect& rect, 
     const auto shown = [](TColor c) { return zelvo::ToQColor(c == clNone ? clWindow : c); };
 
     painter.save();
+    // The texts were measured in the list's font.
+    painter.setFont(ListView1->font());
     painter.fillRect(rect, selected ? palette.color(QPalette::Highlight) : B);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const zelvo::ElementPiece& p : ElementRowParts(row, rect)) {
@@ -682,8 +684,15 @@ void TThemesForm::DrawElementRow(QPainter& painter, int row, const QRect& rect, 
                            : selected && p.kind == zelvo::ElementPieceKind::Caption
                                ? palette.color(QPalette::HighlightedText)
                                : T);
-            painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             QFontMetrics(painter.font()).elidedText(Q(p.text), Qt::ElideRight, r.width()));
+            // Only the caption is cut to its column; a label was measured for its room, and a
+            // device of another resolution (a grab, a printer) may set it a little wider.
+            if (p.kind == zelvo::ElementPieceKind::Caption)
+                painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 QFontMetrics(painter.font(), painter.device())
+                                     .elidedText(Q(p.text), Qt::ElideRight, r.width()));
+            else
+                painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                                 Q(p.text));
             break;
         case zelvo::ElementPieceKind::ColorCell:
             painter.setPen(cellFrame);
