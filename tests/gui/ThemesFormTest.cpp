@@ -6,6 +6,7 @@
 #include "platform/qt/QtSurface.h"
 #include "settings/forms/ColorThemeForm.h"
 #include "settings/forms/ThemesForm.h"
+#include "settings/forms/WebColorDlg.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/forms/InputQuery.h"
@@ -26,6 +27,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -87,6 +91,15 @@ void AnswerPrompts(TMainForm& form, int answer, std::vector<std::u16string>* tex
                 texts->emplace_back(text);
             return answer;
         });
+}
+
+// The settings of one theme of the plain look besides Windows, active, with extra keys.
+Keys ThemeKeys(const std::u16string& theme, Keys extra)
+{
+    extra.insert(extra.begin(), {{u"VisualThemes/Themes", u"Windows," + theme},
+                                 {u"VisualThemes/ActiveTheme", theme},
+                                 {u"VisualThemes/" + theme, u"Windows,VCLStyle"}});
+    return extra;
 }
 
 // Each test leaves the plain look behind for the next.
@@ -295,12 +308,8 @@ TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)
 // the selected profile, Delete takes the highest once confirmed, and No changes nothing.
 TEST_F(ThemesFormTest, ProfilesOfAThemeWithoutFileGoByTheirNumbers)
 {
-    const ThemeFolder f(Keys{{u"VisualThemes/Themes", u"Windows,Dusk"},
-                             {u"VisualThemes/ActiveTheme", u"Dusk"},
-                             {u"VisualThemes/Dusk", u"Windows,VCLStyle"},
-                             {u"Theme_Dusk/A", u"0"},
-                             {u"Theme_Dusk #1/A", u"1"},
-                             {u"Theme_Dusk #2/A", u"2"}});
+    const ThemeFolder f(ThemeKeys(
+        u"Dusk", {{u"Theme_Dusk/A", u"0"}, {u"Theme_Dusk #1/A", u"1"}, {u"Theme_Dusk #2/A", u"2"}}));
     TMainForm form(f.folder);
     form.show();
     TMemIniFileW& store = form.SettingsStore();
@@ -436,3 +445,291 @@ TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
 }
 
 } // namespace
+
+namespace {
+
+const zelvo::TListItemEx* Item(const TThemesForm& d, std::u16string_view name)
+{
+    for (const zelvo::TListItemEx& item : d.Items())
+        if (item.Name == name)
+            return &item;
+    return nullptr;
+}
+
+void ChooseHighlighter(TThemesForm& d, int index)
+{
+    d.cboHighlighter->setCurrentIndex(index);
+    emit d.cboHighlighter->activated(index);
+}
+
+} // namespace
+
+// The element rows follow the chosen highlighter: their captions in the list,
+// their colours resolved from the chosen section, the highlighter's own keys marking a row.
+TEST_F(ThemesFormTest, TheElementRowsFollowTheChosenHighlighter)
+{
+    const ThemeFolder f(ThemeKeys(u"Old", {{u"Theme_Old/CommentColor", u"9"},
+                                           {u"Theme_Old/Text_CommentColor", u"10"},
+                                           {u"Theme_Old/Text_CommentColorBk", u"11"}}));
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ASSERT_EQ(d.ListView1->count(), static_cast<int>(d.Items().size()));
+        for (int i = 0; i < d.ListView1->count(); ++i)
+            EXPECT_EQ(d.ListView1->item(i)->text(),
+                      QString::fromStdU16String(d.Items()[static_cast<size_t>(i)].Caption));
+        ASSERT_NE(Item(d, u"Comment"), nullptr);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 9);
+        EXPECT_FALSE(Item(d, u"Comment")->Individual);
+        ChooseHighlighter(d, 2);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 10) << "plain text";
+        EXPECT_EQ(Item(d, u"Comment")->ColorBk, 11);
+        EXPECT_TRUE(Item(d, u"Comment")->Individual);
+        EXPECT_FALSE(Item(d, u"String")->Individual);
+        ChooseHighlighter(d, 0);
+        EXPECT_EQ(Item(d, u"Comment")->Color, 9) << "all languages again";
+        d.btnCancel->click();
+    });
+}
+
+namespace {
+
+int RowOf(const TThemesForm& d, std::u16string_view name, zelvo::TElementType kind)
+{
+    for (size_t i = 0; i < d.Items().size(); ++i)
+        if (d.Items()[i].Name == name && d.Items()[i].ElementType == kind)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The elements page shown with a row in view; its rectangle in the list's viewport.
+QRect ShowRow(TThemesForm& d, int row)
+{
+    d.RzPageControl1->setCurrentWidget(d.TabSheet5);
+    d.ListView1->scrollToItem(d.ListView1->item(row));
+    return d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
+}
+
+// The middle of the part with that code in a row.
+QPoint PartCentre(const TThemesForm& d, int row, const QRect& rect, int code)
+{
+    for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect))
+        if (p.code == code)
+            return {(p.rect.Left + p.rect.Right) / 2, (p.rect.Top + p.rect.Bottom) / 2};
+    ADD_FAILURE() << "no part " << code << " in row " << row;
+    return {};
+}
+
+} // namespace
+
+// A row is drawn where the hit test finds its parts: the colour and background cells hold the
+// element's colours, the caption is in the element column.
+TEST_F(ThemesFormTest, TheElementRowsAreDrawnWhereTheirPartsAre)
+{
+    const ThemeFolder f(ThemeKeys(u"Old", {{u"Theme_Old/CommentColor", u"255"},
+                                           {u"Theme_Old/CommentColorBk", u"16711680"},
+                                           {u"Theme_Old/StringColorBk", u"536870911"}}));
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        d.resize(900, 600);
+        const int comment = RowOf(d, u"Comment", zelvo::elmSyntax);
+        ASSERT_GE(comment, 0);
+        const QRect rect = ShowRow(d, comment);
+        const QImage image = d.ListView1->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        auto pixel = [&](QPoint p) { return image.pixelColor(int(p.x() * ratio), int(p.y() * ratio)); };
+        const QPoint colour = PartCentre(d, comment, rect, zelvo::epColor);
+        EXPECT_EQ(d.ElementPartAt(colour.x(), colour.y()), zelvo::epColor);
+        EXPECT_EQ(pixel(colour), QColor(255, 0, 0));
+        EXPECT_EQ(pixel(PartCentre(d, comment, rect, zelvo::epColorBk)), QColor(0, 0, 255));
+        const int string = RowOf(d, u"String", zelvo::elmSyntax);
+        const QRect stringRect = d.ListView1->visualRect(d.ListView1->model()->index(string, 0));
+        EXPECT_EQ(pixel(PartCentre(d, string, stringRect, zelvo::epColorBk)), zelvo::ToQColor(clWindow))
+            << "none shows the window colour";
+        EXPECT_EQ(d.ElementPartAt(rect.left() + 1, rect.center().y()), zelvo::epNone)
+            << "all languages: no marker";
+        d.btnCancel->click();
+    });
+}
+
+namespace {
+
+// Answers the web colour dialog: keeps the colour it was opened on and chooses code with OK.
+struct ColorAnswer {
+    QString code = QStringLiteral("#123456");
+    std::vector<std::u16string> seeds;
+    bool alphaShown = false;
+
+    void operator()(QWidget* modal)
+    {
+        auto* dialog = qobject_cast<TWebColorForm*>(modal);
+        if (!dialog)
+            return;
+        seeds.push_back(dialog->FInitColorString);
+        alphaShown = alphaShown || !dialog->TrackBar4->isHidden() || !dialog->LabelAlpha->isHidden();
+        dialog->Edit1->setText(code);
+        emit dialog->Edit1->textEdited(code);
+        dialog->btnOK->click();
+    }
+};
+
+// Clicks the part with that code of a row.
+void ClickPart(TThemesForm& d, std::u16string_view name, zelvo::TElementType kind, int code)
+{
+    const int row = RowOf(d, name, kind);
+    ASSERT_GE(row, 0) << std::string(name.begin(), name.end());
+    const QRect rect = ShowRow(d, row);
+    const QPoint p = PartCentre(d, row, rect, code);
+    ASSERT_EQ(d.ElementPartAt(p.x(), p.y()), code);
+    QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, {}, p);
+}
+
+} // namespace
+
+// Picking colours through the web colour dialog, without its alpha: the dialog starts on the
+// colour the cell shows, the chosen one is written at once, into the highlighter's keys when
+// one is chosen, except for the tag highlights; the marker click takes the highlighter's keys
+// away and shows the theme's values again.
+TEST_F(ThemesFormTest, ColoursArePickedIntoTheChosenSectionAndTheMarkerResetsThem)
+{
+    const ThemeFolder f(ThemeKeys(
+        u"Old", {{u"Theme_Old/SearchColorBk", u"536870911"}, {u"Theme_Old/DefaultColorBk", u"-16777211"}}));
+    TMainForm form(f.folder);
+    form.show();
+    TMemIniFileW& store = form.SettingsStore();
+    ColorAnswer colours;
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            d.resize(1000, 600);
+            const std::u16string before = zelvo::test::IniDump(store);
+            // All languages: no marker, nothing at the row's left edge.
+            const int comment = RowOf(d, u"Comment", zelvo::elmSyntax);
+            const QRect rect = ShowRow(d, comment);
+            QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, {},
+                              QPoint(rect.left() + 1, rect.center().y()));
+            // A background that is none, on a row without the box: nothing to pick.
+            ClickPart(d, u"Search", zelvo::elmColorXX, zelvo::epColorBk);
+            EXPECT_EQ(zelvo::test::IniDump(store), before);
+            EXPECT_TRUE(colours.seeds.empty());
+
+            // The dialog starts on the colour shown: Comment's default, a none background
+            // shown as the window, the window colour itself.
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epColor);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Old", u"CommentColor", 0), 0x563412);
+            // The background box on: the background stays none until one is picked; off: none.
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epEnableColorBk);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Old", u"CommentColorBk", 0), 536870911);
+            EXPECT_TRUE(Item(d, u"Comment")->EnableColorBk);
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epColorBk);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Old", u"CommentColorBk", 0), 0x563412);
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epEnableColorBk);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Old", u"CommentColorBk", 0), 536870911);
+            ClickPart(d, u"Default", zelvo::elmBackground, zelvo::epColorBk);
+            const std::u16string window = zelvo::ColorSeedText(clWindow);
+            EXPECT_EQ(colours.seeds, (std::vector<std::u16string>{u"008000", window, window}));
+            EXPECT_EQ(window, u"FFFFFF") << "the plain look's window";
+            EXPECT_FALSE(colours.alphaShown);
+
+            // Plain text: the highlighter's keys, the row its own; the marker takes them away.
+            ChooseHighlighter(d, 2);
+            store.DeleteKey(u"Theme_Old", u"CommentColor");
+            store.DeleteKey(u"Theme_Old", u"CommentColorBk");
+            ChooseHighlighter(d, 2);
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epColor);
+            EXPECT_EQ(store.ReadInteger(u"Theme_Old", u"Text_CommentColor", 0), 0x563412);
+            EXPECT_TRUE(Item(d, u"Comment")->Individual);
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epIndividual);
+            EXPECT_FALSE(store.ValueExists(u"Theme_Old", u"Text_CommentColor"));
+            EXPECT_FALSE(store.ValueExists(u"Theme_Old", u"Text_CommentColorBk"));
+            EXPECT_FALSE(Item(d, u"Comment")->Individual);
+            EXPECT_EQ(Item(d, u"Comment")->Color, 0x008000) << "the catalogue's default, not a fixed red";
+            EXPECT_EQ(Item(d, u"Comment")->ColorBk, clNone);
+            d.btnCancel->click();
+        },
+        std::ref(colours));
+}
+
+// The boxes, choices and buttons of the rows: each click changes its element and writes it at
+// once; the line styles and fold-mark styles go round, the brace marks are the theme's own.
+TEST_F(ThemesFormTest, TheRowsBoxesAndButtonsChangeTheirElementAtOnce)
+{
+    const ThemeFolder f(ThemeKeys(u"Old", {{u"VisualThemes/ActiveColorScheme", u"2"},
+                                           {u"Theme_Old #2/SelectionColorTransparent", u"1"},
+                                           {u"Theme_Old #2/GutterLineNodeType", u"0"}}));
+    TMainForm form(f.folder);
+    form.show();
+    TMemIniFileW& store = form.SettingsStore();
+    ColorAnswer colours;
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            d.resize(1000, 600);
+            const std::u16string_view section = u"Theme_Old #2";
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epColor);
+            EXPECT_EQ(store.ReadInteger(section, u"CommentColor", 0), 0x563412)
+                << "the active profile's section";
+            EXPECT_NE(store.ReadInteger(u"Theme_Old", u"CommentColor", 0), 0x563412);
+            ClickPart(d, u"Comment", zelvo::elmSyntax, zelvo::epItalic);
+            EXPECT_EQ(store.ReadInteger(section, u"CommentItalic", 0), 1);
+
+            // The cursor guide only goes between dotted and solid; the other lines reach none.
+            std::vector<int> styles;
+            for (int code : {zelvo::epCursorLinePlus, zelvo::epCursorLinePlus, zelvo::epCursorLineMinus,
+                             zelvo::epCursorLineMinus}) {
+                ClickPart(d, u"CursorLine", zelvo::elmCursorLine, code);
+                styles.push_back(store.ReadInteger(section, u"CursorLineType", -1));
+            }
+            EXPECT_EQ(styles, (std::vector<int>{2, 1, 2, 1}));
+            styles.clear();
+            for (int code : {zelvo::epGutterLineMinus, zelvo::epGutterLineMinus, zelvo::epGutterLinePlus}) {
+                ClickPart(d, u"GutterLine", zelvo::elmGutterLine, code);
+                styles.push_back(store.ReadInteger(section, u"GutterLineType", -1));
+            }
+            EXPECT_EQ(styles, (std::vector<int>{0, 2, 0}));
+            ClickPart(d, u"RightMarginLine", zelvo::elmMarginLine, zelvo::epMarginLinePlus);
+            EXPECT_EQ(store.ReadInteger(section, u"RightMarginLineType", -1), 2);
+
+            // The fold marks: "−" at 0 gives the last style, "+" there the first again.
+            const int fold = RowOf(d, u"GutterLine", zelvo::elmGutterFold);
+            auto foldText = [&] {
+                for (const zelvo::ElementPiece& p : d.ElementRowParts(fold, ShowRow(d, fold)))
+                    if (p.kind == zelvo::ElementPieceKind::FoldText)
+                        return p.text;
+                return std::u16string();
+            };
+            EXPECT_EQ(foldText(), u"( 0 / 13 )");
+            ClickPart(d, u"GutterLine", zelvo::elmGutterFold, zelvo::epFoldMinus);
+            EXPECT_EQ(store.ReadInteger(section, u"GutterLineNodeType", -1), 13);
+            EXPECT_EQ(foldText(), u"( 13 / 13 )");
+            ClickPart(d, u"GutterLine", zelvo::elmGutterFold, zelvo::epFoldPlus);
+            EXPECT_EQ(store.ReadInteger(section, u"GutterLineNodeType", -1), 0);
+
+            // The selection's background cell picks its transparent background while that is on.
+            ClickPart(d, u"Selection", zelvo::elmColorSelection, zelvo::epColorBk);
+            EXPECT_EQ(store.ReadInteger(section, u"SelectionColorBkT", 0), 0x563412);
+            ClickPart(d, u"Selection", zelvo::elmColorSelection, zelvo::epWindowEdge);
+            EXPECT_EQ(store.ReadInteger(section, u"SelectionWindowEdge", -1), 0);
+
+            // A highlighter chosen: the brace marks and the tag highlight stay the theme's own.
+            const int html = d.cboHighlighter->findText(QStringLiteral("HTML"));
+            ASSERT_GT(html, 1);
+            ChooseHighlighter(d, html);
+            ClickPart(d, u"BraceHighlight", zelvo::elmBraceHighlight, zelvo::epBraceFrame);
+            EXPECT_EQ(store.ReadInteger(section, u"BraceHighlightFramed", -1), 1);
+            EXPECT_EQ(store.ReadInteger(section, u"BraceHighlightBoldText", -1), 0);
+            EXPECT_EQ(store.ReadInteger(section, u"BraceHighlightUnderlined", -1), 0);
+            EXPECT_FALSE(store.ValueExists(section, u"HTML_BraceHighlightFramed"));
+            ClickPart(d, u"HighlightHTMLTag", zelvo::elmColor, zelvo::epColor);
+            EXPECT_EQ(store.ReadInteger(section, u"HighlightHTMLTagColor", 0), 0x563412);
+            EXPECT_FALSE(store.ValueExists(section, u"HTML_HighlightHTMLTagColor"));
+            EXPECT_FALSE(Item(d, u"HighlightHTMLTag")->Individual);
+            ClickPart(d, u"String", zelvo::elmSyntax, zelvo::epBold);
+            EXPECT_EQ(store.ReadInteger(section, u"HTML_StringBold", 0), 1);
+            EXPECT_TRUE(Item(d, u"String")->Individual);
+            EXPECT_TRUE(d.btnApply->isEnabled());
+            d.btnCancel->click();
+        },
+        std::ref(colours));
+}

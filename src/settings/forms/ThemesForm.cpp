@@ -10,6 +10,10 @@
 #include "settings/ThemeSettings.h"
 #include "settings/forms/ColorThemeForm.h"
 #include "settings/forms/ThemesFormHost.h"
+#include "settings/forms/WebColorDlg.h"
+#include "settings/forms/WebColorFormHost.h"
+#include "platform/Surface.h"
+#include "view/FoldMarkIcon.h"
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/InputQuery.h"
@@ -35,10 +39,13 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QToolTip>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,6 +153,108 @@ void TTabPreview::paintEvent(QPaintEvent*)
 }
 
 // ---- TThemesForm
+
+namespace {
+
+// Draws the element rows through the theme manager, which knows their parts.
+class ElementRowDelegate final : public QStyledItemDelegate {
+public:
+    ElementRowDelegate(const TThemesForm& form, QObject* parent) : QStyledItemDelegate(parent), FForm(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FForm.DrawElementRow(*painter, index.row(), option.rect,
+                             option.state.testFlag(QStyle::State_Selected));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        const int box = zelvo::ElementBoxSize(FForm.logicalDpiY());
+        return {text.width(), std::max(text.height(), box + 6)};
+    }
+
+private:
+    const TThemesForm& FForm;
+};
+
+// The theme manager as the web colour dialog sees it.
+class ThemesColorHost final : public zelvo::WebColorFormHost {
+public:
+    ThemesColorHost(QWidget& window, zelvo::ThemesFormHost& host) : FWindow(window), FHost(host) {}
+    QWidget& Window() override { return FWindow; }
+    TCustomIniFile& SettingsStore() const override { return FHost.SettingsStore(); }
+    std::u16string LanguageText(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view def) const override
+    {
+        return FHost.Language().Text(section, key, def);
+    }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
+    {
+        return FHost.Prompt(caption, prompt, buttons, type);
+    }
+    int ToolbarImageSize() const override { return zelvo::ScaleFrom96(16, FHost.MonitorDpi()); }
+
+private:
+    QWidget& FWindow;
+    zelvo::ThemesFormHost& FHost;
+};
+
+// The [Hints] key of a part of an element row; empty for the parts without a hint.
+std::u16string_view HintKey(int code)
+{
+    switch (code) {
+    case zelvo::epColor:
+        return u"400";
+    case zelvo::epEnableColorBk:
+        return u"401";
+    case zelvo::epColorBk:
+        return u"402";
+    case zelvo::epBold:
+        return u"403";
+    case zelvo::epItalic:
+        return u"404";
+    case zelvo::epUnderline:
+        return u"405";
+    case zelvo::epIndividual:
+        return u"406";
+    case zelvo::epGradient:
+        return u"407";
+    case zelvo::epGutterLinePlus:
+    case zelvo::epGutterLineMinus:
+    case zelvo::epMarginLinePlus:
+    case zelvo::epMarginLineMinus:
+    case zelvo::epCursorLinePlus:
+    case zelvo::epCursorLineMinus:
+        return u"408";
+    case zelvo::epFoldMinus:
+    case zelvo::epFoldPlus:
+        return u"409";
+    default:
+        return {};
+    }
+}
+
+QRectF Inner(const TRect& r)
+{
+    // Half a pixel in, so that one-pixel frames fall on whole pixels.
+    return {r.Left + 0.5, r.Top + 0.5, r.Width() - 1.0, r.Height() - 1.0};
+}
+
+// A plus or minus without a box.
+void DrawPlusMinus(QPainter& painter, const TRect& r, const QColor& color, bool plus, int dpi)
+{
+    const double scale = dpi / 96.0;
+    const QRectF f = Inner(r);
+    const double d = 3 * scale;
+    painter.setPen(QPen(color, std::max(1.0, std::trunc(scale))));
+    painter.drawLine(QPointF(f.left() + d, f.center().y()), QPointF(f.right() - d, f.center().y()));
+    if (plus)
+        painter.drawLine(QPointF(f.center().x(), f.top() + d), QPointF(f.center().x(), f.bottom() - d));
+}
+
+} // namespace
 
 QString TThemesForm::Text(std::u16string_view section, std::u16string_view key, std::u16string_view def) const
 {
@@ -353,6 +462,25 @@ void TThemesForm::BuildElementsPage()
     mProfileDelete->setObjectName(QStringLiteral("mProfileDelete"));
     ListView1 = new QListWidget(TabSheet5);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setUniformItemSizes(true);
+    ListView1->setMouseTracking(true);
+    ListView1->setItemDelegate(new ElementRowDelegate(*this, ListView1));
+    ListView1->viewport()->installEventFilter(this);
+    auto label = [this](std::u16string_view section, std::u16string_view key, std::u16string def) {
+        return FHost.Language().Text(section, key, def);
+    };
+    FLabels.highlightBraces = label(u"Options EditMisc", u"011", FLabels.highlightBraces);
+    FLabels.gradient = label(u"Options Text Margin", u"016", FLabels.gradient);
+    FLabels.enable = label(u"Options Text Margin", u"035", FLabels.enable);
+    FLabels.transparent = label(u"Misc", u"433", FLabels.transparent);
+    FLabels.windowEdge = label(u"Misc", u"369", FLabels.windowEdge);
+    FLabels.ctrlChars = label(u"Options EditMisc", u"101", FLabels.ctrlChars);
+    FLabels.bold = label(u"Options SynFiles", u"004", FLabels.bold);
+    FLabels.underline = label(u"Options SynFiles", u"006", FLabels.underline);
+    FLabels.frame = label(u"Options SynFiles", u"008", FLabels.frame);
+    FLabels.none = label(u"Options Text Margin", u"011", FLabels.none);
+    FIndividualIcon = QIcon(Q(FHost.SettingsFolder()) + QStringLiteral("/Images/Individual.svg"));
 
     auto* row = new QHBoxLayout();
     row->addWidget(lblHighlighterInfo);
@@ -465,17 +593,324 @@ QString TThemesForm::ChosenStyle() const
     return cboStyles->currentIndex() >= 0 ? cboStyles->currentText() : zelvo::kPlainStyleName;
 }
 
-void TThemesForm::FillElementList()
+void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16string& section)
 {
-    // The rows' captions; their colours come with the element list of its own.
-    ListView1->clear();
     const zelvo::LanguageStores& language = FHost.Language();
-    for (const zelvo::ThemeElement& element :
-         zelvo::ThemeCatalogue(FHost.SettingsFolder(), ChosenHighlighter()))
-        ListView1->addItem(
-            Q(zelvo::ElementCaption(element, [&language](std::u16string_view key, std::u16string_view def) {
-                return language.Text(u"Options Elements", key, def);
-            })));
+    FElements = zelvo::ThemeCatalogue(FHost.SettingsFolder(), syntax);
+    FItems = zelvo::ElementItems(FHost.SettingsStore(), FElements, section, syntax,
+                                 [&language](std::u16string_view key, std::u16string_view def) {
+                                     return language.Text(u"Options Elements", key, def);
+                                 });
+    ListView1->clear();
+    for (const zelvo::TListItemEx& item : FItems)
+        ListView1->addItem(Q(item.Caption));
+}
+
+std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
+{
+    if (row < 0 || row >= static_cast<int>(FItems.size()))
+        return {};
+    const int dpi = logicalDpiY();
+    zelvo::ElementRowMetrics m;
+    m.row = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+    m.columns = zelvo::ElementColumnWidths(width(), ListView1->viewport()->width(), dpi);
+    m.box = zelvo::ElementBoxSize(dpi);
+    // Entries 0 and 1 are all languages and the separator.
+    m.marker = cboHighlighter->currentIndex() > 1 ? zelvo::ScaleFrom96(16, dpi) : 0;
+    const QFontMetrics metrics(ListView1->font());
+    return zelvo::ElementRowLayout(
+        FItems[static_cast<size_t>(row)], m, FLabels,
+        [&metrics](std::u16string_view text) { return metrics.horizontalAdvance(Q(text)); });
+}
+
+void TThemesForm::DrawFoldPreviews(QPainter& painter, const zelvo::TListItemEx& item, const TRect& rect) const
+{
+    const int dpi = logicalDpiY();
+    const int s = zelvo::ElementBoxSize(dpi);
+    const QPalette& palette = ListView1->palette();
+    const TColor text = zelvo::FromQColor(palette.color(QPalette::Text));
+    const TColor background = zelvo::FromQColor(palette.color(QPalette::Base));
+    const int left = rect.Left + (rect.Width() - 2 * s - 4) / 2;
+    const int top = rect.Top + (rect.Height() - s) / 2;
+    const TRect bounds{0, 0, painter.device()->width(), painter.device()->height()};
+    const std::unique_ptr<zelvo::Surface> canvas = zelvo::CreatePainterSurface(painter, bounds, dpi);
+    for (int state : {1, 2}) {
+        const int x = left + (state - 1) * (s + 4);
+        const TColor color =
+            zelvo::FoldIconColor(item.NodeStyle, state == 1, clNone, item.Color, text, background);
+        zelvo::DrawFoldIcon(*canvas, color, state, item.NodeStyle, {x, top, x + s, top + s}, dpi / 96.0);
+    }
+}
+
+int TThemesForm::ElementPartAt(int x, int y) const
+{
+    const QModelIndex index = ListView1->indexAt(QPoint(x, y));
+    if (!index.isValid())
+        return zelvo::epNone;
+    return zelvo::ElementPartAt(ElementRowParts(index.row(), ListView1->visualRect(index)), x, y);
+}
+
+void TThemesForm::DrawElementRow(QPainter& painter, int row, const QRect& rect, bool selected) const
+{
+    if (row < 0 || row >= static_cast<int>(FItems.size()))
+        return;
+    const zelvo::TListItemEx& item = FItems[static_cast<size_t>(row)];
+    const QPalette& palette = ListView1->palette();
+    const QColor B = palette.color(QPalette::Base);
+    const QColor T = palette.color(QPalette::Text);
+    const QColor F = palette.color(QPalette::Dark);
+    const TColor b = zelvo::FromQColor(B), t = zelvo::FromQColor(T);
+    const QColor cellFrame = zelvo::ToQColor(zelvo::MixColors(b, 0xA4A0A0, 60));
+    const QColor soft = zelvo::ToQColor(zelvo::MixColors(t, b, 60));
+    const int dpi = logicalDpiY();
+    const auto shown = [](TColor c) { return zelvo::ToQColor(c == clNone ? clWindow : c); };
+
+    painter.save();
+    // The texts were measured in the list's font.
+    painter.setFont(ListView1->font());
+    painter.fillRect(rect, selected ? palette.color(QPalette::Highlight) : B);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const zelvo::ElementPiece& p : ElementRowParts(row, rect)) {
+        const QRect r(p.rect.Left, p.rect.Top, p.rect.Width(), p.rect.Height());
+        switch (p.kind) {
+        case zelvo::ElementPieceKind::Marker:
+            if (p.code == zelvo::epNone)
+                FIndividualIcon.paint(&painter, r, Qt::AlignCenter, p.on ? QIcon::Normal : QIcon::Disabled);
+            break;
+        case zelvo::ElementPieceKind::Caption:
+        case zelvo::ElementPieceKind::Label:
+        case zelvo::ElementPieceKind::FoldText:
+            painter.setPen(p.kind == zelvo::ElementPieceKind::FoldText ? soft
+                           : selected && p.kind == zelvo::ElementPieceKind::Caption
+                               ? palette.color(QPalette::HighlightedText)
+                               : T);
+            // Only the caption is cut to its column; a label was measured for its room, and a
+            // device of another resolution (a grab, a printer) may set it a little wider.
+            if (p.kind == zelvo::ElementPieceKind::Caption)
+                painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 QFontMetrics(painter.font(), painter.device())
+                                     .elidedText(Q(p.text), Qt::ElideRight, r.width()));
+            else
+                painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                                 Q(p.text));
+            break;
+        case zelvo::ElementPieceKind::ColorCell:
+            painter.setPen(cellFrame);
+            painter.setBrush(shown(item.Color));
+            painter.drawRect(Inner(p.rect));
+            break;
+        case zelvo::ElementPieceKind::BackgroundCell: {
+            const bool shownBackground =
+                p.on || item.ElementType == zelvo::elmBackground || item.ElementType == zelvo::elmColor ||
+                item.ElementType == zelvo::elmColorX || item.ElementType == zelvo::elmGutter ||
+                item.ElementType == zelvo::elmColorXX || item.ElementType == zelvo::elmColorSelection;
+            const TColor fill = item.ElementType == zelvo::elmColorSelection && item.ColorTransparent &&
+                                        item.ColorBkT != clNone
+                                    ? item.ColorBkT
+                                    : item.ColorBk;
+            painter.setPen(shownBackground ? cellFrame : QColor(0xC0, 0xC0, 0xC0));
+            painter.setBrush(shownBackground ? shown(fill) : shown(clWindow));
+            painter.drawRect(Inner(p.rect));
+            break;
+        }
+        case zelvo::ElementPieceKind::CheckBox:
+            painter.setPen(F);
+            painter.setBrush(B);
+            painter.drawRect(Inner(p.rect));
+            if (p.on) {
+                const QRectF f = Inner(p.rect);
+                painter.setPen(QPen(T, 2));
+                painter.drawPolyline(
+                    QPolygonF({QPointF(f.left() + f.width() * 0.22, f.top() + f.height() * 0.52),
+                               QPointF(f.left() + f.width() * 0.42, f.top() + f.height() * 0.72),
+                               QPointF(f.left() + f.width() * 0.78, f.top() + f.height() * 0.28)}));
+            }
+            break;
+        case zelvo::ElementPieceKind::Choice:
+            painter.setPen(F);
+            painter.setBrush(B);
+            painter.drawEllipse(Inner(p.rect));
+            if (p.on) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(T);
+                const QRectF f = Inner(p.rect);
+                painter.drawEllipse(f.center(), f.width() / 4, f.height() / 4);
+            }
+            break;
+        case zelvo::ElementPieceKind::MinusButton:
+        case zelvo::ElementPieceKind::PlusButton:
+            DrawPlusMinus(painter, p.rect, soft, p.kind == zelvo::ElementPieceKind::PlusButton, dpi);
+            break;
+        case zelvo::ElementPieceKind::LineSample: {
+            painter.setPen(cellFrame);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(Inner(p.rect));
+            if (item.LineStyle > 0) {
+                const QRectF f = Inner(p.rect);
+                painter.setPen(QPen(T, 1, item.LineStyle == 1 ? Qt::DotLine : Qt::SolidLine));
+                painter.drawLine(QPointF(f.left() + 2, f.center().y()),
+                                 QPointF(f.right() - 2, f.center().y()));
+            }
+            break;
+        }
+        case zelvo::ElementPieceKind::FoldPreviews:
+            painter.setPen(cellFrame);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(Inner(p.rect));
+            DrawFoldPreviews(painter, item, p.rect);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool TThemesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ListView1 && watched == ListView1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const QPoint p = mouse->position().toPoint();
+                ListView1MouseDown(p.x(), p.y());
+            }
+        } else if (event->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            ListView1MouseMove(p.x(), p.y());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TThemesForm::ListView1MouseMove(int x, int y)
+{
+    const std::u16string_view key = HintKey(ElementPartAt(x, y));
+    const QString text = key.empty() ? QString() : Text(u"Hints", key);
+    if (text == FHintText)
+        return;
+    // A hint being shown goes, so that the next one shows the new text.
+    FHintText = text;
+    QToolTip::hideText();
+    ListView1->viewport()->setToolTip(text);
+}
+
+bool TThemesForm::PickColor(TColor& color)
+{
+    ThemesColorHost host(*this, FHost);
+    TWebColorForm dialog(host);
+    dialog.FInitColorString = zelvo::ColorSeedText(color);
+    dialog.TrackBar4->hide();
+    dialog.LabelAlpha->hide();
+    if (OnColorDialog)
+        OnColorDialog(dialog);
+    if (dialog.exec() != TWebColorForm::mrOk)
+        return false;
+    color = dialog.FSelColor;
+    return true;
+}
+
+void TThemesForm::StoreElement(zelvo::TListItemEx& item)
+{
+    std::u16string prefix;
+    if (cboHighlighter->currentIndex() > 1 && item.Name != u"HighlightXMLTag" &&
+        item.Name != u"HighlightHTMLTag") {
+        prefix = ChosenHighlighter() + u"_";
+        item.Individual = true;
+    }
+    zelvo::StoreElementItem(FHost.SettingsStore(), ElementSection(), prefix, item);
+    btnApply->setEnabled(true);
+}
+
+void TThemesForm::ListView1MouseDown(int x, int y)
+{
+    const QModelIndex index = ListView1->indexAt(QPoint(x, y));
+    if (!index.isValid() || index.row() >= static_cast<int>(FItems.size()))
+        return;
+    const size_t row = static_cast<size_t>(index.row());
+    zelvo::TListItemEx& item = FItems[row];
+    auto cycle = [](int value, int step, int count) { return (value + step + count) % count; };
+    switch (ElementPartAt(x, y)) {
+    case zelvo::epColor:
+        if (!PickColor(item.Color))
+            return;
+        break;
+    case zelvo::epColorBk:
+        if (!item.EnableColorBk)
+            return;
+        if (!PickColor(item.ElementType == zelvo::elmColorSelection && item.ColorTransparent ? item.ColorBkT
+                                                                                             : item.ColorBk))
+            return;
+        break;
+    case zelvo::epEnableColorBk:
+        item.EnableColorBk = !item.EnableColorBk;
+        if (!item.EnableColorBk)
+            item.ColorBk = clNone;
+        break;
+    case zelvo::epBold:
+        item.FontBold = !item.FontBold;
+        break;
+    case zelvo::epItalic:
+        item.FontItalic = !item.FontItalic;
+        break;
+    case zelvo::epUnderline:
+        item.FontUnderline = !item.FontUnderline;
+        break;
+    case zelvo::epGradient:
+    case zelvo::epSearchEnabled:
+        item.ColorGradient = !item.ColorGradient;
+        break;
+    case zelvo::epGutterLinePlus:
+    case zelvo::epMarginLinePlus:
+        item.LineStyle = cycle(item.LineStyle, 1, 3);
+        break;
+    case zelvo::epGutterLineMinus:
+    case zelvo::epMarginLineMinus:
+        item.LineStyle = cycle(item.LineStyle, -1, 3);
+        break;
+    case zelvo::epIndividual:
+        zelvo::ResetElementItem(FHost.SettingsStore(), ElementSection(), ChosenHighlighter(), FElements[row],
+                                item);
+        btnApply->setEnabled(true);
+        ListView1->viewport()->update();
+        return;
+    case zelvo::epTransparent:
+        item.ColorTransparent = !item.ColorTransparent;
+        break;
+    case zelvo::epWindowEdge:
+        item.WindowEdge = !item.WindowEdge;
+        break;
+    case zelvo::epCtrlChars:
+        item.CtrlChars = !item.CtrlChars;
+        break;
+    case zelvo::epFoldMinus:
+        item.NodeStyle = cycle(item.NodeStyle, -1, zelvo::kFoldIconMax + 1);
+        break;
+    case zelvo::epFoldPlus:
+        item.NodeStyle = cycle(item.NodeStyle, 1, zelvo::kFoldIconMax + 1);
+        break;
+    case zelvo::epBraceBold:
+    case zelvo::epBraceUnderline:
+    case zelvo::epBraceFrame:
+    case zelvo::epBraceNone: {
+        const int code = ElementPartAt(x, y);
+        item.FontBold = code == zelvo::epBraceBold;
+        item.FontUnderline = code == zelvo::epBraceUnderline;
+        item.FontItalic = code == zelvo::epBraceFrame;
+        break;
+    }
+    case zelvo::epCursorLinePlus:
+        item.LineStyle = item.LineStyle <= 1 ? item.LineStyle + 1 : 1;
+        break;
+    case zelvo::epCursorLineMinus:
+        item.LineStyle = item.LineStyle < 2 ? 2 : 1;
+        break;
+    case zelvo::epHighlightBraces:
+        item.ColorBraces = !item.ColorBraces;
+        break;
+    default:
+        return;
+    }
+    StoreElement(item);
+    ListView1->viewport()->update();
 }
 
 void TThemesForm::cboThemesSelect(int index)
@@ -494,7 +929,7 @@ void TThemesForm::cboThemesSelect(int index)
     cboStyles->setCurrentIndex(found);
     cboStylesSelect(false);
     cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     LoadTabColors();
     btnApply->setEnabled(true);
 }
@@ -529,7 +964,7 @@ void TThemesForm::cboHighlighterSelect(int index)
 {
     if (index == 1)
         cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
 }
 
 void TThemesForm::cboProfilesSelect(int index)
@@ -537,7 +972,7 @@ void TThemesForm::cboProfilesSelect(int index)
     FModel->ChooseProfile(index);
     if (FModel->ProfileIndex() >= 0)
         FHost.SelectColorSchemeItem(FModel->Profiles()[FModel->ProfileIndex()].profile);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
 }
 
 void TThemesForm::btnNewThemeClick()
@@ -611,7 +1046,7 @@ void TThemesForm::ImportTheme()
         FModel->Theme() + number, false, file.toStdU16String());
     if (!result.error.empty())
         FHost.Prompt(QString(), Q(result.error), mbOK, mtError);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(true);
 }
 
@@ -737,7 +1172,7 @@ void TThemesForm::showEvent(QShowEvent* event)
     const QRect owner = FHost.Window().frameGeometry();
     move(owner.center() - QPoint(width() / 2, height() / 2));
     cboHighlighter->setCurrentIndex(0);
-    FillElementList();
+    FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(false);
     RzPageControl1->setCurrentIndex(std::clamp(place.page, 0, RzPageControl1->count() - 1));
 }

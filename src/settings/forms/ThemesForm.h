@@ -5,11 +5,15 @@
 // the theme in force; closing in any way reads the store back from disk, so whatever was not
 // applied is dropped.
 #include "platform/SurfaceTypes.h"
+#include "settings/ThemeElementLayout.h"
+#include "settings/ThemeElementList.h"
 #include "ui/ThemeManager.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +24,8 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPainter;
+class TWebColorForm;
 class QTabWidget;
 class QToolButton;
 
@@ -79,6 +85,8 @@ public:
     ~TThemesForm() override;
 
     const zelvo::ThemeManagerModel& Model() const { return *FModel; }
+    // The element list's rows as its records.
+    const std::vector<zelvo::TListItemEx>& Items() const { return FItems; }
 
     QLabel* Label1 = nullptr;
     QComboBox* cboThemes = nullptr;
@@ -134,6 +142,24 @@ public:
     void btnOKClick();
     void btnApplyClick();
 
+    // The part of the element list under a point of its viewport: 0 outside all parts.
+    int ElementPartAt(int x, int y) const;
+    // The parts of a row of the element list at its place in the viewport.
+    std::vector<zelvo::ElementPiece> ElementRowParts(int row, const QRect& rect) const;
+    // Paints a row of the element list.
+    void DrawElementRow(QPainter& painter, int row, const QRect& rect, bool selected) const;
+
+    // A click on the element list at a point of its viewport, and the mouse moving over it.
+    void ListView1MouseDown(int x, int y);
+    void ListView1MouseMove(int x, int y);
+    // Writes a row's element into the chosen section, the highlighter's keys when one is
+    // chosen (the tag highlights and the brace marks stay the theme's own).
+    void StoreElement(zelvo::TListItemEx& item);
+    // Opens the web colour dialog on a colour; true with the colour chosen with OK.
+    bool PickColor(TColor& color);
+    // Runs before the web colour dialog is shown, with it (tests answer it here).
+    std::function<void(TWebColorForm&)> OnColorDialog;
+
     // The tab colours the seven fields hold.
     zelvo::TabColors TabFields() const;
 
@@ -143,6 +169,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString Text(std::u16string_view section, std::u16string_view key, std::u16string_view def = {}) const;
@@ -158,7 +185,9 @@ private:
     std::u16string ElementSection() const;
     std::u16string ChosenHighlighter() const;
     QString ChosenStyle() const;
-    void FillElementList();
+    void FillElementList(const std::u16string& syntax, const std::u16string& section);
+    // The fold-mark row's icons, collapsed and expanded, centred in rect.
+    void DrawFoldPreviews(QPainter& painter, const zelvo::TListItemEx& item, const TRect& rect) const;
     void LoadTabColors();
     void TabFieldsChanged();
     void SaveThemeSettings();
@@ -166,10 +195,18 @@ private:
     zelvo::ThemesFormHost& FHost;
     std::unique_ptr<zelvo::ThemeManagerModel> FModel;
     std::vector<zelvo::HighlighterEntry> FHighlighters;
+    // The element list's rows, one per list row, and the elements they show.
+    std::vector<zelvo::TListItemEx> FItems;
+    std::vector<zelvo::ThemeElement> FElements;
+    QString FHintText;
     QString FActiveVCLStyle;
     QString FThemeAuthor, FThemeDesc, FThemeName;
     // The tab preview's strip and document colours under the chosen style and theme.
     TColor FTabStrip = clBtnFace, FTabDocument = clWindow;
+    // The texts of the element rows' boxes and buttons.
+    zelvo::ElementLabels FLabels;
+    // The marker of a row that the chosen highlighter keeps its own keys for.
+    QIcon FIndividualIcon;
     bool FClosed = false;
     bool FShownOnce = false;
 };
