@@ -60,7 +60,7 @@ constexpr OptionPanel kPanels[] = {
     {4, u"scExPanel40", u"Highlighters", EM, u"131"},
     {4, u"scExPanel41", u"Fonts", PL, u"008"},
     {4, u"scExPanel45", u"Tabs", u"Misc", u"160"},
-    {4, u"scExPanel46", u"Delemiters", EM, u"078"},
+    {4, u"scExPanel46", u"Delimiters", EM, u"078"},
     {4, u"scExPanel47", u"Auto block", EL, u"039"},
     {5, u"scExPanel50", u"Search options", CU, u"116"},
     {5, u"scExPanel51", u"Highlight colors", EM, u"082"},
@@ -80,14 +80,259 @@ constexpr OptionPanel kPanels[] = {
 
 // Rows in the order the controls stand in their panels.
 constexpr OptionControl kControls[] = {
+    // Page 0: highlighting in HTML, editing, completion, hints, word wrap, the map and the rest.
+    OptionControl(0, u"scExPanel1", u"cbEdMiscStringHighlight", K::Check)
+        .Caption(EM, u"032", u"Enable highlighting in strings")
+        .Key(&kEditorMiscAllowSyntaxInStrings.info)
+        .Help(1002),
+    OptionControl(0, u"scExPanel1", u"cbEdMiscMultipleHighlight", K::Check)
+        .Caption(EM, u"031", u"Enable multiple highlighters in html.")
+        .Key(&kEditorMiscHtmlMultiSyntax.info)
+        .Help(1001),
+    OptionControl(0, u"scExPanel2", u"cbSelectionMoveCaret", K::Check)
+        .Caption(EM, u"107", u"Selection move caret")
+        .Key(&kEditorMiscSelectionMoveCaret.info)
+        .Help(1008),
+    OptionControl(0, u"scExPanel2", u"cbOverwritePasteMode", K::Check)
+        .Caption(EM, u"180", u"Paste from clipboard should overwrite text in overwrite mode")
+        .Key(&kEditorMiscOverwritePasteMode.info)
+        .Help(1044),
+    OptionControl(0, u"scExPanel2", u"cbPasteNotMoveCursor", K::Check)
+        .Caption(EM, u"041", u"Paste from clipboard should not move the text cursor")
+        .Key(&kEditorMiscPasteNotMoveCursor.info)
+        .Help(1012),
+    OptionControl(0, u"scExPanel2", u"cbKeepTrailing", K::Check)
+        .Caption(EM, u"088", u"Keep trailing")
+        .Key(&kEditorMiscKeepTrailing.info)
+        .Help(1010),
+    OptionControl(0, u"scExPanel2", u"cbAllowCursorBeyondEOL", K::Check)
+        .Caption(EM, u"016", u"Standard 'Notepad' cursor movements.")
+        .Key(&kEditorMiscNotepadCursor.info)
+        .Help(1011),
+    OptionControl(0, u"scExPanel2", u"cbCurrentLineToClipboard", K::Check)
+        .Caption(EM, u"122", u"Line to clipboard")
+        .Key(&kEditorMiscCopyLineToClipboard.info)
+        .Help(1009),
+    OptionControl(0, u"scExPanel2", u"cbHomeKeyToLineStart", K::Check)
+        .Caption(EM, u"125", u"Home key to line start")
+        .Key(&kEditorMiscHomeKeyToLineStart.info)
+        .Help(1007),
+    OptionControl(0, u"scExPanel2", u"cbEdMiscAutoIndent", K::Check)
+        .Caption(EM, u"007", u"Auto indent text")
+        .Key(&kEditorMiscIndent.info)
+        .Help(1006),
+    OptionControl(0, u"scExPanel2", u"cbAllowMultipleEditing", K::Check)
+        .Caption(EM, u"075", u"Allow multiple editing (Ctrl+Left mouse button)")
+        .Key(&kEditorMiscAllowMultipleEditing.info)
+        .Help(1013),
+    OptionControl(0, u"scExPanel2", u"cbSmartHighlightEnable", K::Check)
+        .Caption(EM, u"175", u"Enable smart highlighting")
+        .Key(&kEditorMiscSmartHighlightEnable.info)
+        .Help(1039),
+    OptionControl(0, u"scExPanel2", u"cbSmartHighlightCase", K::Check)
+        .Caption(EM, u"176", u"Case sensitive")
+        .Key(&kEditorMiscSmartHighlightCase.info)
+        .Help(1040),
+    OptionControl(0, u"scExPanel2", u"cbSmartHighlightWholeWords", K::Check)
+        .Caption(EM, u"177", u"Whole words")
+        .Key(&kEditorMiscSmartHighlightWholeWords.info)
+        .Help(1041),
+    OptionControl(0, u"scExPanel2", u"cbEdMiscSmartBackspace", K::Check)
+        .Caption(EM, u"008", u"Smart backspace")
+        .Key(&kEditorMiscSmartBackspace.info)
+        .Help(1005),
+    OptionControl(0, u"scExPanel2", u"gbWordCursor", K::Group)
+        .Caption(EM, u"212", u"Move cursor between words"),
+    OptionControl(0, u"scExPanel2", u"cbWordCursorIgnoreSymbols", K::Check)
+        .Caption(EM, u"214", u"Ignore symbols")
+        .Key(&kEditorMiscWordCursorIgnoreSymbols.info)
+        .Help(1055)
+        .In(u"gbWordCursor"),
+    OptionControl(0, u"scExPanel2", u"cbWordCursorBeginOnly", K::Check)
+        .Caption(EM, u"213", u"Move to beginning of word only")
+        .Key(&kEditorMiscWordCursorBeginOnly.info)
+        .Help(1054)
+        .In(u"gbWordCursor"),
+    OptionControl(0, u"scExPanel2", u"gbWordDelete", K::Group).Caption(EM, u"215", u"Delete word Ctrl+Del"),
+    OptionControl(0, u"scExPanel2", u"cbWordDeleteIgnoreSymbols", K::Check)
+        .Caption(EM, u"214", u"Ignore symbols")
+        .Key(&kEditorMiscWordDeleteIgnoreSymbols.info)
+        .Help(1055)
+        .In(u"gbWordDelete"),
+    OptionControl(0, u"scExPanel2", u"cbWordDeleteBegin", K::Check)
+        .Caption(EM, u"216", u"Delete to beginning of word")
+        .Key(&kEditorMiscWordDeleteBegin.info)
+        .Help(1054)
+        .In(u"gbWordDelete"),
+    OptionControl(0, u"scExPanel2", u"cbTripleClickSelectLine", K::Check)
+        .Caption(EM, u"217", u"Triple click to select line")
+        .Key(&kEditorMiscTripleClickSelectLine.info)
+        .Help(1056),
     // Page 0: the word delimiters with the information about the character after the caret.
     OptionControl(0, u"scExPanel8", u"lblEditDelimiters", K::Label)
-        .Caption(EM, u"185", u"User defined characters to seperate words")
+        .Caption(EM, u"185", u"User defined characters to separate words")
         .Buddy(u"txtEditDelimiters"),
     OptionControl(0, u"scExPanel8", u"txtEditDelimiters", K::Edit)
         .Key(&kEditorMiscEditDelimiters.info)
         .Help(1046),
     OptionControl(0, u"scExPanel8", u"lblEditDelimiterChar", K::Label).Writes(W::Nothing),
+    OptionControl(0, u"scExPanel3", u"lblAutoDelay", K::Label)
+        .Caption(EM, u"025", u"Auto completion delay:")
+        .Buddy(u"cboAutoDelay"),
+    OptionControl(0, u"scExPanel3", u"cboAutoDelay", K::List).Key(&kEditorMiscAutoCompleteDelayValue.info),
+    OptionControl(0, u"scExPanel3", u"cbEncloseSelectionWithQuotes", K::Check)
+        .Caption(EM, u"166", u"Enclose selection with quotes ( e.g. \" \" \u201C \u201D )")
+        .Key(&kEditorMiscEncloseSelectionWithQuotes.info)
+        .Help(1038),
+    OptionControl(0, u"scExPanel3", u"cbEncloseSelectionWithBraces", K::Check)
+        .Caption(EM, u"165", u"Enclose selection with braces ( e.g. ( ) [ ] { } )")
+        .Key(&kEditorMiscEncloseSelectionWithBraces.info)
+        .Help(1037),
+    OptionControl(0, u"scExPanel3", u"cbEdMiscAutoCloseBlock", K::Check)
+        .Caption(EM, u"049", u"Auto close block ( e.g. { ... } )")
+        .Key(&kEditorMiscAutoCloseBlock.info)
+        .Help(1018),
+    OptionControl(0, u"scExPanel3", u"cbEdMiscAutoCloseBraces", K::Check)
+        .Caption(EM, u"048", u"Auto close braces ( e.g. ( ) [ ] )")
+        .Key(&kEditorMiscAutoCloseBraces.info)
+        .Help(1017),
+    OptionControl(0, u"scExPanel3", u"cbAutoCloseBracesText", K::Check)
+        .Caption(EM, u"123", u"Auto close braces in txt")
+        .Key(&kEditorMiscAutoCloseBracesText.info)
+        .Help(1017),
+    OptionControl(0, u"scExPanel3", u"cbAutoCompleteWords", K::Check)
+        .Caption(EM, u"071", u"Auto complete words")
+        .Key(&kEditorMiscWordCompletion.info)
+        .Help(1016),
+    OptionControl(0, u"scExPanel3", u"cbAutoEndTags", K::Check)
+        .Caption(EM, u"106", u"Close HTML tags", u"Close HTML tags")
+        .Key(&kEditorMiscEndTagsAtCompletion.info)
+        .Help(1015),
+    OptionControl(0, u"scExPanel3", u"cbAutoIncludeEmmet", K::Check)
+        .Caption(EM, u"199", u"Include emmet in completion lists")
+        .Key(&kEditorMiscAutoCompleteListIncludeEmmet.info)
+        .Help(1015),
+    OptionControl(0, u"scExPanelHelpHint", u"cbEnableCodeHint", K::Check)
+        .Caption(EM, u"193", u"Enable code hint")
+        .Key(&kEditorMiscEnableCodeHint.info)
+        .Help(1049),
+    OptionControl(0, u"scExPanelHelpHint", u"cbShowCodeHintBelow", K::Check)
+        .Caption(EM, u"195", u"Display hint below the code")
+        .Key(&kEditorMiscShowCodeHintBelow.info)
+        .Help(1049),
+    OptionControl(0, u"scExPanelHelpHint", u"cbEnableParamHint", K::Check)
+        .Caption(EM, u"194", u"Enable code parameter help hint")
+        .Key(&kEditorMiscEnableParamHint.info)
+        .Help(1052),
+    OptionControl(0, u"scExPanelHelpHint", u"cbParamHintBelow", K::Check)
+        .Caption(EM, u"196", u"Display hint below the code")
+        .Key(&kEditorMiscShowParamHintBelow.info)
+        .Help(1052),
+    OptionControl(0, u"scExPanelHelpHint", u"cbEnableColorHint", K::Check)
+        .Caption(EM, u"197", u"Enable color hint")
+        .Key(&kEditorMiscEnableColorHint.info)
+        .Help(1050),
+    OptionControl(0, u"scExPanelHelpHint", u"cbEnableImageHint", K::Check)
+        .Caption(EM, u"198", u"Enable image hint")
+        .Key(&kEditorMiscEnableImageHint.info)
+        .Help(1051),
+    OptionControl(0, u"scExPanel4", u"cbIndentWrappedLines", K::Check)
+        .Caption(EM, u"111", u"Indent wrapped lines")
+        .Key(&kEditorMiscIndentWrappedLines.info)
+        .Help(1020),
+    OptionControl(0, u"scExPanel4", u"cbWrapAtBreakpoints", K::Check)
+        .Caption(EM, u"052", u"Wrap at breakpoints")
+        .Key(&kEditorMiscWrapAtComplexBreakpoints.info)
+        .Help(1019),
+    OptionControl(0, u"scExPanel4", u"GroupboxWrapAt", K::Group).Caption(EM, u"060", u"Wrap at"),
+    OptionControl(0, u"scExPanel4", u"rbWrapWindowEdge", K::Radio)
+        .Caption(EM, u"061", u"window edge")
+        .Key(&kEditorMiscWrapAtRightMargin.info)
+        .Chooses(0, &kEditorMiscWrapAtColumn.info)
+        .Help(1022)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel4", u"rbWrapRightMargin", K::Radio)
+        .Caption(EM, u"062", u"right margin")
+        .Key(&kEditorMiscWrapAtRightMargin.info)
+        .Chooses(1)
+        .Help(1023)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel4", u"cbHardWrapEnabled", K::Check)
+        .Caption(EM, u"148", u"with hard return")
+        .Key(&kEditorMiscHardWrapAtRightMargin.info)
+        .Help(1033)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel4", u"rbWrapAtColumn", K::Radio)
+        .Caption(EM, u"155", u"column#")
+        .Key(&kEditorMiscWrapAtColumn.info)
+        .Chooses(1)
+        .Help(1035)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel4", u"txtWrapAtColumn", K::Edit)
+        .Key(&kEditorMiscWrapAtColumnValue.info)
+        .Help(1035)
+        .Filter(F::Digits)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel4", u"cbWrapAtAbsoluteMargin", K::Check)
+        .Caption(EM, u"156", u"Absolute margin")
+        .Key(&kEditorMiscWrapAtAbsoluteMargin.info)
+        .Help(1036)
+        .In(u"GroupboxWrapAt"),
+    OptionControl(0, u"scExPanel6", u"lblDocumentmapWidth", K::Label)
+        .Caption(EM, u"183", u"Width")
+        .Buddy(u"spinDocumentmapWidth"),
+    OptionControl(0, u"scExPanel6", u"spinDocumentmapWidth", K::Spin)
+        .Key(&kOptionsEditMiscDocumentmapWidth.info),
+    OptionControl(0, u"scExPanel6", u"cbDocmapHideScrollbar", K::Check)
+        .Caption(EM, u"182", u"Hide scrollbar")
+        .Key(&kEditorMiscDocumentMapHideScrollbar.info)
+        .Help(1045),
+    OptionControl(0, u"scExPanel6", u"cbDocMapCtrl", K::Check)
+        .Caption(EM, u"179", u"Only show docmap preview when holding Ctrl")
+        .Key(&kEditorMiscDocumentMapHintWithCtrl.info)
+        .Help(1043),
+    OptionControl(0, u"scExPanel7", u"lblUndoRedoSize", K::Label)
+        .Caption(EM, u"059", u"Undo/Redo buffer size:")
+        .Buddy(u"cboUndoRedoSize"),
+    OptionControl(0, u"scExPanel7", u"cboUndoRedoSize", K::List).Key(&kEditorMiscUndoRedoSize.info),
+    OptionControl(0, u"scExPanel7", u"cbAlwaysMousescrollMemo", K::Check)
+        .Caption(EM, u"113", u"Always mouse scroll")
+        .Key(&kEditorMiscAlwaysMouseScrollMemo.info)
+        .Help(1025),
+    OptionControl(0, u"scExPanel7", u"cbEdMiscDisDrag", K::Check)
+        .Caption(EM, u"004", u"Disable drag n' drop with selected text.")
+        .Key(&kEditorMiscDisdrag.info)
+        .Help(1027),
+    OptionControl(0, u"scExPanel7", u"cbLongTimeDate", K::Check)
+        .Caption(EM, u"129", u"Use long time date format")
+        .Key(&kEditorMiscLongDateTime.info)
+        .Help(1028),
+    OptionControl(0, u"scExPanel7", u"cbURLAware", K::Check)
+        .Caption(EM, u"178", u"URL Aware")
+        .Key(&kEditorMiscURLAware.info)
+        .Help(1042),
+    OptionControl(0, u"scExPanel7", u"cbResetUndo", K::Check)
+        .Caption(EM, u"018", u"Reset Undo/Redo buffer with save")
+        .Key(&kEditorMiscResetUndo.info)
+        .Help(1030),
+    OptionControl(0, u"scExPanel7", u"TntGroupBox11", K::Group)
+        .Caption(EM, u"034", u"Default ASP .NET Source language"),
+    OptionControl(0, u"scExPanel7", u"rbCSharp", K::Radio)
+        .Design(u"C#")
+        .Key(&kEditorMiscASPLang.info)
+        .Chooses(1)
+        .Help(1031)
+        .In(u"TntGroupBox11"),
+    OptionControl(0, u"scExPanel7", u"rbVBNET", K::Radio)
+        .Design(u"VB .NET")
+        .Key(&kEditorMiscASPLang.info)
+        .Chooses(2)
+        .Help(1032)
+        .In(u"TntGroupBox11"),
+    OptionControl(0, u"scExPanel7", u"cbShowMiniToolbar", K::Check)
+        .Caption(EM, u"204", u"Show Mini Toolbar on selection")
+        .Key(&kEditorMiscShowMiniToolbar.info)
+        .Help(1027),
     // Page 1: new and opened files, the folder boxes.
     OptionControl(1, u"scExPanel10", u"lblDefaultEncoding", K::Label)
         .Caption(EM, u"029", u"Default encoding:")

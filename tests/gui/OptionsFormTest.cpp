@@ -3,6 +3,8 @@
 // the context help, and the special controls.
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusPanels.h"
+#include "settings/OptionControls.h"
+#include "settings/SettingsKeys.h"
 #include "settings/forms/OptionsForm.h"
 #include "settings/forms/OptionsFormHost.h"
 #include "textbuf/MemIni.h"
@@ -26,6 +28,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -266,7 +270,11 @@ TEST_F(OptionsFormTest, TheResultListTakesOkCancelEnterAndEsc)
         // Down moves the highlight without going anywhere.
         QTest::keyClick(d.txtFind, Qt::Key_Down);
         QTest::keyClick(d.txtFind, Qt::Key_Up);
-        EXPECT_EQ(d.ListBoxFind->currentItem()->text(), QStringLiteral("General \u2192 Wordwrap")) << c.how;
+        EXPECT_EQ(d.ListBoxFind->currentRow(), 0);
+        const QList<QListWidgetItem*> panel =
+            d.ListBoxFind->findItems(QStringLiteral("General \u2192 Wordwrap"), Qt::MatchExactly);
+        ASSERT_EQ(panel.size(), 1) << c.how;
+        d.ListBoxFind->setCurrentItem(panel.front());
         c.act();
         EXPECT_TRUE(d.isVisible()) << c.how;
         EXPECT_TRUE(d.txtFind->text().isEmpty()) << c.how;
@@ -530,6 +538,148 @@ TEST_F(OptionsFormTest, ColourBoxesOpenTheColourDialogAndWriteTheInteger)
 }
 
 // The window's command opens its one dialog, and OK puts the settings in force.
+// Every row that writes on its change, on an empty settings file: it sits on its page and
+// in its panel, shows the key's default, writes the key's stored form when the user changes
+// it, and has an English caption and help text where the row names them.
+TEST_F(OptionsFormTest, EveryRowShowsItsDefaultAndWritesItsKey)
+{
+    TOptionDialog& d = Show();
+    auto text = [](const zelvo::SettingInfo& key) {
+        return QString::fromStdU16String(std::u16string(key.fallback));
+    };
+    auto stored = [&](const zelvo::SettingInfo& key) {
+        return QString::fromStdU16String(Stored(key.section, key.key));
+    };
+    auto writes = [](const zelvo::OptionControl& row) {
+        return row.key && !row.key->perHighlighter && row.write == zelvo::OptionWrite::OnChange;
+    };
+    auto controlOf = [&](const zelvo::OptionControl& row) {
+        return d.Control<QWidget>(QString::fromStdU16String(std::u16string(row.name)));
+    };
+    // First what the dialog shows, before any change can move a coupled key.
+    for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
+        SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))));
+        QWidget* control = controlOf(row);
+        ASSERT_NE(control, nullptr);
+        // The chooser moves with the page shown.
+        if (row.name != u"lblHighlighterInfo" && row.name != u"cboHighlighter") {
+            EXPECT_TRUE(d.PageControl->widget(row.page)->isAncestorOf(control));
+            EXPECT_TRUE(d.Panel(QString::fromStdU16String(std::u16string(row.panel)))->isAncestorOf(control));
+        }
+        if (!row.captionKey.empty()) {
+            EXPECT_FALSE(language.Text(row.captionSection, row.captionKey).empty());
+        }
+        if (row.help != 0) {
+            EXPECT_FALSE(language.Text(u"ContextHints", QString::number(row.help).toStdU16String()).empty());
+        }
+        if (!writes(row))
+            continue;
+        const zelvo::SettingInfo& key = *row.key;
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            EXPECT_EQ(radio->isChecked(),
+                      text(key).toInt() == row.value && (!row.also || text(*row.also).toInt() == row.value));
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            EXPECT_EQ((check->isChecked() != row.inverse) ? QStringLiteral("1") : QStringLiteral("0"),
+                      text(key));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            EXPECT_EQ(edit->text(), text(key));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            EXPECT_EQ(QString::number(spin->value()), text(key));
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            EXPECT_EQ(list->currentText(), text(key));
+        }
+    }
+    // Then what a change writes.
+    for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
+        if (!writes(row))
+            continue;
+        SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))));
+        QWidget* control = controlOf(row);
+        const zelvo::SettingInfo& key = *row.key;
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            radio->click();
+            EXPECT_TRUE(radio->isChecked());
+            EXPECT_EQ(stored(key), QString::number(row.value));
+            if (row.also) {
+                EXPECT_EQ(stored(*row.also), QString::number(row.value));
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->click();
+            EXPECT_EQ(stored(key),
+                      (check->isChecked() != row.inverse) ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(QStringLiteral("42"));
+            EXPECT_EQ(stored(key), QStringLiteral("42"));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            spin->setValue(spin->value() + 1);
+            EXPECT_EQ(stored(key), QString::number(spin->value()));
+        } else if (auto* list = qobject_cast<QComboBox*>(control);
+                   list && row.kind == zelvo::OptionKind::List) {
+            ASSERT_GT(list->count(), 1);
+            const int other = list->currentIndex() == 0 ? 1 : 0;
+            list->setCurrentIndex(other);
+            emit list->activated(other);
+            EXPECT_EQ(stored(key), list->itemText(other));
+        }
+    }
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, CoupledBoxesAndRadioGroupsFollowTheirKeys)
+{
+    TOptionDialog& d = Show();
+    QCheckBox* keep = Find<QCheckBox>(d, "cbKeepTrailing");
+    QCheckBox* notepad = Find<QCheckBox>(d, "cbAllowCursorBeyondEOL");
+    EXPECT_TRUE(notepad->isChecked());
+    keep->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"KeepTrailing"), u"1");
+    EXPECT_EQ(Stored(u"EditorMisc", u"NotepadCursor"), u"0");
+    EXPECT_FALSE(notepad->isChecked());
+    notepad->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"KeepTrailing"), u"0");
+    EXPECT_FALSE(keep->isChecked());
+
+    Find<QRadioButton>(d, "rbWrapAtColumn")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"1");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"0");
+    Find<QRadioButton>(d, "rbWrapRightMargin")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"1");
+    Find<QRadioButton>(d, "rbWrapWindowEdge")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"0");
+
+    // Each group box holds its own choice.
+    QRadioButton* vb = Find<QRadioButton>(d, "rbVBNET");
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbCSharp")->isChecked());
+    vb->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"ASPLang"), u"2");
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbWrapWindowEdge")->isChecked());
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, RadioChosenFromTheFileAndSharedCaptions)
+{
+    store->WriteString(u"EditorMisc", u"WrapAtColumn", u"1");
+    store->WriteString(u"EditorMisc", u"ASPLang", u"2");
+    TOptionDialog& d = Show();
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbWrapAtColumn")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(d, "rbWrapWindowEdge")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbVBNET")->isChecked());
+    // The two "Ignore symbols" boxes: one caption and help number, two keys.
+    QCheckBox* cursor = Find<QCheckBox>(d, "cbWordCursorIgnoreSymbols");
+    QCheckBox* del = Find<QCheckBox>(d, "cbWordDeleteIgnoreSymbols");
+    EXPECT_EQ(cursor->text(), del->text());
+    EXPECT_FALSE(cursor->text().isEmpty());
+    EXPECT_EQ(cursor->property("HelpContext").toInt(), 1055);
+    EXPECT_EQ(del->property("HelpContext").toInt(), 1055);
+    cursor->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WordCursorIgnoreSymbols"), cursor->isChecked() ? u"1" : u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WordDeleteIgnoreSymbols"), del->isChecked() ? u"1" : u"0");
+    EXPECT_NE(cursor->isChecked(), del->isChecked());
+    d.BitBtn2->click();
+}
+
 TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
 {
     TempDir dir;

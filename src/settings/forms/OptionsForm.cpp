@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -432,28 +433,42 @@ void TOptionDialog::BuildPages()
                 Q(panel.name), Text(panel.captionSection, panel.captionKey, panel.captionDefault), stack);
             FPanels.insert(box->objectName(), box);
             panels->addWidget(box);
-            auto* grid = new QGridLayout(box->Body());
-            grid->setColumnStretch(1, 1);
-            QHBoxLayout* rowBox = nullptr;
+            // The panel's body and each of its group boxes lay their rows out alike; a
+            // group box's radio buttons are exclusive among themselves only.
+            struct Area {
+                QWidget* parent;
+                QGridLayout* grid;
+                QHBoxLayout* rowBox = nullptr;
+            };
+            auto makeArea = [](QWidget* parent) {
+                auto* grid = new QGridLayout(parent);
+                grid->setColumnStretch(1, 1);
+                return Area{parent, grid};
+            };
+            QHash<QString, Area> areas;
+            areas.insert(QString(), makeArea(box->Body()));
             for (const OptionControl& row : zelvo::OptionControls()) {
                 if (row.page != p || row.panel != panel.name)
                     continue;
-                QWidget* control = BuildControl(row, box->Body());
+                Area& area = areas[Q(row.group)];
+                QWidget* control = BuildControl(row, area.parent);
                 const bool labelRow = row.kind == OptionKind::Label && !row.buddy.empty();
                 const bool ownRow =
                     labelRow || IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
-                if (!ownRow && rowBox) {
-                    rowBox->addWidget(control);
+                if (row.kind == OptionKind::Group)
+                    areas.insert(Q(row.name), makeArea(control));
+                if (!ownRow && area.rowBox) {
+                    area.rowBox->addWidget(control);
                     continue;
                 }
-                const int r = grid->rowCount();
+                const int r = area.grid->rowCount();
                 if (labelRow) {
-                    grid->addWidget(control, r, 0);
-                    rowBox = new QHBoxLayout;
-                    grid->addLayout(rowBox, r, 1);
+                    area.grid->addWidget(control, r, 0);
+                    area.rowBox = new QHBoxLayout;
+                    area.grid->addLayout(area.rowBox, r, 1);
                 } else {
-                    grid->addWidget(control, r, 0, 1, 2);
-                    rowBox = nullptr;
+                    area.grid->addWidget(control, r, 0, 1, 2);
+                    area.rowBox = nullptr;
                 }
             }
         }
@@ -573,6 +588,21 @@ bool IsFoldingOption(const zelvo::SettingInfo* key)
            key == &zelvo::kEditorMiscOnlyDisplayNamedFolds.info;
 }
 
+std::int32_t ReadChoice(const zelvo::Settings& settings, const zelvo::SettingInfo& key)
+{
+    if (key.form == zelvo::SettingForm::Bool)
+        return settings.Read(zelvo::SettingKey<bool>{key}) ? 1 : 0;
+    return settings.Read(zelvo::SettingKey<std::int32_t>{key});
+}
+
+void WriteChoice(zelvo::Settings& settings, const zelvo::SettingInfo& key, std::int32_t value)
+{
+    if (key.form == zelvo::SettingForm::Bool)
+        settings.Write(zelvo::SettingKey<bool>{key}, value != 0);
+    else
+        settings.Write(zelvo::SettingKey<std::int32_t>{key}, value);
+}
+
 // The section the hex font goes to while no highlighter page has been shown.
 constexpr std::u16string_view kHexGeneral = u"Hex General";
 
@@ -588,6 +618,8 @@ void TOptionDialog::ConnectControl(const OptionControl& row, QWidget* control)
     };
     if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
         connect(check, &QAbstractButton::toggled, this, write);
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List)
+        connect(list, &QComboBox::activated, this, write);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         connect(edit, &QLineEdit::textChanged, this, write);
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
@@ -608,9 +640,25 @@ void TOptionDialog::WriteControl(const OptionControl& row)
         return;
     zelvo::Settings settings(FJournal);
     QWidget* control = FControls.value(Q(row.name));
-    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
-        settings.Write(zelvo::SettingKey<bool>{*row.key}, check->isChecked());
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        // Only the chosen button of a group writes; the others follow from its key.
+        if (!radio->isChecked())
+            return;
+        WriteChoice(settings, *row.key, row.value);
+        if (row.also)
+            WriteChoice(settings, *row.also, row.value);
+        ReloadChoices(row);
+    } else if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable()) {
+        settings.Write(zelvo::SettingKey<bool>{*row.key}, check->isChecked() != row.inverse);
+        ReloadChoices(row);
+    } else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List) {
+        if (row.key->form == zelvo::SettingForm::Text)
+            settings.WriteTyped(zelvo::SettingKey<std::u16string>{*row.key},
+                                list->currentText().toStdU16String());
+        else
+            settings.WriteTyped(zelvo::SettingKey<std::int32_t>{*row.key},
+                                list->currentText().toStdU16String());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
         settings.Write(zelvo::SettingKey<std::u16string>{*row.key}, edit->text().toStdU16String());
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         settings.Write(zelvo::SettingKey<std::int32_t>{*row.key}, spin->value());
@@ -620,15 +668,42 @@ void TOptionDialog::WriteControl(const OptionControl& row)
     FFoldingOptionsChanged = FFoldingOptionsChanged || IsFoldingOption(row.key);
 }
 
+void TOptionDialog::ReloadChoices(const OptionControl& written)
+{
+    // Boxes that share a key, or whose key is coupled to the written one, show what the
+    // write left in the file.
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (&row != &written && row.page == written.page && row.write == OptionWrite::OnChange &&
+            IsKind(row, {OptionKind::Check, OptionKind::Radio}))
+            LoadControl(row);
+    FLoading = wasLoading;
+}
+
 void TOptionDialog::LoadControl(const OptionControl& row)
 {
     if (!row.key || row.key->perHighlighter || row.write == OptionWrite::Custom)
         return;
     zelvo::Settings settings(FJournal);
     QWidget* control = FControls.value(Q(row.name));
-    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
-        check->setChecked(settings.Read(zelvo::SettingKey<bool>{*row.key}));
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        // Setting one button of a group unchecks the others; a button is never unset.
+        if (ReadChoice(settings, *row.key) == row.value &&
+            (!row.also || ReadChoice(settings, *row.also) == row.value))
+            radio->setChecked(true);
+    } else if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        check->setChecked(settings.Read(zelvo::SettingKey<bool>{*row.key}) != row.inverse);
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List) {
+        const QString stored =
+            row.key->form == zelvo::SettingForm::Text
+                ? Q(settings.Read(zelvo::SettingKey<std::u16string>{*row.key}))
+                : QString::number(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));
+        if (list->isEditable())
+            list->setEditText(stored);
+        else
+            list->setCurrentIndex(list->findText(stored));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(Q(settings.Read(zelvo::SettingKey<std::u16string>{*row.key})));
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         spin->setValue(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));

@@ -161,6 +161,7 @@ private:
     // A control's change written to its key (not while loading).
     void WriteControl(const zelvo::OptionControl& row);
     void LoadControl(const zelvo::OptionControl& row);
+    void ReloadChoices(const zelvo::OptionControl& written);
     // The per-highlighter controls show the values of the chosen highlighter.
     void LoadHighlighterControls();
     void WriteHighlighterControl(const zelvo::OptionControl& row);
