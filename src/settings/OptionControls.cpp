@@ -357,6 +357,22 @@ constexpr OptionControl kControls[] = {
         .Design(u"...")
         .Help(2044)
         .Writes(W::Custom),
+    OptionControl(1, u"scExPanel10", u"cbEdMiscWrap", K::Check)
+        .Caption(EM, u"002", u"Always set word wrap for new documents.")
+        .Key(&kEditorMiscWordwrap.info)
+        .Help(2002),
+    OptionControl(1, u"scExPanel10", u"TntCheckBox1", K::Check)
+        .Caption(CU, u"020", u"Always show a blank text document at startup.")
+        .Key(&kCustomizeBlankAtStartup.info)
+        .Help(2001),
+    OptionControl(1, u"scExPanel10", u"cbDefaultEncodingBOM", K::Check)
+        .Caption(CU, u"087", u"BOM")
+        .Key(&kEditorMiscDefaultEncodingBOM.info)
+        .Help(2005),
+    OptionControl(1, u"scExPanel10", u"lblDefaultExt", K::Label)
+        .Caption(EM, u"020", u"Default extension:")
+        .Buddy(u"txtDefaultExt"),
+    OptionControl(1, u"scExPanel10", u"txtDefaultExt", K::Edit).Key(&kEditorMiscDefaultExt.info).Help(2003),
     OptionControl(1, u"scExPanel11", u"lblDefaultOpenEncoding", K::Label)
         .Caption(EM, u"043", u"Default encoding:")
         .Buddy(u"cboDefaultOpenEncoding"),
@@ -375,10 +391,166 @@ constexpr OptionControl kControls[] = {
     OptionControl(1, u"scExPanel11", u"cboBlankHighlighter", K::List)
         .Key(&kEditorMiscBlankHighlighter.info)
         .Writes(W::Custom),
+    OptionControl(1, u"scExPanel11", u"cbDetectUTF8", K::Check)
+        .Caption(EM, u"036", u"Detect UTF-8")
+        .Key(&kEditorMiscDetectUTF8.info)
+        .Help(2009),
+    OptionControl(1, u"scExPanel11", u"cbDetectAll", K::Check)
+        .Caption(EM, u"037", u"Detect All")
+        .Key(&kEditorMiscDetectAll.info)
+        .Help(2010),
+    OptionControl(1, u"scExPanel11", u"cbXMLTagEncoding", K::Check)
+        .Caption(EM, u"147", u"Use XML tag encoding")
+        .Key(&kEditorMiscCheckXMLTagEncoding.info)
+        .Help(2042),
+    OptionControl(1, u"scExPanel11", u"cbHTMLTagEncoding", K::Check)
+        .Caption(EM, u"146", u"Use HTML meta tag encoding")
+        .Key(&kEditorMiscCheckHTMLTagEncoding.info)
+        .Help(2041),
+    OptionControl(1, u"scExPanel11", u"cbHandleCSV", K::Check)
+        .Caption(EM, u"140", u"Handle Control characters in CSV files")
+        .Key(&kEditorMiscHandleCSV.info)
+        .Help(2039),
+    OptionControl(1, u"scExPanel11", u"cbAllowIllegalCtrlChars", K::Check)
+        .Caption(EM, u"174", u"Allow illegal control characters in text files")
+        .Key(&kEditorMiscAllowIllegalCtrlChars.info)
+        .Help(2046),
+    OptionControl(1, u"scExPanel11", u"cbOpenWithWordwrap", K::Check)
+        .Caption(EM, u"167", u"Always open with wordwrap turned on")
+        .Key(&kEditorMiscOpenWithWordwrap.info)
+        .Help(2045),
+    OptionControl(1, u"scExPanel11", u"cbReopenLastDoc", K::Check)
+        .Caption(EM, u"017", u"Reopen last open documents at startup")
+        .Key(&kEditorMiscReopenLastDoc.info)
+        .Help(2028),
+    OptionControl(1, u"scExPanel11", u"cbLargeFileLimit", K::Check)
+        .Caption(EM, u"209", u"Open large files as plain text")
+        .Key(&kEditorMiscLargeFileLimit.info)
+        .Help(3027),
+    OptionControl(1, u"scExPanel11", u"spinLargeFileLimit", K::Spin)
+        .Key(&kEditorMiscLargeFileLimitValue.info)
+        .Help(3027),
+    OptionControl(1, u"scExPanel12", u"TntLabel1", K::Label)
+        .Caption(AU, u"014", u"Number of files to save status for")
+        .Buddy(u"cboSaveStatusMax"),
+    OptionControl(1, u"scExPanel12", u"cboSaveStatusMax", K::List).Key(&kCustomizeMax.info),
+    OptionControl(1, u"scExPanel12", u"cbSaveCursor", K::Check)
+        .Caption(AU, u"011", u"Save cursor")
+        .Key(&kCustomizeStoreCursor.info)
+        .Help(2013),
+    OptionControl(1, u"scExPanel12", u"cbSaveFolding", K::Check)
+        .Caption(AU, u"012", u"Save folding")
+        .Key(&kCustomizeStoreFoldState.info)
+        .Help(2014),
+    OptionControl(1, u"scExPanel12", u"cbSaveBookmarks", K::Check)
+        .Caption(AU, u"015", u"Save bookmarks")
+        .Key(&kCustomizeStoreBookmarks.info)
+        .Help(2015),
+    OptionControl(1, u"scExPanel12", u"cbSaveReadOnly", K::Check)
+        .Caption(AU, u"016", u"Save read-only")
+        .Key(&kCustomizeStoreReadOnlyState.info)
+        .Help(2016),
+    OptionControl(1, u"scExPanel12", u"cbSaveEncoding", K::Check)
+        .Caption(AU, u"021", u"Save encoding")
+        .Key(&kCustomizeStoreEncoding.info)
+        .Help(2017),
+    OptionControl(1, u"scExPanel12", u"cbSaveWordwrap", K::Check)
+        .Caption(AU, u"026", u"Save wordwrap")
+        .Key(&kCustomizeStoreWordwrap.info)
+        .Help(2018),
+    OptionControl(1, u"scExPanel12", u"cbSaveRightMargin", K::Check)
+        .Caption(AU, u"030", u"Save right margin")
+        .Key(&kCustomizeStoreRightMargin.info)
+        .Help(2018),
+    OptionControl(1, u"scExPanel12", u"cbSaveHexViewStatus", K::Check)
+        .Caption(AU, u"031", u"Save hex view status")
+        .Key(&kCustomizeStoreHexView.info)
+        .Help(2047),
+    OptionControl(1, u"scExPanel12", u"cbSaveHighlightedExpressions", K::Check)
+        .Caption(AU, u"032", u"Save highlighted expressions")
+        .Key(&kCustomizeStoreHighlightedExpressions.info)
+        .Help(2051),
+    OptionControl(1, u"scExPanel13", u"cbEdWarnChange", K::Check)
+        .Caption(EM, u"030", u"Warn if a document has been changed by another program.")
+        .Key(&kEditorMiscWarnChange.info)
+        .Help(2027),
+    OptionControl(1, u"scExPanel13", u"cbEdMiscOverwriteReadOnly", K::Check)
+        .Caption(EM, u"054", u"Allow editor to overwrite read-only files")
+        .Key(&kEditorMiscOverwriteReadOnly.info)
+        .Help(2026),
+    OptionControl(1, u"scExPanel13", u"cbWarnZeroWidth", K::Check)
+        .Caption(AU, u"025", u"Warn if zero width spaces")
+        .Key(&kSaveCheckForZWSP.info)
+        .Help(2025),
+    OptionControl(1, u"scExPanel13", u"cbRemoveTrailing", K::Check)
+        .Caption(AU, u"010", u"")
+        .Key(&kSaveRemoveTrailing.info)
+        .Help(2021),
+    OptionControl(1, u"scExPanel13", u"cbRemoveTrailingBlankLines", K::Check)
+        .Caption(AU, u"022", u"Remove trailing blank lines")
+        .Key(&kSaveRemoveTrailingBlankLines.info)
+        .Help(2022),
+    OptionControl(1, u"scExPanel13", u"cbSaveWithOneTrailingBlankLine", K::Check)
+        .Caption(AU, u"023", u"Add one")
+        .Key(&kSaveSaveWithOneTrailingBlankLine.info)
+        .Help(2023),
+    OptionControl(1, u"scExPanel13", u"cbConvertTabsToSpaces", K::Check)
+        .Caption(AU, u"009", u"")
+        .Key(&kSaveTabsToSpaces.info)
+        .Help(2054),
+    OptionControl(1, u"scExPanel13", u"cbRemoveCharacters", K::Check)
+        .Caption(AU, u"027", u"")
+        .Key(&kSaveRemoveCharacters.info)
+        .Help(2038),
     OptionControl(1, u"scExPanel13", u"txtRemoveCharacters", K::Edit)
         .Key(&kSaveRemoveCharactersString.info)
         .Help(2038)
         .Filter(F::DigitsAndSemicolon),
+    OptionControl(1, u"scExPanel13", u"cbActivateHighlighterOnUnknownExt", K::Check)
+        .Caption(EM, u"207", u"Activate highlighter on unknown extension")
+        .Key(&kEditorMiscActivateHighlighterOnUnknownExt.info)
+        .Help(2052),
+    OptionControl(1, u"scExPanel13", u"cbPromptToActivateHighlighter", K::Check)
+        .Caption(EM, u"208", u"Prompt user to activate highlighter")
+        .Key(&kEditorMiscPromptToActivateHighlighter.info)
+        .Help(2052),
+    OptionControl(1, u"scExPanel13", u"cbEditorConfigFiles", K::Check)
+        .Caption(EM, u"232", u"Check for editor config files (.editorConfig)")
+        .Key(&kEditorMiscCheckForEditorConfig.info)
+        .Help(2054),
+    OptionControl(1, u"scExPanel14", u"cbEnableAutoSave", K::Check)
+        .Caption(AU, u"003", u"Enable Auto Save")
+        .Key(&kAutoSaveEnable.info)
+        .Help(2029),
+    OptionControl(1, u"scExPanel14", u"lblAutoSaveIntervall", K::Label)
+        .Caption(AU, u"006", u"Save interval")
+        .Buddy(u"cboAutoSaveInterval"),
+    OptionControl(1, u"scExPanel14", u"cboAutoSaveInterval", K::List).Key(&kAutoSaveInterval.info),
+    OptionControl(1, u"scExPanel14", u"lblAutoSaveMinutes", K::Label).Caption(AU, u"007", u"minutes"),
+    OptionControl(1, u"scExPanel14", u"cbAutoSavePromptNew", K::Check)
+        .Caption(AU, u"004", u"Prompt user to save new documents.")
+        .Key(&kAutoSavePromptNew.info)
+        .Help(2030),
+    OptionControl(1, u"scExPanel14", u"cbAutoSaveActive", K::Check)
+        .Caption(AU, u"008", u"Only save the active document.")
+        .Key(&kAutoSaveOnlyActive.info)
+        .Help(2031),
+    OptionControl(1, u"scExPanel14", u"cbAutoSaveReset", K::Check)
+        .Caption(AU, u"005", u"Reset undo/redo when saved.")
+        .Key(&kAutoSaveReset.info)
+        .Help(2032),
+    OptionControl(1, u"scExPanel15", u"cbBackup", K::Check)
+        .Caption(AU, u"017", u"")
+        .Key(&kSaveBackup.info)
+        .Help(2034),
+    OptionControl(1, u"scExPanel15", u"cbBackupAuto", K::Check)
+        .Caption(AU, u"018", u"")
+        .Key(&kSaveBackupAuto.info)
+        .Help(2035),
+    OptionControl(1, u"scExPanel15", u"cbBackupExtension", K::Check)
+        .Caption(AU, u"029", u"Add .bak extension")
+        .Key(&kSaveBackupExtension.info)
+        .Help(2043),
     OptionControl(1, u"scExPanel15", u"cbBackupFolder", K::Check)
         .Caption(AU, u"019", u"")
         .Key(&kSaveBackupToFolder.info)
@@ -388,6 +560,10 @@ constexpr OptionControl kControls[] = {
         .Help(2040)
         .Writes(W::OnStore),
     OptionControl(1, u"scExPanel15", u"btnFolder", K::Button).Design(u"...").Writes(W::Custom),
+    OptionControl(1, u"scExPanel15", u"TntLabel102", K::Label)
+        .Caption(AU, u"028", u"Max nr of files")
+        .Buddy(u"cboBackupMax"),
+    OptionControl(1, u"scExPanel15", u"cboBackupMax", K::List).Key(&kSaveBackupMax.info),
     // Page 2: the editor font's quality and the colour edits.
     OptionControl(2, u"scExPanel20", u"Label5", K::Label)
         .Caption(CU, u"126", u"Quality")
