@@ -572,6 +572,26 @@ constexpr OptionControl kControls[] = {
         .Key(&kCustomizeMemoFontQuality.info)
         .Writes(W::Custom),
     OptionControl(2, u"scExPanel20", u"lblMemoFontQuality", K::Label).Design(u"Default").Writes(W::Nothing),
+    OptionControl(2, u"scExPanel21", u"cbEdMiscIndentLines", K::Check)
+        .Caption(EM, u"046", u"Show indent lines")
+        .Key(&kEditorMiscIndentLines.info)
+        .Help(3001),
+    OptionControl(2, u"scExPanel21", u"cbShowIndentLineOnActive", K::Check)
+        .Caption(EM, u"145", u"Show indent line on active node")
+        .Key(&kEditorMiscShowIndentLineOnActiveNode.info)
+        .Help(3001),
+    OptionControl(2, u"scExPanel21", u"cbEdMiscIndentDotted", K::Check)
+        .Caption(EM, u"051", u"Dotted lines")
+        .Key(&kEditorMiscIndentLinesDotted.info)
+        .Help(3003),
+    OptionControl(2, u"scExPanel21", u"cbEdMiscIndentDashed", K::Check)
+        .Caption(EM, u"055", u"Dashed lines")
+        .Key(&kEditorMiscIndentLinesDashed.info)
+        .Help(3002),
+    OptionControl(2, u"scExPanel21", u"Label4", K::Label)
+        .Caption(EM, u"144", u"Line width")
+        .Buddy(u"cboIndentLineWidth"),
+    OptionControl(2, u"scExPanel21", u"cboIndentLineWidth", K::Spin).Key(&kEditorMiscIndentLineWidth.info),
     OptionControl(2, u"scExPanel21", u"TntLabel71", K::Label)
         .Caption(EM, u"047", u"Line colors")
         .Buddy(u"ColorPickerIndent1"),
@@ -584,18 +604,170 @@ constexpr OptionControl kControls[] = {
     OptionControl(2, u"scExPanel21", u"ColorPickerIndent3", K::ColourEdit)
         .Key(&kCustomizeIndentColor3.info)
         .Help(3004),
+    OptionControl(2, u"scExPanel21", u"cbHighlightStructure", K::Check)
+        .Caption(EM, u"228", u"Highlight current block structure")
+        .Key(&kEditorMiscHighlightStructure.info)
+        .Help(3028),
+    OptionControl(2, u"scExPanel21", u"cbHighlightStructVertHorz", K::Check)
+        .Caption(EM, u"230", u"Vertical and horizontal lines")
+        .Key(&kEditorMiscHighlightStructVertHorz.info)
+        .Help(3028),
+    OptionControl(2, u"scExPanel21", u"cbHighlightStructVert", K::Check)
+        .Caption(EM, u"229", u"Vertical line only")
+        .Key(&kEditorMiscHighlightStructVertHorz.info)
+        .Help(3028)
+        .Inverse(),
+    OptionControl(2, u"scExPanel21", u"RzLabel4", K::Label)
+        .Caption(EM, u"231", u"Minimum number of lines")
+        .Buddy(u"spinHighlightMinNumLines"),
+    OptionControl(2, u"scExPanel21", u"spinHighlightMinNumLines", K::Spin)
+        .Key(&kEditorMiscHighlightMinNumLines.info)
+        .Help(3028),
+    OptionControl(2, u"scExPanel21", u"RzLabel5", K::Label)
+        .Caption(EM, u"144", u"Line width")
+        .Buddy(u"spinHighlightIndentGuideWidth"),
+    OptionControl(2, u"scExPanel21", u"spinHighlightIndentGuideWidth", K::Spin)
+        .Key(&kEditorMiscIndentGuideWidth.info)
+        .Help(3028),
+    OptionControl(2, u"scExPanel22", u"cbShowSpaces", K::Check)
+        .Caption(EM, u"050", u"Show space characters")
+        .Key(&kEditorMiscShowSpaces.info)
+        .Help(3005),
+    OptionControl(2, u"scExPanel22", u"cbShowLineBreak", K::Check)
+        .Caption(EM, u"024", u"Show line break")
+        .Key(&kEditorMiscShowLineBreak.info)
+        .Help(3006),
+    OptionControl(2, u"scExPanel22", u"cbCtrlFollowSyntax", K::Check)
+        .Caption(EM, u"121", u"Follow syntax")
+        .Key(&kEditorMiscCtrlFollowSyntax.info)
+        .Help(3023),
+    OptionControl(2, u"scExPanel23", u"cbEdMiscAllowFolding", K::Check)
+        .Caption(EM, u"012", u"Allow code folding.")
+        .Key(&kEditorMiscAllowFolding.info)
+        .Help(3007),
+    OptionControl(2, u"scExPanel23", u"cbEdMiscAlwaysShowFoldIcons", K::Check)
+        .Caption(EM, u"210", u"Always show fold icons")
+        .Key(&kEditorMiscAlwaysShowFoldIcons.info)
+        .Help(3007),
+    OptionControl(2, u"scExPanel23", u"cbEdMiscFoldComments", K::Check)
+        .Caption(EM, u"040", u"Fold comment blocks")
+        .Key(&kEditorMiscFoldComments.info)
+        .Help(3008),
+    OptionControl(2, u"scExPanel23", u"cbDisplayFoldHint", K::Check)
+        .Caption(EM, u"074", u"Fold hint")
+        .Key(&kEditorMiscDisplayFoldHint.info)
+        .Help(3009),
+    OptionControl(2, u"scExPanel23", u"cbFold3", K::Check)
+        .Caption(EM, u"028", u"Fold nested nodes when node is opened")
+        .Key(&kEditorMiscFold3.info)
+        .Help(3012),
+    OptionControl(2, u"scExPanel23", u"cbOnlyDisplayNamedFolds", K::Check)
+        .Caption(EM, u"200", u"Only fold classes, methods ...")
+        .Key(&kEditorMiscOnlyDisplayNamedFolds.info)
+        .Help(3025),
+    OptionControl(2, u"scExPanel23", u"cbIgnoreFolds", K::Check)
+        .Caption(EM, u"201", u"Ignore folds less than x lines")
+        .Key(&kEditorMiscIgnoreFolds.info)
+        .Help(3026),
+    OptionControl(2, u"scExPanel23", u"spinIgnoreFolds", K::Spin).Key(&kEditorMiscIgnoreFoldsNr.info),
+    OptionControl(2, u"scExPanel23", u"scGroupBox4", K::Group)
+        .Caption(EM, u"202", u"Fold when opening file")
+        .Help(3011),
+    OptionControl(2, u"scExPanel23", u"rbFoldNoneOnOpen", K::Radio)
+        .Caption(EM, u"203", u"None")
+        .Key(&kEditorMiscFold1.info)
+        .Chooses(0, &kEditorMiscFold2.info)
+        .Help(3024)
+        .In(u"scGroupBox4"),
+    OptionControl(2, u"scExPanel23", u"rbFoldAllOnOpen", K::Radio)
+        .Caption(EM, u"026", u"Fold all")
+        .Key(&kEditorMiscFold1.info)
+        .Chooses(1)
+        .Help(3010)
+        .In(u"scGroupBox4"),
+    OptionControl(2, u"scExPanel23", u"rbFoldNestedOnOpen", K::Radio)
+        .Caption(EM, u"027", u"Fold all nested")
+        .Key(&kEditorMiscFold2.info)
+        .Chooses(1)
+        .Help(3011)
+        .In(u"scGroupBox4"),
     OptionControl(2, u"scExPanel23", u"TntLabel29", K::Label)
         .Caption(EM, u"044", u"Color:")
         .Buddy(u"ColorPickerFoldBorder"),
     OptionControl(2, u"scExPanel23", u"ColorPickerFoldBorder", K::ColourEdit)
         .Key(&kCustomizeFoldBorderColor.info)
         .Help(3013),
+    OptionControl(2, u"scExPanel24", u"TntLabel2", K::Label)
+        .Caption(EM, u"076", u"Scroll distance")
+        .Buddy(u"cboVertScrollDistance"),
+    OptionControl(2, u"scExPanel24", u"cboVertScrollDistance", K::Spin).Key(&kEditorMiscVDistance.info),
+    OptionControl(2, u"scExPanel24", u"TntLabel6", K::Label)
+        .Caption(EM, u"005", u"Scroll distance")
+        .Buddy(u"cboHorzScrollDistance"),
+    OptionControl(2, u"scExPanel24", u"cboHorzScrollDistance", K::Spin).Key(&kEditorMiscDistance.info),
+    OptionControl(2, u"scExPanel24", u"cbAutoHideHorzScrollbar", K::Check)
+        .Caption(EM, u"162", u"Auto hide horz scrollbar", u"Auto hide horizontal scroll bar")
+        .Key(&kEditorMiscAutoHideHorzScrollbar.info)
+        .Help(3021),
+    OptionControl(2, u"scExPanel24", u"cbAutoHideVertScrollbar", K::Check)
+        .Caption(EM, u"161", u"Auto hide vert scrollbar", u"Auto hide vertical scroll bar")
+        .Key(&kEditorMiscAutoHideVertScrollbar.info)
+        .Help(3021),
+    OptionControl(2, u"scExPanel24", u"cbAllowWheelZoom", K::Check)
+        .Caption(EM, u"139", u"Allow Ctrl+Mouse wheel zoom")
+        .Key(&kEditorMiscAllowWheelZoom.info)
+        .Help(3017),
+    OptionControl(2, u"scExPanel24", u"cbGreedyVScroll", K::Check)
+        .Caption(EM, u"128", u"Allow greedy VScroll")
+        .Key(&kEditorMiscGreedyVerticalScroll.info)
+        .Help(3016),
+    OptionControl(2, u"scExPanel25", u"lblCursorWidth", K::Label)
+        .Caption(EM, u"073", u"Text cursor width")
+        .Buddy(u"cboTextCursorWidth"),
+    OptionControl(2, u"scExPanel25", u"cboTextCursorWidth", K::Spin).Key(&kEditorMiscCaretWidth.info),
+    OptionControl(2, u"scExPanel25", u"lblAnnotationBarWidth", K::Label)
+        .Caption(EM, u"164", u"Annotation bar width")
+        .Buddy(u"cboAnnotationBarWidth"),
+    OptionControl(2, u"scExPanel25", u"cboAnnotationBarWidth", K::Spin)
+        .Key(&kEditorMiscAnnotationBarWidth.info),
+    OptionControl(2, u"scExPanel25", u"lblMaxColumnWidth", K::Label)
+        .Caption(EM, u"035", u"Max column width")
+        .Buddy(u"cboMaxColumnWidth"),
+    OptionControl(2, u"scExPanel25", u"cboMaxColumnWidth", K::Spin).Key(&kEditorMiscMaxColumnWidth.info),
+    OptionControl(2, u"scExPanel26", u"cbSpellUnderline", K::Check)
+        .Caption(u"Addons", u"044", u"")
+        .Key(&kCustomizeSpellUnderline.info),
+    OptionControl(2, u"scExPanel26", u"scLabel1", K::Label)
+        .Caption(u"Addons", u"045", u"Display suggestions (max)")
+        .Buddy(u"SpinSpellSuggestions"),
+    OptionControl(2, u"scExPanel26", u"SpinSpellSuggestions", K::Spin).Key(&kCustomizeSpellSuggestions.info),
+    OptionControl(2, u"scExPanel26", u"TntLabel101", K::Label)
+        .Caption(EM, u"143", u"Line width", u"Wavy line width")
+        .Buddy(u"cboSpellLine"),
+    OptionControl(2, u"scExPanel26", u"cboSpellLine", K::Spin)
+        .Key(&kEditorMiscSpellLineWidth.info)
+        .Help(3020),
     OptionControl(2, u"scExPanel26", u"TntLabel100", K::Label)
         .Caption(EM, u"142", u"Color:", u"Wavy line color")
         .Buddy(u"scColorSpellLine"),
     OptionControl(2, u"scExPanel26", u"scColorSpellLine", K::ColourEdit)
         .Key(&kEditorMiscSpellLineColor.info)
         .Help(3020),
+    OptionControl(2, u"scExPanel27", u"scGroupBox1", K::Group)
+        .Caption(EM, u"168", u"Action when switching to hex view")
+        .Help(3022),
+    OptionControl(2, u"scExPanel27", u"rbHexViewFile", K::Radio)
+        .Caption(EM, u"170", u"Open and edit file")
+        .Key(&kEditorMiscHexViewReopen.info)
+        .Chooses(1)
+        .Help(3022)
+        .In(u"scGroupBox1"),
+    OptionControl(2, u"scExPanel27", u"rbHexViewBuffer", K::Radio)
+        .Caption(EM, u"169", u"Open and edit text buffer")
+        .Key(&kEditorMiscHexViewReopen.info)
+        .Chooses(0)
+        .Help(3022)
+        .In(u"scGroupBox1"),
     // Page 3: the highlighter chooser, which moves to the first panel of page 3 or 4, and the
     // right margin's position.
     OptionControl(3, u"scExPanel30", u"lblHighlighterInfo", K::Label)

@@ -655,6 +655,41 @@ TEST_F(OptionsFormTest, CoupledBoxesAndRadioGroupsFollowTheirKeys)
     vb->click();
     EXPECT_EQ(Stored(u"EditorMisc", u"ASPLang"), u"2");
     EXPECT_TRUE(Find<QRadioButton>(d, "rbWrapWindowEdge")->isChecked());
+
+    Find<QRadioButton>(d, "rbFoldAllOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"1");
+    Find<QRadioButton>(d, "rbFoldNestedOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold2"), u"1");
+    Find<QRadioButton>(d, "rbFoldNoneOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold2"), u"0");
+
+    // Two boxes over one key, the second storing the opposite of its state.
+    QCheckBox* both = Find<QCheckBox>(d, "cbHighlightStructVertHorz");
+    QCheckBox* vertical = Find<QCheckBox>(d, "cbHighlightStructVert");
+    EXPECT_TRUE(both->isChecked());
+    EXPECT_FALSE(vertical->isChecked());
+    vertical->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HighlightStructVertHorz"), u"0");
+    EXPECT_FALSE(both->isChecked());
+    both->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HighlightStructVertHorz"), u"1");
+    EXPECT_FALSE(vertical->isChecked());
+
+    QCheckBox* dotted = Find<QCheckBox>(d, "cbEdMiscIndentDotted");
+    QCheckBox* dashed = Find<QCheckBox>(d, "cbEdMiscIndentDashed");
+    dotted->setChecked(true);
+    dashed->click();
+    EXPECT_TRUE(dashed->isChecked());
+    EXPECT_FALSE(dotted->isChecked());
+    EXPECT_EQ(Stored(u"EditorMisc", u"IndentLinesDotted"), u"0");
+
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbHexViewFile")->isChecked());
+    Find<QRadioButton>(d, "rbHexViewBuffer")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HexViewReopen"), u"0");
+    Find<QRadioButton>(d, "rbHexViewFile")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HexViewReopen"), u"1");
     d.BitBtn2->click();
 }
 
