@@ -854,6 +854,41 @@ constexpr OptionControl kControls[] = {
         .Caption(u"FindReplace", u"043", u"Auto complete find/replace text")
         .Key(&kSearchAutoComplete.info)
         .Help(7008),
+    OptionControl(5, u"scExPanel50", u"cbSearchSelectedText", K::Check)
+        .Caption(u"FindReplace", u"041", u"Use selected text with find next")
+        .Key(&kSearchSelectedText.info)
+        .Help(7004),
+    OptionControl(5, u"scExPanel50", u"cbSearchContinue", K::Check)
+        .Caption(u"FindReplace", u"042", u"Continue search")
+        .Key(&kSearchContinue.info)
+        .Help(7006),
+    OptionControl(5, u"scExPanel50", u"cbSearchContinueMessage", K::Check)
+        .Caption(u"FindReplace", u"049", u"Show message")
+        .Key(&kSearchContinueMessage.info)
+        .Help(7005),
+    OptionControl(5, u"scExPanel50", u"cbSearchBeepMessage", K::Check)
+        .Caption(u"FindReplace", u"184", u"Play a beep")
+        .Key(&kSearchContinueMessageBeep.info)
+        .Help(7007),
+    OptionControl(5, u"scExPanel50", u"Label17", K::Label)
+        .Caption(EM, u"157", u"Max items in recent lists")
+        .Buddy(u"cboFindHistoryMax"),
+    OptionControl(5, u"scExPanel50", u"cboFindHistoryMax", K::List)
+        .Key(&kSearchFindHistoryMax.info)
+        .Help(7013),
+    OptionControl(5, u"scExPanel50", u"scGroupBox3", K::Group).Caption(CU, u"175", u"Search mode"),
+    OptionControl(5, u"scExPanel50", u"rbSearchbar", K::Radio)
+        .Caption(CU, u"042", u"Search bar")
+        .Key(&kFindReplaceModalSearch.info)
+        .Chooses(0)
+        .Help(7014)
+        .In(u"scGroupBox3"),
+    OptionControl(5, u"scExPanel50", u"rbSearchDialog", K::Radio)
+        .Caption(CU, u"176", u"Modal dialog")
+        .Key(&kFindReplaceModalSearch.info)
+        .Chooses(1)
+        .Help(7014)
+        .In(u"scGroupBox3"),
     OptionControl(5, u"scExPanel51", u"TntLabel38", K::Label)
         .Caption(EM, u"083", u"Words")
         .Buddy(u"ColorPickerButtonWords"),
@@ -881,7 +916,97 @@ constexpr OptionControl kControls[] = {
     OptionControl(5, u"scExPanel51", u"ColorPickerButtonFind2", K::ColourButton)
         .Key(&kEditorMiscHighlightColorFindText.info)
         .Help(7012),
+    OptionControl(6, u"scExPanel60", u"TntCheckBox6", K::Check)
+        .Caption(CU, u"027", u"Only allow one instance of the program")
+        .Key(&kWindowOpenInNewWindow.info)
+        .Help(10003)
+        .Inverse(),
+    OptionControl(6, u"scExPanel60", u"cbOpenOnActiveMon", K::Check)
+        .Caption(CU, u"198", u"Open on active monitor")
+        .Key(&kCustomizeOpenOnActiveMon.info)
+        .Help(10030),
+    OptionControl(6, u"scExPanel61", u"cbMinimizeToTray", K::Check)
+        .Caption(CU, u"077", u"Minimize to system tray")
+        .Key(&kCustomizeMinimizeToTray.info)
+        .Help(10004),
+    OptionControl(6, u"scExPanel61", u"cbMinimizeNoFiles", K::Check)
+        .Caption(CU, u"086", u"Minimize if no files open")
+        .Key(&kCustomizeMinimizeNoFiles.info)
+        .Help(10005),
+    OptionControl(6, u"scExPanel61", u"cbCloseToTray", K::Check)
+        .Caption(CU, u"078", u"Close to system tray")
+        .Key(&kCustomizeCloseToTray.info)
+        .Help(10007),
+    OptionControl(6, u"scExPanel61", u"cbCloseToMinimized", K::Check)
+        .Caption(CU, u"090", u"Close to minimized")
+        .Key(&kCustomizeCloseToMinimized.info)
+        .Help(10006),
+    OptionControl(6, u"scExPanel61", u"cbCloseNoFiles", K::Check)
+        .Caption(CU, u"184", u"Close if no files open")
+        .Key(&kCustomizeCloseOnNoFiles.info)
+        .Help(10027),
+    OptionControl(6, u"scExPanel62", u"TntLabel42", K::Label)
+        .Caption(CU, u"110", u"Items to remember between sessions"),
+    OptionControl(6, u"scExPanel62", u"TntCheckBox2", K::Check)
+        .Caption(CU, u"021", u"Always save main window position and size at close-down.")
+        .Key(&kCustomizeSaveMain.info)
+        .Help(10011),
+    OptionControl(6, u"scExPanel62", u"cbSaveDlgState", K::Check)
+        .Caption(CU, u"088", u"Save dialog positions")
+        .Key(&kCustomizeSaveDlgPos.info)
+        .Help(10009),
+    OptionControl(6, u"scExPanel62", u"cbLastDic", K::Check)
+        .Caption(CU, u"036", u"Save last used dictionary.")
+        .Key(&kCustomizeSaveDictionary.info)
+        .Help(10008),
+    OptionControl(6, u"scExPanel63", u"cbRemoveInvalidMRU", K::Check)
+        .Caption(CU, u"106", u"Remove invalid files from MRU")
+        .Key(&kCustomizeRemoveInvalidMRU.info)
+        .Help(10013),
+    OptionControl(6, u"scExPanel63", u"TntGroupBox12", K::Group)
+        .Caption(CU, u"025", u"Number of displayed recently opened files"),
+    OptionControl(6, u"scExPanel63", u"TntLabel23", K::Label)
+        .Caption(CU, u"038", u"In menus:")
+        .Buddy(u"txtMenuRecent")
+        .In(u"TntGroupBox12"),
+    OptionControl(6, u"scExPanel63", u"txtMenuRecent", K::Edit)
+        .Key(&kCustomizeMenuRecent.info)
+        .Help(10014)
+        .Filter(F::Digits)
+        .In(u"TntGroupBox12"),
+    OptionControl(6, u"scExPanel65", u"cbFollowActive", K::Check)
+        .Caption(CU, u"041", u"Last used folder follows active document")
+        .Key(&kCustomizeFollowActive.info)
+        .Help(10016),
+    OptionControl(6, u"scExPanel65", u"cbDisplaySelection", K::Check)
+        .Caption(CU, u"096", u"Display selection")
+        .Key(&kCustomizeDisplaySelectionInStatus.info)
+        .Help(10015),
+    OptionControl(6, u"scExPanel66", u"cbCheckUpdate", K::Check)
+        .Caption(u"Addons", u"047", u"Check for update")
+        .Key(&kCustomizeAutoUpdateCheck.info)
+        .Help(10021),
+    OptionControl(6, u"scExPanel66", u"cbCheckBetaUpdate", K::Check)
+        .Caption(u"Addons", u"048", u"Check for beta")
+        .Key(&kCustomizeAutoUpdateCheckBeta.info)
+        .Help(10021),
     // Page 7: header and footer, each box with its field menu.
+    OptionControl(7, u"scExPanel80", u"TntLabel13", K::Label)
+        .Caption(CU, u"063", u"Left:")
+        .Buddy(u"scSpinEditMarginLeft"),
+    OptionControl(7, u"scExPanel80", u"scSpinEditMarginLeft", K::Spin).Key(&kPrintingMarginLeft.info),
+    OptionControl(7, u"scExPanel80", u"TntLabel15", K::Label)
+        .Caption(CU, u"064", u"Right:")
+        .Buddy(u"scSpinEditMarginRight"),
+    OptionControl(7, u"scExPanel80", u"scSpinEditMarginRight", K::Spin).Key(&kPrintingMarginRight.info),
+    OptionControl(7, u"scExPanel80", u"TntLabel14", K::Label)
+        .Caption(CU, u"065", u"Top:")
+        .Buddy(u"scSpinEditMarginTop"),
+    OptionControl(7, u"scExPanel80", u"scSpinEditMarginTop", K::Spin).Key(&kPrintingMarginTop.info),
+    OptionControl(7, u"scExPanel80", u"TntLabel16", K::Label)
+        .Caption(CU, u"066", u"Bottom")
+        .Buddy(u"scSpinEditMarginBottom"),
+    OptionControl(7, u"scExPanel80", u"scSpinEditMarginBottom", K::Spin).Key(&kPrintingMarginBottom.info),
     OptionControl(7, u"scExPanel81", u"cbEnablePageHeader", K::Check)
         .Caption(CU, u"068", u"Enable")
         .Key(&kPrintingEnableHeader.info)
@@ -955,6 +1080,10 @@ constexpr OptionControl kControls[] = {
         .Design(u"\u2261")
         .Help(4002)
         .Writes(W::Custom),
+    OptionControl(7, u"scExPanel83", u"cbPrintLineNumbers", K::Check)
+        .Caption(CU, u"070", u"Print line numbers")
+        .Key(&kPrintingLineNumbers.info)
+        .Help(10312),
     // Page 8: the interface fonts, loaded when the page is shown.
     OptionControl(8, u"scExPanel90", u"cbxSystemFonts", K::Check)
         .Caption(CU, u"010", u"Use system fonts")
@@ -1002,6 +1131,80 @@ constexpr OptionControl kControls[] = {
         .Key(&kCustomizeGUIFontQuality.info)
         .Writes(W::Custom),
     OptionControl(8, u"scExPanel90", u"lblUIFontQuality", K::Label).Design(u"Default").Writes(W::Nothing),
+    OptionControl(8, u"scExPanel90", u"RadioGroup1", K::Group).Caption(CU, u"002", u"Menu Style"),
+    OptionControl(8, u"scExPanel90", u"MenuStyle1", K::Radio)
+        .Caption(CU, u"172", u"Normal (white)")
+        .Key(&kCustomizeMenuStyle.info)
+        .Chooses(6)
+        .Help(10403)
+        .In(u"RadioGroup1"),
+    OptionControl(8, u"scExPanel90", u"MenuStyle2", K::Radio)
+        .Caption(CU, u"004", u"Flat")
+        .Key(&kCustomizeMenuStyle.info)
+        .Chooses(2)
+        .Help(10403)
+        .In(u"RadioGroup1"),
+    OptionControl(8, u"scExPanel90", u"MenuStyle3", K::Radio)
+        .Caption(CU, u"005", u"Shaded")
+        .Key(&kCustomizeMenuStyle.info)
+        .Chooses(3)
+        .Help(10403)
+        .In(u"RadioGroup1"),
+    OptionControl(8, u"scExPanel90", u"MenuStyle4", K::Radio)
+        .Caption(CU, u"017", u"Rounded")
+        .Key(&kCustomizeMenuStyle.info)
+        .Chooses(4)
+        .Help(10403)
+        .In(u"RadioGroup1"),
+    OptionControl(8, u"scExPanel90", u"MenuStyle5", K::Radio)
+        .Caption(CU, u"003", u"Normal")
+        .Key(&kCustomizeMenuStyle.info)
+        .Chooses(5)
+        .Help(10403)
+        .In(u"RadioGroup1"),
+    OptionControl(8, u"scExPanel92", u"cbMultipleTabs", K::Check)
+        .Caption(EM, u"033", u"Use multiple document tab rows")
+        .Key(&kEditorMiscMultipleTabs.info)
+        .Help(1029),
+    OptionControl(8, u"scExPanel92", u"cbUseMaxTabWidth", K::Check)
+        .Caption(CU, u"089", u"Use max tab width")
+        .Key(&kCustomizeMaxTabWidth.info)
+        .Help(10410),
+    OptionControl(8, u"scExPanel92", u"scSpinEditTabWidth", K::Spin).Key(&kCustomizeTabWidth.info),
+    OptionControl(8, u"scExPanel92", u"cbCloseTabByDblClick", K::Check)
+        .Caption(CU, u"148", u"DblClick close tab")
+        .Key(&kCustomizeCloseTabsByDblClick.info)
+        .Help(10416),
+    OptionControl(8, u"scExPanel92", u"cbChangedIndicator", K::Check)
+        .Caption(CU, u"159", u"Show change indicator")
+        .Key(&kCustomizeShowChangedIndicator.info)
+        .Help(10418),
+    OptionControl(8, u"scExPanel92", u"cbChangedAndSavedIndicator", K::Check)
+        .Caption(CU, u"160", u"Show changed and saved indicator")
+        .Key(&kCustomizeShowChangedSavedIndicator.info)
+        .Help(10419),
+    OptionControl(8, u"scExPanel92", u"cbSortDocumentTabList", K::Check)
+        .Caption(CU, u"188", u"Sort document tab list")
+        .Key(&kDocumentListMenuSorted.info),
+    OptionControl(8, u"scExPanel92", u"gbTabCloseButtons", K::Group).Caption(CU, u"081", u"Close buttons"),
+    OptionControl(8, u"scExPanel92", u"rbTabAll", K::Radio)
+        .Caption(CU, u"082", u"All")
+        .Key(&kCustomizeTabCloseBtn.info)
+        .Chooses(0)
+        .Help(10407)
+        .In(u"gbTabCloseButtons"),
+    OptionControl(8, u"scExPanel92", u"rbTabActive", K::Radio)
+        .Caption(CU, u"083", u"Active")
+        .Key(&kCustomizeTabCloseBtn.info)
+        .Chooses(1)
+        .Help(10407)
+        .In(u"gbTabCloseButtons"),
+    OptionControl(8, u"scExPanel92", u"rbTabNone", K::Radio)
+        .Caption(CU, u"084", u"None")
+        .Key(&kCustomizeTabCloseBtn.info)
+        .Chooses(2)
+        .Help(10407)
+        .In(u"gbTabCloseButtons"),
 };
 
 constexpr OptionEnabling kEnablings[] = {

@@ -715,6 +715,51 @@ TEST_F(OptionsFormTest, RadioChosenFromTheFileAndSharedCaptions)
     d.BitBtn2->click();
 }
 
+TEST_F(OptionsFormTest, ProgramPagesChoicesAndTheirStoredValues)
+{
+    store->WriteString(u"Customize", u"TabCloseBtn", u"1");
+    TOptionDialog& d = Show();
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbTabActive")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(d, "rbTabAll")->isChecked());
+    Find<QRadioButton>(d, "rbTabNone")->click();
+    EXPECT_EQ(Stored(u"Customize", u"TabCloseBtn"), u"2");
+
+    Find<QRadioButton>(d, "rbSearchDialog")->click();
+    EXPECT_EQ(Stored(u"FindReplace", u"ModalSearch"), u"1");
+    Find<QRadioButton>(d, "rbSearchbar")->click();
+    EXPECT_EQ(Stored(u"FindReplace", u"ModalSearch"), u"0");
+
+    // Checked while files handed over open in the running window.
+    QCheckBox* single = Find<QCheckBox>(d, "TntCheckBox6");
+    EXPECT_TRUE(single->isChecked());
+    single->click();
+    EXPECT_EQ(Stored(u"Window", u"OpenInNewWindow"), u"1");
+
+    struct Style {
+        const char* radio;
+        const char16_t* stored;
+    };
+    for (const Style& style :
+         {Style{"MenuStyle2", u"2"}, Style{"MenuStyle3", u"3"}, Style{"MenuStyle4", u"4"},
+          Style{"MenuStyle5", u"5"}, Style{"MenuStyle1", u"6"}}) {
+        Find<QRadioButton>(d, style.radio)->click();
+        EXPECT_EQ(Stored(u"Customize", u"MenuStyle"), style.stored) << style.radio;
+    }
+    // The menu styles name no other system or product.
+    for (const char* radio : {"MenuStyle1", "MenuStyle2", "MenuStyle3", "MenuStyle4", "MenuStyle5"})
+        for (const char* other : {"Windows", "Office", "Vista", "XP"})
+            EXPECT_FALSE(Find<QRadioButton>(d, radio)->text().contains(QLatin1String(other))) << radio;
+
+    QCheckBox* tray = Find<QCheckBox>(d, "cbCloseToTray");
+    QCheckBox* minimized = Find<QCheckBox>(d, "cbCloseToMinimized");
+    tray->click();
+    minimized->click();
+    EXPECT_FALSE(tray->isChecked());
+    EXPECT_EQ(Stored(u"Customize", u"CloseToTray"), u"0");
+    EXPECT_EQ(Stored(u"Customize", u"CloseToMinimized"), u"1");
+    d.BitBtn2->click();
+}
+
 TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
 {
     TempDir dir;
