@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWhatsThis>
 
 #include <filesystem>
@@ -712,6 +713,9 @@ TEST_F(OptionsFormTest, RadioChosenFromTheFileAndSharedCaptions)
     EXPECT_EQ(Stored(u"EditorMisc", u"WordCursorIgnoreSymbols"), cursor->isChecked() ? u"1" : u"0");
     EXPECT_EQ(Stored(u"EditorMisc", u"WordDeleteIgnoreSymbols"), del->isChecked() ? u"1" : u"0");
     EXPECT_NE(cursor->isChecked(), del->isChecked());
+    // A caption with quote characters inside is read whole.
+    EXPECT_TRUE(
+        Find<QCheckBox>(d, "cbEncloseSelectionWithQuotes")->text().endsWith(QStringLiteral("\u201D )")));
     d.BitBtn2->click();
 }
 
@@ -757,6 +761,25 @@ TEST_F(OptionsFormTest, ProgramPagesChoicesAndTheirStoredValues)
     EXPECT_FALSE(tray->isChecked());
     EXPECT_EQ(Stored(u"Customize", u"CloseToTray"), u"0");
     EXPECT_EQ(Stored(u"Customize", u"CloseToMinimized"), u"1");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, TheWheelOverAnUnfocusedNumberScrollsThePageInstead)
+{
+    TOptionDialog& d = Show();
+    QSpinBox* width = Find<QSpinBox>(d, "spinDocumentmapWidth");
+    const int before = width->value();
+    const QPoint at = width->rect().center();
+    QWheelEvent wheel(at, width->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(width, &wheel);
+    EXPECT_EQ(width->value(), before);
+    EXPECT_EQ(Stored(u"Options EditMisc", u"DocumentmapWidth"), QString::number(before).toStdU16String());
+    width->setFocus();
+    QWheelEvent focused(at, width->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(width, &focused);
+    EXPECT_NE(width->value(), before);
     d.BitBtn2->click();
 }
 

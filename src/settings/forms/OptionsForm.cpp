@@ -12,6 +12,7 @@
 #include "ui/SyntaxChoice.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -562,10 +563,15 @@ QWidget* TOptionDialog::BuildControl(const OptionControl& row, QWidget* parent)
         break;
     }
     control->setObjectName(Q(row.name));
-    if (row.help != 0) {
+    if (row.help != 0)
         control->setProperty("HelpContext", row.help);
+    // A wheel turned to scroll the page must not change a number or list the pointer passes.
+    const bool wheelTakesFocus =
+        qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control);
+    if (wheelTakesFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
+    if (row.help != 0 || wheelTakesFocus)
         control->installEventFilter(this);
-    }
     FControls.insert(control->objectName(), control);
     return control;
 }
@@ -1296,6 +1302,13 @@ void TOptionDialog::GotoFoundOption()
 
 bool TOptionDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel)
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && !widget->hasFocus() &&
+            (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))) {
+            event->ignore(); // on to the page, which scrolls
+            return true;
+        }
     if (watched == txtFind && event->type() == QEvent::KeyPress && ListBoxFind->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = ListBoxFind->currentRow();
