@@ -16,6 +16,7 @@ constexpr std::u16string_view AU = u"Options Auto";
 constexpr std::u16string_view PL = u"Options Plain";
 constexpr std::u16string_view EL = u"Options Elements";
 constexpr std::u16string_view SY = u"Options Syntax";
+constexpr std::u16string_view TM = u"Options Text Margin";
 
 constexpr OptionPage kTree[] = {
     {u"", u"001", u"Editor", true},
@@ -774,6 +775,38 @@ constexpr OptionControl kControls[] = {
         .Caption(SY, u"033", u"Current highlighter")
         .Buddy(u"cboHighlighter"),
     OptionControl(3, u"scExPanel30", u"cboHighlighter", K::List).Writes(W::Custom),
+    OptionControl(3, u"scExPanel31", u"cbLineHighlight", K::Check)
+        .Caption(TM, u"028", u"Line highlighting")
+        .Key(&kHighlighterLineHighlightEnabled.info)
+        .Help(5001),
+    OptionControl(3, u"scExPanel31", u"cbLineHighlightBorder", K::Check)
+        .Caption(TM, u"029", u"Show border")
+        .Key(&kHighlighterLineHighlightBorder.info)
+        .Help(5002),
+    OptionControl(3, u"scExPanel31", u"cbBraceHighlight", K::Check)
+        .Caption(TM, u"030", u"Brace highlighting")
+        .Key(&kHighlighterBraceHighlightEnabled.info)
+        .Help(5003),
+    OptionControl(3, u"scExPanel31", u"cbAlwaysBraceHighlight", K::Check)
+        .Caption(EM, u"205", u"Always highlight braces when cursor is in between")
+        .Key(&kHighlighterAlwaysBraceHighlightEnabled.info)
+        .Help(5014),
+    OptionControl(3, u"scExPanel31", u"cbWordHighlightInMethod", K::Check)
+        .Caption(EM, u"206", u"Highlight the word at the caret inside its method")
+        .Key(&kHighlighterWordHighlightEnabled.info)
+        .Help(5015),
+    OptionControl(3, u"scExPanel31", u"cbFoldHighlight", K::Check)
+        .Caption(TM, u"031", u"Fold highlighting")
+        .Key(&kHighlighterFoldHighlightEnabled.info)
+        .Help(5004),
+    OptionControl(3, u"scExPanel31", u"cbHtmlTagsHighlight", K::Check)
+        .Caption(TM, u"033", u"HTML tags")
+        .Key(&kHighlighterHighlightHtmlEnabled.info)
+        .Help(5005),
+    OptionControl(3, u"scExPanel31", u"cbXMLTagsHighlight", K::Check)
+        .Caption(TM, u"034", u"XML tags")
+        .Key(&kHighlighterHighlightXMLEnabled.info)
+        .Help(5006),
     OptionControl(3, u"scExPanel32", u"TntLabel8", K::Label)
         .Caption(EM, u"014", u"Position")
         .Buddy(u"txtMarginPosition"),
@@ -781,6 +814,26 @@ constexpr OptionControl kControls[] = {
         .Key(&kGutterRightMarginPosition.info)
         .Writes(W::Custom)
         .Filter(F::Digits),
+    OptionControl(3, u"scExPanel32", u"cbShowLeftMargin", K::Check)
+        .Caption(TM, u"023", u"Show left margin")
+        .Key(&kGutterEnabled.info)
+        .Help(5007),
+    OptionControl(3, u"scExPanel32", u"TextLines", K::Check)
+        .Caption(TM, u"024", u"Line numbers")
+        .Key(&kGutterLineNumbers.info)
+        .Help(5010),
+    OptionControl(3, u"scExPanel32", u"cbNumEveryLine", K::Check)
+        .Caption(TM, u"017", u"Number on every line")
+        .Key(&kGutterNumEveryLine.info)
+        .Help(5009),
+    OptionControl(3, u"scExPanel32", u"cbHighlightLineChanges", K::Check)
+        .Caption(TM, u"019", u"Highlight line changes")
+        .Key(&kGutterHighlightLineChanges.info)
+        .Help(5008),
+    OptionControl(3, u"scExPanel32", u"cbWrapMarkers", K::Check)
+        .Caption(TM, u"025", u"Wrap markers")
+        .Key(&kGutterWrapMarkers.info)
+        .Help(5011),
     // Page 4: the fonts, the line space and the tab size.
     OptionControl(4, u"scExPanel41", u"Label2", K::Label).Caption(EL, u"061", u"Font:").Buddy(u"TextFont"),
     OptionControl(4, u"scExPanel41", u"TextFont", K::FontList)
@@ -848,6 +901,34 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsTabSize.info)
         .Writes(W::Custom)
         .Filter(F::Digits),
+    OptionControl(4, u"scExPanel45", u"cbTabAsSpaces", K::Check)
+        .Caption(EM, u"021", u"Tab insert spaces")
+        .Key(&kFontAndTabsTabAsSpaces.info)
+        .Help(6005),
+    OptionControl(4, u"scExPanel45", u"cbPreserveTabs", K::Check)
+        .Caption(EM, u"022", u"Preserve tab characters")
+        .Key(&kFontAndTabsPreserveTabs.info)
+        .Help(6004),
+    OptionControl(4, u"scExPanel45", u"cbEdMiscSmartTab", K::Check)
+        .Caption(EM, u"010", u"Smart tab")
+        .Key(&kFontAndTabsSmartTab.info)
+        .Help(6006),
+    OptionControl(4, u"scExPanel46", u"TntLabel33", K::Label)
+        .Caption(EM, u"079", u"Double click:")
+        .Buddy(u"txtSelectDelimiters"),
+    OptionControl(4, u"scExPanel46", u"txtSelectDelimiters", K::Edit)
+        .Key(&kFontAndTabsSelectDelimiters.info)
+        .Help(6008),
+    OptionControl(4, u"scExPanel46", u"TntLabel34", K::Label)
+        .Caption(EM, u"080", u"Alt+Double click:")
+        .Buddy(u"txtSelectDelimitersAlt"),
+    OptionControl(4, u"scExPanel46", u"txtSelectDelimitersAlt", K::Edit)
+        .Key(&kFontAndTabsSelectDelimitersAlt.info)
+        .Help(6009),
+    OptionControl(4, u"scExPanel47", u"cbAutoBlockOnLine", K::Check)
+        .Caption(EM, u"112", u"Auto block")
+        .Key(&kFontAndTabsAutoBlockOnLine.info)
+        .Help(6010),
     // Page 5: the search switch that has no default of the dialog's own, and the colour
     // buttons of the highlights.
     OptionControl(5, u"scExPanel50", u"cbSearchAutoComplete", K::Check)
@@ -1208,12 +1289,13 @@ constexpr OptionControl kControls[] = {
 };
 
 constexpr OptionEnabling kEnablings[] = {
-    {u"cbBackupFolder", u"txtBackupFolder"},      {u"cbBackupFolder", u"btnFolder"},
-    {u"cbEnablePageHeader", u"cbPageHeaderLine"}, {u"cbEnablePageHeader", u"txtPageHLeft"},
-    {u"cbEnablePageHeader", u"txtPageHCenter"},   {u"cbEnablePageHeader", u"txtPageHRight"},
-    {u"cbEnablePageFooter", u"cbPageFooterLine"}, {u"cbEnablePageFooter", u"txtPageFLeft"},
-    {u"cbEnablePageFooter", u"txtPageFCenter"},   {u"cbEnablePageFooter", u"txtPageFRight"},
-    {u"cbxSystemFonts", u"cboMenuFont", true},    {u"cbxSystemFonts", u"cboMenuFontSize", true},
+    {u"cbBackupFolder", u"txtBackupFolder"},          {u"cbBackupFolder", u"btnFolder"},
+    {u"cbEnablePageHeader", u"cbPageHeaderLine"},     {u"cbEnablePageHeader", u"txtPageHLeft"},
+    {u"cbEnablePageHeader", u"txtPageHCenter"},       {u"cbEnablePageHeader", u"txtPageHRight"},
+    {u"cbEnablePageFooter", u"cbPageFooterLine"},     {u"cbEnablePageFooter", u"txtPageFLeft"},
+    {u"cbEnablePageFooter", u"txtPageFCenter"},       {u"cbEnablePageFooter", u"txtPageFRight"},
+    {u"cbxSystemFonts", u"cboMenuFont", true},        {u"cbxSystemFonts", u"cboMenuFontSize", true},
+    {u"cbBraceHighlight", u"cbAlwaysBraceHighlight"},
 };
 
 } // namespace

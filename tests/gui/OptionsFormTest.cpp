@@ -422,6 +422,64 @@ TEST_F(OptionsFormTest, HighlighterListsAndTheBlankHighlighter)
     d.BitBtn2->click();
 }
 
+TEST_F(OptionsFormTest, HighlighterPagesWriteTheChosenHighlightersSections)
+{
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(3)); // Highlight and margins
+    ASSERT_EQ(d.ActivePage(), 3);
+    // A flag that neither the global section nor a highlighter holds shows its default.
+    QCheckBox* line = Find<QCheckBox>(d, "cbLineHighlight");
+    EXPECT_TRUE(line->isChecked());
+    line->click();
+    EXPECT_EQ(Stored(u"Default", u"LineHighlightEnabled"), u"0");
+    EXPECT_EQ(Stored(u"Default", u"ThemeColorStyle"), u"1");
+
+    QCheckBox* brace = Find<QCheckBox>(d, "cbBraceHighlight");
+    EXPECT_TRUE(Find<QCheckBox>(d, "cbAlwaysBraceHighlight")->isEnabled());
+    brace->click();
+    EXPECT_FALSE(Find<QCheckBox>(d, "cbAlwaysBraceHighlight")->isEnabled());
+
+    // The "Text" entry: the margin flags go to its own gutter section.
+    QComboBox* chooser = Find<QComboBox>(d, "cboHighlighter");
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
+    EXPECT_FALSE(line->isChecked()); // falls back to the global value just written
+    QCheckBox* margin = Find<QCheckBox>(d, "cbShowLeftMargin");
+    EXPECT_TRUE(margin->isChecked());
+    margin->click();
+    EXPECT_EQ(Stored(u"Text Gutter", u"Enabled"), u"0");
+    EXPECT_EQ(Stored(u"Text Gutter", u"ThemeColorStyle"), u"1");
+    EXPECT_EQ(Stored(u"Default Gutter", u"Enabled"), u"(none)");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, TabsAsSpacesOffKeepsTabCharacters)
+{
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(4)); // Font and tabs
+    ASSERT_EQ(d.ActivePage(), 4);
+    QCheckBox* spaces = Find<QCheckBox>(d, "cbTabAsSpaces");
+    QCheckBox* preserve = Find<QCheckBox>(d, "cbPreserveTabs");
+    EXPECT_FALSE(spaces->isChecked());
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_FALSE(preserve->isEnabled());
+    spaces->click();
+    EXPECT_TRUE(preserve->isEnabled());
+    preserve->click();
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"PreserveTabs"), u"0");
+    spaces->click();
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_FALSE(preserve->isEnabled());
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"TabAsSpaces"), u"0");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"PreserveTabs"), u"1");
+
+    QLineEdit* delimiters = Find<QLineEdit>(d, "txtSelectDelimiters");
+    EXPECT_FALSE(delimiters->text().isEmpty());
+    delimiters->setText(QStringLiteral(",;"));
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"SelectDelimiters"), u",;");
+    d.BitBtn2->click();
+}
+
 TEST_F(OptionsFormTest, EncodingAndLineBreakLists)
 {
     TOptionDialog& d = Show();

@@ -644,6 +644,12 @@ void TOptionDialog::WriteControl(const OptionControl& row)
 {
     if (!row.key)
         return;
+    if (row.key->perHighlighter) {
+        WriteHighlighterControl(row);
+        if (row.name == u"cbTabAsSpaces")
+            ApplyTabRule(true);
+        return;
+    }
     zelvo::Settings settings(FJournal);
     QWidget* control = FControls.value(Q(row.name));
     if (auto* radio = qobject_cast<QRadioButton*>(control)) {
@@ -963,6 +969,15 @@ void TOptionDialog::LoadHighlighterControls()
         if (!row.key || !row.key->perHighlighter)
             continue;
         QWidget* control = FControls.value(Q(row.name));
+        if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->setChecked(highlighters.Individual(highlighter, zelvo::HighlighterKey<bool>{*row.key}));
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(
+                Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key})));
+            continue;
+        }
         if (row.key->form == zelvo::SettingForm::Integer) {
             const std::int32_t value =
                 highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
@@ -979,12 +994,43 @@ void TOptionDialog::LoadHighlighterControls()
         else if (auto* spin = qobject_cast<QSpinBox*>(control))
             spin->setValue(value.toInt());
     }
+    ApplyTabRule(false);
+    ApplyEnablings();
     FLoading = wasLoading;
+}
+
+void TOptionDialog::ApplyTabRule(bool write)
+{
+    // Spaces for tabs off: tab characters are kept, whatever the other box said.
+    auto* spaces = Control<QCheckBox>(QStringLiteral("cbTabAsSpaces"));
+    auto* preserve = Control<QCheckBox>(QStringLiteral("cbPreserveTabs"));
+    preserve->setEnabled(spaces->isChecked());
+    if (spaces->isChecked())
+        return;
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    preserve->setChecked(true);
+    FLoading = wasLoading;
+    if (write && !FLoading)
+        WriteHighlighterControl(*zelvo::FindOptionControl(u"cbPreserveTabs"));
 }
 
 void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
 {
     QWidget* control = FControls.value(Q(row.name));
+    if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        if (!Styles.Section.empty())
+            zelvo::HighlighterSettings(FJournal).Change(Styles.Section, zelvo::HighlighterKey<bool>{*row.key},
+                                                        check->isChecked());
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (!Styles.Section.empty())
+            zelvo::HighlighterSettings(FJournal).Change(Styles.Section,
+                                                        zelvo::HighlighterKey<std::u16string>{*row.key},
+                                                        edit->text().toStdU16String());
+        return;
+    }
     QString value;
     if (auto* font = qobject_cast<QFontComboBox*>(control))
         value = font->currentFont().family();

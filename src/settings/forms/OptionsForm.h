@@ -165,6 +165,8 @@ private:
     // The per-highlighter controls show the values of the chosen highlighter.
     void LoadHighlighterControls();
     void WriteHighlighterControl(const zelvo::OptionControl& row);
+    // An unchecked "spaces for tabs" box checks and disables the box that keeps tab characters.
+    void ApplyTabRule(bool write);
     void LoadInterfaceFonts();
     void LoadEncoding(const QString& box, const zelvo::SettingInfo& key);
     void WriteEncoding(const QString& box, const zelvo::SettingInfo& key);
