@@ -868,6 +868,12 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsAltFontSize.info)
         .Help(6002)
         .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"Label15", K::Label)
+        .Caption(EL, u"065", u"Document map font size")
+        .Buddy(u"cboDocumentMapFontSize"),
+    OptionControl(4, u"scExPanel41", u"cboDocumentMapFontSize", K::List)
+        .Key(&kFontAndTabsDocumentMapFontSize.info)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"Label12", K::Label).Caption(EL, u"063", u"Hex font").Buddy(u"HexFont"),
     OptionControl(4, u"scExPanel41", u"HexFont", K::FontList)
         .Key(&kFontAndTabsHexViewFont.info)

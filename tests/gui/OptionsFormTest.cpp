@@ -473,6 +473,11 @@ TEST_F(OptionsFormTest, TabsAsSpacesOffKeepsTabCharacters)
     EXPECT_EQ(Stored(u"Default FontAndTabs", u"TabAsSpaces"), u"0");
     EXPECT_EQ(Stored(u"Default FontAndTabs", u"PreserveTabs"), u"1");
 
+    QComboBox* map = Find<QComboBox>(d, "cboDocumentMapFontSize");
+    EXPECT_EQ(map->currentIndex(), 0); // automatic
+    map->setCurrentIndex(3);
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"DocumentMapFontSize"), u"3");
+
     QLineEdit* delimiters = Find<QLineEdit>(d, "txtSelectDelimiters");
     EXPECT_FALSE(delimiters->text().isEmpty());
     delimiters->setText(QStringLiteral(",;"));
@@ -774,6 +779,29 @@ TEST_F(OptionsFormTest, RadioChosenFromTheFileAndSharedCaptions)
     // A caption with quote characters inside is read whole.
     EXPECT_TRUE(
         Find<QCheckBox>(d, "cbEncloseSelectionWithQuotes")->text().endsWith(QStringLiteral("\u201D )")));
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, ACaptionNeitherLanguageFileHoldsStaysEmpty)
+{
+    {
+        TMemIniFileW english(state.folder + u"/Language/eng.ini");
+        ASSERT_FALSE(english.ReadString(u"Options EditMisc", u"107", u"").empty());
+        english.DeleteKey(u"Options EditMisc", u"107");
+        english.UpdateFile();
+        TMemIniFileW other(state.folder + u"/Language/test.ini");
+        other.WriteString(u"Options EditMisc", u"175", u"Smart highlighting on");
+        other.UpdateFile();
+    }
+    ASSERT_TRUE(language.Load(state.folder, u"test.ini"));
+    TOptionDialog& d = Show();
+    // The design caption is not kept.
+    EXPECT_TRUE(Find<QCheckBox>(d, "cbSelectionMoveCaret")->text().isEmpty());
+    EXPECT_EQ(Find<QCheckBox>(d, "cbSmartHighlightEnable")->text(), QStringLiteral("Smart highlighting on"));
+    // What the chosen file lacks comes from the English one.
+    EXPECT_EQ(Find<QCheckBox>(d, "cbSmartHighlightCase")->text().toStdU16String(),
+              language.Text(u"Options EditMisc", u"176"));
+    EXPECT_FALSE(Find<QCheckBox>(d, "cbSmartHighlightCase")->text().isEmpty());
     d.BitBtn2->click();
 }
 

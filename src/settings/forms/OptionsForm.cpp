@@ -725,6 +725,11 @@ void TOptionDialog::LoadControl(const OptionControl& row)
 
 void TOptionDialog::ConnectSpecialControls()
 {
+    // The map font sizes: automatic (stored as 0), then 1 to 7.
+    QComboBox* mapSize = Control<QComboBox>(QStringLiteral("cboDocumentMapFontSize"));
+    mapSize->addItem(Text(u"Options EditMisc", u"153"));
+    for (int size = 1; size <= 7; ++size)
+        mapSize->addItem(QString::number(size));
     // The chooser and its label travel together between the first panels of pages 3 and 4.
     FChooserRow = new QWidget(Panel(QStringLiteral("scExPanel30"))->Body());
     FChooserRow->setObjectName(QStringLiteral("HighlighterChooser"));
@@ -799,7 +804,7 @@ void TOptionDialog::ConnectSpecialControls()
     // highlighter's.
     for (const OptionControl& row : zelvo::OptionControls()) {
         if (!IsKind(row, {OptionKind::FontList, OptionKind::SizeList, OptionKind::Spin}) &&
-            row.name != u"txtMarginPosition")
+            row.name != u"txtMarginPosition" && row.name != u"cboDocumentMapFontSize")
             continue;
         QWidget* control = FControls.value(Q(row.name));
         const OptionControl* r = &row;
@@ -981,8 +986,10 @@ void TOptionDialog::LoadHighlighterControls()
         if (row.key->form == zelvo::SettingForm::Integer) {
             const std::int32_t value =
                 highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
-            if (auto* list = qobject_cast<QComboBox*>(control))
+            if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
                 list->setEditText(QString::number(value));
+            else if (list)
+                list->setCurrentIndex(std::clamp(value, 0, list->count() - 1));
             continue;
         }
         const QString value =
@@ -1018,6 +1025,15 @@ void TOptionDialog::ApplyTabRule(bool write)
 void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
 {
     QWidget* control = FControls.value(Q(row.name));
+    if (row.name == u"cboDocumentMapFontSize") {
+        const int size = qobject_cast<QComboBox*>(control)->currentIndex();
+        if (Styles.Section.empty())
+            zelvo::Settings(FJournal).Write(zelvo::kEditorMiscDocumentMapFontSize, size);
+        else
+            zelvo::HighlighterSettings(FJournal).Change(
+                Styles.Section, zelvo::HighlighterKey<std::int32_t>{*row.key}, std::int32_t{size});
+        return;
+    }
     if (auto* check = qobject_cast<QCheckBox*>(control)) {
         if (!Styles.Section.empty())
             zelvo::HighlighterSettings(FJournal).Change(Styles.Section, zelvo::HighlighterKey<bool>{*row.key},
