@@ -116,6 +116,28 @@ struct OptionControl {
         c.filter = f;
         return c;
     }
+    // A radio button: the value its key takes when it is chosen; it shows chosen while the
+    // key holds that value (and `also`, where named, holds it too).
+    constexpr OptionControl Chooses(int v, const SettingInfo* second = nullptr) const
+    {
+        auto c = *this;
+        c.value = v;
+        c.also = second;
+        return c;
+    }
+    // A check box that stores the opposite of its state.
+    constexpr OptionControl Inverse() const
+    {
+        auto c = *this;
+        c.inverse = true;
+        return c;
+    }
+    constexpr OptionControl In(std::u16string_view groupBox) const
+    {
+        auto c = *this;
+        c.group = groupBox;
+        return c;
+    }
 
     int page = 0;
     std::u16string_view panel;
@@ -129,6 +151,9 @@ struct OptionControl {
     std::u16string_view buddy; // of a label: the control it names
     OptionWrite write = OptionWrite::OnChange;
     OptionFilter filter = OptionFilter::None;
+    int value = 0;
+    const SettingInfo* also = nullptr;
+    bool inverse = false;
 };
 
 // A check box's state enables (or with `inverse`, disables) another control.

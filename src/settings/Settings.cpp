@@ -142,11 +142,15 @@ void Settings::WriteBoolIn(std::u16string_view section, const SettingInfo& key, 
     ini_.WriteBool(section, key.key, value);
     if (!value || key.perHighlighter)
         return;
+    // By name: a key may come as a copy of its table entry (a control's row builds one).
+    auto same = [&key](const SettingInfo* member) {
+        return member && member->section == key.section && member->key == key.key;
+    };
     for (const auto& group : kCoupledKeys) {
-        if (std::find(std::begin(group.members), std::end(group.members), &key) == std::end(group.members))
+        if (std::none_of(std::begin(group.members), std::end(group.members), same))
             continue;
         for (const SettingInfo* other : group.members)
-            if (other && other != &key)
+            if (other && !same(other))
                 ini_.WriteBool(section, other->key, false);
     }
 }

@@ -3,6 +3,8 @@
 // the context help, and the special controls.
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusPanels.h"
+#include "settings/OptionControls.h"
+#include "settings/SettingsKeys.h"
 #include "settings/forms/OptionsForm.h"
 #include "settings/forms/OptionsFormHost.h"
 #include "textbuf/MemIni.h"
@@ -26,9 +28,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWhatsThis>
 
 #include <filesystem>
@@ -266,7 +271,11 @@ TEST_F(OptionsFormTest, TheResultListTakesOkCancelEnterAndEsc)
         // Down moves the highlight without going anywhere.
         QTest::keyClick(d.txtFind, Qt::Key_Down);
         QTest::keyClick(d.txtFind, Qt::Key_Up);
-        EXPECT_EQ(d.ListBoxFind->currentItem()->text(), QStringLiteral("General \u2192 Wordwrap")) << c.how;
+        EXPECT_EQ(d.ListBoxFind->currentRow(), 0);
+        const QList<QListWidgetItem*> panel =
+            d.ListBoxFind->findItems(QStringLiteral("General \u2192 Wordwrap"), Qt::MatchExactly);
+        ASSERT_EQ(panel.size(), 1) << c.how;
+        d.ListBoxFind->setCurrentItem(panel.front());
         c.act();
         EXPECT_TRUE(d.isVisible()) << c.how;
         EXPECT_TRUE(d.txtFind->text().isEmpty()) << c.how;
@@ -413,6 +422,69 @@ TEST_F(OptionsFormTest, HighlighterListsAndTheBlankHighlighter)
     d.BitBtn2->click();
 }
 
+TEST_F(OptionsFormTest, HighlighterPagesWriteTheChosenHighlightersSections)
+{
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(3)); // Highlight and margins
+    ASSERT_EQ(d.ActivePage(), 3);
+    // A flag that neither the global section nor a highlighter holds shows its default.
+    QCheckBox* line = Find<QCheckBox>(d, "cbLineHighlight");
+    EXPECT_TRUE(line->isChecked());
+    line->click();
+    EXPECT_EQ(Stored(u"Default", u"LineHighlightEnabled"), u"0");
+    EXPECT_EQ(Stored(u"Default", u"ThemeColorStyle"), u"1");
+
+    QCheckBox* brace = Find<QCheckBox>(d, "cbBraceHighlight");
+    EXPECT_TRUE(Find<QCheckBox>(d, "cbAlwaysBraceHighlight")->isEnabled());
+    brace->click();
+    EXPECT_FALSE(Find<QCheckBox>(d, "cbAlwaysBraceHighlight")->isEnabled());
+
+    // The "Text" entry: the margin flags go to its own gutter section.
+    QComboBox* chooser = Find<QComboBox>(d, "cboHighlighter");
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
+    EXPECT_FALSE(line->isChecked()); // falls back to the global value just written
+    QCheckBox* margin = Find<QCheckBox>(d, "cbShowLeftMargin");
+    EXPECT_TRUE(margin->isChecked());
+    margin->click();
+    EXPECT_EQ(Stored(u"Text Gutter", u"Enabled"), u"0");
+    EXPECT_EQ(Stored(u"Text Gutter", u"ThemeColorStyle"), u"1");
+    EXPECT_EQ(Stored(u"Default Gutter", u"Enabled"), u"(none)");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, TabsAsSpacesOffKeepsTabCharacters)
+{
+    TOptionDialog& d = Show();
+    d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(4)); // Font and tabs
+    ASSERT_EQ(d.ActivePage(), 4);
+    QCheckBox* spaces = Find<QCheckBox>(d, "cbTabAsSpaces");
+    QCheckBox* preserve = Find<QCheckBox>(d, "cbPreserveTabs");
+    EXPECT_FALSE(spaces->isChecked());
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_FALSE(preserve->isEnabled());
+    spaces->click();
+    EXPECT_TRUE(preserve->isEnabled());
+    preserve->click();
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"PreserveTabs"), u"0");
+    spaces->click();
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_FALSE(preserve->isEnabled());
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"TabAsSpaces"), u"0");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"PreserveTabs"), u"1");
+
+    QComboBox* map = Find<QComboBox>(d, "cboDocumentMapFontSize");
+    EXPECT_EQ(map->currentIndex(), 0); // automatic
+    map->setCurrentIndex(3);
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"DocumentMapFontSize"), u"3");
+
+    QLineEdit* delimiters = Find<QLineEdit>(d, "txtSelectDelimiters");
+    EXPECT_FALSE(delimiters->text().isEmpty());
+    delimiters->setText(QStringLiteral(",;"));
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"SelectDelimiters"), u",;");
+    d.BitBtn2->click();
+}
+
 TEST_F(OptionsFormTest, EncodingAndLineBreakLists)
 {
     TOptionDialog& d = Show();
@@ -530,6 +602,273 @@ TEST_F(OptionsFormTest, ColourBoxesOpenTheColourDialogAndWriteTheInteger)
 }
 
 // The window's command opens its one dialog, and OK puts the settings in force.
+// Every row that writes on its change, on an empty settings file: it sits on its page and
+// in its panel, shows the key's default, writes the key's stored form when the user changes
+// it, and has an English caption and help text where the row names them.
+TEST_F(OptionsFormTest, EveryRowShowsItsDefaultAndWritesItsKey)
+{
+    TOptionDialog& d = Show();
+    auto text = [](const zelvo::SettingInfo& key) {
+        return QString::fromStdU16String(std::u16string(key.fallback));
+    };
+    auto stored = [&](const zelvo::SettingInfo& key) {
+        return QString::fromStdU16String(Stored(key.section, key.key));
+    };
+    auto writes = [](const zelvo::OptionControl& row) {
+        return row.key && !row.key->perHighlighter && row.write == zelvo::OptionWrite::OnChange;
+    };
+    auto controlOf = [&](const zelvo::OptionControl& row) {
+        return d.Control<QWidget>(QString::fromStdU16String(std::u16string(row.name)));
+    };
+    // First what the dialog shows, before any change can move a coupled key.
+    for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
+        SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))));
+        QWidget* control = controlOf(row);
+        ASSERT_NE(control, nullptr);
+        // The chooser moves with the page shown.
+        if (row.name != u"lblHighlighterInfo" && row.name != u"cboHighlighter") {
+            EXPECT_TRUE(d.PageControl->widget(row.page)->isAncestorOf(control));
+            EXPECT_TRUE(d.Panel(QString::fromStdU16String(std::u16string(row.panel)))->isAncestorOf(control));
+        }
+        if (!row.captionKey.empty()) {
+            EXPECT_FALSE(language.Text(row.captionSection, row.captionKey).empty());
+        }
+        if (row.help != 0) {
+            EXPECT_FALSE(language.Text(u"ContextHints", QString::number(row.help).toStdU16String()).empty());
+        }
+        if (!writes(row))
+            continue;
+        const zelvo::SettingInfo& key = *row.key;
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            EXPECT_EQ(radio->isChecked(),
+                      text(key).toInt() == row.value && (!row.also || text(*row.also).toInt() == row.value));
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            EXPECT_EQ((check->isChecked() != row.inverse) ? QStringLiteral("1") : QStringLiteral("0"),
+                      text(key));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            EXPECT_EQ(edit->text(), text(key));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            EXPECT_EQ(QString::number(spin->value()), text(key));
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            EXPECT_EQ(list->currentText(), text(key));
+        }
+    }
+    // Then what a change writes.
+    for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
+        if (!writes(row))
+            continue;
+        SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))));
+        QWidget* control = controlOf(row);
+        const zelvo::SettingInfo& key = *row.key;
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            radio->click();
+            EXPECT_TRUE(radio->isChecked());
+            EXPECT_EQ(stored(key), QString::number(row.value));
+            if (row.also) {
+                EXPECT_EQ(stored(*row.also), QString::number(row.value));
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->click();
+            EXPECT_EQ(stored(key),
+                      (check->isChecked() != row.inverse) ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(QStringLiteral("42"));
+            EXPECT_EQ(stored(key), QStringLiteral("42"));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            spin->setValue(spin->value() + 1);
+            EXPECT_EQ(stored(key), QString::number(spin->value()));
+        } else if (auto* list = qobject_cast<QComboBox*>(control);
+                   list && row.kind == zelvo::OptionKind::List) {
+            ASSERT_GT(list->count(), 1);
+            const int other = list->currentIndex() == 0 ? 1 : 0;
+            list->setCurrentIndex(other);
+            emit list->activated(other);
+            EXPECT_EQ(stored(key), list->itemText(other));
+        }
+    }
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, CoupledBoxesAndRadioGroupsFollowTheirKeys)
+{
+    TOptionDialog& d = Show();
+    QCheckBox* keep = Find<QCheckBox>(d, "cbKeepTrailing");
+    QCheckBox* notepad = Find<QCheckBox>(d, "cbAllowCursorBeyondEOL");
+    EXPECT_TRUE(notepad->isChecked());
+    keep->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"KeepTrailing"), u"1");
+    EXPECT_EQ(Stored(u"EditorMisc", u"NotepadCursor"), u"0");
+    EXPECT_FALSE(notepad->isChecked());
+    notepad->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"KeepTrailing"), u"0");
+    EXPECT_FALSE(keep->isChecked());
+
+    Find<QRadioButton>(d, "rbWrapAtColumn")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"1");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"0");
+    Find<QRadioButton>(d, "rbWrapRightMargin")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"1");
+    Find<QRadioButton>(d, "rbWrapWindowEdge")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtColumn"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WrapAtRightMargin"), u"0");
+
+    // Each group box holds its own choice.
+    QRadioButton* vb = Find<QRadioButton>(d, "rbVBNET");
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbCSharp")->isChecked());
+    vb->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"ASPLang"), u"2");
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbWrapWindowEdge")->isChecked());
+
+    Find<QRadioButton>(d, "rbFoldAllOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"1");
+    Find<QRadioButton>(d, "rbFoldNestedOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold2"), u"1");
+    Find<QRadioButton>(d, "rbFoldNoneOnOpen")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold1"), u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"Fold2"), u"0");
+
+    // Two boxes over one key, the second storing the opposite of its state.
+    QCheckBox* both = Find<QCheckBox>(d, "cbHighlightStructVertHorz");
+    QCheckBox* vertical = Find<QCheckBox>(d, "cbHighlightStructVert");
+    EXPECT_TRUE(both->isChecked());
+    EXPECT_FALSE(vertical->isChecked());
+    vertical->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HighlightStructVertHorz"), u"0");
+    EXPECT_FALSE(both->isChecked());
+    both->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HighlightStructVertHorz"), u"1");
+    EXPECT_FALSE(vertical->isChecked());
+
+    QCheckBox* dotted = Find<QCheckBox>(d, "cbEdMiscIndentDotted");
+    QCheckBox* dashed = Find<QCheckBox>(d, "cbEdMiscIndentDashed");
+    dotted->setChecked(true);
+    dashed->click();
+    EXPECT_TRUE(dashed->isChecked());
+    EXPECT_FALSE(dotted->isChecked());
+    EXPECT_EQ(Stored(u"EditorMisc", u"IndentLinesDotted"), u"0");
+
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbHexViewFile")->isChecked());
+    Find<QRadioButton>(d, "rbHexViewBuffer")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HexViewReopen"), u"0");
+    Find<QRadioButton>(d, "rbHexViewFile")->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"HexViewReopen"), u"1");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, RadioChosenFromTheFileAndSharedCaptions)
+{
+    store->WriteString(u"EditorMisc", u"WrapAtColumn", u"1");
+    store->WriteString(u"EditorMisc", u"ASPLang", u"2");
+    TOptionDialog& d = Show();
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbWrapAtColumn")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(d, "rbWrapWindowEdge")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbVBNET")->isChecked());
+    // The two "Ignore symbols" boxes: one caption and help number, two keys.
+    QCheckBox* cursor = Find<QCheckBox>(d, "cbWordCursorIgnoreSymbols");
+    QCheckBox* del = Find<QCheckBox>(d, "cbWordDeleteIgnoreSymbols");
+    EXPECT_EQ(cursor->text(), del->text());
+    EXPECT_FALSE(cursor->text().isEmpty());
+    EXPECT_EQ(cursor->property("HelpContext").toInt(), 1055);
+    EXPECT_EQ(del->property("HelpContext").toInt(), 1055);
+    cursor->click();
+    EXPECT_EQ(Stored(u"EditorMisc", u"WordCursorIgnoreSymbols"), cursor->isChecked() ? u"1" : u"0");
+    EXPECT_EQ(Stored(u"EditorMisc", u"WordDeleteIgnoreSymbols"), del->isChecked() ? u"1" : u"0");
+    EXPECT_NE(cursor->isChecked(), del->isChecked());
+    // A caption with quote characters inside is read whole.
+    EXPECT_TRUE(
+        Find<QCheckBox>(d, "cbEncloseSelectionWithQuotes")->text().endsWith(QStringLiteral("\u201D )")));
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, ACaptionNeitherLanguageFileHoldsStaysEmpty)
+{
+    {
+        TMemIniFileW english(state.folder + u"/Language/eng.ini");
+        ASSERT_FALSE(english.ReadString(u"Options EditMisc", u"107", u"").empty());
+        english.DeleteKey(u"Options EditMisc", u"107");
+        english.UpdateFile();
+        TMemIniFileW other(state.folder + u"/Language/test.ini");
+        other.WriteString(u"Options EditMisc", u"175", u"Smart highlighting on");
+        other.UpdateFile();
+    }
+    ASSERT_TRUE(language.Load(state.folder, u"test.ini"));
+    TOptionDialog& d = Show();
+    // The design caption is not kept.
+    EXPECT_TRUE(Find<QCheckBox>(d, "cbSelectionMoveCaret")->text().isEmpty());
+    EXPECT_EQ(Find<QCheckBox>(d, "cbSmartHighlightEnable")->text(), QStringLiteral("Smart highlighting on"));
+    // What the chosen file lacks comes from the English one.
+    EXPECT_EQ(Find<QCheckBox>(d, "cbSmartHighlightCase")->text().toStdU16String(),
+              language.Text(u"Options EditMisc", u"176"));
+    EXPECT_FALSE(Find<QCheckBox>(d, "cbSmartHighlightCase")->text().isEmpty());
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, ProgramPagesChoicesAndTheirStoredValues)
+{
+    store->WriteString(u"Customize", u"TabCloseBtn", u"1");
+    TOptionDialog& d = Show();
+    EXPECT_TRUE(Find<QRadioButton>(d, "rbTabActive")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(d, "rbTabAll")->isChecked());
+    Find<QRadioButton>(d, "rbTabNone")->click();
+    EXPECT_EQ(Stored(u"Customize", u"TabCloseBtn"), u"2");
+
+    Find<QRadioButton>(d, "rbSearchDialog")->click();
+    EXPECT_EQ(Stored(u"FindReplace", u"ModalSearch"), u"1");
+    Find<QRadioButton>(d, "rbSearchbar")->click();
+    EXPECT_EQ(Stored(u"FindReplace", u"ModalSearch"), u"0");
+
+    // Checked while files handed over open in the running window.
+    QCheckBox* single = Find<QCheckBox>(d, "TntCheckBox6");
+    EXPECT_TRUE(single->isChecked());
+    single->click();
+    EXPECT_EQ(Stored(u"Window", u"OpenInNewWindow"), u"1");
+
+    struct Style {
+        const char* radio;
+        const char16_t* stored;
+    };
+    for (const Style& style :
+         {Style{"MenuStyle2", u"2"}, Style{"MenuStyle3", u"3"}, Style{"MenuStyle4", u"4"},
+          Style{"MenuStyle5", u"5"}, Style{"MenuStyle1", u"6"}}) {
+        Find<QRadioButton>(d, style.radio)->click();
+        EXPECT_EQ(Stored(u"Customize", u"MenuStyle"), style.stored) << style.radio;
+    }
+    // The menu styles name no other system or product.
+    for (const char* radio : {"MenuStyle1", "MenuStyle2", "MenuStyle3", "MenuStyle4", "MenuStyle5"})
+        for (const char* other : {"Windows", "Office", "Vista", "XP"})
+            EXPECT_FALSE(Find<QRadioButton>(d, radio)->text().contains(QLatin1String(other))) << radio;
+
+    QCheckBox* tray = Find<QCheckBox>(d, "cbCloseToTray");
+    QCheckBox* minimized = Find<QCheckBox>(d, "cbCloseToMinimized");
+    tray->click();
+    minimized->click();
+    EXPECT_FALSE(tray->isChecked());
+    EXPECT_EQ(Stored(u"Customize", u"CloseToTray"), u"0");
+    EXPECT_EQ(Stored(u"Customize", u"CloseToMinimized"), u"1");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, TheWheelOverAnUnfocusedNumberScrollsThePageInstead)
+{
+    TOptionDialog& d = Show();
+    QSpinBox* width = Find<QSpinBox>(d, "spinDocumentmapWidth");
+    const int before = width->value();
+    const QPoint at = width->rect().center();
+    QWheelEvent wheel(at, width->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(width, &wheel);
+    EXPECT_EQ(width->value(), before);
+    EXPECT_EQ(Stored(u"Options EditMisc", u"DocumentmapWidth"), QString::number(before).toStdU16String());
+    width->setFocus();
+    QWheelEvent focused(at, width->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(width, &focused);
+    EXPECT_NE(width->value(), before);
+    d.BitBtn2->click();
+}
+
 TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
 {
     TempDir dir;

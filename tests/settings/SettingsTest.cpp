@@ -337,6 +337,9 @@ TEST_F(SettingsFile, ChoosingOneOfCoupledKeysWritesTheOtherFalse)
     settings.Write(kEditorMiscFold2, true);
     settings.Write(kEditorMiscFold3, true);
     EXPECT_EQ(u"1", Stored(kEditorMiscFold2.info));
+    // A key built from a copy of its table entry, as a dialog row builds it, is coupled too.
+    settings.Write(SettingKey<bool>{kEditorMiscFold1.info}, true);
+    EXPECT_EQ(u"0", Stored(kEditorMiscFold2.info));
 }
 
 struct ScaleCase {

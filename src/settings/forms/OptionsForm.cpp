@@ -12,6 +12,7 @@
 #include "ui/SyntaxChoice.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -432,28 +434,42 @@ void TOptionDialog::BuildPages()
                 Q(panel.name), Text(panel.captionSection, panel.captionKey, panel.captionDefault), stack);
             FPanels.insert(box->objectName(), box);
             panels->addWidget(box);
-            auto* grid = new QGridLayout(box->Body());
-            grid->setColumnStretch(1, 1);
-            QHBoxLayout* rowBox = nullptr;
+            // The panel's body and each of its group boxes lay their rows out alike; a
+            // group box's radio buttons are exclusive among themselves only.
+            struct Area {
+                QWidget* parent;
+                QGridLayout* grid;
+                QHBoxLayout* rowBox = nullptr;
+            };
+            auto makeArea = [](QWidget* parent) {
+                auto* grid = new QGridLayout(parent);
+                grid->setColumnStretch(1, 1);
+                return Area{parent, grid};
+            };
+            QHash<QString, Area> areas;
+            areas.insert(QString(), makeArea(box->Body()));
             for (const OptionControl& row : zelvo::OptionControls()) {
                 if (row.page != p || row.panel != panel.name)
                     continue;
-                QWidget* control = BuildControl(row, box->Body());
+                Area& area = areas[Q(row.group)];
+                QWidget* control = BuildControl(row, area.parent);
                 const bool labelRow = row.kind == OptionKind::Label && !row.buddy.empty();
                 const bool ownRow =
                     labelRow || IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
-                if (!ownRow && rowBox) {
-                    rowBox->addWidget(control);
+                if (row.kind == OptionKind::Group)
+                    areas.insert(Q(row.name), makeArea(control));
+                if (!ownRow && area.rowBox) {
+                    area.rowBox->addWidget(control);
                     continue;
                 }
-                const int r = grid->rowCount();
+                const int r = area.grid->rowCount();
                 if (labelRow) {
-                    grid->addWidget(control, r, 0);
-                    rowBox = new QHBoxLayout;
-                    grid->addLayout(rowBox, r, 1);
+                    area.grid->addWidget(control, r, 0);
+                    area.rowBox = new QHBoxLayout;
+                    area.grid->addLayout(area.rowBox, r, 1);
                 } else {
-                    grid->addWidget(control, r, 0, 1, 2);
-                    rowBox = nullptr;
+                    area.grid->addWidget(control, r, 0, 1, 2);
+                    area.rowBox = nullptr;
                 }
             }
         }
@@ -547,10 +563,15 @@ QWidget* TOptionDialog::BuildControl(const OptionControl& row, QWidget* parent)
         break;
     }
     control->setObjectName(Q(row.name));
-    if (row.help != 0) {
+    if (row.help != 0)
         control->setProperty("HelpContext", row.help);
+    // A wheel turned to scroll the page must not change a number or list the pointer passes.
+    const bool wheelTakesFocus =
+        qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control);
+    if (wheelTakesFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
+    if (row.help != 0 || wheelTakesFocus)
         control->installEventFilter(this);
-    }
     FControls.insert(control->objectName(), control);
     return control;
 }
@@ -573,6 +594,21 @@ bool IsFoldingOption(const zelvo::SettingInfo* key)
            key == &zelvo::kEditorMiscOnlyDisplayNamedFolds.info;
 }
 
+std::int32_t ReadChoice(const zelvo::Settings& settings, const zelvo::SettingInfo& key)
+{
+    if (key.form == zelvo::SettingForm::Bool)
+        return settings.Read(zelvo::SettingKey<bool>{key}) ? 1 : 0;
+    return settings.Read(zelvo::SettingKey<std::int32_t>{key});
+}
+
+void WriteChoice(zelvo::Settings& settings, const zelvo::SettingInfo& key, std::int32_t value)
+{
+    if (key.form == zelvo::SettingForm::Bool)
+        settings.Write(zelvo::SettingKey<bool>{key}, value != 0);
+    else
+        settings.Write(zelvo::SettingKey<std::int32_t>{key}, value);
+}
+
 // The section the hex font goes to while no highlighter page has been shown.
 constexpr std::u16string_view kHexGeneral = u"Hex General";
 
@@ -588,6 +624,8 @@ void TOptionDialog::ConnectControl(const OptionControl& row, QWidget* control)
     };
     if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
         connect(check, &QAbstractButton::toggled, this, write);
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List)
+        connect(list, &QComboBox::activated, this, write);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         connect(edit, &QLineEdit::textChanged, this, write);
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
@@ -606,11 +644,33 @@ void TOptionDialog::WriteControl(const OptionControl& row)
 {
     if (!row.key)
         return;
+    if (row.key->perHighlighter) {
+        WriteHighlighterControl(row);
+        if (row.name == u"cbTabAsSpaces")
+            ApplyTabRule(true);
+        return;
+    }
     zelvo::Settings settings(FJournal);
     QWidget* control = FControls.value(Q(row.name));
-    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
-        settings.Write(zelvo::SettingKey<bool>{*row.key}, check->isChecked());
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        // Only the chosen button of a group writes; the others follow from its key.
+        if (!radio->isChecked())
+            return;
+        WriteChoice(settings, *row.key, row.value);
+        if (row.also)
+            WriteChoice(settings, *row.also, row.value);
+        ReloadChoices(row);
+    } else if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable()) {
+        settings.Write(zelvo::SettingKey<bool>{*row.key}, check->isChecked() != row.inverse);
+        ReloadChoices(row);
+    } else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List) {
+        if (row.key->form == zelvo::SettingForm::Text)
+            settings.WriteTyped(zelvo::SettingKey<std::u16string>{*row.key},
+                                list->currentText().toStdU16String());
+        else
+            settings.WriteTyped(zelvo::SettingKey<std::int32_t>{*row.key},
+                                list->currentText().toStdU16String());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
         settings.Write(zelvo::SettingKey<std::u16string>{*row.key}, edit->text().toStdU16String());
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         settings.Write(zelvo::SettingKey<std::int32_t>{*row.key}, spin->value());
@@ -620,15 +680,42 @@ void TOptionDialog::WriteControl(const OptionControl& row)
     FFoldingOptionsChanged = FFoldingOptionsChanged || IsFoldingOption(row.key);
 }
 
+void TOptionDialog::ReloadChoices(const OptionControl& written)
+{
+    // Boxes that share a key, or whose key is coupled to the written one, show what the
+    // write left in the file.
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (&row != &written && row.page == written.page && row.write == OptionWrite::OnChange &&
+            IsKind(row, {OptionKind::Check, OptionKind::Radio}))
+            LoadControl(row);
+    FLoading = wasLoading;
+}
+
 void TOptionDialog::LoadControl(const OptionControl& row)
 {
     if (!row.key || row.key->perHighlighter || row.write == OptionWrite::Custom)
         return;
     zelvo::Settings settings(FJournal);
     QWidget* control = FControls.value(Q(row.name));
-    if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
-        check->setChecked(settings.Read(zelvo::SettingKey<bool>{*row.key}));
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        // Setting one button of a group unchecks the others; a button is never unset.
+        if (ReadChoice(settings, *row.key) == row.value &&
+            (!row.also || ReadChoice(settings, *row.also) == row.value))
+            radio->setChecked(true);
+    } else if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        check->setChecked(settings.Read(zelvo::SettingKey<bool>{*row.key}) != row.inverse);
+    else if (auto* list = qobject_cast<QComboBox*>(control); list && row.kind == OptionKind::List) {
+        const QString stored =
+            row.key->form == zelvo::SettingForm::Text
+                ? Q(settings.Read(zelvo::SettingKey<std::u16string>{*row.key}))
+                : QString::number(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));
+        if (list->isEditable())
+            list->setEditText(stored);
+        else
+            list->setCurrentIndex(list->findText(stored));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(Q(settings.Read(zelvo::SettingKey<std::u16string>{*row.key})));
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         spin->setValue(settings.Read(zelvo::SettingKey<std::int32_t>{*row.key}));
@@ -638,6 +725,11 @@ void TOptionDialog::LoadControl(const OptionControl& row)
 
 void TOptionDialog::ConnectSpecialControls()
 {
+    // The map font sizes: automatic (stored as 0), then 1 to 7.
+    QComboBox* mapSize = Control<QComboBox>(QStringLiteral("cboDocumentMapFontSize"));
+    mapSize->addItem(Text(u"Options EditMisc", u"153"));
+    for (int size = 1; size <= 7; ++size)
+        mapSize->addItem(QString::number(size));
     // The chooser and its label travel together between the first panels of pages 3 and 4.
     FChooserRow = new QWidget(Panel(QStringLiteral("scExPanel30"))->Body());
     FChooserRow->setObjectName(QStringLiteral("HighlighterChooser"));
@@ -712,7 +804,7 @@ void TOptionDialog::ConnectSpecialControls()
     // highlighter's.
     for (const OptionControl& row : zelvo::OptionControls()) {
         if (!IsKind(row, {OptionKind::FontList, OptionKind::SizeList, OptionKind::Spin}) &&
-            row.name != u"txtMarginPosition")
+            row.name != u"txtMarginPosition" && row.name != u"cboDocumentMapFontSize")
             continue;
         QWidget* control = FControls.value(Q(row.name));
         const OptionControl* r = &row;
@@ -882,11 +974,22 @@ void TOptionDialog::LoadHighlighterControls()
         if (!row.key || !row.key->perHighlighter)
             continue;
         QWidget* control = FControls.value(Q(row.name));
+        if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->setChecked(highlighters.Individual(highlighter, zelvo::HighlighterKey<bool>{*row.key}));
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(
+                Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key})));
+            continue;
+        }
         if (row.key->form == zelvo::SettingForm::Integer) {
             const std::int32_t value =
                 highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
-            if (auto* list = qobject_cast<QComboBox*>(control))
+            if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
                 list->setEditText(QString::number(value));
+            else if (list)
+                list->setCurrentIndex(std::clamp(value, 0, list->count() - 1));
             continue;
         }
         const QString value =
@@ -898,12 +1001,52 @@ void TOptionDialog::LoadHighlighterControls()
         else if (auto* spin = qobject_cast<QSpinBox*>(control))
             spin->setValue(value.toInt());
     }
+    ApplyTabRule(false);
+    ApplyEnablings();
     FLoading = wasLoading;
+}
+
+void TOptionDialog::ApplyTabRule(bool write)
+{
+    // Spaces for tabs off: tab characters are kept, whatever the other box said.
+    auto* spaces = Control<QCheckBox>(QStringLiteral("cbTabAsSpaces"));
+    auto* preserve = Control<QCheckBox>(QStringLiteral("cbPreserveTabs"));
+    preserve->setEnabled(spaces->isChecked());
+    if (spaces->isChecked())
+        return;
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    preserve->setChecked(true);
+    FLoading = wasLoading;
+    if (write && !FLoading)
+        WriteHighlighterControl(*zelvo::FindOptionControl(u"cbPreserveTabs"));
 }
 
 void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
 {
     QWidget* control = FControls.value(Q(row.name));
+    if (row.name == u"cboDocumentMapFontSize") {
+        const int size = qobject_cast<QComboBox*>(control)->currentIndex();
+        if (Styles.Section.empty())
+            zelvo::Settings(FJournal).Write(zelvo::kEditorMiscDocumentMapFontSize, size);
+        else
+            zelvo::HighlighterSettings(FJournal).Change(
+                Styles.Section, zelvo::HighlighterKey<std::int32_t>{*row.key}, std::int32_t{size});
+        return;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        if (!Styles.Section.empty())
+            zelvo::HighlighterSettings(FJournal).Change(Styles.Section, zelvo::HighlighterKey<bool>{*row.key},
+                                                        check->isChecked());
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (!Styles.Section.empty())
+            zelvo::HighlighterSettings(FJournal).Change(Styles.Section,
+                                                        zelvo::HighlighterKey<std::u16string>{*row.key},
+                                                        edit->text().toStdU16String());
+        return;
+    }
     QString value;
     if (auto* font = qobject_cast<QFontComboBox*>(control))
         value = font->currentFont().family();
@@ -1221,6 +1364,13 @@ void TOptionDialog::GotoFoundOption()
 
 bool TOptionDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel)
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && !widget->hasFocus() &&
+            (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))) {
+            event->ignore(); // on to the page, which scrolls
+            return true;
+        }
     if (watched == txtFind && event->type() == QEvent::KeyPress && ListBoxFind->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = ListBoxFind->currentRow();

@@ -161,9 +161,12 @@ private:
     // A control's change written to its key (not while loading).
     void WriteControl(const zelvo::OptionControl& row);
     void LoadControl(const zelvo::OptionControl& row);
+    void ReloadChoices(const zelvo::OptionControl& written);
     // The per-highlighter controls show the values of the chosen highlighter.
     void LoadHighlighterControls();
     void WriteHighlighterControl(const zelvo::OptionControl& row);
+    // An unchecked "spaces for tabs" box checks and disables the box that keeps tab characters.
+    void ApplyTabRule(bool write);
     void LoadInterfaceFonts();
     void LoadEncoding(const QString& box, const zelvo::SettingInfo& key);
     void WriteEncoding(const QString& box, const zelvo::SettingInfo& key);
