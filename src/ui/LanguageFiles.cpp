@@ -45,23 +45,26 @@ LanguageStores::~LanguageStores() = default;
 void LanguageStores::ReadWideString(std::u16string_view section, std::u16string_view key,
                                     std::u16string_view def, std::u16string& value) const
 {
-    if (section.empty() || key.empty()) {
-        value = def;
-        return;
-    }
-    auto programEnglish = [&] {
+    value = ChosenText(section, key, def);
+    if (value.empty() && FEnglish && !section.empty() && !key.empty()) {
+        value = FEnglish->ReadString(section, key, u"");
         if (value.empty() && FProgramEnglish)
             value = FProgramEnglish->ReadString(section, key, u"");
-    };
-    value = FLanguage->ReadString(section, key, u"");
-    if (!FEnglish)
-        programEnglish(); // the chosen file is English: the program's fills its gaps
+    }
+}
+
+std::u16string LanguageStores::ChosenText(std::u16string_view section, std::u16string_view key,
+                                          std::u16string_view def) const
+{
+    if (section.empty() || key.empty())
+        return std::u16string(def);
+    std::u16string value = FLanguage->ReadString(section, key, u"");
+    // The chosen file is English: the program's fills its gaps.
+    if (value.empty() && !FEnglish && FProgramEnglish)
+        value = FProgramEnglish->ReadString(section, key, u"");
     if (value.empty())
         value = def;
-    if (value.empty() && FEnglish) {
-        value = FEnglish->ReadString(section, key, u"");
-        programEnglish();
-    }
+    return value;
 }
 
 std::u16string LanguageStores::Text(std::u16string_view section, std::u16string_view key,

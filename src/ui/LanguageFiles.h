@@ -38,6 +38,10 @@ public:
                         std::u16string& value) const;
     std::u16string Text(std::u16string_view section, std::u16string_view key,
                         std::u16string_view def = {}) const;
+    // The same from the chosen language alone: its file (for English, the program's own file
+    // filling its gaps), else the caller's default; never another language's text.
+    std::u16string ChosenText(std::u16string_view section, std::u16string_view key,
+                              std::u16string_view def = {}) const;
 
     // Loads the language file of that name (with its extension) from the settings folder.
     // False, with nothing changed, when the file is in neither language folder, or when it

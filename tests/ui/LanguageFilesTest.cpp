@@ -142,6 +142,36 @@ TEST(LanguageStores, KeysAnOlderEnglishFileLacksComeFromTheProgramsOwn)
     EXPECT_EQ(same.Text(u"S", u"added"), u"");
 }
 
+// Texts that must be the chosen language's own (the theme manager's element captions) take no
+// other language's text: a gap gives the caller's default, however empty.
+TEST(LanguageStores, TheChosenLanguagesOwnTextHasNoEnglishBehindIt)
+{
+    LanguageFolder f;
+    zelvo::test::TempDir program;
+    program.Write("Language/eng.ini", "\xEF\xBB\xBF[S]\r\nadded=Program added\r\n");
+    LanguageStores stores;
+    stores.SetProgramDataFolder(program.Path().u16string());
+    struct Case {
+        std::u16string_view language, key, def, expected;
+    } cases[] = {
+        {u"fra.ini", u"a", u"", u"Bonjour"},
+        {u"fra.ini", u"empty", u"", u""},
+        {u"fra.ini", u"missing", u"", u""},
+        {u"fra.ini", u"missing", u"Default", u"Default"},
+        {u"fra.ini", u"added", u"", u""},
+        {u"eng.ini", u"a", u"", u"Hello"},
+        {u"eng.ini", u"added", u"", u"Program added"}, // English itself, from the newer file
+        {u"eng.ini", u"nowhere", u"Default", u"Default"},
+        {u"fra.ini", u"", u"Default", u"Default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.begin(), c.language.end()) + " " +
+                     std::string(c.key.begin(), c.key.end()));
+        ASSERT_TRUE(stores.Load(f.folder, c.language));
+        EXPECT_EQ(stores.ChosenText(u"S", c.key, c.def), c.expected);
+    }
+}
+
 TEST(LanguageStores, AnUnreadableFileLeavesTheTextsAndSaysWhy)
 {
     if (::geteuid() == 0)

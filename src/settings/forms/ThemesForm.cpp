@@ -599,7 +599,7 @@ void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16st
     FElements = zelvo::ThemeCatalogue(FHost.SettingsFolder(), syntax);
     FItems = zelvo::ElementItems(FHost.SettingsStore(), FElements, section, syntax,
                                  [&language](std::u16string_view key, std::u16string_view def) {
-                                     return language.Text(u"Options Elements", key, def);
+                                     return language.ChosenText(u"Options Elements", key, def);
                                  });
     ListView1->clear();
     for (const zelvo::TListItemEx& item : FItems)
