@@ -203,10 +203,10 @@ void ReferenceMeasures::Store(const FontSpec& font, std::u16string_view key, TSi
 ReferenceMeasures::Font& ReferenceMeasures::FontOf(const FontSpec& font)
 {
     // A job prints in a few fonts, mostly one after another.
-    if (last_ < fonts_.size() && fonts_[last_].spec == font)
+    if (last_ < fonts_.size() && fonts_[last_].face == font)
         return fonts_[last_];
     for (last_ = 0; last_ < fonts_.size(); ++last_)
-        if (fonts_[last_].spec == font)
+        if (fonts_[last_].face == font)
             return fonts_[last_];
     fonts_.push_back({font, {}});
     return fonts_.back();

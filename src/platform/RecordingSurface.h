@@ -48,7 +48,7 @@ private:
         }
     };
     struct Font {
-        FontSpec spec;
+        FontSpec face;
         std::unordered_map<std::u16string, TSize, KeyHash, std::equal_to<>> sizes;
     };
     Font& FontOf(const FontSpec& font);
