@@ -91,6 +91,23 @@ zelvo::TextEncoding SettingsFileEncoding(const std::u16string& file)
     return zelvo::TextEncoding::Detect;
 }
 
+// The editor a host shows, as its mini toolbar asks about it.
+class MiniToolbarMemo final : public zelvo::MiniToolbarEditor {
+public:
+    explicit MiniToolbarMemo(zelvo::QtMemoHost& host) : host_(host) {}
+    bool SelectionDragging() const override { return host_.Memo()->CaretState().FSelectionDrag; }
+    bool OffersToolbar() const override
+    {
+        const TQXMemo& memo = *host_.Memo();
+        return memo.Options().FShowMiniToolbar && !memo.InCompareMode() && !memo.HexView() &&
+               memo.SelectionExists();
+    }
+    int GutterWidth() const override { return host_.Memo()->ViewState().FGutterWidth; }
+
+private:
+    zelvo::QtMemoHost& host_;
+};
+
 } // namespace
 
 TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
@@ -418,21 +435,20 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
-    // The mini toolbar follows the editor's setting and runs the commands of the window the
+    // The mini toolbar follows the editor's switch and runs the commands of the window the
     // editor is in now (its tab may move to another window, which connects it again); a command
     // runs only when it can.
     if (!host->findChild<zelvo::MiniToolbarHook*>(QString(), Qt::FindDirectChildrenOnly))
-        new zelvo::MiniToolbarHook(
-            *host, Language(), FToolbarImageSize, [host] { return host->Memo()->Options().FShowMiniToolbar; },
-            [host](const QString& command) {
-                auto* window = qobject_cast<TMainForm*>(host->window());
-                if (!window)
-                    return;
-                window->UpdateActions();
-                QAction* action = window->Action(command);
-                if (action && action->isEnabled())
-                    action->trigger();
-            });
+        new zelvo::MiniToolbarHook(*host, Language(), FToolbarImageSize,
+                                   std::make_unique<MiniToolbarMemo>(*host), [host](const QString& command) {
+                                       auto* window = qobject_cast<TMainForm*>(host->window());
+                                       if (!window)
+                                           return;
+                                       window->UpdateActions();
+                                       QAction* action = window->Action(command);
+                                       if (action && action->isEnabled())
+                                           action->trigger();
+                                   });
     // Colour names to values and back, for the colour boxes and the colour hint.
     memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& colorName, std::u16string& value) {
         value = zelvo::HtmlColorLookup(colorName);

@@ -2,7 +2,6 @@
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/QXMemo.h"
 #include "ui/LanguageFiles.h"
 #include "ui/ToolbarImages.h"
 
@@ -120,9 +119,9 @@ void TMiniToolbar::hideEvent(QHideEvent* event)
 namespace zelvo {
 
 MiniToolbarHook::MiniToolbarHook(QtMemoHost& host, const LanguageStores& language, int ImageSize,
-                                 std::function<bool()> Enabled,
+                                 std::unique_ptr<MiniToolbarEditor> Editor,
                                  std::function<void(const QString&)> RunCommand)
-    : QObject(&host), FHost(host), FLanguage(language), FImageSize(ImageSize), FEnabled(std::move(Enabled)),
+    : QObject(&host), FHost(host), FLanguage(language), FImageSize(ImageSize), FEditor(std::move(Editor)),
       FRunCommand(std::move(RunCommand))
 {
     host.installEventFilter(this);
@@ -142,11 +141,10 @@ bool MiniToolbarHook::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        TQXMemo* memo = FHost.Memo();
-        if (mouse->button() != Qt::LeftButton || !memo)
+        if (mouse->button() != Qt::LeftButton || !FHost.Memo())
             break;
         // The editor takes the release first: the selection it leaves is what counts.
-        const bool dragged = memo->CaretState().FSelectionDrag;
+        const bool dragged = FEditor->SelectionDragging();
         const QPoint pointer = mouse->position().toPoint();
         static_cast<QObject&>(FHost).event(event);
         ReleasedAt(pointer, dragged);
@@ -160,16 +158,14 @@ bool MiniToolbarHook::eventFilter(QObject* watched, QEvent* event)
 
 void MiniToolbarHook::ReleasedAt(const QPoint& Pointer, bool dragged)
 {
-    TQXMemo* memo = FHost.Memo();
-    if (!memo || dragged || FHost.Loading() || !FEnabled || !FEnabled() || memo->InCompareMode() ||
-        memo->HexView() || !memo->SelectionExists())
+    if (!FHost.Memo() || dragged || FHost.Loading() || !FEditor->OffersToolbar())
         return;
     if (!FToolbar) {
         FToolbar = new TMiniToolbar(FHost, FLanguage, FImageSize, FRunCommand);
         FToolbar->hide();
     }
     const TPoint at = MiniToolbarPosition({Pointer.x(), Pointer.y()}, {FToolbar->width(), FToolbar->height()},
-                                          FHost.BoundsRect().Width(), memo->ViewState().FGutterWidth);
+                                          FHost.BoundsRect().Width(), FEditor->GutterWidth());
     FToolbar->move(at.X, at.Y);
     FToolbar->raise();
     if (FToolbar->isHidden())

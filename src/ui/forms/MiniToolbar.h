@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QToolButton;
 
@@ -42,14 +43,27 @@ private:
 
 namespace zelvo {
 
+// What the mini toolbar asks of the editor it serves.
+class MiniToolbarEditor {
+public:
+    virtual ~MiniToolbarEditor() = default;
+    // A drag of the selected text is under way.
+    virtual bool SelectionDragging() const = 0;
+    // Its switch is on, something is selected and it shows text it may change (not compared,
+    // not bytes).
+    virtual bool OffersToolbar() const = 0;
+    virtual int GutterWidth() const = 0;
+};
+
 // Watches an editor's widget for the releases that show its mini toolbar and the keys and
 // presses that close it; makes the toolbar on first use. A child of the editor's widget.
 class MiniToolbarHook final : public QObject {
     Q_OBJECT
 public:
-    // Enabled tells whether the setting shows the toolbar; the rest is the toolbar's.
+    // Editor answers for the editor the host shows; the rest is the toolbar's.
     MiniToolbarHook(QtMemoHost& host, const LanguageStores& language, int ImageSize,
-                    std::function<bool()> Enabled, std::function<void(const QString& command)> RunCommand);
+                    std::unique_ptr<MiniToolbarEditor> Editor,
+                    std::function<void(const QString& command)> RunCommand);
     // The toolbar, once made.
     TMiniToolbar* Toolbar() const { return FToolbar; }
 
@@ -57,14 +71,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // After a left release that was no text drag: shown beside Pointer when the setting is on,
-    // something is selected and the editor shows text it may change (not compared, not bytes).
+    // After a left release that was no text drag: shown beside Pointer when the editor offers it.
     void ReleasedAt(const QPoint& Pointer, bool dragged);
 
     QtMemoHost& FHost;
     const LanguageStores& FLanguage;
     int FImageSize;
-    std::function<bool()> FEnabled;
+    std::unique_ptr<MiniToolbarEditor> FEditor;
     std::function<void(const QString&)> FRunCommand;
     QPointer<TMiniToolbar> FToolbar;
 };
