@@ -5,6 +5,7 @@
 // and should cost a small multiple of writing the text alone. Every row's lexer state is
 // stored before the runs, as the background rescan leaves them in the window.
 #include "BenchSourceText.h"
+#include "RowStates.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Utf8.h"
@@ -51,12 +52,7 @@ struct ExportedDocument {
         memo->Lines()->SetCodePage(65001);
         memo->Lines()->LoadFromFile(SourcePath(), true, nullptr);
         memo->SetHasLoaded(true);
-        TStyle style;
-        TQXCustomMemo::ClearStyle(style, true);
-        for (int r = 0; r < memo->Lines()->Count(); ++r) {
-            memo->GetUpLineStyle(r, 0, -1, style, false);
-            memo->SetLineStyle(r, style);
-        }
+        zelvo::test::StoreRowScanStates(*memo);
     }
     ~ExportedDocument() { memo->FreeSyntaxStyles(); }
 

@@ -8,6 +8,7 @@
 #include "BenchHeader.h"
 #include "CSyntax.h"
 #include "MeasuringSurfaces.h"
+#include "RowStates.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
@@ -49,13 +50,7 @@ struct PaintedHeader {
         memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
         memo->SetHasLoaded(true);
         memo->ResizeScrollBars(false, 0);
-        // Every row's state stored, as the background rescan leaves them.
-        TStyle style;
-        TQXCustomMemo::ClearStyle(style, true);
-        for (int r = 0; r < memo->Lines()->Count(); ++r) {
-            memo->GetUpLineStyle(r, 0, -1, style, false);
-            memo->SetLineStyle(r, style);
-        }
+        zelvo::test::StoreRowScanStates(*memo);
         screen = std::make_unique<zelvo::bench::MeasuringImage>(kWidth, kHeight);
     }
 

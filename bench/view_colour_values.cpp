@@ -2,6 +2,7 @@
 // with the boxes behind the values (ours) and the same screen with them switched off (the
 // floor): the recogniser and the boxes may cost at most half of a plain paint again.
 #include "MeasuringSurfaces.h"
+#include "RowStates.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "settings/HtmlColorNames.h"
@@ -46,12 +47,7 @@ struct StyleSheet {
         }
         memo->SetHasLoaded(true);
         memo->ResizeScrollBars(false, 0);
-        TStyle style;
-        TQXCustomMemo::ClearStyle(style, true);
-        for (int r = 0; r < memo->Lines()->Count(); ++r) {
-            memo->GetUpLineStyle(r, 0, -1, style, false);
-            memo->SetLineStyle(r, style);
-        }
+        zelvo::test::StoreRowScanStates(*memo);
         screen = std::make_unique<zelvo::bench::MeasuringImage>(kWidth, kHeight);
     }
 

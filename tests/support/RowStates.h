@@ -20,4 +20,16 @@ inline std::vector<TStyle> RowScanStates(TQXCustomMemo& memo)
     return out;
 }
 
+// Stores each row's state as a full rescan leaves it, so that painting and export read stored
+// states as they do once the background thread is done.
+inline void StoreRowScanStates(TQXCustomMemo& memo)
+{
+    TStyle style;
+    TQXCustomMemo::ClearStyle(style, true);
+    for (int row = 0; row < memo.Lines()->Count(); ++row) {
+        memo.GetUpLineStyle(row, 0, -1, style, false);
+        memo.SetLineStyle(row, style);
+    }
+}
+
 } // namespace zelvo::test
