@@ -11,14 +11,14 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
 # ThreadSanitizer: only the test binaries that hold the threading cases, and only those.
 tsan=${ZELVO_TSAN_BUILD_DIR:-$root/build-tsan}
-tsan_args=()
+# Its reports need only file and line, and its cases no full optimisation: line tables and -O1
+# build these objects in about 60 % of the processor time that -O2 with full debug info takes.
+tsan_args=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DZELVO_DEBUG_INFO=lines")
 if [ -n "${ZELVO_WERROR:-}" ]; then
   tsan_args+=("-DZELVO_WERROR=$ZELVO_WERROR")
 fi
-if [ ! -f "$tsan/build.ninja" ] || [ ${#tsan_args[@]} -gt 0 ]; then
-  cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF "${tsan_args[@]}" >/dev/null
-fi
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF "${tsan_args[@]}" >/dev/null
 cmake --build "$tsan" --target zelvo_tests_textbuf zelvo_tests_editor zelvo_tests_search
 GTEST_FILTER='*Threads*' TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan" --output-on-failure -R '^(textbuf|editor|search)$'
+  ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -R '^(textbuf|editor|search)$'
