@@ -138,6 +138,23 @@ struct OptionControl {
         c.group = groupBox;
         return c;
     }
+    // The box beside a per-highlighter control saying that the chosen highlighter keeps its
+    // own value for the key's group (a font and its size, the two brace flags): it sits in
+    // its panel's last column, on the row of the group's first control.
+    constexpr OptionControl Individual() const
+    {
+        auto c = *this;
+        c.individual = true;
+        c.write = OptionWrite::Custom;
+        return c;
+    }
+    // A label standing as a column heading above the controls that follow it.
+    constexpr OptionControl Heading() const
+    {
+        auto c = *this;
+        c.heading = true;
+        return c;
+    }
 
     int page = 0;
     std::u16string_view panel;
@@ -154,6 +171,8 @@ struct OptionControl {
     int value = 0;
     const SettingInfo* also = nullptr;
     bool inverse = false;
+    bool individual = false;
+    bool heading = false;
 };
 
 // A check box's state enables (or with `inverse`, disables) another control.
