@@ -906,7 +906,8 @@ constexpr int kHtml = 5;
 const zelvo::OptionControl* IndividualBoxOf(const zelvo::OptionControl& row)
 {
     for (const zelvo::OptionControl& box : zelvo::OptionControls())
-        if (box.individual && box.key == zelvo::HighlighterSettings::GroupHead(*row.key))
+        if (box.place == zelvo::OptionPlace::Individual &&
+            box.key == zelvo::HighlighterSettings::GroupHead(*row.key))
             return &box;
     return nullptr;
 }
@@ -915,7 +916,7 @@ std::vector<QCheckBox*> IndividualBoxes(TOptionDialog& d)
 {
     std::vector<QCheckBox*> boxes;
     for (const zelvo::OptionControl& row : zelvo::OptionControls())
-        if (row.individual)
+        if (row.place == zelvo::OptionPlace::Individual)
             boxes.push_back(d.Control<QCheckBox>(QString::fromStdU16String(std::u16string(row.name))));
     return boxes;
 }
@@ -1031,6 +1032,26 @@ TEST_F(OptionsFormTest, IndividualFontBoxCopiesTheGlobalFontAndTakesItAway)
     d.BitBtn2->click();
 }
 
+TEST_F(OptionsFormTest, AnEditorFontOfLettersOfDifferentWidthsIsNoted)
+{
+    TOptionDialog& d = ShowChosen(4, 0);
+    QFontComboBox* font = Find<QFontComboBox>(d, "TextFont");
+    QLabel* message = Find<QLabel>(d, "lblFontMessage");
+    const QString note = QString::fromStdU16String(language.Text(u"Messages", u"086"));
+    ASSERT_FALSE(note.isEmpty());
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(message->text(), note);
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    EXPECT_EQ(message->text(), QString());
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    // Plain text is no source code: any font will do there.
+    Choose(d, 1);
+    EXPECT_EQ(message->text(), QString());
+    Choose(d, kCpp);
+    EXPECT_EQ(message->text(), note);
+    d.BitBtn2->click();
+}
+
 TEST_F(OptionsFormTest, RightMarginForOneHighlighterAndForAll)
 {
     TOptionDialog& d = ShowChosen(3, kHtml);
@@ -1133,7 +1154,7 @@ TEST_F(OptionsFormTest, EveryHighlighterRowWritesItsSectionAndTheMarker)
     for (const int entry : {0, kHtml}) {
         const std::u16string highlighter = entry == 0 ? u"Default" : u"HTML";
         for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
-            if (!row.key || !row.key->perHighlighter || row.individual ||
+            if (!row.key || !row.key->perHighlighter || row.place == zelvo::OptionPlace::Individual ||
                 row.key == &zelvo::kHighlighterTextHighlightEnabled.info)
                 continue;
             SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))) + " for " +

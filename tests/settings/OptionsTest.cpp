@@ -201,12 +201,12 @@ TEST(OptionTable, RowsNameTheirPanelsBuddiesAndRules)
 TEST(OptionTable, EveryHighlighterKeyGroupHasOneIndividualBox)
 {
     for (const OptionControl& row : OptionControls()) {
-        if (!row.key || !row.key->perHighlighter || row.individual)
+        if (!row.key || !row.key->perHighlighter || row.place == OptionPlace::Individual)
             continue;
         const SettingInfo* head = HighlighterSettings::GroupHead(*row.key);
         int boxes = 0;
         for (const OptionControl& box : OptionControls())
-            if (box.individual && box.key == head) {
+            if (box.place == OptionPlace::Individual && box.key == head) {
                 ++boxes;
                 EXPECT_EQ(box.page, row.page) << Narrow(box.name);
                 EXPECT_EQ(box.kind, OptionKind::Check) << Narrow(box.name);
@@ -215,7 +215,7 @@ TEST(OptionTable, EveryHighlighterKeyGroupHasOneIndividualBox)
         EXPECT_EQ(boxes, expected) << Narrow(row.name);
     }
     for (const OptionControl& box : OptionControls())
-        if (box.individual) {
+        if (box.place == OptionPlace::Individual) {
             EXPECT_EQ(HighlighterSettings::GroupHead(*box.key), box.key) << Narrow(box.name);
         }
 }

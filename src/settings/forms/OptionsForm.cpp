@@ -461,11 +461,11 @@ void TOptionDialog::BuildPages()
                     continue;
                 Area& area = areas[Q(row.group)];
                 QWidget* control = BuildControl(row, area.parent);
-                if (row.individual) {
+                if (row.place == zelvo::OptionPlace::Individual) {
                     PlaceIndividualBox(row, control, area.grid, area.rows);
                     continue;
                 }
-                if (row.heading) {
+                if (row.place == zelvo::OptionPlace::Heading) {
                     // Column headings over the controls of the label rows below them.
                     if (!area.headings) {
                         area.headings = new QHBoxLayout;
@@ -477,8 +477,8 @@ void TOptionDialog::BuildPages()
                 }
                 area.headings = nullptr;
                 const bool labelRow = row.kind == OptionKind::Label && !row.buddy.empty();
-                const bool ownRow =
-                    labelRow || IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
+                const bool ownRow = labelRow || row.place == zelvo::OptionPlace::Alone ||
+                                    IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
                 if (row.kind == OptionKind::Group)
                     areas.insert(Q(row.name), makeArea(control));
                 if (!ownRow && area.rowBox) {
@@ -522,7 +522,7 @@ void TOptionDialog::PlaceIndividualBox(const OptionControl& box, QWidget* contro
 {
     int r = -1;
     for (const OptionControl& row : zelvo::OptionControls()) {
-        if (row.individual || !row.key || !row.key->perHighlighter ||
+        if (row.place == zelvo::OptionPlace::Individual || !row.key || !row.key->perHighlighter ||
             zelvo::HighlighterSettings::GroupHead(*row.key) != box.key)
             continue;
         if (r < 0)
@@ -788,9 +788,14 @@ void TOptionDialog::ConnectSpecialControls()
     connect(Control<QComboBox>(QStringLiteral("cboHighlighter")), &QComboBox::activated, this,
             &TOptionDialog::SelectHighlighterSettings);
     for (const OptionControl& row : zelvo::OptionControls())
-        if (row.individual)
+        if (row.place == zelvo::OptionPlace::Individual)
             connect(Control<QCheckBox>(Q(row.name)), &QCheckBox::clicked, this,
                     [this, &row] { IndividualBoxClicked(row); });
+    QLabel* fontMessage = Control<QLabel>(QStringLiteral("lblFontMessage"));
+    fontMessage->setWordWrap(true);
+    fontMessage->clear();
+    connect(Control<QFontComboBox>(QStringLiteral("TextFont")), &QFontComboBox::currentFontChanged, this,
+            &TOptionDialog::UpdateFontMessage);
     // Plain text's own switch, whichever page shows it.
     QCheckBox* plainText = Control<QCheckBox>(QStringLiteral("cbAllowPlainTextHighlighting"));
     plainText->hide();
@@ -912,7 +917,7 @@ void TOptionDialog::ConnectSpecialControls()
 void TOptionDialog::ApplyEnablings()
 {
     for (const OptionControl& row : zelvo::OptionControls())
-        if (row.key && row.key->perHighlighter && !row.individual)
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual)
             FControls.value(Q(row.name))->setEnabled(true);
     for (const zelvo::OptionEnabling& rule : zelvo::OptionEnablings()) {
         auto* check = Control<QCheckBox>(Q(rule.check));
@@ -925,7 +930,8 @@ void TOptionDialog::ApplyEnablings()
     // A control showing the global value while a highlighter is chosen is not the
     // highlighter's to change.
     for (const OptionControl& row : zelvo::OptionControls())
-        if (row.key && row.key->perHighlighter && !row.individual && !OwnsValue(row))
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual &&
+            !OwnsValue(row))
             FControls.value(Q(row.name))->setEnabled(false);
 }
 
@@ -1052,7 +1058,7 @@ void TOptionDialog::LoadHighlighterControls()
     // The individual boxes first: a checked one copies the value K shows into K's section,
     // an unchecked one takes K's keys of its group away, so that K then shows the global value.
     for (const OptionControl& row : zelvo::OptionControls()) {
-        if (!row.individual)
+        if (row.place != zelvo::OptionPlace::Individual)
             continue;
         QCheckBox* box = Control<QCheckBox>(Q(row.name));
         box->setVisible(!FChoice.global && FChoice.boxesShown);
@@ -1064,7 +1070,7 @@ void TOptionDialog::LoadHighlighterControls()
         highlighters.SetOwnValue(highlighter, *row.key, box->isChecked());
     }
     for (const OptionControl& row : zelvo::OptionControls())
-        if (row.key && row.key->perHighlighter && !row.individual &&
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual &&
             row.key != &zelvo::kHighlighterTextHighlightEnabled.info)
             ShowHighlighterValue(row, highlighter);
     QCheckBox* plainText = Control<QCheckBox>(QStringLiteral("cbAllowPlainTextHighlighting"));
@@ -1072,6 +1078,7 @@ void TOptionDialog::LoadHighlighterControls()
         highlighters.Individual(zelvo::kTextHighlighter, zelvo::kHighlighterTextHighlightEnabled));
     plainText->setVisible(!FChoice.global && FChoice.highlighter == zelvo::kTextHighlighter);
     ApplyTabRule(false);
+    UpdateFontMessage();
     FLoading = wasLoading;
 }
 
@@ -1190,6 +1197,23 @@ void TOptionDialog::SelectHighlighterSettings(int index)
     Control<QLabel>(QStringLiteral("lblHighlighterMode"))
         ->setText(Text(u"Options EditMisc", FChoice.captionKey));
     LoadHighlighterControls();
+}
+
+void TOptionDialog::UpdateFontMessage()
+{
+    QLabel* message = Control<QLabel>(QStringLiteral("lblFontMessage"));
+    message->clear();
+    if (!FChoice.global && FChoice.highlighter == zelvo::kTextHighlighter)
+        return;
+    // A font whose bold letters take another width than its regular ones is no fixed-width font.
+    QFont regular = Control<QFontComboBox>(QStringLiteral("TextFont"))->currentFont();
+    const int points = Control<QComboBox>(QStringLiteral("TextFontSize"))->currentText().toInt();
+    regular.setPointSize(points > 0 ? points : 10);
+    QFont bold = regular;
+    bold.setBold(true);
+    const QString sample = QStringLiteral("WXM");
+    if (QFontMetrics(regular).horizontalAdvance(sample) != QFontMetrics(bold).horizontalAdvance(sample))
+        message->setText(Text(u"Messages", u"086"));
 }
 
 void TOptionDialog::IndividualBoxClicked(const OptionControl& box)

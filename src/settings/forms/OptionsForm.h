@@ -178,6 +178,8 @@ private:
     // False while the chosen highlighter shows the global value of the row's group.
     bool OwnsValue(const zelvo::OptionControl& row) const;
     void IndividualBoxClicked(const zelvo::OptionControl& box);
+    // The note under the editor font when its letters are not all of one width.
+    void UpdateFontMessage();
     // An unchecked "spaces for tabs" box checks and disables the box that keeps tab characters.
     void ApplyTabRule(bool write);
     void LoadInterfaceFonts();
