@@ -1052,6 +1052,24 @@ TEST_F(OptionsFormTest, AnEditorFontOfLettersOfDifferentWidthsIsNoted)
     d.BitBtn2->click();
 }
 
+// Before a highlighter page has been shown the hex font is the hex view's own, and the map's
+// font size the editors' one.
+TEST_F(OptionsFormTest, WithoutAHighlighterChosenTheHexAndMapFontsKeepTheirOwnKeys)
+{
+    TOptionDialog& d = Show();
+    ASSERT_TRUE(d.Styles.Section.empty());
+    Find<QFontComboBox>(d, "HexFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+    EXPECT_EQ(Stored(u"Hex General", u"Font"), u"DejaVu Serif");
+    EXPECT_EQ(Stored(u"Hex General", u"FontSize"), u"10");
+    Find<QComboBox>(d, "HexFontSize")->setEditText(QStringLiteral("12"));
+    EXPECT_EQ(Stored(u"Hex General", u"FontSize"), u"12");
+    Find<QComboBox>(d, "cboDocumentMapFontSize")->setCurrentIndex(2);
+    EXPECT_EQ(Stored(u"EditorMisc", u"DocumentMapFontSize"), u"2");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"HexViewFont"), u"(none)");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"DocumentMapFontSize"), u"(none)");
+    d.BitBtn2->click();
+}
+
 TEST_F(OptionsFormTest, RightMarginForOneHighlighterAndForAll)
 {
     TOptionDialog& d = ShowChosen(3, kHtml);

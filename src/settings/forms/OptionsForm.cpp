@@ -651,9 +651,6 @@ void WriteChoice(zelvo::Settings& settings, const zelvo::SettingInfo& key, std::
         settings.Write(zelvo::SettingKey<std::int32_t>{key}, value);
 }
 
-// The section the hex font goes to while no highlighter page has been shown.
-constexpr std::u16string_view kHexGeneral = u"Hex General";
-
 } // namespace
 
 void TOptionDialog::ConnectControl(const OptionControl& row, QWidget* control)
@@ -1165,11 +1162,15 @@ void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         value = spin->text();
     if (Styles.Section.empty()) {
-        // No highlighter chosen yet: the hex view's own font.
-        if (row.name == u"HexFont")
-            FJournal.WriteString(kHexGeneral, u"Font", value.toStdU16String());
-        else if (row.name == u"HexFontSize")
-            FJournal.WriteString(kHexGeneral, u"FontSize", value.toStdU16String());
+        // No highlighter chosen yet: the hex view's own font, name and size together.
+        if (row.name == u"HexFont" || row.name == u"HexFontSize") {
+            zelvo::Settings settings(FJournal);
+            settings.Write(
+                zelvo::kHexGeneralFont,
+                Control<QFontComboBox>(QStringLiteral("HexFont"))->currentFont().family().toStdU16String());
+            settings.Write(zelvo::kHexGeneralFontSize,
+                           Control<QComboBox>(QStringLiteral("HexFontSize"))->currentText().toStdU16String());
+        }
         return;
     }
     zelvo::HighlighterSettings highlighters(FJournal);
