@@ -183,6 +183,12 @@ std::u16string_view HighlighterSettings::GutterHighlighterWithoutSyntax(bool ter
     return HasMarker(SectionOf(kTextHighlighter, kGutterEnabled.info)) ? kTextHighlighter : kAnsiHighlighter;
 }
 
+const SettingInfo* HighlighterSettings::GroupHead(const SettingInfo& key)
+{
+    auto group = GroupOf(key);
+    return group.empty() ? nullptr : group.front();
+}
+
 bool HighlighterSettings::HasOwnValue(std::u16string_view highlighter, const SettingInfo& key) const
 {
     auto group = GroupOf(key);

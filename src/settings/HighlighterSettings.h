@@ -68,6 +68,9 @@ public:
     // Read its keys with Individual.
     std::u16string_view GutterHighlighterWithoutSyntax(bool terminal) const;
 
+    // The first key of the key's group (the keys that share one individual box); null for a
+    // key of no highlighter section.
+    static const SettingInfo* GroupHead(const SettingInfo& key);
     // Whether K has its own value for the key's group (the keys that share one individual
     // box: a font and its size, the two brace flags): the group's first key exists in K's section.
     bool HasOwnValue(std::u16string_view highlighter, const SettingInfo& key) const;

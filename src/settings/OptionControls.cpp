@@ -9,6 +9,7 @@ namespace {
 using K = OptionKind;
 using W = OptionWrite;
 using F = OptionFilter;
+using P = OptionPlace;
 
 constexpr std::u16string_view EM = u"Options EditMisc";
 constexpr std::u16string_view CU = u"Options Customize";
@@ -775,14 +776,30 @@ constexpr OptionControl kControls[] = {
         .Caption(SY, u"033", u"Current highlighter")
         .Buddy(u"cboHighlighter"),
     OptionControl(3, u"scExPanel30", u"cboHighlighter", K::List).Writes(W::Custom),
+    OptionControl(3, u"scExPanel30", u"lblHighlighterMode", K::Label)
+        .Caption(EM, u"222", u"Info")
+        .Writes(W::Nothing),
+    OptionControl(3, u"scExPanel30", u"cbAllowPlainTextHighlighting", K::Check)
+        .Caption(EM, u"233", u"Allow highlighting and code folding")
+        .Key(&kHighlighterTextHighlightEnabled.info)
+        .Help(5001)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbLineHighlight", K::Check)
         .Caption(TM, u"028", u"Line highlighting")
         .Key(&kHighlighterLineHighlightEnabled.info)
         .Help(5001),
+    OptionControl(3, u"scExPanel31", u"clmLine", K::Check)
+        .Key(&kHighlighterLineHighlightEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbLineHighlightBorder", K::Check)
         .Caption(TM, u"029", u"Show border")
         .Key(&kHighlighterLineHighlightBorder.info)
         .Help(5002),
+    OptionControl(3, u"scExPanel31", u"clmLineBorder", K::Check)
+        .Key(&kHighlighterLineHighlightBorder.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbBraceHighlight", K::Check)
         .Caption(TM, u"030", u"Brace highlighting")
         .Key(&kHighlighterBraceHighlightEnabled.info)
@@ -791,22 +808,42 @@ constexpr OptionControl kControls[] = {
         .Caption(EM, u"205", u"Always highlight braces when cursor is in between")
         .Key(&kHighlighterAlwaysBraceHighlightEnabled.info)
         .Help(5014),
+    OptionControl(3, u"scExPanel31", u"clmBrace", K::Check)
+        .Key(&kHighlighterBraceHighlightEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbWordHighlightInMethod", K::Check)
         .Caption(EM, u"206", u"Highlight the word at the caret inside its method")
         .Key(&kHighlighterWordHighlightEnabled.info)
         .Help(5015),
+    OptionControl(3, u"scExPanel31", u"clmWord", K::Check)
+        .Key(&kHighlighterWordHighlightEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbFoldHighlight", K::Check)
         .Caption(TM, u"031", u"Fold highlighting")
         .Key(&kHighlighterFoldHighlightEnabled.info)
         .Help(5004),
+    OptionControl(3, u"scExPanel31", u"clmFold", K::Check)
+        .Key(&kHighlighterFoldHighlightEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbHtmlTagsHighlight", K::Check)
         .Caption(TM, u"033", u"HTML tags")
         .Key(&kHighlighterHighlightHtmlEnabled.info)
         .Help(5005),
+    OptionControl(3, u"scExPanel31", u"clmHtml", K::Check)
+        .Key(&kHighlighterHighlightHtmlEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel31", u"cbXMLTagsHighlight", K::Check)
         .Caption(TM, u"034", u"XML tags")
         .Key(&kHighlighterHighlightXMLEnabled.info)
         .Help(5006),
+    OptionControl(3, u"scExPanel31", u"clmXML", K::Check)
+        .Key(&kHighlighterHighlightXMLEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"TntLabel8", K::Label)
         .Caption(EM, u"014", u"Position")
         .Buddy(u"txtMarginPosition"),
@@ -814,26 +851,50 @@ constexpr OptionControl kControls[] = {
         .Key(&kGutterRightMarginPosition.info)
         .Writes(W::Custom)
         .Filter(F::Digits),
+    OptionControl(3, u"scExPanel32", u"clmRightPosition", K::Check)
+        .Key(&kGutterRightMarginPosition.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"cbShowLeftMargin", K::Check)
         .Caption(TM, u"023", u"Show left margin")
         .Key(&kGutterEnabled.info)
         .Help(5007),
+    OptionControl(3, u"scExPanel32", u"clmShowMargin", K::Check)
+        .Key(&kGutterEnabled.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"TextLines", K::Check)
         .Caption(TM, u"024", u"Line numbers")
         .Key(&kGutterLineNumbers.info)
         .Help(5010),
+    OptionControl(3, u"scExPanel32", u"clmLineNumbers", K::Check)
+        .Key(&kGutterLineNumbers.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"cbNumEveryLine", K::Check)
         .Caption(TM, u"017", u"Number on every line")
         .Key(&kGutterNumEveryLine.info)
         .Help(5009),
+    OptionControl(3, u"scExPanel32", u"clmNumEveryLine", K::Check)
+        .Key(&kGutterNumEveryLine.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"cbHighlightLineChanges", K::Check)
         .Caption(TM, u"019", u"Highlight line changes")
         .Key(&kGutterHighlightLineChanges.info)
         .Help(5008),
+    OptionControl(3, u"scExPanel32", u"clmLineChanges", K::Check)
+        .Key(&kGutterHighlightLineChanges.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(3, u"scExPanel32", u"cbWrapMarkers", K::Check)
         .Caption(TM, u"025", u"Wrap markers")
         .Key(&kGutterWrapMarkers.info)
         .Help(5011),
+    OptionControl(3, u"scExPanel32", u"clmWrapMarks", K::Check)
+        .Key(&kGutterWrapMarkers.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     // Page 4: the fonts, the line space and the tab size.
     OptionControl(4, u"scExPanel41", u"Label2", K::Label).Caption(EL, u"061", u"Font:").Buddy(u"TextFont"),
     OptionControl(4, u"scExPanel41", u"TextFont", K::FontList)
@@ -847,6 +908,12 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsFontSize.info)
         .Help(6001)
         .Writes(W::Custom),
+    // Says so when the editor font chosen is not of fixed width.
+    OptionControl(4, u"scExPanel41", u"lblFontMessage", K::Label).Writes(W::Nothing).Placed(P::Alone),
+    OptionControl(4, u"scExPanel41", u"clfFont", K::Check)
+        .Key(&kFontAndTabsFont.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"lblLineSpace2", K::Label)
         .Caption(PL, u"007", u"Line space:")
         .Buddy(u"TextFontEx"),
@@ -854,6 +921,10 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsFontEx.info)
         .Writes(W::Custom)
         .Filter(F::Digits),
+    OptionControl(4, u"scExPanel41", u"clfLinespace", K::Check)
+        .Key(&kFontAndTabsFontEx.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"TntLabel32", K::Label)
         .Caption(EL, u"062", u"Font:")
         .Buddy(u"SMFontNamesCombo1"),
@@ -868,11 +939,19 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsAltFontSize.info)
         .Help(6002)
         .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"clfAltFont", K::Check)
+        .Key(&kFontAndTabsAltFont.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"Label15", K::Label)
         .Caption(EL, u"065", u"Document map font size")
         .Buddy(u"cboDocumentMapFontSize"),
     OptionControl(4, u"scExPanel41", u"cboDocumentMapFontSize", K::List)
         .Key(&kFontAndTabsDocumentMapFontSize.info)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"clfDocumentMapFontSize", K::Check)
+        .Key(&kFontAndTabsDocumentMapFontSize.info)
+        .Placed(P::Individual)
         .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"Label12", K::Label).Caption(EL, u"063", u"Hex font").Buddy(u"HexFont"),
     OptionControl(4, u"scExPanel41", u"HexFont", K::FontList)
@@ -885,6 +964,10 @@ constexpr OptionControl kControls[] = {
     OptionControl(4, u"scExPanel41", u"HexFontSize", K::SizeList)
         .Key(&kFontAndTabsHexViewFontSize.info)
         .Help(8001)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"clfHexViewFont", K::Check)
+        .Key(&kFontAndTabsHexViewFont.info)
+        .Placed(P::Individual)
         .Writes(W::Custom),
     OptionControl(4, u"scExPanel41", u"Label20", K::Label)
         .Caption(EL, u"064", u"Printer font")
@@ -900,6 +983,10 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsPrintFontSize.info)
         .Help(8012)
         .Writes(W::Custom),
+    OptionControl(4, u"scExPanel41", u"clfPrintFont", K::Check)
+        .Key(&kFontAndTabsPrintFont.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel45", u"Label6", K::Label)
         .Caption(PL, u"005", u"TabSize:")
         .Buddy(u"TextTabSize"),
@@ -907,34 +994,63 @@ constexpr OptionControl kControls[] = {
         .Key(&kFontAndTabsTabSize.info)
         .Writes(W::Custom)
         .Filter(F::Digits),
+    OptionControl(4, u"scExPanel45", u"clfTabSize", K::Check)
+        .Key(&kFontAndTabsTabSize.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel45", u"cbTabAsSpaces", K::Check)
         .Caption(EM, u"021", u"Tab insert spaces")
         .Key(&kFontAndTabsTabAsSpaces.info)
         .Help(6005),
+    OptionControl(4, u"scExPanel45", u"clfTabInsertSpaces", K::Check)
+        .Key(&kFontAndTabsTabAsSpaces.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel45", u"cbPreserveTabs", K::Check)
         .Caption(EM, u"022", u"Preserve tab characters")
         .Key(&kFontAndTabsPreserveTabs.info)
         .Help(6004),
+    OptionControl(4, u"scExPanel45", u"clfPreserveTabs", K::Check)
+        .Key(&kFontAndTabsPreserveTabs.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel45", u"cbEdMiscSmartTab", K::Check)
         .Caption(EM, u"010", u"Smart tab")
         .Key(&kFontAndTabsSmartTab.info)
         .Help(6006),
+    OptionControl(4, u"scExPanel45", u"clfSmartTab", K::Check)
+        .Key(&kFontAndTabsSmartTab.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
+    OptionControl(4, u"scExPanel46", u"TntLabel96", K::Label).Caption(CU, u"121", u"Delimiter info"),
     OptionControl(4, u"scExPanel46", u"TntLabel33", K::Label)
         .Caption(EM, u"079", u"Double click:")
         .Buddy(u"txtSelectDelimiters"),
     OptionControl(4, u"scExPanel46", u"txtSelectDelimiters", K::Edit)
         .Key(&kFontAndTabsSelectDelimiters.info)
         .Help(6008),
+    OptionControl(4, u"scExPanel46", u"clfDelimiter", K::Check)
+        .Key(&kFontAndTabsSelectDelimiters.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel46", u"TntLabel34", K::Label)
         .Caption(EM, u"080", u"Alt+Double click:")
         .Buddy(u"txtSelectDelimitersAlt"),
     OptionControl(4, u"scExPanel46", u"txtSelectDelimitersAlt", K::Edit)
         .Key(&kFontAndTabsSelectDelimitersAlt.info)
         .Help(6009),
+    OptionControl(4, u"scExPanel46", u"clfAltDelimiter", K::Check)
+        .Key(&kFontAndTabsSelectDelimitersAlt.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     OptionControl(4, u"scExPanel47", u"cbAutoBlockOnLine", K::Check)
         .Caption(EM, u"112", u"Auto block")
         .Key(&kFontAndTabsAutoBlockOnLine.info)
         .Help(6010),
+    OptionControl(4, u"scExPanel47", u"clfAutoBlock", K::Check)
+        .Key(&kFontAndTabsAutoBlockOnLine.info)
+        .Placed(P::Individual)
+        .Writes(W::Custom),
     // Page 5: the search switch that has no default of the dialog's own, and the colour
     // buttons of the highlights.
     OptionControl(5, u"scExPanel50", u"cbSearchAutoComplete", K::Check)
@@ -976,6 +1092,12 @@ constexpr OptionControl kControls[] = {
         .Chooses(1)
         .Help(7014)
         .In(u"scGroupBox3"),
+    OptionControl(5, u"scExPanel51", u"TntLabel39", K::Label)
+        .Caption(EM, u"086", u"Words")
+        .Placed(P::Heading),
+    OptionControl(5, u"scExPanel51", u"TntLabel40", K::Label)
+        .Caption(EM, u"087", u"Words")
+        .Placed(P::Heading),
     OptionControl(5, u"scExPanel51", u"TntLabel38", K::Label)
         .Caption(EM, u"083", u"Words")
         .Buddy(u"ColorPickerButtonWords"),

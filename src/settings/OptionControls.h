@@ -34,6 +34,17 @@ enum class OptionWrite : std::uint8_t {
     Nothing,
 };
 
+// Where a control stands in its panel.
+enum class OptionPlace : std::uint8_t {
+    Flow,    // a row of its own, or after the label row before it for lists, edits and the like
+    Alone,   // a row of its own under the controls before it
+    Heading, // a column heading above the controls of the label rows that follow it
+    // The box beside a per-highlighter control saying that the chosen highlighter keeps its
+    // own value for the key's group (a font and its size, the two brace flags): it stands in
+    // its panel's last column, on the row of the group's first control.
+    Individual,
+};
+
 // Key filters of edit boxes: the characters that may be typed or pasted.
 enum class OptionFilter : std::uint8_t { None, Digits, DigitsAndSemicolon };
 
@@ -138,6 +149,12 @@ struct OptionControl {
         c.group = groupBox;
         return c;
     }
+    constexpr OptionControl Placed(OptionPlace where) const
+    {
+        auto c = *this;
+        c.place = where;
+        return c;
+    }
 
     int page = 0;
     std::u16string_view panel;
@@ -154,6 +171,7 @@ struct OptionControl {
     int value = 0;
     const SettingInfo* also = nullptr;
     bool inverse = false;
+    OptionPlace place = OptionPlace::Flow;
 };
 
 // A check box's state enables (or with `inverse`, disables) another control.

@@ -3,6 +3,7 @@
 // the context help, and the special controls.
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusPanels.h"
+#include "settings/HighlighterSettings.h"
 #include "settings/OptionControls.h"
 #include "settings/SettingsKeys.h"
 #include "settings/forms/OptionsForm.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,33 @@ protected:
         T* control = d.Control<T>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
+    }
+    // The highlight-and-margin page (3) or the font page (4), which puts the chooser on the global values.
+    void ShowPage(TOptionDialog& d, int page)
+    {
+        d.ElTree1->setCurrentItem(d.ElTree1->topLevelItem(0)->child(page));
+        ASSERT_EQ(d.ActivePage(), page);
+    }
+    void Choose(TOptionDialog& d, int entry)
+    {
+        QComboBox* chooser = d.Control<QComboBox>(QStringLiteral("cboHighlighter"));
+        chooser->setCurrentIndex(entry);
+        emit chooser->activated(entry);
+    }
+    // Two highlighters in the chooser: "C/C++" (section Cpp) at entry 4, "HTML" at entry 5.
+    void ListHighlighters()
+    {
+        store->WriteInteger(u"Syntaxlist", u"Count", 2);
+        store->WriteString(u"Syntaxlist", u"List", u"Cpp|HTML|");
+    }
+    // The dialog on page 3 or 4 with a chooser entry chosen.
+    TOptionDialog& ShowChosen(int page, int entry)
+    {
+        ListHighlighters();
+        TOptionDialog& d = Show();
+        ShowPage(d, page);
+        Choose(d, entry);
+        return d;
     }
     QStringList Results(TOptionDialog& d)
     {
@@ -626,7 +655,8 @@ TEST_F(OptionsFormTest, EveryRowShowsItsDefaultAndWritesItsKey)
         QWidget* control = controlOf(row);
         ASSERT_NE(control, nullptr);
         // The chooser moves with the page shown.
-        if (row.name != u"lblHighlighterInfo" && row.name != u"cboHighlighter") {
+        if (row.name != u"lblHighlighterInfo" && row.name != u"cboHighlighter" &&
+            row.name != u"lblHighlighterMode") {
             EXPECT_TRUE(d.PageControl->widget(row.page)->isAncestorOf(control));
             EXPECT_TRUE(d.Panel(QString::fromStdU16String(std::u16string(row.panel)))->isAncestorOf(control));
         }
@@ -866,6 +896,340 @@ TEST_F(OptionsFormTest, TheWheelOverAnUnfocusedNumberScrollsThePageInstead)
                         Qt::NoScrollPhase, false);
     QApplication::sendEvent(width, &focused);
     EXPECT_NE(width->value(), before);
+    d.BitBtn2->click();
+}
+
+constexpr int kCpp = 4;
+constexpr int kHtml = 5;
+
+// The individual box of a per-highlighter row's key group.
+const zelvo::OptionControl* IndividualBoxOf(const zelvo::OptionControl& row)
+{
+    for (const zelvo::OptionControl& box : zelvo::OptionControls())
+        if (box.place == zelvo::OptionPlace::Individual &&
+            box.key == zelvo::HighlighterSettings::GroupHead(*row.key))
+            return &box;
+    return nullptr;
+}
+
+std::vector<QCheckBox*> IndividualBoxes(TOptionDialog& d)
+{
+    std::vector<QCheckBox*> boxes;
+    for (const zelvo::OptionControl& row : zelvo::OptionControls())
+        if (row.place == zelvo::OptionPlace::Individual)
+            boxes.push_back(d.Control<QCheckBox>(QString::fromStdU16String(std::u16string(row.name))));
+    return boxes;
+}
+
+TEST_F(OptionsFormTest, ChooserEntriesSetTheModeOfBothPages)
+{
+    ListHighlighters();
+    TOptionDialog& d = Show();
+    ShowPage(d, 3);
+    QLabel* info = Find<QLabel>(d, "lblHighlighterMode");
+    QCheckBox* plainText = Find<QCheckBox>(d, "cbAllowPlainTextHighlighting");
+    auto infoText = [&](std::u16string_view key) {
+        return QString::fromStdU16String(language.Text(u"Options EditMisc", key));
+    };
+    // Global values: no individual boxes at all.
+    EXPECT_EQ(d.Styles.Section, u"Default");
+    EXPECT_EQ(info->text(), infoText(u"222"));
+    for (QCheckBox* box : IndividualBoxes(d)) {
+        EXPECT_TRUE(box->isHidden()) << Narrow(box->objectName());
+        EXPECT_FALSE(box->isChecked()) << Narrow(box->objectName());
+    }
+    EXPECT_TRUE(plainText->isHidden());
+
+    // The separator line lands on "ASCII Art": the boxes stay hidden and count as checked, so
+    // every control is enabled and its shown value is copied into the Terminal sections.
+    Choose(d, 3);
+    EXPECT_EQ(Find<QComboBox>(d, "cboHighlighter")->currentIndex(), 2);
+    EXPECT_EQ(Find<QComboBox>(d, "cboHighlighter")->currentText(), QStringLiteral("ASCII Art"));
+    EXPECT_EQ(d.Styles.Section, u"Terminal");
+    EXPECT_EQ(d.FHighlighterIndex, 2);
+    EXPECT_EQ(info->text(), infoText(u"224"));
+    for (QCheckBox* box : IndividualBoxes(d))
+        EXPECT_TRUE(box->isHidden()) << Narrow(box->objectName());
+    EXPECT_TRUE(Find<QComboBox>(d, "txtMarginPosition")->isEnabled());
+    EXPECT_EQ(Stored(u"Terminal Gutter", u"RightMarginPosition"), u"80");
+    EXPECT_EQ(Stored(u"Terminal", u"LineHighlightEnabled"), u"1");
+    EXPECT_EQ(Stored(u"Terminal Gutter", u"ThemeColorStyle"), u"(none)");
+    EXPECT_TRUE(plainText->isHidden());
+
+    // "Text" shows plain text's own switch, which writes its section and the marker.
+    Choose(d, 1);
+    EXPECT_EQ(d.Styles.Section, u"Text");
+    EXPECT_EQ(info->text(), infoText(u"223"));
+    EXPECT_FALSE(plainText->isHidden());
+    EXPECT_FALSE(plainText->isChecked());
+    plainText->click();
+    EXPECT_EQ(Stored(u"Text", u"TextHighlightEnabled"), u"1");
+    EXPECT_EQ(Stored(u"Text", u"ThemeColorStyle"), u"1");
+
+    // A highlighter: the boxes show, the plain text switch goes.
+    Choose(d, kCpp);
+    EXPECT_EQ(d.Styles.Section, u"Cpp");
+    EXPECT_EQ(info->text(), infoText(u"225"));
+    EXPECT_TRUE(plainText->isHidden());
+    for (QCheckBox* box : IndividualBoxes(d)) {
+        EXPECT_FALSE(box->isHidden()) << Narrow(box->objectName());
+        EXPECT_FALSE(box->isChecked()) << Narrow(box->objectName());
+    }
+
+    // The font page starts on the global values again.
+    ShowPage(d, 4);
+    EXPECT_EQ(d.Styles.Section, u"Default");
+    EXPECT_EQ(Find<QComboBox>(d, "cboHighlighter")->currentIndex(), 0);
+    EXPECT_TRUE(Find<QCheckBox>(d, "clfFont")->isHidden());
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, IndividualFontBoxCopiesTheGlobalFontAndTakesItAway)
+{
+    store->WriteString(u"Default FontAndTabs", u"Font", u"DejaVu Serif");
+    TOptionDialog& d = ShowChosen(4, kHtml);
+    QCheckBox* own = Find<QCheckBox>(d, "clfFont");
+    QFontComboBox* font = Find<QFontComboBox>(d, "TextFont");
+    QComboBox* size = Find<QComboBox>(d, "TextFontSize");
+    // What the two font boxes show, and whether they take changes.
+    auto boxes = [&] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(font->currentFont().family(), size->currentText(),
+                 font->isEnabled() && size->isEnabled() ? QStringLiteral("enabled")
+                                                        : QStringLiteral("disabled"));
+    };
+    auto highlighters = [&] {
+        return Stored(u"HTML FontAndTabs", u"Font") + u" " + Stored(u"HTML FontAndTabs", u"FontSize") + u" " +
+               Stored(u"HTML FontAndTabs", u"ThemeColorStyle");
+    };
+    // Unchecked: the font boxes are disabled and show the global font.
+    EXPECT_FALSE(own->isHidden());
+    EXPECT_FALSE(own->isChecked());
+    EXPECT_EQ(boxes(), QStringLiteral("DejaVu Serif 10 disabled"));
+    EXPECT_EQ(highlighters(), u"(none) (none) (none)");
+
+    // Checking it copies both keys at once, without the marker.
+    own->click();
+    EXPECT_EQ(boxes(), QStringLiteral("DejaVu Serif 10 enabled"));
+    EXPECT_EQ(highlighters(), u"DejaVu Serif 10 (none)");
+    // A change of the font adds the marker.
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    EXPECT_EQ(highlighters(), u"DejaVu Sans Mono 10 1");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"Font"), u"DejaVu Serif");
+
+    // Unchecking deletes both keys and keeps the marker; the boxes show the global font again.
+    own->click();
+    EXPECT_EQ(highlighters(), u"(none) (none) 1");
+    EXPECT_EQ(boxes(), QStringLiteral("DejaVu Serif 10 disabled"));
+
+    // Choosing the highlighter again finds its own value by the group's first key.
+    store->WriteString(u"HTML FontAndTabs", u"Font", u"DejaVu Sans Mono");
+    Choose(d, kCpp);
+    Choose(d, kHtml);
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_EQ(font->currentFont().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(Stored(u"HTML FontAndTabs", u"FontSize"), u"10"); // copied with it
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, AnEditorFontOfLettersOfDifferentWidthsIsNoted)
+{
+    TOptionDialog& d = ShowChosen(4, 0);
+    QFontComboBox* font = Find<QFontComboBox>(d, "TextFont");
+    QLabel* message = Find<QLabel>(d, "lblFontMessage");
+    const QString note = QString::fromStdU16String(language.Text(u"Messages", u"086"));
+    ASSERT_FALSE(note.isEmpty());
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(message->text(), note);
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    EXPECT_EQ(message->text(), QString());
+    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    // Plain text is no source code: any font will do there.
+    Choose(d, 1);
+    EXPECT_EQ(message->text(), QString());
+    Choose(d, kCpp);
+    EXPECT_EQ(message->text(), note);
+    d.BitBtn2->click();
+}
+
+// Before a highlighter page has been shown the hex font is the hex view's own, and the map's
+// font size the editors' one.
+TEST_F(OptionsFormTest, WithoutAHighlighterChosenTheHexAndMapFontsKeepTheirOwnKeys)
+{
+    TOptionDialog& d = Show();
+    ASSERT_TRUE(d.Styles.Section.empty());
+    Find<QFontComboBox>(d, "HexFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+    EXPECT_EQ(Stored(u"Hex General", u"Font"), u"DejaVu Serif");
+    EXPECT_EQ(Stored(u"Hex General", u"FontSize"), u"10");
+    Find<QComboBox>(d, "HexFontSize")->setEditText(QStringLiteral("12"));
+    EXPECT_EQ(Stored(u"Hex General", u"FontSize"), u"12");
+    Find<QComboBox>(d, "cboDocumentMapFontSize")->setCurrentIndex(2);
+    EXPECT_EQ(Stored(u"EditorMisc", u"DocumentMapFontSize"), u"2");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"HexViewFont"), u"(none)");
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"DocumentMapFontSize"), u"(none)");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, RightMarginForOneHighlighterAndForAll)
+{
+    TOptionDialog& d = ShowChosen(3, kHtml);
+    QComboBox* margin = Find<QComboBox>(d, "txtMarginPosition");
+    QCheckBox* own = Find<QCheckBox>(d, "clmRightPosition");
+    EXPECT_FALSE(margin->isEnabled());
+    own->click();
+    ASSERT_TRUE(margin->isEnabled());
+    margin->setEditText(QStringLiteral("100"));
+    EXPECT_EQ(Stored(u"HTML Gutter", u"RightMarginPosition"), u"100");
+    EXPECT_EQ(Stored(u"HTML Gutter", u"ThemeColorStyle"), u"1");
+    EXPECT_EQ(Stored(u"Default Gutter", u"RightMarginPosition"), u"(none)");
+
+    // A flag absent from the highlighter's section and the global one shows checked, for the
+    // global value and for the highlighter's own once its box is checked.
+    QCheckBox* line = Find<QCheckBox>(d, "cbLineHighlight");
+    EXPECT_TRUE(line->isChecked());
+    EXPECT_FALSE(line->isEnabled());
+    Find<QCheckBox>(d, "clmLine")->click();
+    EXPECT_TRUE(line->isChecked());
+    EXPECT_TRUE(line->isEnabled());
+    EXPECT_EQ(Stored(u"HTML", u"LineHighlightEnabled"), u"1");
+
+    Choose(d, 0);
+    EXPECT_TRUE(margin->isEnabled());
+    EXPECT_EQ(margin->currentText(), QStringLiteral("80"));
+    margin->setEditText(QStringLiteral("100"));
+    EXPECT_EQ(Stored(u"Default Gutter", u"RightMarginPosition"), u"100");
+    EXPECT_EQ(Stored(u"Default Gutter", u"ThemeColorStyle"), u"1");
+    EXPECT_EQ(Stored(u"HTML Gutter", u"RightMarginPosition"), u"100");
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, TabsRuleKeepsNoKeyForAHighlighterShowingTheGlobalValue)
+{
+    store->WriteString(u"Default FontAndTabs", u"TabAsSpaces", u"1");
+    TOptionDialog& d = ShowChosen(4, kHtml);
+    QCheckBox* spaces = Find<QCheckBox>(d, "cbTabAsSpaces");
+    QCheckBox* preserve = Find<QCheckBox>(d, "cbPreserveTabs");
+    Find<QCheckBox>(d, "clfTabInsertSpaces")->click();
+    ASSERT_TRUE(spaces->isChecked());
+    spaces->click();
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_FALSE(preserve->isEnabled());
+    EXPECT_EQ(Stored(u"HTML FontAndTabs", u"TabAsSpaces"), u"0");
+    EXPECT_EQ(Stored(u"HTML FontAndTabs", u"PreserveTabs"), u"(none)");
+    // With its own box checked the rule writes the highlighter's key.
+    Find<QCheckBox>(d, "clfPreserveTabs")->click();
+    spaces->click();
+    spaces->click();
+    EXPECT_EQ(Stored(u"HTML FontAndTabs", u"PreserveTabs"), u"1");
+    EXPECT_FALSE(preserve->isEnabled());
+    d.BitBtn2->click();
+}
+
+TEST_F(OptionsFormTest, GoingToADisabledControlOfAHighlighterPageShowsTheGlobalValues)
+{
+    TOptionDialog& d = ShowChosen(4, kHtml);
+    QFontComboBox* font = Find<QFontComboBox>(d, "HexFont");
+    ASSERT_FALSE(font->isEnabled());
+    QTest::keyClicks(d.txtFind, QStringLiteral("hex font"));
+    QTest::keyClick(d.txtFind, Qt::Key_Return);
+    EXPECT_EQ(d.ActivePage(), 4);
+    EXPECT_EQ(d.Styles.Section, u"Default");
+    EXPECT_EQ(Find<QComboBox>(d, "cboHighlighter")->currentIndex(), 0);
+    EXPECT_TRUE(font->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), font);
+    d.BitBtn2->click();
+}
+
+// Every per-highlighter row, on the global values and then for a highlighter with the row's
+// individual box checked: it shows the key's default, and a change writes the key's stored
+// form into the section of K that the key belongs to, with that section's marker.
+TEST_F(OptionsFormTest, EveryHighlighterRowWritesItsSectionAndTheMarker)
+{
+    ListHighlighters();
+    TOptionDialog& d = Show();
+    auto controlOf = [&](const zelvo::OptionControl& row) {
+        return d.Control<QWidget>(QString::fromStdU16String(std::u16string(row.name)));
+    };
+    auto shown = [](QWidget* control) {
+        if (auto* check = qobject_cast<QCheckBox*>(control))
+            return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            return edit->text();
+        if (auto* spin = qobject_cast<QSpinBox*>(control))
+            return QString::number(spin->value());
+        if (auto* font = qobject_cast<QFontComboBox*>(control))
+            return font->currentFont().family();
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            return list->isEditable() ? list->currentText() : QString::number(list->currentIndex());
+        return QString();
+    };
+    // The default in stored form: the key's own, else the one it borrows.
+    auto defaultOf = [](const zelvo::SettingInfo& key) {
+        const zelvo::SettingInfo& from = key.defaultFrom && key.fallback.empty() ? *key.defaultFrom : key;
+        return QString::fromStdU16String(
+            std::u16string(from.defaultFrom ? from.defaultFrom->fallback : from.fallback));
+    };
+    for (const int entry : {0, kHtml}) {
+        const std::u16string highlighter = entry == 0 ? u"Default" : u"HTML";
+        for (const zelvo::OptionControl& row : zelvo::OptionControls()) {
+            if (!row.key || !row.key->perHighlighter || row.place == zelvo::OptionPlace::Individual ||
+                row.key == &zelvo::kHighlighterTextHighlightEnabled.info)
+                continue;
+            SCOPED_TRACE(Narrow(QString::fromStdU16String(std::u16string(row.name))) + " for " +
+                         Narrow(QString::fromStdU16String(highlighter)));
+            if (d.ActivePage() != row.page || d.FHighlighterIndex != entry) {
+                ShowPage(d, row.page);
+                Choose(d, entry);
+            }
+            QWidget* control = controlOf(row);
+            const zelvo::SettingInfo& key = *row.key;
+            if (entry == 0 && !qobject_cast<QFontComboBox*>(control)) {
+                EXPECT_EQ(shown(control), defaultOf(key));
+            }
+            if (entry != 0) {
+                const zelvo::OptionControl* box = IndividualBoxOf(row);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->page, row.page);
+                auto* own = qobject_cast<QCheckBox*>(controlOf(*box));
+                if (!own->isChecked())
+                    own->click();
+            }
+            // Partners whose rule disables the row first let it be changed.
+            if (row.name == u"cbPreserveTabs" && !Find<QCheckBox>(d, "cbTabAsSpaces")->isChecked())
+                Find<QCheckBox>(d, "cbTabAsSpaces")->click();
+            if (row.name == u"cbAlwaysBraceHighlight" && !Find<QCheckBox>(d, "cbBraceHighlight")->isChecked())
+                Find<QCheckBox>(d, "cbBraceHighlight")->click();
+            ASSERT_TRUE(control->isEnabled());
+            // Each change has to bring its section's marker, whatever an earlier row wrote.
+            const std::u16string section = zelvo::HighlighterSettings::SectionOf(highlighter, key);
+            store->DeleteKey(section, u"ThemeColorStyle");
+            QString expected;
+            if (auto* check = qobject_cast<QCheckBox*>(control)) {
+                check->click();
+                expected = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                expected = entry == 0 ? QStringLiteral("#;") : QStringLiteral("#,");
+                edit->setText(expected);
+            } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+                spin->setValue(spin->value() + 1);
+                expected = QString::number(spin->value());
+            } else if (auto* font = qobject_cast<QFontComboBox*>(control)) {
+                const QString other = font->currentFont().family() == QStringLiteral("DejaVu Serif")
+                                          ? QStringLiteral("DejaVu Sans")
+                                          : QStringLiteral("DejaVu Serif");
+                font->setCurrentFont(QFont(other));
+                expected = other;
+            } else if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable()) {
+                expected = entry == 0 ? QStringLiteral("120") : QStringLiteral("140");
+                list->setEditText(expected);
+            } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+                list->setCurrentIndex(entry == 0 ? 3 : 5);
+                expected = QString::number(list->currentIndex());
+            }
+            EXPECT_EQ(Stored(section, key.key), expected.toStdU16String());
+            EXPECT_EQ(Stored(section, u"ThemeColorStyle"), u"1");
+        }
+    }
     d.BitBtn2->click();
 }
 

@@ -1,6 +1,7 @@
 // The options dialog's computations without its controls: colour texts, the search index,
 // the delimiter character's label, the encoding entries, the journal of its writes and the
 // consistency of its control table.
+#include "settings/HighlighterSettings.h"
 #include "settings/OptionControls.h"
 #include "settings/Options.h"
 #include "settings/OptionsJournal.h"
@@ -193,6 +194,30 @@ TEST(OptionTable, RowsNameTheirPanelsBuddiesAndRules)
     EXPECT_EQ(pages, kOptionPageCount);
     EXPECT_EQ(OptionTreeItemOfPage(0), 1);
     EXPECT_EQ(OptionTreeItemOfPage(6), 8);
+}
+
+// Each key group of the per-highlighter pages has one individual box, named after the
+// group's first key and standing on the page of its controls; plain text's own switch has none.
+TEST(OptionTable, EveryHighlighterKeyGroupHasOneIndividualBox)
+{
+    for (const OptionControl& row : OptionControls()) {
+        if (!row.key || !row.key->perHighlighter || row.place == OptionPlace::Individual)
+            continue;
+        const SettingInfo* head = HighlighterSettings::GroupHead(*row.key);
+        int boxes = 0;
+        for (const OptionControl& box : OptionControls())
+            if (box.place == OptionPlace::Individual && box.key == head) {
+                ++boxes;
+                EXPECT_EQ(box.page, row.page) << Narrow(box.name);
+                EXPECT_EQ(box.kind, OptionKind::Check) << Narrow(box.name);
+            }
+        const int expected = row.key == &kHighlighterTextHighlightEnabled.info ? 0 : 1;
+        EXPECT_EQ(boxes, expected) << Narrow(row.name);
+    }
+    for (const OptionControl& box : OptionControls())
+        if (box.place == OptionPlace::Individual) {
+            EXPECT_EQ(HighlighterSettings::GroupHead(*box.key), box.key) << Narrow(box.name);
+        }
 }
 
 TEST(OptionTable, KeyFilters)

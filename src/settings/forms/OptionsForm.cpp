@@ -160,6 +160,9 @@ constexpr const char* kPageBoxes[] = {"txtPageHLeft", "txtPageHCenter", "txtPage
 constexpr const char* kPageButtons[] = {"btnPageHLeft", "btnPageHCenter", "btnPageHRight",
                                         "btnPageFLeft", "btnPageFCenter", "btnPageFRight"};
 
+// The width of the column that holds the individual boxes of the per-highlighter pages.
+constexpr int kIndividualColumn = 80;
+
 bool IsKind(const OptionControl& row, std::initializer_list<OptionKind> kinds)
 {
     for (OptionKind k : kinds)
@@ -440,29 +443,52 @@ void TOptionDialog::BuildPages()
                 QWidget* parent;
                 QGridLayout* grid;
                 QHBoxLayout* rowBox = nullptr;
+                QHBoxLayout* headings = nullptr;
+                QHash<QString, int> rows; // the grid row of each control
             };
             auto makeArea = [](QWidget* parent) {
                 auto* grid = new QGridLayout(parent);
                 grid->setColumnStretch(1, 1);
-                return Area{parent, grid};
+                return Area{parent, grid, nullptr, nullptr, {}};
             };
             QHash<QString, Area> areas;
             areas.insert(QString(), makeArea(box->Body()));
+            // The individual boxes of the per-highlighter pages stand in a last column.
+            if (p == 3 || p == 4)
+                areas[QString()].grid->setColumnMinimumWidth(2, kIndividualColumn);
             for (const OptionControl& row : zelvo::OptionControls()) {
                 if (row.page != p || row.panel != panel.name)
                     continue;
                 Area& area = areas[Q(row.group)];
                 QWidget* control = BuildControl(row, area.parent);
+                if (row.place == zelvo::OptionPlace::Individual) {
+                    PlaceIndividualBox(row, control, area.grid, area.rows);
+                    continue;
+                }
+                if (row.place == zelvo::OptionPlace::Heading) {
+                    // Column headings over the controls of the label rows below them.
+                    if (!area.headings) {
+                        area.headings = new QHBoxLayout;
+                        area.grid->addLayout(area.headings, area.grid->rowCount(), 1);
+                    }
+                    static_cast<QLabel*>(control)->setAlignment(Qt::AlignCenter);
+                    area.headings->addWidget(control, 1);
+                    continue;
+                }
+                area.headings = nullptr;
                 const bool labelRow = row.kind == OptionKind::Label && !row.buddy.empty();
-                const bool ownRow =
-                    labelRow || IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
+                const bool ownRow = labelRow || row.place == zelvo::OptionPlace::Alone ||
+                                    IsKind(row, {OptionKind::Check, OptionKind::Radio, OptionKind::Group});
                 if (row.kind == OptionKind::Group)
                     areas.insert(Q(row.name), makeArea(control));
                 if (!ownRow && area.rowBox) {
-                    area.rowBox->addWidget(control);
+                    // Colour buttons share their row evenly, as the headings above them do.
+                    area.rowBox->addWidget(control, row.kind == OptionKind::ColourButton ? 1 : 0);
+                    area.rows.insert(Q(row.name), area.grid->rowCount() - 1);
                     continue;
                 }
                 const int r = area.grid->rowCount();
+                area.rows.insert(Q(row.name), r);
                 if (labelRow) {
                     area.grid->addWidget(control, r, 0);
                     area.rowBox = new QHBoxLayout;
@@ -489,6 +515,22 @@ void TOptionDialog::BuildPages()
         if (check)
             connect(check, &QCheckBox::toggled, this, &TOptionDialog::ApplyEnablings);
     }
+}
+
+void TOptionDialog::PlaceIndividualBox(const OptionControl& box, QWidget* control, QGridLayout* grid,
+                                       const QHash<QString, int>& rows)
+{
+    int r = -1;
+    for (const OptionControl& row : zelvo::OptionControls()) {
+        if (row.place == zelvo::OptionPlace::Individual || !row.key || !row.key->perHighlighter ||
+            zelvo::HighlighterSettings::GroupHead(*row.key) != box.key)
+            continue;
+        if (r < 0)
+            r = rows.value(Q(row.name), -1);
+        FIndividualBoxes.insert(Q(row.name), static_cast<QCheckBox*>(control));
+    }
+    grid->addWidget(control, std::max(r, 0), 2, Qt::AlignCenter);
+    control->hide();
 }
 
 QWidget* TOptionDialog::BuildControl(const OptionControl& row, QWidget* parent)
@@ -608,9 +650,6 @@ void WriteChoice(zelvo::Settings& settings, const zelvo::SettingInfo& key, std::
     else
         settings.Write(zelvo::SettingKey<std::int32_t>{key}, value);
 }
-
-// The section the hex font goes to while no highlighter page has been shown.
-constexpr std::u16string_view kHexGeneral = u"Hex General";
 
 } // namespace
 
@@ -733,14 +772,35 @@ void TOptionDialog::ConnectSpecialControls()
     // The chooser and its label travel together between the first panels of pages 3 and 4.
     FChooserRow = new QWidget(Panel(QStringLiteral("scExPanel30"))->Body());
     FChooserRow->setObjectName(QStringLiteral("HighlighterChooser"));
-    auto* chooser = new QHBoxLayout(FChooserRow);
+    auto* chooser = new QGridLayout(FChooserRow);
     chooser->setContentsMargins(0, 0, 0, 0);
-    chooser->addWidget(FControls.value(QStringLiteral("lblHighlighterInfo")));
-    chooser->addWidget(FControls.value(QStringLiteral("cboHighlighter")), 1);
+    chooser->setColumnStretch(1, 1);
+    chooser->addWidget(FControls.value(QStringLiteral("lblHighlighterInfo")), 0, 0);
+    chooser->addWidget(FControls.value(QStringLiteral("cboHighlighter")), 0, 1);
+    QLabel* mode = Control<QLabel>(QStringLiteral("lblHighlighterMode"));
+    mode->setWordWrap(true);
+    chooser->addWidget(mode, 1, 0, 1, 2);
     static_cast<QGridLayout*>(Panel(QStringLiteral("scExPanel30"))->Body()->layout())
         ->addWidget(FChooserRow, 0, 0, 1, 2);
     connect(Control<QComboBox>(QStringLiteral("cboHighlighter")), &QComboBox::activated, this,
             &TOptionDialog::SelectHighlighterSettings);
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (row.place == zelvo::OptionPlace::Individual)
+            connect(Control<QCheckBox>(Q(row.name)), &QCheckBox::clicked, this,
+                    [this, &row] { IndividualBoxClicked(row); });
+    QLabel* fontMessage = Control<QLabel>(QStringLiteral("lblFontMessage"));
+    fontMessage->setWordWrap(true);
+    fontMessage->clear();
+    connect(Control<QFontComboBox>(QStringLiteral("TextFont")), &QFontComboBox::currentFontChanged, this,
+            &TOptionDialog::UpdateFontMessage);
+    // Plain text's own switch, whichever page shows it.
+    QCheckBox* plainText = Control<QCheckBox>(QStringLiteral("cbAllowPlainTextHighlighting"));
+    plainText->hide();
+    connect(plainText, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!FLoading)
+            zelvo::HighlighterSettings(FJournal).Change(zelvo::kTextHighlighter,
+                                                        zelvo::kHighlighterTextHighlightEnabled, checked);
+    });
 
     for (const char* name : {"cboDefaultEncoding", "cboDefaultOpenEncoding"}) {
         QComboBox* box = Control<QComboBox>(QString::fromLatin1(name));
@@ -853,12 +913,34 @@ void TOptionDialog::ConnectSpecialControls()
 
 void TOptionDialog::ApplyEnablings()
 {
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual)
+            FControls.value(Q(row.name))->setEnabled(true);
     for (const zelvo::OptionEnabling& rule : zelvo::OptionEnablings()) {
         auto* check = Control<QCheckBox>(Q(rule.check));
         QWidget* control = FControls.value(Q(rule.control));
         if (check && control)
             control->setEnabled(check->isChecked() != rule.inverse);
     }
+    auto* spaces = Control<QCheckBox>(QStringLiteral("cbTabAsSpaces"));
+    Control<QCheckBox>(QStringLiteral("cbPreserveTabs"))->setEnabled(spaces->isChecked());
+    // A control showing the global value while a highlighter is chosen is not the
+    // highlighter's to change.
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual &&
+            !OwnsValue(row))
+            FControls.value(Q(row.name))->setEnabled(false);
+}
+
+QCheckBox* TOptionDialog::IndividualBoxOf(const OptionControl& row) const
+{
+    return FIndividualBoxes.value(Q(row.name));
+}
+
+bool TOptionDialog::OwnsValue(const OptionControl& row) const
+{
+    QCheckBox* box = IndividualBoxOf(row);
+    return FChoice.global || !FChoice.boxesShown || !box || box->isChecked();
 }
 
 void TOptionDialog::UpdateQualityLabel(const QString& box)
@@ -970,40 +1052,63 @@ void TOptionDialog::LoadHighlighterControls()
     zelvo::HighlighterSettings highlighters(FJournal);
     const std::u16string highlighter =
         Styles.Section.empty() ? std::u16string(zelvo::kGlobalHighlighter) : Styles.Section;
+    // The individual boxes first: a checked one copies the value K shows into K's section,
+    // an unchecked one takes K's keys of its group away, so that K then shows the global value.
     for (const OptionControl& row : zelvo::OptionControls()) {
-        if (!row.key || !row.key->perHighlighter)
+        if (row.place != zelvo::OptionPlace::Individual)
             continue;
-        QWidget* control = FControls.value(Q(row.name));
-        if (auto* check = qobject_cast<QCheckBox*>(control)) {
-            check->setChecked(highlighters.Individual(highlighter, zelvo::HighlighterKey<bool>{*row.key}));
-            continue;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(
-                Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key})));
+        QCheckBox* box = Control<QCheckBox>(Q(row.name));
+        box->setVisible(!FChoice.global && FChoice.boxesShown);
+        if (FChoice.global) {
+            box->setChecked(false);
             continue;
         }
-        if (row.key->form == zelvo::SettingForm::Integer) {
-            const std::int32_t value =
-                highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
-            if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
-                list->setEditText(QString::number(value));
-            else if (list)
-                list->setCurrentIndex(std::clamp(value, 0, list->count() - 1));
-            continue;
-        }
-        const QString value =
-            Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key}));
-        if (auto* font = qobject_cast<QFontComboBox*>(control))
-            font->setCurrentFont(QFont(value));
-        else if (auto* size = qobject_cast<QComboBox*>(control))
-            size->setEditText(value);
-        else if (auto* spin = qobject_cast<QSpinBox*>(control))
-            spin->setValue(value.toInt());
+        box->setChecked(!FChoice.boxesShown || highlighters.HasOwnValue(highlighter, *row.key));
+        highlighters.SetOwnValue(highlighter, *row.key, box->isChecked());
     }
+    for (const OptionControl& row : zelvo::OptionControls())
+        if (row.key && row.key->perHighlighter && row.place != zelvo::OptionPlace::Individual &&
+            row.key != &zelvo::kHighlighterTextHighlightEnabled.info)
+            ShowHighlighterValue(row, highlighter);
+    QCheckBox* plainText = Control<QCheckBox>(QStringLiteral("cbAllowPlainTextHighlighting"));
+    plainText->setChecked(
+        highlighters.Individual(zelvo::kTextHighlighter, zelvo::kHighlighterTextHighlightEnabled));
+    plainText->setVisible(!FChoice.global && FChoice.highlighter == zelvo::kTextHighlighter);
     ApplyTabRule(false);
-    ApplyEnablings();
+    UpdateFontMessage();
     FLoading = wasLoading;
+}
+
+void TOptionDialog::ShowHighlighterValue(const OptionControl& row, const std::u16string& highlighter)
+{
+    const zelvo::HighlighterSettings highlighters(FJournal);
+    QWidget* control = FControls.value(Q(row.name));
+    if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(highlighters.Individual(highlighter, zelvo::HighlighterKey<bool>{*row.key}));
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(
+            Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key})));
+        return;
+    }
+    if (row.key->form == zelvo::SettingForm::Integer) {
+        const std::int32_t value =
+            highlighters.Individual(highlighter, zelvo::HighlighterKey<std::int32_t>{*row.key});
+        if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
+            list->setEditText(QString::number(value));
+        else if (list)
+            list->setCurrentIndex(std::clamp(value, 0, list->count() - 1));
+        return;
+    }
+    const QString value =
+        Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key}));
+    if (auto* font = qobject_cast<QFontComboBox*>(control))
+        font->setCurrentFont(QFont(value));
+    else if (auto* size = qobject_cast<QComboBox*>(control))
+        size->setEditText(value);
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        spin->setValue(value.toInt());
 }
 
 void TOptionDialog::ApplyTabRule(bool write)
@@ -1011,15 +1116,17 @@ void TOptionDialog::ApplyTabRule(bool write)
     // Spaces for tabs off: tab characters are kept, whatever the other box said.
     auto* spaces = Control<QCheckBox>(QStringLiteral("cbTabAsSpaces"));
     auto* preserve = Control<QCheckBox>(QStringLiteral("cbPreserveTabs"));
-    preserve->setEnabled(spaces->isChecked());
+    ApplyEnablings();
     if (spaces->isChecked())
         return;
     const bool wasLoading = FLoading;
     FLoading = true;
     preserve->setChecked(true);
     FLoading = wasLoading;
-    if (write && !FLoading)
-        WriteHighlighterControl(*zelvo::FindOptionControl(u"cbPreserveTabs"));
+    // A highlighter showing the global value keeps no key of its own for it.
+    const OptionControl& row = *zelvo::FindOptionControl(u"cbPreserveTabs");
+    if (write && !FLoading && OwnsValue(row))
+        WriteHighlighterControl(row);
 }
 
 void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
@@ -1055,11 +1162,15 @@ void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         value = spin->text();
     if (Styles.Section.empty()) {
-        // No highlighter chosen yet: the hex view's own font.
-        if (row.name == u"HexFont")
-            FJournal.WriteString(kHexGeneral, u"Font", value.toStdU16String());
-        else if (row.name == u"HexFontSize")
-            FJournal.WriteString(kHexGeneral, u"FontSize", value.toStdU16String());
+        // No highlighter chosen yet: the hex view's own font, name and size together.
+        if (row.name == u"HexFont" || row.name == u"HexFontSize") {
+            zelvo::Settings settings(FJournal);
+            settings.Write(
+                zelvo::kHexGeneralFont,
+                Control<QFontComboBox>(QStringLiteral("HexFont"))->currentFont().family().toStdU16String());
+            settings.Write(zelvo::kHexGeneralFontSize,
+                           Control<QComboBox>(QStringLiteral("HexFontSize"))->currentText().toStdU16String());
+        }
         return;
     }
     zelvo::HighlighterSettings highlighters(FJournal);
@@ -1076,12 +1187,42 @@ void TOptionDialog::WriteHighlighterControl(const OptionControl& row)
 
 void TOptionDialog::SelectHighlighterSettings(int index)
 {
-    const zelvo::HighlighterChoice choice = zelvo::HighlighterSettings::Choose(index, FHighlighterSections);
+    Styles.Section.clear();
+    Control<QCheckBox>(QStringLiteral("cbAllowPlainTextHighlighting"))->hide();
+    FChoice = zelvo::HighlighterSettings::Choose(index, FHighlighterSections);
     QComboBox* chooser = Control<QComboBox>(QStringLiteral("cboHighlighter"));
-    if (chooser->currentIndex() != choice.entry)
-        chooser->setCurrentIndex(choice.entry);
-    FHighlighterIndex = choice.entry;
-    Styles.Section = choice.highlighter;
+    if (chooser->currentIndex() != FChoice.entry)
+        chooser->setCurrentIndex(FChoice.entry);
+    FHighlighterIndex = FChoice.entry;
+    Styles.Section = FChoice.highlighter;
+    Control<QLabel>(QStringLiteral("lblHighlighterMode"))
+        ->setText(Text(u"Options EditMisc", FChoice.captionKey));
+    LoadHighlighterControls();
+}
+
+void TOptionDialog::UpdateFontMessage()
+{
+    QLabel* message = Control<QLabel>(QStringLiteral("lblFontMessage"));
+    message->clear();
+    if (!FChoice.global && FChoice.highlighter == zelvo::kTextHighlighter)
+        return;
+    // A font whose bold letters take another width than its regular ones is no fixed-width font.
+    QFont regular = Control<QFontComboBox>(QStringLiteral("TextFont"))->currentFont();
+    const int points = Control<QComboBox>(QStringLiteral("TextFontSize"))->currentText().toInt();
+    regular.setPointSize(points > 0 ? points : 10);
+    QFont bold = regular;
+    bold.setBold(true);
+    const QString sample = QStringLiteral("WXM");
+    if (QFontMetrics(regular).horizontalAdvance(sample) != QFontMetrics(bold).horizontalAdvance(sample))
+        message->setText(Text(u"Messages", u"086"));
+}
+
+void TOptionDialog::IndividualBoxClicked(const OptionControl& box)
+{
+    if (Styles.Section.empty() || FChoice.global)
+        return;
+    zelvo::HighlighterSettings(FJournal).SetOwnValue(Styles.Section, *box.key,
+                                                     Control<QCheckBox>(Q(box.name))->isChecked());
     LoadHighlighterControls();
 }
 
@@ -1342,6 +1483,16 @@ void TOptionDialog::GotoFoundOption()
             SelectTreeItem(*it);
         }
     QWidget* control = info.bHeader ? nullptr : FControls.value(Q(info.CtrlName));
+    auto disabled = [](QWidget* c) {
+        auto* label = qobject_cast<QLabel*>(c);
+        return c && (!c->isEnabled() || (label && label->buddy() && !label->buddy()->isEnabled()));
+    };
+    // A control that shows the global value while a highlighter is chosen: its page goes to
+    // the global values, where the control can be changed.
+    if ((info.PageIndex == 3 || info.PageIndex == 4) && disabled(control)) {
+        Control<QComboBox>(QStringLiteral("cboHighlighter"))->setCurrentIndex(0);
+        SelectHighlighterSettings(0);
+    }
     TCollapsiblePanel* panel = info.bHeader ? Panel(Q(info.CtrlName)) : nullptr;
     for (QWidget* up = control; up && !panel; up = up->parentWidget())
         panel = qobject_cast<TCollapsiblePanel*>(up);
@@ -1508,6 +1659,7 @@ void TOptionDialog::FormClose()
     settings.WritePixels(zelvo::kWindowOptionsHeight, height(), dpi);
     settings.WritePixels(zelvo::kWindowOptionsWidth, width(), dpi);
     Styles = {};
+    FChoice = {};
     FHost->SetLastOptionPage(ActivePage());
     FLoading = true;
     for (const char* box : {"TextFontSize", "SMFontSizesCombo1", "HexFontSize"})

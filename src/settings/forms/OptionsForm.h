@@ -5,6 +5,7 @@
 // and Apply write it again and put the settings in force, and Cancel or the close box put
 // back exactly the keys the dialog wrote and write the file, leaving what others wrote alone.
 #include "platform/SurfaceTypes.h"
+#include "settings/HighlighterSettings.h"
 #include "settings/Options.h"
 #include "settings/OptionsJournal.h"
 
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -155,6 +158,9 @@ private:
     void FormShow();
     void BuildPages();
     QWidget* BuildControl(const zelvo::OptionControl& row, QWidget* parent);
+    // An individual box beside the first control of its key group, in the panel's last column.
+    void PlaceIndividualBox(const zelvo::OptionControl& box, QWidget* control, QGridLayout* grid,
+                            const QHash<QString, int>& rows);
     void ConnectControl(const zelvo::OptionControl& row, QWidget* control);
     void ConnectSpecialControls();
     void ApplyEnablings();
@@ -162,9 +168,18 @@ private:
     void WriteControl(const zelvo::OptionControl& row);
     void LoadControl(const zelvo::OptionControl& row);
     void ReloadChoices(const zelvo::OptionControl& written);
-    // The per-highlighter controls show the values of the chosen highlighter.
+    // The per-highlighter controls show the values of the chosen highlighter, and the
+    // individual boxes whether it keeps its own.
     void LoadHighlighterControls();
+    void ShowHighlighterValue(const zelvo::OptionControl& row, const std::u16string& highlighter);
     void WriteHighlighterControl(const zelvo::OptionControl& row);
+    // The individual box of a per-highlighter control's key group.
+    QCheckBox* IndividualBoxOf(const zelvo::OptionControl& row) const;
+    // False while the chosen highlighter shows the global value of the row's group.
+    bool OwnsValue(const zelvo::OptionControl& row) const;
+    void IndividualBoxClicked(const zelvo::OptionControl& box);
+    // The note under the editor font when its letters are not all of one width.
+    void UpdateFontMessage();
     // An unchecked "spaces for tabs" box checks and disables the box that keeps tab characters.
     void ApplyTabRule(bool write);
     void LoadInterfaceFonts();
@@ -187,6 +202,8 @@ private:
     // The chooser and its label, which move to the first panel of the page shown.
     QWidget* FChooserRow = nullptr;
     std::vector<std::u16string> FHighlighterSections; // of the chooser's entries from the fifth on
+    zelvo::HighlighterChoice FChoice;
+    QHash<QString, QCheckBox*> FIndividualBoxes; // by the name of a control of the group
     bool FLoading = false;
     bool FClosed = false;
 };
