@@ -133,9 +133,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
     const std::set<QString> expected = {// never to have one
                                         "SelectAllAboveAction", "SelectAllBelowAction",
                                         "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
-                                        "HexadecimalViewAction",
-                                        // to come with their commands
-                                        "OpenCmdPromptAction", "OpenHelpAction"};
+                                        "HexadecimalViewAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.
     form.show();
@@ -164,7 +162,9 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
                                             "SelectNextWordAction",
                                             "SelectPreviousWordAction",
                                             "FoldNestedRegionsAction",
-                                            "FindInFilesAction"};
+                                            "FindInFilesAction",
+                                            "OpenCmdPromptAction",
+                                            "OpenHelpAction"};
     EXPECT_EQ(EnabledCommands(form), expected);
     // They run, and do nothing.
     for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction",
