@@ -167,4 +167,36 @@ TEST_F(MainFormHelp, WhenNoTerminalStartsTheMessageNamesThoseTried)
     EXPECT_TRUE(message.contains(QStringLiteral("x-terminal-emulator, xterm"))) << message.toStdString();
 }
 
+// The folder picker is titled and its OK button captioned from the language file; Cancel
+// keeps the folder and answers False, OK gives the folder chosen.
+TEST_F(MainFormHelp, TheFolderPickerHasItsOwnOkTextAndCancelKeepsTheFolder)
+{
+    zelvo::test::TempDir place;
+    place.Write("chosen/x.txt", "");
+    const QString chosen = QFileInfo(QString::fromStdString(place.File("chosen"))).absoluteFilePath();
+    for (const bool ok : {false, true}) {
+        QString title, accept;
+        zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* button = box->button(QDialogButtonBox::Open))
+                    accept = button->text();
+            if (ok)
+                zelvo::test::ChooseFile(*dialog, chosen);
+            else
+                dialog->reject();
+        });
+        QString folder = QString::fromStdString(place.Path().string());
+        const QString start = folder;
+        EXPECT_EQ(form.Searching().SelectFolder(folder), ok);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(title, QStringLiteral("Select Folder"));
+        EXPECT_EQ(accept, QStringLiteral("Select"));
+        EXPECT_EQ(folder, ok ? chosen : start);
+    }
+}
+
 } // namespace
