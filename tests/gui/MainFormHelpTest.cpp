@@ -1,6 +1,7 @@
 // The window's help page, command prompt and folder picker: the page opens at the section
 // of the command, a terminal starts in the document's folder without moving the program's own
 // working folder, and the picker offers its own OK text.
+#include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/TextToolsController.h"
 #include "editor/QXMemo.h"
@@ -103,6 +104,31 @@ TEST_F(MainFormHelp, ThePageOpensAloneOrAtTheSectionOfTheTopic)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("context-41"));
     form.TextTools().SortForm()->close();
+}
+
+// A settings folder without the page, and no program data to fall back on: the message names
+// the page, and no address is opened.
+TEST(MainFormHelpMissing, AMissingPageIsReportedAndNothingOpens)
+{
+    zelvo::test::TempDir settings;
+    TMainForm form(settings.Path().u16string());
+    std::vector<QUrl> opened;
+    form.SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::u16string> messages;
+    form.SetPromptHandler(
+        [&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
+            messages.push_back(text);
+            return static_cast<int>(mrOk);
+        });
+    if (QFileInfo::exists(QString::fromStdU16String(zelvo::ProgramDataFolder() + u"/Help/index.html")))
+        GTEST_SKIP() << "the program's data has the page";
+    form.ShowHelp(QString(), 0);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(u"Help/index.html"), std::u16string::npos);
 }
 
 // The terminal starts in the saved document's folder; a document never saved and no document
