@@ -402,6 +402,44 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
     return text;
 }
 
+std::u16string EmmetCommands::TitledPreview(TQXMemo& memo, std::u16string_view abbreviation,
+                                            bool bIncludeSelection, std::u16string& title, bool bEmmetSnippet,
+                                            bool& bMultiCursorTabs, std::u16string_view statusSyntax,
+                                            const MiscText& miscText)
+{
+    return AbbreviationPreview(memo, abbreviation, bIncludeSelection, title, bEmmetSnippet, bMultiCursorTabs,
+                               statusSyntax, miscText(u"465", u"Snippet"), miscText(u"466", u"Emmet"),
+                               miscText(u"467", u"Emmet snippet"));
+}
+
+std::optional<EmmetCommands::AbbreviationHintText>
+EmmetCommands::AbbreviationHint(TQXMemo& memo, std::u16string_view statusSyntax, const MiscText& miscText)
+{
+    const std::u16string abbreviation = memo.ExtractAbbreviationAtCursor(false);
+    AbbreviationHintText hint;
+    bool multi = false;
+    hint.text = TitledPreview(memo, abbreviation, false, hint.title, false, multi, statusSyntax, miscText);
+    if (hint.text.empty())
+        return std::nullopt;
+    hint.text += hint.text.back() == u'\n' ? u"\r\n" : u"\r\n\r\n";
+    hint.text += miscText(u"464", u"Press [ENTER] to expand");
+    return hint;
+}
+
+bool EmmetCommands::ShowAbbreviationHint(TQXMemo& memo, std::u16string_view statusSyntax,
+                                         const MiscText& miscText)
+{
+    const auto hint = AbbreviationHint(memo, statusSyntax, miscText);
+    if (hint)
+        memo.ShowAbbreviationHint(hint->title, hint->text);
+    return hint.has_value();
+}
+
+void EmmetCommands::ShowAbbreviationList(TQXMemo& memo)
+{
+    memo.acnAutoCompleteEmmet();
+}
+
 void EmmetCommands::CompletionList(TQXMemo& memo, std::u16string_view token, TElWideStringList& list,
                                    bool bUserMenu, bool bMacroRecording,
                                    const std::vector<std::u16string>& favourites,
@@ -464,10 +502,8 @@ void EmmetCommands::ConnectMemo(TQXMemo& memo, WindowSide side)
                                                                bool bEmmetSnippet, bool& bMultiCursorTabs) {
         // Value comes in as "1" when the selection is to be taken in.
         const bool includeSelection = value == u"1";
-        value = AbbreviationPreview(memo, abbrev, includeSelection, title, bEmmetSnippet, bMultiCursorTabs,
-                                    shared->statusSyntax(), shared->miscText(u"465", u"Snippet"),
-                                    shared->miscText(u"466", u"Emmet"),
-                                    shared->miscText(u"467", u"Emmet snippet"));
+        value = TitledPreview(memo, abbrev, includeSelection, title, bEmmetSnippet, bMultiCursorTabs,
+                              shared->statusSyntax(), shared->miscText);
         shared->answered();
     };
     memo.Events().OnGetAutoCompletionList = [this, &memo, shared](TObject*, const std::u16string& token,

@@ -118,6 +118,24 @@ public:
                                        bool& bMultiCursorTabs, std::u16string_view statusSyntax,
                                        const std::u16string& clipTitle, const std::u16string& emmetTitle,
                                        const std::u16string& snippetTitle);
+    // The language's texts of the "Misc" section, by key with the English default.
+    using MiscText = std::function<std::u16string(std::u16string_view key, std::u16string_view def)>;
+    // AbbreviationPreview with the titles of the language.
+    std::u16string TitledPreview(TQXMemo& memo, std::u16string_view abbreviation, bool bIncludeSelection,
+                                 std::u16string& title, bool bEmmetSnippet, bool& bMultiCursorTabs,
+                                 std::u16string_view statusSyntax, const MiscText& miscText);
+    // The hint for the abbreviation before the caret (left unselected): its titled preview,
+    // then a blank line (one line break after a preview that ends in one) and the line that
+    // says how to expand it. None when it previews as nothing.
+    struct AbbreviationHintText {
+        std::u16string title, text;
+    };
+    std::optional<AbbreviationHintText> AbbreviationHint(TQXMemo& memo, std::u16string_view statusSyntax,
+                                                         const MiscText& miscText);
+    // That hint shown in the editor's balloon; False when there is none.
+    bool ShowAbbreviationHint(TQXMemo& memo, std::u16string_view statusSyntax, const MiscText& miscText);
+    // The editor's completion list of Emmet abbreviations, snippets and clips.
+    static void ShowAbbreviationList(TQXMemo& memo);
     // The completion list's Emmet entries for the token "#emmet#": favourites, abbreviation
     // and snippet names of the syntax at the caret, and the clip names of the highlighter.
     void CompletionList(TQXMemo& memo, std::u16string_view token, TElWideStringList& list, bool bUserMenu,
@@ -131,7 +149,7 @@ public:
         std::function<std::u16string()> statusSyntax;
         std::function<bool()> macroRecording;
         std::function<std::vector<std::u16string>()> favourites;
-        std::function<std::u16string(std::u16string_view key, std::u16string_view def)> miscText;
+        MiscText miscText;
         std::function<void()> answered;
     };
     // The editor asks these commands for an expansion at its caret (Tab, Space, the completion

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -149,6 +150,45 @@ TEST_F(EmmetCommandsTest, AClipWinsOverTheExpander)
     EXPECT_FALSE(Commands().ExpandAbbreviationAtCursor(*memo, u"HTML"));
     EXPECT_EQ(u"hello", Row(0));
     EXPECT_FALSE(memo->SelectionExists());
+}
+
+// The hint of Format > Abbreviations: a clip of the name wins over the expander and is titled
+// with its highlighter; TABs show as the editor's tab size in blanks; a preview ending in a line
+// break gets one more, any other two, before the closing line; a word that expands to
+// nothing gets no hint. The abbreviation stays unselected.
+TEST_F(EmmetCommandsTest, TheAbbreviationHintPreviewsTheClipOrTheExpansionWithItsTitle)
+{
+    Highlighter("HTML.syx", u"HTML");
+    WriteClips("HTML",
+               "<k text=\"ul\" valueA=\"&lt;ul class=&quot;x&quot;&gt;&lt;/ul&gt;\"/>"
+               "<k text=\"tb\" valueA=\"&lt;p&gt;\xC2\xA6x&lt;/p&gt;\"/>"
+               "<k text=\"br\" valueA=\"&lt;br&gt;\xC2\xA0\xC2\xBB\xC2\xA0\xC2\xA0\xC2\xBB\xC2\xA0\"/>");
+    memo->SetTabSize(4);
+    const auto misc = [](std::u16string_view key, std::u16string_view def) {
+        return key == u"465" ? std::u16string(u"Clip") : std::u16string(def);
+    };
+    struct Case {
+        std::u16string_view line;
+        std::optional<std::u16string_view> title, text;
+    };
+    const Case cases[] = {
+        {u"ul", u"Clip (HTML)", u"<ul class=\"x\"></ul>\r\n\r\nPress [ENTER] to expand"},
+        {u"tb", u"Clip (HTML)", u"<p>    x</p>\r\n\r\nPress [ENTER] to expand"},
+        {u"br", u"Clip (HTML)", u"<br>\r\n\r\n\r\nPress [ENTER] to expand"},
+        {u"ol>li", u"Emmet (html)", u"<ol>\r\n    <li>${1}</li>\r\n</ol>\r\n\r\nPress [ENTER] to expand"},
+        {u"hello", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Load(c.line, static_cast<int>(c.line.size()));
+        const auto hint = Commands().AbbreviationHint(*memo, u"HTML", misc);
+        ASSERT_EQ(hint.has_value(), c.text.has_value()) << Narrow(c.line);
+        if (hint) {
+            EXPECT_EQ(Narrow(hint->title), Narrow(*c.title)) << Narrow(c.line);
+            EXPECT_EQ(Narrow(hint->text), Narrow(*c.text)) << Narrow(c.line);
+        }
+        EXPECT_FALSE(memo->SelectionExists()) << Narrow(c.line);
+        EXPECT_EQ(Narrow(Row(0)), Narrow(c.line));
+    }
 }
 
 TEST_F(EmmetCommandsTest, AClipWithAHeaderStepsThroughItsStops)

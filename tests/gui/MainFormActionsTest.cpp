@@ -130,13 +130,10 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
 {
     TMainForm form;
     const QStringList missing = form.Commands().CommandsWithoutHandler();
-    const std::set<QString> expected = {
-        // never to have one
-        "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
-        "HexadecimalViewAction",
-        // to come with their commands
-        "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenCmdPromptAction", "OpenHelpAction",
-        "ShowAbbreviationListAction", "ShowAbbreviationHintAction"};
+    const std::set<QString> expected = {// never to have one
+                                        "SelectAllAboveAction", "SelectAllBelowAction",
+                                        "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
+                                        "HexadecimalViewAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.
     form.show();
@@ -165,7 +162,9 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
                                             "SelectNextWordAction",
                                             "SelectPreviousWordAction",
                                             "FoldNestedRegionsAction",
-                                            "FindInFilesAction"};
+                                            "FindInFilesAction",
+                                            "OpenCmdPromptAction",
+                                            "OpenHelpAction"};
     EXPECT_EQ(EnabledCommands(form), expected);
     // They run, and do nothing.
     for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction",

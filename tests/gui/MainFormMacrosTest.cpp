@@ -261,4 +261,40 @@ TEST_F(MacroReplay, AColourDialogStepOpensTheDialogAndInsertsItsOutput)
     EXPECT_EQ(memo->MemoTextLF(), u"color: ;\n");
 }
 
+// OK in the colour dialog while a recording runs records the dialog as a step, and replaying
+// the recording opens the dialog again, on the colour now at the caret.
+TEST_F(MacroReplay, TheColourDialogIsRecordedAndOpensAgainWhenPlayed)
+{
+    TQXMemo* memo = Open("color: ;\n");
+    ASSERT_NE(memo, nullptr);
+    memo->PlaceCaretAndSelection(7, 0, 7, 0, 7, 0);
+    QStringList chosen = {QStringLiteral("#102030"), QStringLiteral("#405060")};
+    QStringList opened;
+    zelvo::test::ModalAnswer colour([&](QWidget* modal) {
+        if (auto* d = qobject_cast<TWebColorForm*>(modal)) {
+            opened << d->Edit1->text();
+            d->cboOutput->setCurrentIndex(zelvo::wcnHtml);
+            d->Edit1->setText(chosen.takeFirst());
+            emit d->Edit1->textEdited(d->Edit1->text());
+            d->rbOutputEditor->setChecked(true);
+            d->btnOK->click();
+        }
+    });
+    form.Macros().MacroQuickRecActionExecute();
+    ASSERT_TRUE(form.Macros().MacroRecording());
+    form.ShowColorDialog();
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1);
+    TMacroCmd step = cmdGoLine;
+    int32_t nr = -1;
+    std::u16string value;
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, step, nr, value));
+    EXPECT_EQ(step, showColorDlg);
+    form.Macros().MacroStopActionExecute();
+    EXPECT_EQ(memo->MemoTextLF(), u"color: #102030;\n");
+    form.Macros().MacroPlayActionExecute();
+    EXPECT_EQ(colour.shown, 2);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("#FFFFFF"), QStringLiteral("#102030")}));
+    EXPECT_EQ(memo->MemoTextLF(), u"color: #405060;\n");
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 #include "textbuf/MemIni.h"
 
 #include "ModalAnswer.h"
+#include "ProcessUntil.h"
+#include "ProvidedFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,6 +411,169 @@ TEST(WebColorCommand, OkWithEditorReplacesTheSelectionAndClipboardLeavesTheText)
     EXPECT_EQ(memo->MemoText(), u"color: #336699;");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#336699"));
     EXPECT_EQ(form.SettingsStore().ReadString(u"ColorDialog", u"ToEditor", u""), u"0");
+}
+
+// ---- the command opened on the colour at the caret
+
+class ColorAtCaret : public ::testing::Test {
+protected:
+    ColorAtCaret()
+    {
+        form.show();
+        form.NewFileMenuItemClick();
+        memo = form.MemoHost()->Memo();
+    }
+    void Load(const std::u16string& text, int caretX)
+    {
+        memo->SetMemoText(text);
+        memo->PlaceCaretAndSelection(caretX, 0, caretX, 0, caretX, 0);
+    }
+    // The colour command run once; look sees the dialog as it opened, then OK is pressed with
+    // the output to the editor or the clipboard (Cancel without ok).
+    // The window's command, or with fromEditor the editor's request (which the colour hint makes).
+    void Run(bool toEditor, const std::function<void(TWebColorForm&)>& look = {}, bool ok = true,
+             bool fromEditor = false)
+    {
+        zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+            auto* d = qobject_cast<TWebColorForm*>(modal);
+            if (!d)
+                return;
+            if (look)
+                look(*d);
+            (toEditor ? d->rbOutputEditor : d->rbOutputClipboard)->setChecked(true);
+            (ok ? d->btnOK : d->btnCancel)->click();
+        });
+        form.UpdateActions();
+        if (fromEditor)
+            memo->Events().OnShowColorDialog(memo);
+        else
+            form.Action(QStringLiteral("OpenColorDlgAction"))->trigger();
+        EXPECT_EQ(answer.shown, 1);
+    }
+
+    TMainForm form;
+    TQXMemo* memo = nullptr;
+};
+
+// The value the caret stands in is selected when the dialog opens, which starts on its colour
+// and notation; OK writes the colour back over it in that notation, or puts it on the
+// clipboard and leaves the document alone.
+TEST_F(ColorAtCaret, TheValueAtTheCaretIsSelectedAndTheChoiceWrittenOverItOrCopied)
+{
+    const std::u16string text = u"a { color: rgb(10, 20, 30); }";
+    for (const bool toEditor : {true, false}) {
+        Load(text, 15);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        std::u16string selected;
+        TColor opened = clNone;
+        QString output;
+        Run(toEditor, [&](TWebColorForm& d) {
+            selected = memo->Selection();
+            opened = d.FSelColor;
+            output = d.txtOutput->text();
+        });
+        EXPECT_EQ(selected, u"rgb(10, 20, 30)");
+        EXPECT_EQ(opened, TColor(0x1E140A));
+        EXPECT_EQ(output, QStringLiteral("rgb(10,20,30)"));
+        EXPECT_EQ(memo->MemoText(), toEditor ? u"a { color: rgb(10,20,30); }" : text) << toEditor;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  toEditor ? QStringLiteral("before") : QStringLiteral("rgb(10,20,30)"));
+    }
+}
+
+// A selection the user made stays what OK replaces; the caret just after a value (where the
+// colour hint's own command leaves it with the value selected) still finds it.
+TEST_F(ColorAtCaret, ASelectionIsKeptAndAValueEndingAtTheCaretIsFound)
+{
+    Load(u"x #336699 y", 0);
+    memo->SetSelection2(2, 0, 9, 0, true, false);
+    TColor opened = clNone;
+    QString output;
+    Run(
+        true,
+        [&](TWebColorForm& d) {
+            opened = d.FSelColor;
+            d.cboOutput->setCurrentIndex(zelvo::wcnHSL);
+            output = d.txtOutput->text();
+        },
+        true, true);
+    EXPECT_EQ(opened, TColor(0x996633));
+    EXPECT_EQ(memo->MemoText(), u"x " + output.toStdU16String() + u" y");
+
+    Load(u"x #336699 y", 2);
+    memo->SetSelection2(0, 0, 1, 0, true, false);
+    std::u16string selected;
+    Run(false, [&](TWebColorForm&) { selected = memo->Selection(); });
+    EXPECT_EQ(selected, u"x") << "the user's selection is not moved";
+}
+
+// Plain text: the dialog opens on no colour, selects nothing, and its output to the clipboard
+// leaves the document as it was. The notation is kept at every close, Cancel too.
+TEST_F(ColorAtCaret, OnPlainTextTheDialogOpensOnNoColour)
+{
+    Load(u"plain words", 3);
+    TColor opened = 0;
+    bool selection = true;
+    Run(false, [&](TWebColorForm& d) {
+        opened = d.FSelColor;
+        selection = memo->SelectionExists();
+        d.cboOutput->setCurrentIndex(zelvo::wcnHSL);
+    });
+    EXPECT_EQ(opened, clNone);
+    EXPECT_FALSE(selection);
+    EXPECT_EQ(memo->MemoText(), u"plain words");
+    EXPECT_EQ(form.SettingsStore().ReadString(u"OptionsEditMisc", u"ColorOutputIndex", u""),
+              QString::number(zelvo::wcnHSL).toStdU16String());
+    Run(
+        true, [](TWebColorForm& d) { d.cboOutput->setCurrentIndex(zelvo::wcnRGB); }, false);
+    EXPECT_EQ(memo->MemoText(), u"plain words");
+    EXPECT_EQ(form.SettingsStore().ReadString(u"OptionsEditMisc", u"ColorOutputIndex", u""),
+              QString::number(zelvo::wcnRGB).toStdU16String());
+}
+
+// In sync edit, where only the editor's request reaches the dialog, OK writes nothing anywhere:
+// not into the document, not onto the clipboard.
+TEST_F(ColorAtCaret, InSyncEditNothingIsWritten)
+{
+    for (const bool toEditor : {true, false}) {
+        Load(u"red #ff0000\nred", 0);
+        memo->SelectAll(true);
+        memo->SetSyncEdit(true);
+        ASSERT_TRUE(memo->CaretState().FSyncEdit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Run(toEditor, {}, true, true);
+        EXPECT_EQ(memo->MemoTextLF(), u"red #ff0000\nred");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        memo->SetSyncEdit(false);
+    }
+}
+
+// The style set at the caret names the hex prefix the dialog writes and reads codes with.
+TEST(ColorAtCaretPrefix, TheDocumentsHexPrefixGoesToTheDialogWhileTheCaretShows)
+{
+    zelvo::test::TempDir settings;
+    TMainForm form{zelvo::test::ProvidedFolder(settings)};
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow(); }));
+    settings.Write("a.cpp", "int c = 1;\n");
+    settings.Write("a.txt", "plain\n");
+    for (const auto& [file, prefix] : {std::pair{"a.cpp", u"0x"}, std::pair{"a.txt", u"#"}}) {
+        ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File(file))));
+        form.MemoHost()->setFocus();
+        TQXMemo* memo = form.MemoHost()->Memo();
+        ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return memo->ViewState().FCaretVisible; })) << file;
+        std::u16string hex;
+        zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+            if (auto* d = qobject_cast<TWebColorForm*>(modal)) {
+                hex = d->Hex;
+                d->btnCancel->click();
+            }
+        });
+        form.ShowColorDialog();
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(hex, prefix) << file;
+    }
 }
 
 // The options dialog's colour boxes pick through the same dialog, without its output: it opens

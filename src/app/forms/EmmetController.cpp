@@ -7,6 +7,7 @@
 #include "textbuf/MemIni.h"
 #include "ui/forms/EmmetAbbreviationForm.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -43,6 +44,65 @@ void EmmetController::ConnectCommandHandlers()
                     [this] { ExpandAbbreviationAtCursorActionExecute(); });
     FHost.OnCommand("ExpandAbbreviationAction", [this] { ExpandAbbreviationActionExecute(); });
     FHost.OnCommand("WrapWithAbbreviationAction", [this] { WrapWithAbbreviationActionExecute(); });
+    for (const char* hint : {"DisplayAbbrevHintAction", "ShowAbbreviationHintAction"})
+        FHost.OnCommand(hint, [this] { DisplayAbbrevHintActionExecute(); });
+    for (const char* list : {"DisplayAbbrevListAction", "ShowAbbreviationListAction"})
+        FHost.OnCommand(list, [this] { DisplayAbbrevListActionExecute(); });
+    const struct {
+        const char* item;
+        void (EmmetController::*click)();
+    } triggers[] = {{"emfTabTrigger", &EmmetController::emfTabTriggerClick},
+                    {"emfSpaceTrigger", &EmmetController::emfSpaceTriggerClick}};
+    for (const auto& t : triggers) {
+        QAction* item = FHost.MenuItem(QString::fromLatin1(t.item));
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, this, t.click);
+    }
+}
+
+std::u16string EmmetController::MiscText(std::u16string_view key, std::u16string_view def) const
+{
+    return FHost.LanguageText(u"Misc", key, def).toStdU16String();
+}
+
+TQXMemo* EmmetController::TextMemo() const
+{
+    QtMemoHost* host = FHost.ActiveHost();
+    return host && host->Memo() && FHost.IsTextMemoActive() ? host->Memo() : nullptr;
+}
+
+void EmmetController::DisplayAbbrevHintActionExecute()
+{
+    TQXMemo* memo = TextMemo();
+    if (!memo)
+        return;
+    Commands().ShowAbbreviationHint(
+        *memo, StatusSyntax(),
+        [this](std::u16string_view key, std::u16string_view def) { return MiscText(key, def); });
+    ReportClipError();
+}
+
+void EmmetController::DisplayAbbrevListActionExecute()
+{
+    if (TQXMemo* memo = TextMemo())
+        EmmetCommands::ShowAbbreviationList(*memo);
+}
+
+void EmmetController::TriggerClick(const char* item, std::u16string_view key)
+{
+    // A checkable item has flipped its mark by the time it reports the click.
+    FHost.SettingsStore().WriteBool(u"EditorMisc", key,
+                                    FHost.MenuItem(QString::fromLatin1(item))->isChecked());
+}
+
+void EmmetController::emfTabTriggerClick()
+{
+    TriggerClick("emfTabTrigger", u"ExpandAbbreviationWithTab");
+}
+
+void EmmetController::emfSpaceTriggerClick()
+{
+    TriggerClick("emfSpaceTrigger", u"ExpandAbbreviationWithSpace");
 }
 
 void EmmetController::ConnectMemo(TQXMemo& memo)
@@ -53,9 +113,7 @@ void EmmetController::ConnectMemo(TQXMemo& memo)
     side.favourites = [this] {
         return SplitAbbreviationList(FHost.SettingsStore().ReadString(kSection, kFavouritesKey, u""));
     };
-    side.miscText = [this](std::u16string_view key, std::u16string_view def) {
-        return FHost.LanguageText(u"Misc", key, def).toStdU16String();
-    };
+    side.miscText = [this](std::u16string_view key, std::u16string_view def) { return MiscText(key, def); };
     side.answered = [this] { ReportClipError(); };
     Commands().ConnectMemo(memo, std::move(side));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's abbreviation commands: expanding the abbreviation before the caret (Shift+
 // Enter, and Tab or Space in the editor), expanding or wrapping with one typed into the popup
-// (Ctrl+comma, Shift+Ctrl+comma), the preview the editor asks for, and the Emmet entries of
-// the completion list. Clips of the clip file come first, the expander second
+// (Ctrl+comma, Shift+Ctrl+comma), the preview the editor asks for, the Emmet entries of
+// the completion list, the hint and the list of Format > Abbreviations, and the switches of
+// the keys that expand. Clips of the clip file come first, the expander second
 // (EmmetCommands). It reaches the window only through its EmmetWindowHost.
 #include <QObject>
 
@@ -32,6 +33,15 @@ public:
     void ExpandAbbreviationAtCursorActionExecute();
     void ExpandAbbreviationActionExecute();
     void WrapWithAbbreviationActionExecute();
+    // The balloon previewing the abbreviation before the caret; nothing when it expands to
+    // nothing.
+    void DisplayAbbrevHintActionExecute();
+    // The editor's completion list of Emmet abbreviations, snippets and clips.
+    void DisplayAbbrevListActionExecute();
+    // Tab or Space expands an abbreviation: the item's mark flipped and kept in the settings,
+    // which open editors take at the next apply.
+    void emfTabTriggerClick();
+    void emfSpaceTriggerClick();
     // The abbreviation before the caret of the editor, expanded; True when something went in.
     bool ExpandAbbreviationAtCursor(TQXMemo& memo);
     EmmetCommands& Commands();
@@ -45,6 +55,10 @@ private:
     void WithAskedAbbreviation(const std::function<void(TQXMemo&, const std::u16string&)>& Use);
     void ReportClipError();
     std::u16string StatusSyntax() const;
+    std::u16string MiscText(std::u16string_view key, std::u16string_view def) const;
+    // The text editor in front, else none.
+    TQXMemo* TextMemo() const;
+    void TriggerClick(const char* item, std::u16string_view key);
 
     EmmetWindowHost& FHost;
     std::unique_ptr<EmmetCommands> FCommands;

@@ -435,6 +435,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    memo->Events().OnShowColorDialog = [this](TObject*) { ShowColorDialog(); };
     // The mini toolbar follows the editor's switch and runs the commands of the window the
     // editor is in now (its tab may move to another window, which connects it again); a command
     // runs only when it can.

@@ -34,6 +34,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QUrl;
 class TMemIniFileW;
 class TQXMemo;
 class QMimeData;
@@ -108,6 +109,22 @@ public:
     void ShowColorDialog();
     // The web colour dialog without its output, opened on RRGGBB; the colour chosen with OK.
     bool PickWebColor(const std::u16string& rrggbb, TColor& chosen);
+
+    // ===== help and the command prompt (MainFormHelp.cpp) =====
+    // The program's help page, Help/index.html of the settings folder (of the program's data
+    // where the settings folder has none), in the browser: the page alone for an empty topic,
+    // else at its section "context-" AContext.
+    void ShowHelp(const QString& ATopic, int AContext);
+    // Opens an address in the desktop's browser; tests put their own in.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void SetUrlOpener(UrlOpener opener) { FUrlOpener = std::move(opener); }
+    // Tools > Open Command Prompt: a terminal in the folder of the document in front; for a
+    // document never saved, or without one, in the folder the last one used.
+    void OpenCmdPromptActionExecute();
+    // Starts a program detached from the window in a working folder; tests put their own in.
+    using ProcessStarter =
+        std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+    void SetProcessStarter(ProcessStarter starter) { FProcessStarter = std::move(starter); }
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }
@@ -341,6 +358,10 @@ private:
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 
     TPromptEvent FPromptHandler;
+    UrlOpener FUrlOpener;
+    ProcessStarter FProcessStarter;
+    // Where the last command prompt opened; at first the program's working folder.
+    QString FLastPromptFolder;
 
     void CreateFileMemory();
     void ApplyFileMemorySettings();

@@ -1,13 +1,17 @@
-// The window's colour command: the web colour dialog with its output, written into the
-// current text document or onto the clipboard.
+// The window's colour command: the web colour dialog with its output, opened on the colour
+// written at the caret and writing the choice into the current text document or onto the
+// clipboard.
 #include "app/forms/MainForm.h"
 
+#include "editor/Macro.h"
 #include "editor/QXMemo.h"
+#include "syntax/QXMemoStyles.h"
 #include "settings/forms/WebColorDlg.h"
 #include "settings/forms/WebColorFormHost.h"
 #include "textbuf/MemIni.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -38,24 +42,48 @@ private:
     TMainForm& form_;
 };
 
+// The dialog opens on the colour value the caret stands in (or the one ending at it, where a
+// value the colour hint selected leaves the caret), with the document's hex prefix; the
+// value's text is selected when nothing is, so that OK writes over it.
+void OpenOnCaretColor(TQXMemo& memo, TWebColorForm& dialog)
+{
+    const TQXCustomMemoStyles* set = memo.StyleAtCursor();
+    if (set && !set->FHexIdentifier.empty() && memo.ViewState().FCaretVisible)
+        dialog.Hex = set->FHexIdentifier;
+    const MemoCaretState& caret = memo.CaretState();
+    TColorHintInfo info;
+    TColor color = memo.GetColorAtXY(caret.FCurX + 1, caret.FCurY, info);
+    if (color == clNone && caret.FCurX > 0)
+        color = memo.GetColorAtXY(caret.FCurX, caret.FCurY, info);
+    if (color != clNone && !memo.CanCopy())
+        memo.SetSelection2(info.PosX - 1, info.PosY, info.PosX - 1 + info.PosLen, info.PosY, true, false);
+    dialog.FSelColor = color;
+    dialog.FColorHintInfo = info;
+}
+
 } // namespace
 
 void TMainForm::ShowColorDialog()
 {
+    TQXMemo* memo = IsTextMemoActive() ? FMemo : nullptr;
+    if (!memo)
+        return;
     ColorDialogWindow host(*this);
     TWebColorForm dialog(host);
     dialog.FShowOutput = true;
-    TQXMemo* memo = IsTextMemoActive() ? FMemo : nullptr;
-    if (dialog.exec() != TWebColorForm::mrOk)
-        return;
-    const QString text = dialog.txtOutput->text();
-    if (!dialog.rbOutputEditor->isChecked()) {
-        QGuiApplication::clipboard()->setText(text);
-        return;
-    }
+    OpenOnCaretColor(*memo, dialog);
+    const int result = dialog.exec();
+    FSettings->WriteInteger(u"OptionsEditMisc", u"ColorOutputIndex", dialog.cboOutput->currentIndex());
     // The document in front when the dialog opened, if it still is.
-    if (memo && memo == FMemo && IsTextMemoActive())
+    if (result != TWebColorForm::mrOk || memo != FMemo || !IsTextMemoActive() || memo->CaretState().FSyncEdit)
+        return;
+    if (memo->InputState().FRecordMacro)
+        memo->MacroHolder()->AddItem(showColorDlg, 0, u"");
+    const QString text = dialog.txtOutput->text();
+    if (dialog.rbOutputEditor->isChecked())
         memo->InsertText(text.toStdU16String());
+    else
+        QGuiApplication::clipboard()->setText(text);
 }
 
 bool TMainForm::PickWebColor(const std::u16string& rrggbb, TColor& chosen)

@@ -416,6 +416,7 @@ public:
     bool WriteSettings() override { return form_.WriteSettings(); }
     int HexViewMode() const override { return form_.HexViewMode(); }
     int ToolbarImageSize() const override { return form_.ToolbarImageSize(); }
+    void ShowHelp(const QString& topic, int context) override { form_.ShowHelp(topic, context); }
 };
 
 template <>

@@ -320,6 +320,23 @@ void TMainForm::ConnectOwnHandlers()
                 &TMainForm::emiOptionsClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
     OnAction("OpenColorDlgAction", [this] { ShowColorDialog(); });
+    OnAction("OpenHelpAction", [this] { ShowHelp(QString(), 0); });
+    OnAction("OpenCmdPromptAction", [this] { OpenCmdPromptActionExecute(); });
+    // The help page's sections: keyboard shortcuts, Emmet and regular expressions.
+    const struct {
+        const char* item;
+        const char* topic;
+        int context;
+    } topics[] = {{"emhKeys", "keyboardshortcuts.htm", 20},
+                  {"emhEmmet", "emmetcheatsheet.htm", 40},
+                  {"emhRegular", "quickreference.htm", 50}};
+    for (const auto& t : topics) {
+        QAction* item = MenuItem(QString::fromLatin1(t.item));
+        item->setEnabled(true);
+        connect(
+            item, &QAction::triggered, this,
+            [this, topic = QString::fromLatin1(t.topic), context = t.context] { ShowHelp(topic, context); });
+    }
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, &TMainForm::CaptionThemesMenu);
     connect(Submenu(QStringLiteral("mColorSchemes")), &QMenu::aboutToShow, this,
             &TMainForm::mColorSchemesSubMenuPopup);

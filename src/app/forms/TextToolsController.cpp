@@ -557,6 +557,7 @@ void TextToolsController::SortActionExecute()
     if (!FSortForm) {
         FSortForm = new TSortForm(FHost.Language(), &FHost.Window());
         FSortForm->OnSort = [this] { AdvancedSort(); };
+        FSortForm->OnHelp = [this](int context, const QString& topic) { FHost.ShowHelp(topic, context); };
         FSortForm->SampleLine = [this]() -> std::optional<std::u16string> {
             zelvo::QtMemoHost* host = FHost.ActiveHost();
             if (!host || !host->Memo())

@@ -1,7 +1,7 @@
 #pragma once
 // What the text tools need of their main window besides the basics: the editor host in front
 // (its focus and decimal separator), the language of the dialogs, writing the settings a
-// dialog changed at once, the hex-view state and the tool bar's image size.
+// dialog changed at once, the hex-view state, the tool bar's image size and the help page.
 #include "app/forms/WindowBasics.h"
 
 namespace zelvo {
@@ -19,6 +19,8 @@ public:
     virtual int HexViewMode() const = 0;
     // The size of the tool bar's images, which the dialogs' lists borrow.
     virtual int ToolbarImageSize() const = 0;
+    // The help page at a topic's section (the sort dialog's Help).
+    virtual void ShowHelp(const QString& topic, int context) = 0;
 };
 
 } // namespace zelvo

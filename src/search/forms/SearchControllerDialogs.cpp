@@ -45,11 +45,15 @@ void SearchController::ShowFindInFilesDialog()
 
 bool SearchController::SelectFolder(QString& folder)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        &FHost.Window(), zelvo::LanguageText(FHost, u"Misc", u"411", u"Select folder"), folder);
-    if (chosen.isEmpty())
+    // Our own dialog: the platform's may not take the OK button's text.
+    QFileDialog dialog(&FHost.Window(), zelvo::LanguageText(FHost, u"Misc", u"411", u"Select Folder"),
+                       folder);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setLabelText(QFileDialog::Accept, zelvo::LanguageText(FHost, u"FTP", u"251", u"Select"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    folder = chosen;
+    folder = dialog.selectedFiles().constFirst();
     return true;
 }
 
