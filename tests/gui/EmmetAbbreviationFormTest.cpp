@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
@@ -29,7 +30,10 @@ protected:
     // Each test leaves the plain look behind for the next.
     void TearDown() override { zelvo::SetApplicationStyle(zelvo::kPlainStyleName); }
 
-    TEmmetAbbreviationForm form{nullptr, {u"ul>li"}, {u"p.note"}, [](const QString&) { return QString(); }};
+    // The preview of "x" is "<x>".
+    TEmmetAbbreviationForm form{nullptr, {u"ul>li"}, {u"p.note"}, [](const QString& text) {
+                                    return text.isEmpty() ? QString() : QStringLiteral("<%1>").arg(text);
+                                }};
 
     // Shows the popup, hands it to look while it is up, and closes it with Escape.
     void WhileShown(const std::function<void()>& look)
@@ -92,6 +96,23 @@ TEST_F(EmmetAbbreviationPopup, TheFrameRunsAlongTheRightAndBottomEdgesAtEveryHei
         EXPECT_EQ(form.height(), entryHeight);
         EXPECT_EQ(form.Shape2->geometry(), QRect(0, entryHeight - 1, form.width(), 1));
     });
+}
+
+// The preview stands under the popup's bottom-left corner at every height.
+TEST_F(EmmetAbbreviationPopup, ThePreviewFollowsTheBottomEdge)
+{
+    WhileShown([&] {
+        form.ComboBox1->setEditText(QStringLiteral("p"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.scHint1->isVisible(); }, 5000));
+        EXPECT_EQ(form.scHint1->text(), QStringLiteral("<p>"));
+        EXPECT_EQ(form.scHint1->pos(), form.mapToGlobal(QPoint(1, form.height())));
+        for (int click = 0; click < 2; ++click) {
+            form.btnFavorites->click();
+            EXPECT_EQ(form.scHint1->pos(), form.mapToGlobal(QPoint(1, form.height())))
+                << (click == 0 ? "with" : "without") << " the favourites";
+        }
+    });
+    EXPECT_FALSE(form.scHint1->isVisible());
 }
 
 // The popup is made once and reused: a style put in force between two uses gives the frame

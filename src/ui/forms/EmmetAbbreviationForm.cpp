@@ -151,6 +151,9 @@ void TEmmetAbbreviationForm::ApplyFavouritesButton()
         ListBox1->hide();
         ComboBox1->setFocus();
     }
+    // A preview shown stays under the popup's bottom-left corner, not over the list.
+    if (scHint1->isVisible())
+        scHint1->move(mapToGlobal(QPoint(1, height())));
 }
 
 bool TEmmetAbbreviationForm::Execute(const QPoint& topLeft, int mainHeight)
