@@ -129,6 +129,13 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         // the paste opened the selection fold with the folds inside it, which took the page
         // fold's closed mark but showed only the selection fold's rows.
         {116, u"CloseAllFolds Shift+Enter Shift+Ctrl+Alt+Up AddSelectionFold MiddleClick:10,7 Undo", {}},
+        // Text put at the start and end of the lines under every fold closed: undo put the
+        // lines back one by one, opening the folds over them while painting was held off,
+        // which brought the vertical bar; the lines put back after that took the narrower
+        // width, those before kept the old one.
+        {145,
+         uR"(Shift+Ctrl+A Alt+Click:9,4 HtmlLinks CloseAllFolds CloseAllFolds MiddleClick:0,2 Alt+Down InsertText("\u000D\u000A","99999999999999999999",1,1,0,1,-5))",
+         {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,
