@@ -136,6 +136,18 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         {145,
          uR"(Shift+Ctrl+A Alt+Click:9,4 HtmlLinks CloseAllFolds CloseAllFolds MiddleClick:0,2 Alt+Down InsertText("\u000D\u000A","99999999999999999999",1,1,0,1,-5))",
          {}},
+        // A space typed into a column block over the rows of a closed fold (every fold
+        // closed, or a selection fold): the edit opened the fold, which put the caret on its
+        // head, and the row the caret left lost its trailing blanks before the edit's record
+        // was in the list; undo and redo then replayed the two out of order.
+        {60, uR"(CloseAllFolds Alt+Drag:9,2-11,4 " ")", {}},
+        {146, uR"(AddSelectionFold Shift+Alt+End Shift+Alt+Drag:12,2-4,3 " ")", {}},
+        // Lines joined over a fold closed below the caret's row: the command opened the fold,
+        // which moved the caret, and the row it left (padded by the typed space) lost its
+        // trailing blanks after the command had read it and before its record was in the list.
+        {156,
+         uR"("\u200D" HexView("Z15") Ctrl+A CloseAllFolds Shift+Ctrl+Drag:16,5-16,1 Down " " JoinLines(0,1,1,1,1))",
+         {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,
