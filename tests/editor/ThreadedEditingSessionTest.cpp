@@ -148,6 +148,12 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         {156,
          uR"("\u200D" HexView("Z15") Ctrl+A CloseAllFolds Shift+Ctrl+Drag:16,5-16,1 Down " " JoinLines(0,1,1,1,1))",
          {}},
+        // The page joined into one line wrapped over many rows, its fold closed over the
+        // line's own rows: a char typed at the head row's end went to the next row, which the
+        // fold hides, and the caret with it; lines pasted there showed among the hidden rows.
+        {29,
+         uR"(WrapAtColumn(20) JoinLines(1,1,1,1,1) ClipboardLines CloseAllFolds Alt+Click:23,7 "\uFE0F" Shift+Alt+Insert)",
+         {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,
