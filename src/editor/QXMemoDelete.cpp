@@ -387,8 +387,12 @@ bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
     // fold is closed again or not, joins the same two rows.
     auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), joinX, joinY, joinX, joinY, u"\r", false);
     FUndoList->Add(std::move(record));
-    if (FWordWrap || FForceWrap)
+    if (FWordWrap || FForceWrap) {
+        // The joined line is cut into rows anew, as after any join: left as one row it would
+        // run past the text area's edge.
+        InvalidateWrap(joinY, joinY, true, true);
         Invalidate();
+    }
     InvalidateCounter = 0;
     UpdateInvalidate = true;
     FLetRefresh = true;

@@ -154,6 +154,9 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         {29,
          uR"(WrapAtColumn(20) JoinLines(1,1,1,1,1) ClipboardLines CloseAllFolds Alt+Click:23,7 "\uFE0F" Shift+Alt+Insert)",
          {}},
+        // Ctrl+Delete at the end of a closed fold's head under word wrap: the row after the
+        // fold joined the fold's last row and stayed one row past the text area's edge.
+        {13, u"BlockAlignRight(20,42) ToggleFold Ctrl+Alt+Delete", {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,
