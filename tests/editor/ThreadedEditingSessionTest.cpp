@@ -157,6 +157,13 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         // Ctrl+Delete at the end of a closed fold's head under word wrap: the row after the
         // fold joined the fold's last row and stayed one row past the text area's edge.
         {13, u"BlockAlignRight(20,42) ToggleFold Ctrl+Alt+Delete", {}},
+        // Under hard wrap, a selection fold closed over a line whose next row the undo of a
+        // paste joined back to it: the closed mark hid no row any more, yet the undo of the
+        // re-wrap that followed took its selection from the head's end to the next row's
+        // start and left the next row without its indentation.
+        {180,
+         uR"(ClipboardLineCopy HardWrap(32,1) Shift+Insert Shift+Drag:10,0-10,4 Up "\u0E34" PasteAndSelect AddSelectionFold OpenAllFolds CloseAllFolds Shift+Ctrl+Alt+Tab)",
+         {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,
