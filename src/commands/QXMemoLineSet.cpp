@@ -24,6 +24,9 @@ void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
         if (bHaltThread)
             halt.emplace(*this);
         const zelvo::FlagGuard painting(FLetRefresh, false);
+        // A fold opened over the rows moves the caret; the row it leaves keeps its trailing
+        // blanks: trimmed now, it would be recorded before the command that read its text.
+        const zelvo::FlagGuard keep(FKeepTrailing, true);
         const zelvo::DetachLinesScope detached(*this);
         try {
             Work(record, first);

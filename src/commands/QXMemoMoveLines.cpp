@@ -223,11 +223,19 @@ void TQXMemo::IndentByFold()
         entries.push_back({line, indent + rest, text.substr(0, cut), indent});
         ++line;
     }
+    // The record tells the whole document by carets that are equal: a selection whose ends
+    // stood past its row's text (both taken to the row's end) records its row whole, or its
+    // undo would put the row's old indentation on the document's first row.
+    int rsx = sx, rex = ex;
+    if (selected && sx == ex && sy == ey) {
+        rsx = 0;
+        rex = static_cast<int>(LineText(ey).size());
+    }
     LineSetTransaction(true, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TIndentByFoldUndo>();
         rec->FUndoText = u"&";
-        rec->SetLinePositions(sx, sy, ex, ey);
-        rec->SetLineRectangle(sx, sy, ex, ey);
+        rec->SetLinePositions(rsx, sy, rex, ey);
+        rec->SetLineRectangle(rsx, sy, rex, ey);
         FirstRow = firstRow;
         {
             zelvo::LineRewrite rw(UndoView());

@@ -57,10 +57,11 @@ void TQXCustomMemo::StartSelectionBehindClosedFold()
     OrderedSelection(sx, sy, ex, ey);
     // From the end of the head's text the selection runs on behind the hidden rows; from the
     // head's first column (an empty head's end is its start) the whole fold is selected. A
-    // fold that runs to the end of the document has no row behind it.
+    // fold that runs to the end of the document has no row behind it, and a closed mark
+    // that hides no row (its rows were joined to the head) has none to run behind.
     const int behind = GetNextVisibleLine(sy, sy + 1);
     if (sx == 0 || sx < FLines->GetLineLength(sy) || !IsClosedFoldHead(*FLines->GetLineAttribute(sy)) ||
-        behind <= sy || FLines->GetHiddenLine(behind))
+        behind <= sy + 1 || FLines->GetHiddenLine(behind))
         return;
     FSelStartX = 0;
     FSelStartY = behind;
@@ -387,8 +388,12 @@ bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
     // fold is closed again or not, joins the same two rows.
     auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), joinX, joinY, joinX, joinY, u"\r", false);
     FUndoList->Add(std::move(record));
-    if (FWordWrap || FForceWrap)
+    if (FWordWrap || FForceWrap) {
+        // The joined line is cut into rows anew, as after any join: left as one row it would
+        // run past the text area's edge.
+        InvalidateWrap(joinY, joinY, true, true);
         Invalidate();
+    }
     InvalidateCounter = 0;
     UpdateInvalidate = true;
     FLetRefresh = true;

@@ -286,18 +286,27 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             x0 = FLines->GetLineLength(row);
             FCurX = x0;
             FCurY = y0;
-        } else if (!bEnter && closedHead &&
-                   (x0 < len || AText.find_first_of(u"\r\n") != std::u16string::npos)) {
+        } else {
+            const bool addsLines = bEnter || AText.find_first_of(u"\r\n") != std::u16string::npos;
             // Text inside the head, or lines added at its end, would leave the hidden rows
-            // under a row that heads nothing: the fold opens.
-            const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
-            OpenClosedFold(y0);
-            FSelStartX = keep[0];
-            FSelStartY = keep[1];
-            FSelEndX = keep[2];
-            FSelEndY = keep[3];
-            FCurX = keep[4];
-            FCurY = keep[5];
+            // under a row that heads nothing; lines added at a row the fold hides (the caret
+            // followed the text there when its line was laid out anew) would be shown among
+            // them: the fold opens.
+            const bool openHead = !bEnter && closedHead && (x0 < len || addsLines);
+            const bool openOver = !closedHead && addsLines && FLines->GetHiddenLine(y0);
+            if (openHead || openOver) {
+                const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
+                if (openHead)
+                    OpenClosedFold(y0);
+                else
+                    OpenNodesOnHiddenLine(y0);
+                FSelStartX = keep[0];
+                FSelStartY = keep[1];
+                FSelEndX = keep[2];
+                FSelEndY = keep[3];
+                FCurX = keep[4];
+                FCurY = keep[5];
+            }
         }
     }
     if (wrapMode) {

@@ -643,9 +643,10 @@ void TQXMemo::AcnSelectTag(bool bIncludeTags)
     const TTagPosData t = FTagPosData;
     int sx = t.StartX - 1, sy = t.StartY, ex = t.EndX + t.EndLen - 1, ey = t.EndY;
     if (!bIncludeTags) {
-        // The content, without the blanks and blank rows at either end.
-        sx = t.StartEndX + t.StartEndLen - 1;
-        sy = t.StartEndY;
+        // The content, without the blanks and blank rows at either end. A server section
+        // has no opening tag's ">": its content starts right after its opening "<?php".
+        sx = t.StartEndY >= 0 ? t.StartEndX + t.StartEndLen - 1 : t.StartX + t.StartLen;
+        sy = t.StartEndY >= 0 ? t.StartEndY : t.StartY;
         ex = t.EndX - 1;
         for (;;) {
             const std::u16string_view row = FLines->View(sy);

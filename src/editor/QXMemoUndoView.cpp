@@ -568,6 +568,10 @@ void MemoUndoView::EndLineRewrite()
             memo_.ResetTopLine(true);
         memo_.ClearLineStylesFrom(rewriteFirstRow_);
         memo_.LinesChanged(true, false, false);
+        // A fold opened over a line while painting was held off may have brought or taken
+        // the vertical bar: a wrap that follows the window takes the columns it has now (the
+        // lines laid out after the fold opened took them already, the others not).
+        memo_.FollowTextAreaWidth();
     }
     memo_.Invalidate();
 }

@@ -2,6 +2,7 @@
 // three rows are scanned here; the full fold scan is left to the background thread and only
 // requested when the rows say it is needed.
 #include "editor/QXMemo.h"
+#include "editor/QXMemoEditScope.h"
 
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
@@ -100,6 +101,10 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         const int change = known ? 1 : RegionChangeClass(line);
         const bool onRow = line >= 0 && line < FLines->Count() && FAllowNodes;
         const TAttribute* la = onRow ? FLines->GetLineAttribute(line) : nullptr;
+        // A fold opened here puts the caret on its head. The row the edit left the caret on
+        // keeps its trailing blanks for now: the edit's record is not in the list yet, and a
+        // trim recorded before it would be undone after it, on text that is not there.
+        const zelvo::FlagGuard keep(FKeepTrailing, true);
         if (change == 1 && la) {
             if (la->NodeHead() && la->NodeClosed())
                 ToggleNode(line, false, true);

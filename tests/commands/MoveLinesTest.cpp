@@ -268,6 +268,21 @@ TEST_F(IndentByFold, IndentsEachLineByItsFoldLevel)
     }
 }
 
+// A column block past a row's end selects that row, whose ends both stand at its end: the
+// record must still tell it from the whole document, or undo would re-indent the first row.
+TEST_F(IndentByFold, ABlockPastARowsEndIsThatRowInTheRecord)
+{
+    const std::u16string start = u"  a\n  b\nc";
+    Load(start);
+    memo.Options().FTabAsSpaces = false;
+    Marks({none, none, none});
+    memo.SelectColumnLines(5, 1, 8, 1);
+    memo.acnIndentByFold();
+    const std::string after = Narrow(u"  a\nb\nc");
+    ASSERT_EQ(Text(), after);
+    RoundTrip(Narrow(start), after);
+}
+
 // Undo gives every row back exactly, also a row of white space only that the command emptied.
 TEST_F(IndentByFold, UndoRestoresRowsOfWhiteSpaceOnly)
 {

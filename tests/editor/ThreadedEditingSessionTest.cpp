@@ -129,6 +129,41 @@ TEST(EditingSessionThreads, ShrunkPageSessionsHold)
         // the paste opened the selection fold with the folds inside it, which took the page
         // fold's closed mark but showed only the selection fold's rows.
         {116, u"CloseAllFolds Shift+Enter Shift+Ctrl+Alt+Up AddSelectionFold MiddleClick:10,7 Undo", {}},
+        // Text put at the start and end of the lines under every fold closed: undo put the
+        // lines back one by one, opening the folds over them while painting was held off,
+        // which brought the vertical bar; the lines put back after that took the narrower
+        // width, those before kept the old one.
+        {145,
+         uR"(Shift+Ctrl+A Alt+Click:9,4 HtmlLinks CloseAllFolds CloseAllFolds MiddleClick:0,2 Alt+Down InsertText("\u000D\u000A","99999999999999999999",1,1,0,1,-5))",
+         {}},
+        // A space typed into a column block over the rows of a closed fold (every fold
+        // closed, or a selection fold): the edit opened the fold, which put the caret on its
+        // head, and the row the caret left lost its trailing blanks before the edit's record
+        // was in the list; undo and redo then replayed the two out of order.
+        {60, uR"(CloseAllFolds Alt+Drag:9,2-11,4 " ")", {}},
+        {146, uR"(AddSelectionFold Shift+Alt+End Shift+Alt+Drag:12,2-4,3 " ")", {}},
+        // Lines joined over a fold closed below the caret's row: the command opened the fold,
+        // which moved the caret, and the row it left (padded by the typed space) lost its
+        // trailing blanks after the command had read it and before its record was in the list.
+        {156,
+         uR"("\u200D" HexView("Z15") Ctrl+A CloseAllFolds Shift+Ctrl+Drag:16,5-16,1 Down " " JoinLines(0,1,1,1,1))",
+         {}},
+        // The page joined into one line wrapped over many rows, its fold closed over the
+        // line's own rows: a char typed at the head row's end went to the next row, which the
+        // fold hides, and the caret with it; lines pasted there showed among the hidden rows.
+        {29,
+         uR"(WrapAtColumn(20) JoinLines(1,1,1,1,1) ClipboardLines CloseAllFolds Alt+Click:23,7 "\uFE0F" Shift+Alt+Insert)",
+         {}},
+        // Ctrl+Delete at the end of a closed fold's head under word wrap: the row after the
+        // fold joined the fold's last row and stayed one row past the text area's edge.
+        {13, u"BlockAlignRight(20,42) ToggleFold Ctrl+Alt+Delete", {}},
+        // Under hard wrap, a selection fold closed over a line whose next row the undo of a
+        // paste joined back to it: the closed mark hid no row any more, yet the undo of the
+        // re-wrap that followed took its selection from the head's end to the next row's
+        // start and left the next row without its indentation.
+        {180,
+         uR"(ClipboardLineCopy HardWrap(32,1) Shift+Insert Shift+Drag:10,0-10,4 Up "\u0E34" PasteAndSelect AddSelectionFold OpenAllFolds CloseAllFolds Shift+Ctrl+Alt+Tab)",
+         {}},
         // A comment closed with every fold while comments do not fold: undo of the drag-move
         // over its head could not open it, took the head row and left its rows hidden.
         {91,

@@ -231,6 +231,10 @@ TEST_F(TagMatchTest, SelectingATagAnElementOrItsContent)
         {u"<ul><li>one</li>|</ul>", Content, u"<li>one</li>"},
         {u"<ul><li>one</li><br>|</ul>", Element, u"<ul><li>one</li><br></ul>"},
         {u"text| only", Element, u""},
+        // A server section has no opening tag's ">": its content starts after its "<?php".
+        {u"<div><?php echo |1; ?></div>", Content, u"echo 1;"},
+        {u"<div><?php echo |1; ?></div>", Element, u"<?php echo 1; ?>"},
+        {u"<div><?php\n  echo |1;\n?></div>", Content, u"echo 1;"},
         // The bracket commands: the tag holding the caret, else the element around it.
         {u"<div i|d=\"a\">x</div>", Inside, u"div id=\"a\""},
         {u"<div i|d=\"a\">x</div>", WithBrackets, u"<div id=\"a\">"},

@@ -3,6 +3,8 @@
 #include "platform/qt/QtText.h"
 #include "ui/ToolbarImages.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QIcon>
@@ -10,10 +12,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
+
+// One edge of the popup's frame: a strip filled with its colour. It paints itself, so that a
+// style sheet's background for every widget cannot take its colour away.
+class FrameEdge final : public QWidget {
+public:
+    explicit FrameEdge(QWidget* parent, const char* name) : QWidget(parent)
+    {
+        setObjectName(QString::fromLatin1(name));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void SetColor(const QColor& c)
+    {
+        if (c != colour) {
+            colour = c;
+            update();
+        }
+    }
+    QColor Color() const { return colour; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+
+private:
+    QColor colour{Qt::black};
+};
 
 QToolButton* ImageButton(QWidget* parent, int image, const char* name)
 {
@@ -57,6 +86,8 @@ TEmmetAbbreviationForm::TEmmetAbbreviationForm(QWidget* parent, const std::vecto
     btnFavorites->setGeometry(238, 8, 26, 24);
     btnAdd->setGeometry(238, 41, 26, 24);
     btnDel->setGeometry(238, 68, 26, 24);
+    Shape1 = new FrameEdge(this, "Shape1");
+    Shape2 = new FrameEdge(this, "Shape2");
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(400);
@@ -92,6 +123,21 @@ TEmmetAbbreviationForm::TEmmetAbbreviationForm(QWidget* parent, const std::vecto
 
 TEmmetAbbreviationForm::~TEmmetAbbreviationForm() = default;
 
+QColor TEmmetAbbreviationForm::FrameColor() const
+{
+    return static_cast<const FrameEdge*>(Shape1)->Color();
+}
+
+void TEmmetAbbreviationForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The edges follow the height the favourites button gives, over the list when it shows.
+    Shape1->setGeometry(width() - 1, 0, 1, height());
+    Shape2->setGeometry(0, height() - 1, width(), 1);
+    Shape1->raise();
+    Shape2->raise();
+}
+
 void TEmmetAbbreviationForm::ApplyFavouritesButton()
 {
     const int closed = ComboBox1->sizeHint().height() + 19;
@@ -105,12 +151,21 @@ void TEmmetAbbreviationForm::ApplyFavouritesButton()
         ListBox1->hide();
         ComboBox1->setFocus();
     }
+    // A preview shown stays under the popup's bottom-left corner, not over the list.
+    if (scHint1->isVisible())
+        scHint1->move(mapToGlobal(QPoint(1, height())));
 }
 
 bool TEmmetAbbreviationForm::Execute(const QPoint& topLeft, int mainHeight)
 {
     FMainHeight = mainHeight;
     FAccepted = false;
+    // The button shadow of the look in force: the system's, or the user-interface style's
+    // while one is active (its palette is then the application's). The style may have changed
+    // since the popup last showed.
+    const QColor shadow = QApplication::palette().color(QPalette::Active, QPalette::Dark);
+    for (QWidget* edge : {Shape1, Shape2})
+        static_cast<FrameEdge*>(edge)->SetColor(shadow);
     move(topLeft);
     ApplyFavouritesButton();
     show();

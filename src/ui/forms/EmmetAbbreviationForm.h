@@ -3,13 +3,15 @@
 // box with the history as its drop-down, the favourites' list (shown when the favourites
 // button is down), buttons to add and delete a favourite, and a preview of the expansion
 // shown under the popup as the user pauses typing. Enter accepts, Escape or a click
-// elsewhere cancels. The popup is made once per window and only hidden between uses.
+// elsewhere cancels. The popup is made once per window and only hidden between uses. It has
+// no window frame: two one-pixel edges on its right and bottom set it off from the editor.
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -40,10 +42,16 @@ public:
     QToolButton* btnAdd = nullptr;
     QToolButton* btnDel = nullptr;
     QLabel* scHint1 = nullptr;
+    // The frame's right and bottom edges.
+    QWidget* Shape1 = nullptr;
+    QWidget* Shape2 = nullptr;
+    // The colour the edges are drawn in, taken each time the popup shows.
+    QColor FrameColor() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Accept();
