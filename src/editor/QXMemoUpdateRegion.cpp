@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -58,7 +59,7 @@ int TQXCustomMemo::RegionChangeClass(int line)
         GetUpLineStyle(line + 1, 0, -1, N, true);
     }
 
-    const TAttribute& la = *FLines->GetLineAttribute(line);
+    const TAttribute& la = FLines->ReadLineAttribute(line);
     int r = 0;
     if (!S.RegionStyles.empty()) {
         const TRegionStyle& last = S.RegionStyles.back();
@@ -84,7 +85,7 @@ int TQXCustomMemo::RegionChangeClass(int line)
     if (r != 0)
         return r;
     if (line > 0) {
-        const TAttribute& above = *FLines->GetLineAttribute(line - 1);
+        const TAttribute& above = FLines->ReadLineAttribute(line - 1);
         if (above.NodeEnd() != above.TempNodeEnd())
             return 2;
     }
@@ -97,9 +98,15 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         return;
     if (FRegionNodes) {
         const bool known = bForce || line < 0;
+        const std::uint64_t changedBefore = FLines->GetChangedRows().Mark;
         const int change = known ? 1 : RegionChangeClass(line);
+        // The check cleared the fold twins of the edited rows, which counts them as changed:
+        // the scan puts them back. Left to wait, their record would join that of the next
+        // edit anywhere else in the document, and the scan after that edit would go through
+        // every row between the two.
+        const bool twinsCleared = !known && FLines->GetChangedRows().Mark != changedBefore;
         const bool onRow = line >= 0 && line < FLines->Count() && FAllowNodes;
-        const TAttribute* la = onRow ? FLines->GetLineAttribute(line) : nullptr;
+        const TAttribute* la = onRow ? &FLines->ReadLineAttribute(line) : nullptr;
         if (change == 1 && la) {
             if (la->NodeHead() && la->NodeClosed())
                 ToggleNode(line, false, true);
@@ -108,7 +115,7 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         } else if (change == 3 && la && la->Rgn_Begin() && la->Rgn_Closed()) {
             ToggleRegion(line, false, true);
         }
-        if (change != 0)
+        if (change != 0 || twinsCleared)
             SetUpdateFolding(true);
     }
     if (FHtml || FXML)
