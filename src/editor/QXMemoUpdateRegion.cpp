@@ -9,7 +9,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -98,13 +98,12 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         return;
     if (FRegionNodes) {
         const bool known = bForce || line < 0;
-        const std::uint64_t changedBefore = FLines->GetChangedRows().Mark;
         const int change = known ? 1 : RegionChangeClass(line);
-        // The check cleared the fold twins of the edited rows, which counts them as changed:
-        // the scan puts them back. Left to wait, their record would join that of the next
-        // edit anywhere else in the document, and the scan after that edit would go through
-        // every row between the two.
-        const bool twinsCleared = !known && FLines->GetChangedRows().Mark != changedBefore;
+        // Rows changed since the fold scan last took them (the edit's, and those whose fold
+        // marks the check cleared) are the next scan's to go through, whatever the check
+        // found. Left to wait, their record would join that of the next edit anywhere else
+        // in the document, and the scan after that edit would go through every row between.
+        const bool rowsChanged = FLines->GetChangedRows().First != std::numeric_limits<int>::max();
         const bool onRow = line >= 0 && line < FLines->Count() && FAllowNodes;
         const TAttribute* la = onRow ? &FLines->ReadLineAttribute(line) : nullptr;
         if (change == 1 && la) {
@@ -115,7 +114,7 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         } else if (change == 3 && la && la->Rgn_Begin() && la->Rgn_Closed()) {
             ToggleRegion(line, false, true);
         }
-        if (change != 0 || twinsCleared)
+        if (change != 0 || rowsChanged)
             SetUpdateFolding(true);
     }
     if (FHtml || FXML)
