@@ -134,8 +134,9 @@ struct Window {
         return *form->MemoHost();
     }
 
-    // Until the background thread has nothing left to rescan or fold, or Ms milliseconds
-    // have passed (false then).
+    // Until the background thread has nothing left to rescan or fold, no scan of it runs and
+    // what it handed over has run, or Ms milliseconds have passed (false then). A scan takes
+    // its request when it starts, so the requests alone fall silent while it still runs.
     bool WaitForThread(int Ms = 3'600'000)
     {
         QElapsedTimer timer;
@@ -144,11 +145,19 @@ struct Window {
         // time is what it spends on work handed to it.
         QTimer tick;
         tick.start(2);
-        for (;;) {
+        auto settled = [this] {
             TQXMemo* memo = form->MemoHost()->Memo();
             const auto& s = memo->ThreadState();
-            if (!s.FUpdateSyntax && !s.FUpdateFolding)
-                return true;
+            const TBackgroundThread* thread = memo->BkThread();
+            return !s.FUpdateSyntax && !s.FUpdateFolding && !(thread && thread->Running());
+        };
+        for (;;) {
+            if (settled()) {
+                // The hand-overs the last pass queued run now; they may ask for more.
+                QCoreApplication::processEvents();
+                if (settled())
+                    return true;
+            }
             if (timer.elapsed() > Ms)
                 return false;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

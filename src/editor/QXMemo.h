@@ -994,7 +994,8 @@ public:
     // A scan's reference to a row's attribute, used under the buffer's lock: a row without an
     // attribute of its own is written through a copy that the buffer may let the row share
     // (TQXMemoStrings::StoreLineAttribute). From the background thread (bThread) nothing is
-    // written once the editor halts the thread or closes.
+    // written once the editor halts the thread or closes. A scan must change no row's
+    // Wrapped or Hidden flag through it.
     zelvo::RowAttributeRef ScanAttribute(int Row, bool bThread);
     void SetLineAttributes(int Index, const TAttribute* Value);
     void ConvertAsciiLinesToString();

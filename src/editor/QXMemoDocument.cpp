@@ -67,8 +67,12 @@ zelvo::RowAttributeRef TQXCustomMemo::ScanAttribute(int Row, bool bThread)
         if (bThread)
             return {current,
                     zelvo::RowAttributeRef::Owner([this, Row] { return GetLineAttributesFromThread(Row); })};
+        // A scan writes no row's Wrapped or Hidden flag: the row's own attribute is taken
+        // without cutting back the indexes of row starts, which a paint clearing the marks of
+        // the rows in view near the top would cut back there, and the next char offset near
+        // the end (the status bar's, after Ctrl+End) walked every row below them again.
         return {current,
-                zelvo::RowAttributeRef::Owner([this, Row] { return FLines->GetLineAttribute(Row); })};
+                zelvo::RowAttributeRef::Owner([this, Row] { return FLines->OwnLineAttribute(Row); })};
     }
     return {current, zelvo::RowAttributeRef::Store([this, Row, bThread](const TAttribute& Value) {
                 if (!bThread || (!FClosing && !FHaltBkThread && FLines))

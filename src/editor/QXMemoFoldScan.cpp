@@ -271,6 +271,7 @@ private:
     static int LevelOf(const RowFacts& f) { return std::clamp(f.tempLevel + 1, 1, kMaxLevel); }
 
     int LineCommentAt(std::u16string_view s, int p) const;
+    int FirstLineComment(std::u16string_view s) const;
     bool IsCommentRow(int row, CommentMode mode);
     bool CommentRegionMarker(std::u16string_view s) const;
     bool Ignorable(int row);
@@ -304,6 +305,7 @@ private:
     bool case_ = false;
     bool broken_ = false;
     TNodes node_; // the default definition: the syntax's default begin and end texts
+    std::vector<std::u16string_view> lineComments_; // into the set's lists
     // The current namespace, class and method folds, each with the enclosing ones under it.
     std::array<std::vector<TNodeLevelInfo>, 3> records_;
     std::array<std::pair<int, std::u16string>, 4> texts_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
@@ -328,17 +330,20 @@ const std::u16string& FoldScan::Text(int row)
 // may hold several markers separated by "|"); 0 when none stands there.
 int FoldScan::LineCommentAt(std::u16string_view s, int p) const
 {
-    for (const std::u16string* list : {&set_->FLineCommentA, &set_->FLineCommentB}) {
-        std::u16string_view rest = *list;
-        while (!rest.empty()) {
-            const auto bar = rest.find(u'|');
-            const std::u16string_view marker = rest.substr(0, bar);
-            rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
-            if (scan::MatchAt(s, p, marker))
-                return static_cast<int>(marker.size());
-        }
-    }
+    for (const std::u16string_view marker : lineComments_)
+        if (scan::MatchAt(s, p, marker))
+            return static_cast<int>(marker.size());
     return 0;
+}
+
+// The first column where a line-comment marker stands; 0 when none does.
+int FoldScan::FirstLineComment(std::u16string_view s) const
+{
+    int first = 0;
+    for (const std::u16string_view marker : lineComments_)
+        if (const int at = scan::Find(s, marker, 1); at > 0 && (first == 0 || at < first))
+            first = at;
+    return first;
 }
 
 // A row that begins (in column 1) with the row-start id or end of one of the comment-region
@@ -440,10 +445,7 @@ std::optional<int> FoldScan::CommentBlock(int row)
             closing = close;
         }
     }
-    int lineComment = 0;
-    for (int p = 1; p <= static_cast<int>(s.size()) && lineComment == 0; ++p)
-        if (LineCommentAt(s, p) > 0)
-            lineComment = p;
+    const int lineComment = FirstLineComment(s);
     if (start > 0 && (lineComment == 0 || lineComment > start)) {
         // An opener inside a string or behind a comment opens nothing.
         if (!rows_.code(row, start))
@@ -1018,6 +1020,16 @@ bool FoldScan::UseSetOf(int row)
         case_ = set->FNodeOpt_Case;
         node_.wStart = set->FNodeOpt_DefaultBegin;
         node_.wEnd = set->FNodeOpt_DefaultEnd;
+        // The line-comment markers: the first list's, then the second's; each may hold
+        // several separated by "|".
+        lineComments_.clear();
+        for (const std::u16string* list : {&set->FLineCommentA, &set->FLineCommentB})
+            for (std::u16string_view rest = *list; !rest.empty();) {
+                const auto bar = rest.find(u'|');
+                if (bar != 0)
+                    lineComments_.push_back(rest.substr(0, bar));
+                rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
+            }
     }
     return set != nullptr;
 }
@@ -1247,7 +1259,7 @@ public:
     // The row's twins as the scan left them so far.
     void Twins(int Row, RowFacts& f) const
     {
-        if (const auto it = entries_.find(Row); it != entries_.end()) {
+        if (const auto it = Find(Row); it != entries_.end()) {
             f.tempHead = it->second.TempNodeHead();
             f.tempEnd = it->second.TempNodeEnd();
             f.tempEndBefore = it->second.TempNodeEndBefore();
@@ -1262,6 +1274,12 @@ public:
     TAttribute& Entry(int Row)
     {
         auto [it, made] = entries_.try_emplace(Row);
+        if (made && Row >= first_) {
+            const auto at = static_cast<std::size_t>(Row - first_);
+            if (at >= entered_.size())
+                entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
+            entered_[at] = true;
+        }
         if (made) {
             TAttribute& e = it->second;
             RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
@@ -1272,7 +1290,7 @@ public:
     }
     void SetLevel(int Row, std::int8_t Value)
     {
-        if (const auto it = entries_.find(Row); it != entries_.end()) {
+        if (const auto it = Find(Row); it != entries_.end()) {
             it->second.TempNodeLevel = Value;
         } else if (Row >= first_) {
             // Grown as folds reach further: a scan of a few rows allocates for those only.
@@ -1285,7 +1303,7 @@ public:
     // Brings the row's twins to the plan where they differ; false when they were so already.
     template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make) const
     {
-        if (const auto it = entries_.find(Row); it != entries_.end()) {
+        if (const auto it = Find(Row); it != entries_.end()) {
             if (SameTwins(it->second, Current))
                 return false;
             auto a = Make();
@@ -1308,8 +1326,25 @@ private:
                    ? levels_[static_cast<std::size_t>(Row - first_)]
                    : std::int8_t{-1};
     }
+    // The row's entry; most rows have none, and a look at a flag beside the levels answers
+    // for them without a look into the map.
+    std::unordered_map<int, TAttribute>::const_iterator Find(int Row) const
+    {
+        if (Row >= first_) {
+            const auto at = static_cast<std::size_t>(Row - first_);
+            if (at >= entered_.size() || !entered_[at])
+                return entries_.end();
+        }
+        return entries_.find(Row);
+    }
+    std::unordered_map<int, TAttribute>::iterator Find(int Row)
+    {
+        const auto it = static_cast<const FoldPlan&>(*this).Find(Row);
+        return it == entries_.cend() ? entries_.end() : entries_.find(Row);
+    }
     int first_;
     std::vector<std::int8_t> levels_;
+    std::vector<bool> entered_; // rows from first_ on that have an entry
     std::unordered_map<int, TAttribute> entries_;
 };
 

@@ -10,6 +10,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -59,7 +60,7 @@ int TQXCustomMemo::RegionChangeClass(int line)
         GetUpLineStyle(line + 1, 0, -1, N, true);
     }
 
-    const TAttribute& la = *FLines->GetLineAttribute(line);
+    const TAttribute& la = FLines->ReadLineAttribute(line);
     int r = 0;
     if (!S.RegionStyles.empty()) {
         const TRegionStyle& last = S.RegionStyles.back();
@@ -85,7 +86,7 @@ int TQXCustomMemo::RegionChangeClass(int line)
     if (r != 0)
         return r;
     if (line > 0) {
-        const TAttribute& above = *FLines->GetLineAttribute(line - 1);
+        const TAttribute& above = FLines->ReadLineAttribute(line - 1);
         if (above.NodeEnd() != above.TempNodeEnd())
             return 2;
     }
@@ -99,8 +100,13 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
     if (FRegionNodes) {
         const bool known = bForce || line < 0;
         const int change = known ? 1 : RegionChangeClass(line);
+        // Rows changed since the fold scan last took them (the edit's, and those whose fold
+        // marks the check cleared) are the next scan's to go through, whatever the check
+        // found. Left to wait, their record would join that of the next edit anywhere else
+        // in the document, and the scan after that edit would go through every row between.
+        const bool rowsChanged = FLines->GetChangedRows().First != std::numeric_limits<int>::max();
         const bool onRow = line >= 0 && line < FLines->Count() && FAllowNodes;
-        const TAttribute* la = onRow ? FLines->GetLineAttribute(line) : nullptr;
+        const TAttribute* la = onRow ? &FLines->ReadLineAttribute(line) : nullptr;
         // A fold opened here puts the caret on its head. The row the edit left the caret on
         // keeps its trailing blanks for now: the edit's record is not in the list yet, and a
         // trim recorded before it would be undone after it, on text that is not there.
@@ -113,7 +119,7 @@ void TQXCustomMemo::UpdateRegion(int line, bool bForce, bool /*bInvalidate*/)
         } else if (change == 3 && la && la->Rgn_Begin() && la->Rgn_Closed()) {
             ToggleRegion(line, false, true);
         }
-        if (change != 0)
+        if (change != 0 || rowsChanged)
             SetUpdateFolding(true);
     }
     if (FHtml || FXML)

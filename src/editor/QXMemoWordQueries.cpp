@@ -65,9 +65,10 @@ int TQXCustomMemo::CharValueAtCursor() const
         return row[static_cast<std::size_t>(FCurX)];
     if (FCurY + 1 >= FLines->Count())
         return -1;
-    // The break that ends a row is stored on the row after it.
-    const TAttribute* next = FLines->GetLineAttribute(FCurY + 1);
-    const bool cr = next && next->LinefeedCR(), lf = next && next->LinefeedLF();
+    // The break that ends a row is stored on the row after it. Read, not taken for writing:
+    // a row given its own attribute cuts back the indexes of row starts from it.
+    const TAttribute& next = FLines->ReadLineAttribute(FCurY + 1);
+    const bool cr = next.LinefeedCR(), lf = next.LinefeedLF();
     if (cr && !lf)
         return -13;
     if (lf && !cr)

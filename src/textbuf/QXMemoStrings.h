@@ -438,7 +438,8 @@ public:
     template <class Edit> void EditLineAttribute(int Index, Edit&& edit)
     {
         EditLineAttributeWith(
-            Index, [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
+            Index,
+            [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
             &edit);
     }
     // The row's own attribute given up for the shared one of its shape when it holds nothing
@@ -462,6 +463,9 @@ public:
 
     // Accessors for the background thread (they take FLock).
     TAttribute* GetLineAttributeFromThread(int Index);
+    // The row's own attribute, made on first use, for a writer on any thread that changes
+    // neither its Wrapped nor its Hidden flag: the indexes of row starts stay as they are.
+    TAttribute* OwnLineAttribute(int Index) { return GetLineAttributeFromThread(Index); }
     std::u16string GetLineStringFromThread(int index) const;
     std::u16string GetUnwrappedLineFromThread(int index, int& nLines) const;
     // Stores the row's state and marks it valid. A state stored on the first row without a
@@ -583,6 +587,9 @@ public:
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
     void GetCharPosFromXY(int x, int y, int& pos) const;
+    // The row-start totals the index behind GetCharPosFromXY keeps (a cut-back index holds
+    // fewer, and the next offset below the cut walks the rows again).
+    std::size_t CharOffsetTotalsKept() const { return FCharRows.Kept(); }
     // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
     // increasing offsets convert without walking from the top each time).
     void GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;

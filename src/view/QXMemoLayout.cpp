@@ -157,7 +157,10 @@ void TQXCustomMemo::StoreTopLine(int Value)
     FRealTopLine = Value <= 0 ? Value : FLines->GetRealLine(Value);
     FTopLine = Value;
     FLines->TopLineCounted();
-    FTopLineObject = FHexView || FLines->Count() == 0 ? nullptr : GetLineAttributes(Value);
+    // Taken without cutting back the indexes of row starts: scrolling to the top must not
+    // make the next char offset near the end walk the whole document.
+    FTopLineObject =
+        FHexView || Value < 0 || Value >= FLines->Count() ? nullptr : FLines->OwnLineAttribute(Value);
 }
 
 void TQXCustomMemo::SetTopLine(int Value)

@@ -689,6 +689,39 @@ TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
     }
 }
 
+// An edit that moves no fold still has its rows scanned: they count as changed (and the check
+// after it cleared the twins of those inside a fold). Were the scan not asked for, that record
+// would wait and join the next edit's, and an edit at the top after one at the end would make
+// the scan go through every row between them. The thread scans only when asked, as here.
+TEST_F(FoldScanTest, AnEditThatMovesNoFoldHasItsRowsScannedBeforeTheNextEditElsewhere)
+{
+    UseC({kBraces});
+    std::vector<std::u16string> rows = Functions(2000);
+    rows.insert(rows.end(), {u"int y;", u"int z;"}); // outside every fold
+    SetText(rows);
+    memo->Options().FRegionNodes = true;
+    memo->Options().FAllowNodes = true;
+    memo->liveMarks = true;
+    memo->Scan();
+    ASSERT_EQ(memo->Scanned(), std::make_pair(0, 10002));
+    auto edit = [&](int row) {
+        memo->SetUpdateFolding(false);
+        memo->Lines()->InsertAt(row, u"x", 5);
+        memo->UpdateRegion(row, false, false);
+        if (memo->ThreadState().FUpdateFolding)
+            memo->Scan();
+    };
+    edit(9997);  // in the last function's body
+    edit(10001); // below it
+    edit(2);     // in the first function's
+    const auto [first, end] = memo->Scanned();
+    EXPECT_LE(end - first, 80) << first << "-" << end;
+    const std::string found = Twins(*memo->Lines());
+    memo->AskForEveryRow();
+    memo->Scan();
+    EXPECT_EQ(Twins(*memo->Lines()), found);
+}
+
 // Below a block that is never closed (a brace of one branch of a conditional that the other
 // branch closes, in a file of a large concatenation) every search for a block's end goes on to
 // the last row, and the rows below it hold what those searches found there. A key below it

@@ -56,9 +56,11 @@ public:
     TAttribute& Row(int r) { return *memo->Lines()->GetLineAttribute(r); }
 
 protected:
-    // Runs the refresh from a clean request state; true when a fold scan was requested.
+    // Runs the refresh from a clean request state, no row changed since the last fold scan;
+    // true when a fold scan was requested.
     bool Refresh(int line, bool bForce)
     {
+        memo->Lines()->TakeChangedRows();
         memo->SetUpdateFolding(false);
         memo->SetUpdateCodeExplorerTags(false);
         memo->SetCanUpdatePreviewFile(false);

@@ -1,6 +1,9 @@
 // The editor's text area, visible counts, top row, left column and scroll bars.
 #include "ViewMemoFixture.h"
 
+#include "CSyntax.h"
+#include "syntax/QXMemoStyles.h"
+
 #include "platform/RecordingSurface.h"
 #include "platform/Surface.h"
 #include "view/HexViewLayout.h"
@@ -552,6 +555,37 @@ TEST_F(LayoutTest, PaintingAWideRowKeepsTheLongestLineInCharsAndTheRowUnwrapped)
     EXPECT_EQ(memo->TextHostState().FMaxLength, 700) << "the row's length and the painter's headroom";
     memo->LinesChanged(false, false, true);
     EXPECT_FALSE(memo->TextHostState().FForceWrap);
+}
+
+// The status bar asks for the caret's char offset at every move, at the end of a document of
+// millions of rows too; its index of row starts keeps every row counted unless a row's Wrapped
+// or Hidden flag may change. Going to the top and painting there (the painter clears the
+// brace marks of the rows it scans again, the view keeps the top row's attribute) and reading
+// the break at the caret change neither: the index stays whole, and the next offset at the
+// end walks no row again.
+TEST_F(LayoutTest, GoingToTheTopAndPaintingThereKeepTheIndexOfRowStarts)
+{
+    TQXCustomMemoStyles set;
+    zelvo::test::SetCLexicalRules(set);
+    memo->Options().FStyles = &set;
+    SetRows(std::vector<std::u16string>(4000, u"    if (a) { b(); }"));
+    TQXMemoStrings& lines = *memo->Lines();
+    zelvo::RecordingSurface canvas(250, 350);
+    memo->Paint(canvas); // the rows in view get their brace marks, and with them their own attributes
+    memo->SetCurY(lines.Count() - 1);
+    int pos = 0;
+    lines.GetCharPosFromXY(0, lines.Count() - 1, pos);
+    const std::size_t kept = lines.CharOffsetTotalsKept();
+    ASSERT_GE(kept, 4000u / 32);
+
+    memo->SetCurY(0);
+    memo->SetCurX(static_cast<int>(lines.View(0).size()));
+    memo->SetTopLine(0);
+    memo->Paint(canvas);
+    EXPECT_EQ(memo->CharValueAtCursor(), -20) << "a CR LF break ends the row";
+    lines.GetCharPosFromXY(0, 0, pos); // an index told of a change drops its totals at the next look
+    EXPECT_EQ(lines.CharOffsetTotalsKept(), kept);
+    memo->Options().FStyles = nullptr;
 }
 
 // --- the hex view ---------------------------------------------------------------------------------------
