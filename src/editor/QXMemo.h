@@ -336,6 +336,7 @@ private:
     std::vector<LSPDiagnosticPlace> FLSPDiagnosticPlaces; // ordered by row, then list order
     std::uint64_t FLSPPlacesMark = 0; // the rows' change count they were mapped at; 0 none
     int FLSPPlacesCount = -1;
+    std::size_t FLSPPlacesCursor = 0; // where the last look-up ended
     std::vector<std::u16string> FLSPTriggerArray;
     // The places of the diagnostics starting on a row, mapped anew when rows changed.
     std::pair<const LSPDiagnosticPlace*, const LSPDiagnosticPlace*> LSPPlacesOnRow(int Row);

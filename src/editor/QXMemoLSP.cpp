@@ -393,13 +393,24 @@ TQXCustomMemo::LSPPlacesOnRow(int Row)
                              return a.Row != b.Row ? a.Row < b.Row : a.Index < b.Index;
                          });
     }
-    const auto byRow = [](const LSPDiagnosticPlace& p, int r) { return p.Row < r; };
+    // A paint asks for its rows top to bottom: the search goes on from where the last one
+    // ended while the row asked for lies a little below it.
     const auto* begin = FLSPDiagnosticPlaces.data();
     const auto* end = begin + FLSPDiagnosticPlaces.size();
-    const auto* from = std::lower_bound(begin, end, Row, byRow);
+    const auto* from = begin + std::min(FLSPPlacesCursor, FLSPDiagnosticPlaces.size());
+    if (from != begin && (from - 1)->Row >= Row)
+        from = begin;
+    for (int steps = 0; from != end && from->Row < Row; ++from) {
+        if (++steps == 8) {
+            from = std::lower_bound(from, end, Row,
+                                    [](const LSPDiagnosticPlace& p, int r) { return p.Row < r; });
+            break;
+        }
+    }
     const auto* to = from;
     while (to != end && to->Row == Row)
         ++to;
+    FLSPPlacesCursor = static_cast<std::size_t>(to - begin);
     return {from, to};
 }
 
@@ -444,9 +455,9 @@ void TQXCustomMemo::DrawDiagnosticErrors(zelvo::Surface& Canvas, int line, const
                 DiagnosticLineColor(*this, FLSPDiagnostics[static_cast<std::size_t>(p->Index)].Severity);
             color != clNone)
             Canvas.SetPenColor(ColorToRGB(color));
-        points.clear();
-        for (int x = left; x <= right; ++x)
-            points.push_back({x, base + kWave[(x - left) % 6]});
+        points.resize(static_cast<std::size_t>(right - left + 1));
+        for (int x = left, phase = 0; x <= right; ++x, phase = phase == 5 ? 0 : phase + 1)
+            points[static_cast<std::size_t>(x - left)] = {x, base + kWave[phase]};
         Canvas.Polyline(points);
     }
     Canvas.SetPenWidth(1);
