@@ -55,7 +55,7 @@ control_headers = {
     "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",
-    "emmet/EmmetText.h",
+    "emmet/EmmetText.h", "markdown/LSPPosition.h",
 }
 # Named exceptions, file by file.
 exceptions = {
@@ -66,6 +66,8 @@ exceptions = {
     "editor/QXMemoRowScan.cpp": {"syntax/ScanText.h"},
     "editor/QXMemoFoldScan.cpp": {"syntax/ScanText.h"},
     "view/QXMemoTokenizer.cpp": {"syntax/ScanText.h"},
+    # The language-server hooks build and read the protocol's records.
+    "editor/QXMemoLSP.cpp": {"markdown/LSPTypes.h"},
 }
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -119,6 +119,7 @@ editor/QXMemoKeys.cpp
 editor/QXMemoLineCommands.cpp
 editor/QXMemoLineStyles.cpp
 editor/QXMemoLinks.cpp
+editor/QXMemoLSP.cpp
 editor/QXMemoMessages.cpp
 editor/QXMemoMouse.cpp
 editor/QXMemoMove.cpp
