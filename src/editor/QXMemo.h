@@ -271,6 +271,10 @@ public:
     // platform's, which replaces the window it had.
     using LSPHoverHintFactory = std::function<std::unique_ptr<TLSPHoverHintForm>(LSPHoverHintOwner* Owner)>;
     void SetLSPHoverHintFactory(LSPHoverHintFactory Factory);
+    // Shows item's label, detail and documentation with the links in the hover window, centred
+    // on the mouse just above the row under it (below it where the screen ends above); an
+    // item whose data is "-2" is a diagnostic of severity kind.
+    void ShowLSPHoverHint(const TQXCompletionItem& item, const std::vector<TLinkItemRec>& links);
 
     // ===== colour values in the text and the colour hint =====
     // (editor/QXMemoColorValues.cpp, editor/QXMemoColorHint.cpp)

@@ -3,7 +3,10 @@
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
 #include "markdown/LSPHint.h"
+#include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
+
+#include <algorithm>
 
 class TQXCustomMemo::LSPHoverHintOwnerView final : public LSPHoverHintOwner {
 public:
@@ -85,4 +88,33 @@ void TQXCustomMemo::SetLSPHoverHintFactory(LSPHoverHintFactory Factory)
     FLSPHoverHint.reset();
     FLSPHoverHint = Factory ? Factory(FLSPHoverHintOwner.get())
                             : std::make_unique<TLSPHoverHintForm>(FLSPHoverHintOwner.get());
+}
+
+void TQXCustomMemo::ShowLSPHoverHint(const TQXCompletionItem& item, const std::vector<TLinkItemRec>& links)
+{
+    if (FClosing || !FLSPHoverHint || !EnsureCell())
+        return;
+    TLSPHoverHintForm& hint = *FLSPHoverHint;
+    hint.SetTitle(item.label);
+    hint.SetDetails(item.detail);
+    hint.SetDocumentation(item.documentationMarkup.value);
+    hint.SetLinks(links);
+    hint.UpdateHint(item.data == u"-2", item.kind);
+
+    // Centred on the mouse, not left of the editor, and ending inside its right edge.
+    const int width = hint.Width(), height = hint.Height();
+    const int right = FHost.BoundsRect().Width();
+    int left = std::max(0, FX - width / 2);
+    if (left + width > right)
+        left = right - width - 1;
+    // Just above the row under the mouse, overlapping it by 4 pixels; where that passes the
+    // screen's top (the first rows of a window at the top of the screen) just below the row.
+    const TRect area = EditorRect(true, -1);
+    const int rowTop = area.Top + std::max(0, (FY - area.Top) / FCellSize.H) * FCellSize.H;
+    int top = rowTop - height + 4;
+    if (top < FHost.ScreenWorkArea().Top)
+        top += height + FCellSize.H + 1;
+    hint.SetPosition(left, top);
+    if (!hint.Visible())
+        hint.Show();
 }

@@ -7,9 +7,21 @@
 #include <cstdint>
 #include <string>
 
-// The language server's side of an entry; only its kind, which picks the entry's image, is read.
+// The language server's side of an entry: its kind picks the entry's image; the rest is what
+// the hint beside the list and the hover window show of it.
 struct TQXCompletionItem {
     std::int32_t kind = 0;
+    std::u16string label;
+    std::u16string detail;
+    std::u16string insertText;
+    std::u16string data;          // raw JSON; "-2" marks a diagnostic shown in the hover window
+    std::u16string documentation; // raw JSON, as the server sent it
+    // The documentation read from it: kind 0 plain text, 1 Markdown.
+    struct {
+        std::int32_t kind = 0;
+        std::u16string value;
+    } documentationMarkup;
+    bool resolved = false;
 };
 
 class TQXBitmap : public TObject {
