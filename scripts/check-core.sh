@@ -56,7 +56,7 @@ control_headers = {
     "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",
-    "emmet/EmmetText.h",
+    "emmet/EmmetText.h", "markdown/LSPPosition.h",
     # The hover window the control fills and places, with its way back to the control.
     "markdown/LSPHint.h",
 }
@@ -69,6 +69,8 @@ exceptions = {
     "editor/QXMemoRowScan.cpp": {"syntax/ScanText.h"},
     "editor/QXMemoFoldScan.cpp": {"syntax/ScanText.h"},
     "view/QXMemoTokenizer.cpp": {"syntax/ScanText.h"},
+    # The language-server hooks build and read the protocol's records.
+    "editor/QXMemoLSP.cpp": {"markdown/LSPTypes.h"},
 }
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -120,6 +120,7 @@ editor/QXMemoLSPHover.cpp
 editor/QXMemoLineCommands.cpp
 editor/QXMemoLineStyles.cpp
 editor/QXMemoLinks.cpp
+editor/QXMemoLSP.cpp
 editor/QXMemoMessages.cpp
 editor/QXMemoMouse.cpp
 editor/QXMemoMove.cpp

@@ -27,6 +27,8 @@ void TQXMemo::LeaveMultiEditMode()
 
 void TQXMemo::RecordCommand(TMacroCmd Cmd, int Nr)
 {
+    // A command ends here: what it changed goes to the language server's log.
+    LSPFlushChanges();
     if (FRecordMacro && FMacroHolder)
         FMacroHolder->AddItem(Cmd, Nr, u"");
 }

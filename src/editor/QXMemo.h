@@ -53,6 +53,8 @@
 //   QXMemoLSPHover.cpp  the language-server hover window: filled, placed, its way back
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
+//   QXMemoLSP.cpp     the language-server hooks: the change log, diagnostics, trigger
+//                     strings, signature help, a completion item's update
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
 // view/
 //   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
@@ -93,6 +95,7 @@
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
 #include "editor/BraceSearch.h"
+#include "editor/DiagnosticItem.h"
 #include "editor/MemoCaretState.h"
 #include "editor/MemoCompletionState.h"
 #include "editor/MemoDocumentState.h"
@@ -131,6 +134,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,6 +152,9 @@ class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class LSPHoverHintOwner;
 struct TLinkItemRec;
+class TQXBitmap;
+class TLSPTextDocumentContentChangeEvent;
+struct TLSPCompletionItem;
 class TColorHintForm;
 class TImageHintForm;
 class TQXHintWindow;
@@ -276,6 +283,82 @@ public:
     // item whose data is "-2" is a diagnostic of severity kind.
     void ShowLSPHoverHint(const TQXCompletionItem& item, const std::vector<TLinkItemRec>& links);
 
+    // ===== language-server hooks (editor/QXMemoLSP.cpp) =====
+    // While LSPSyncronized is on, every change of the document is logged as change events in
+    // the protocol's form: each replaces whole lines of the text as it stood after the events
+    // before it, so that a copy of the text kept in step with the log stays equal to the
+    // document. The events of one editing operation are logged when it ends, and
+    // OnMemoChange then fires once; reading the log brings it up to date first.
+    bool LSPSyncronized() const { return FLSPSyncronized; }
+    void SetLSPSyncronized(bool Value);
+    const std::vector<std::unique_ptr<TLSPTextDocumentContentChangeEvent>>& MemoChanges();
+    // The events logged so far, handed over: the log is empty afterwards.
+    std::vector<std::unique_ptr<TLSPTextDocumentContentChangeEvent>> TakeMemoChanges();
+    // The recorders: rows startY..endY changed in place, inserted or removed; All: the whole
+    // document replaced. bChangeEvent fires OnMemoChange. Each line's text is followed by the
+    // break that ends it, the document's last line by none.
+    void LSPMemoChangeSet(int startY, int endY, bool bChangeEvent);
+    void LSPMemoChangeInsert(int startY, int endY, bool bChangeEvent);
+    void LSPMemoChangeDelete(int startY, int endY, bool bChangeEvent);
+    void LSPMemoChangeAll();
+    // Logs what changed since the log was last brought up to date and fires OnMemoChange when
+    // anything did: the end of an editing operation.
+    void LSPFlushChanges();
+    // A text edit from the server, undone by one undo.
+    void ApplyChange(const std::u16string& newText, const TLSPRange& range);
+    // The document's diagnostics, owned by the editor; the host replaces them.
+    const std::vector<TDiagnosticItem>& LSPDiagnostics() const { return FLSPDiagnostics; }
+    void SetLSPDiagnostics(std::vector<TDiagnosticItem> Items);
+    // The wavy underlines of the diagnostics that start on a row.
+    void DrawDiagnosticErrors(zelvo::Surface& Canvas, int line, const TRect& lineRect);
+    // The gutter's hint for a row: one entry per diagnostic starting there, joined by CR LF.
+    std::u16string GetDiagnosticErrorAtLine(int line);
+    // The mark colour of a row (cx 0: any diagnostic starting there, else one covering column
+    // cx); clNone without one.
+    TColor GetLSPDiagnosticColorAt(int line, int cx);
+    // The messages of the diagnostics starting on unwrapped line `line` (cx 0: all, each
+    // followed by CR LF; else the first covering cx).
+    std::u16string GetLSPDiagnosticMessageAt(int line, int cx) const;
+    // A copy of the last diagnostic under the mouse, or nothing.
+    std::optional<TDiagnosticItem> IsMouseOnDiagnostics();
+    // The severity's colour blended half with the background; clNone for other severities.
+    TColor DiagnosticSeverityColor(int Severity) const;
+    // Strings whose typing asks for completion besides the syntax's trigger characters.
+    void SetLSPTriggerArray(const std::vector<std::u16string>& Arr) { FLSPTriggerArray = Arr; }
+    const std::vector<std::u16string>& LSPTriggerArray() const { return FLSPTriggerArray; }
+    // The signatures of a signature help shown as the parameter hint.
+    void ShowSignatureHelp(const std::vector<std::u16string>& AList);
+    // The open list's entry for AItem takes its detail and documentation, and its hint shows.
+    void UpdateCompletionItem(const TLSPCompletionItem& AItem);
+
+private:
+    struct LSPChangeLog;
+    struct LSPChangeLogDeleter {
+        void operator()(LSPChangeLog* Log) const;
+    };
+    // A diagnostic's start mapped to rows: its row and the columns there, by row.
+    struct LSPDiagnosticPlace {
+        int Row = 0;
+        int StartColumn = 0; // 1-based
+        int EndColumn = 0;
+        int Index = 0; // in FLSPDiagnostics
+    };
+    bool FLSPSyncronized = false;
+    std::unique_ptr<LSPChangeLog, LSPChangeLogDeleter> FLSPLog;
+    std::vector<TDiagnosticItem> FLSPDiagnostics;
+    std::vector<LSPDiagnosticPlace> FLSPDiagnosticPlaces; // ordered by row, then list order
+    std::uint64_t FLSPPlacesMark = 0; // the rows' change count they were mapped at; 0 none
+    int FLSPPlacesCount = -1;
+    std::vector<std::u16string> FLSPTriggerArray;
+    // The places of the diagnostics starting on a row, mapped anew when rows changed.
+    std::pair<const LSPDiagnosticPlace*, const LSPDiagnosticPlace*> LSPPlacesOnRow(int Row);
+    bool LSPRecording() const;
+    // The whole lines from the one holding firstRow through the one whose first row is at or
+    // before lastRow, as the log writes them.
+    std::u16string LSPLinesText(int firstRow, int lastRow) const;
+    void LSPRecord(TLSPRange Range, std::u16string Text, std::uint32_t RangeLength, bool bChangeEvent);
+
+public:
     // ===== colour values in the text and the colour hint =====
     // (editor/QXMemoColorValues.cpp, editor/QXMemoColorHint.cpp)
     // Boxes behind the colour values of the text; on only for the syntaxes the host names.
@@ -1617,8 +1700,6 @@ public:
     void DrawSyncEditFrames(zelvo::Surface& Canvas, int line, TDrawMode Mode, const TRect& Rect);
     // The selections and carets of the extra carets on a row.
     void DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInRect, const TRect& RowRect);
-    // The language-server diagnostics of a row: the list stays empty, so nothing is drawn.
-    void DrawDiagnosticErrors(int line, const TRect& RowRect);
     // True when every character of Text before Position is a tab, a space or a middle dot and
     // the one at Position is not (or Position is just past Limit).
     static bool IsBlankPrefix(std::u16string_view Text, int Position, int Limit);
@@ -1811,7 +1892,8 @@ public:
     // abbreviation; bWordInText: a word of the document), beside the list; with AString
     // empty it explains the code under the pointer (the code hint) or previews the image whose
     // file name is there. Nothing while closing or with both hints switched off.
-    void ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText);
+    void ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText,
+                             TObject* Item = nullptr);
     // The balloon with Title in bold over Value, right of the caret.
     void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value);
     void HideAbbreviationHint();
@@ -1895,6 +1977,8 @@ private:
     struct HelpInsightRun;
     class ImageHintOwnerView;
     bool PlaceHelpBesideList(HelpInsightRun& r);
+    // A language server's item: its text, detail and documentation.
+    void LSPItemHelpInsight(HelpInsightRun& r, TQXBitmap& Item);
     bool PrepareCodeHint(HelpInsightRun& r, std::u16string& Text);
     bool ShowImagePathHint(HelpInsightRun& r);
     void CssHelpInsight(HelpInsightRun& r, const std::u16string& Text);

@@ -85,9 +85,11 @@ bool TQXCustomMemo::IsTriggerChar(char16_t ch, bool bSkipSyntaxChars) const
 {
     if (!FStyles || ch == 0)
         return false;
-    // The language server's trigger characters would follow; none are ever given.
-    return !bSkipSyntaxChars && (ch == FStyles->FAutoCompleteCharA || ch == FStyles->FAutoCompleteCharB ||
-                                 ch == FStyles->FAutoCompleteCharC);
+    if (!bSkipSyntaxChars && (ch == FStyles->FAutoCompleteCharA || ch == FStyles->FAutoCompleteCharB ||
+                              ch == FStyles->FAutoCompleteCharC))
+        return true;
+    return std::find(FLSPTriggerArray.begin(), FLSPTriggerArray.end(), std::u16string(1, ch)) !=
+           FLSPTriggerArray.end();
 }
 
 void TQXCustomMemo::OnAutoCompleteTimer()
@@ -684,6 +686,6 @@ void TQXCustomMemo::OnAutoCompletionHintTimer()
     FAutoCompletionHintTimer->SetEnabled(false);
     text = text.substr(0, text.find(u'('));
     const TQXBitmap* item = dynamic_cast<const TQXBitmap*>(object);
-    ShowHelpInsightHint(text, item && item->IsEmmet, object == nullptr);
+    ShowHelpInsightHint(text, item && item->IsEmmet, object == nullptr, object);
     FHelpInsightString = text;
 }

@@ -97,7 +97,8 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
 
     if (!FLeftButtonDown) {
         int row = FoldMarkUnderMouse();
-        if (row < 0 && FAllowFoldHint) {
+        int band = -1;
+        if (row < 0 && (FAllowFoldHint || !LSPDiagnostics().empty())) {
             // The gutter band left of the fold squares of the row under the point.
             const TRect area = EditorRect(true, -1);
             const int H = std::max(FCellSize.H, 1);
@@ -106,12 +107,18 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             const int top = area.Top + (line - FTopLine) * H;
             if (line >= 0 && line < FLines->Count() &&
                 PointInRectIncl({X, Y}, {1, top, area.Left - FMargin - s, top + H}))
-                row = line;
+                band = line;
         }
+        // Over the band a row's diagnostics are named; the hint naming them goes elsewhere.
+        const std::u16string diagnostics = band >= 0 ? GetDiagnosticErrorAtLine(band) : std::u16string();
+        if (row < 0 && FAllowFoldHint && diagnostics.empty())
+            row = band;
         // A hint for another row goes first: the hint never lists a fold the mouse left.
-        if (row != FFoldHint.Row)
+        if (row != FFoldHint.Row || (FFoldHint.Row < 0 && diagnostics.empty()))
             HideFoldHint();
-        if (row >= 0)
+        if (!diagnostics.empty())
+            ShowFoldHint(band, diagnostics);
+        else if (row >= 0)
             ShowFoldHint(row);
         // The colour hint follows once the pointer rests.
         FColorHintTimer->Restart();

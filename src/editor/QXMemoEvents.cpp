@@ -9,6 +9,7 @@
 #include "view/QXHintWindow.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 namespace {
@@ -254,6 +255,16 @@ void TQXCustomMemo::WndProc(TMessage& Message)
 {
     if (FClosing)
         return;
+    // What the message changed goes to the language server's log once it is handled (not
+    // while a failure leaves it: the host reports that one).
+    struct FlushAfter {
+        TQXCustomMemo& Memo;
+        ~FlushAfter() noexcept(false)
+        {
+            if (Memo.FLSPSyncronized && !Memo.FClosing && std::uncaught_exceptions() == 0)
+                Memo.LSPFlushChanges();
+        }
+    } flush{*this};
     // Whatever emptied the buffer (the host may set its text directly), input finds a row.
     EnsureRow();
     // Input may give the background thread work; its own repaints and timers do not.

@@ -50,6 +50,7 @@ public:
         if (step.Inc > 0)
             --step.Inc;
     }
+    TColor DiagnosticColorAt(int Row) override { return m.GetLSPDiagnosticColorAt(Row, 0); }
     void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect) override
     {
         m.DrawFoldMarker(Canvas, Color, State, Kind, Rect);

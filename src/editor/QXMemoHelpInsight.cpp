@@ -122,6 +122,7 @@ struct TQXCustomMemo::HelpInsightRun {
     std::u16string AString;
     bool item = false; // beside the completion list; else the code under the pointer
     bool emmet = false, wordInText = false;
+    bool lsp = false; // a language server's completion item
     TQXCustomMemoStyles* set = nullptr;
     TStyle state;
     int row = -1, line = -1, column = -1; // the pointer's (the caret's for an item)
@@ -174,7 +175,8 @@ void TQXCustomMemo::ImageHintKey(std::uint32_t Msg, std::uintptr_t Key)
 
 // --- the main sequence -------------------------------------------------------------------------
 
-void TQXCustomMemo::ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText)
+void TQXCustomMemo::ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText,
+                                        TObject* Item)
 {
     if (FClosing || (!FEnableCodeHint && !FEnableImageHint) || FLines->Count() == 0 || !EnsureCell())
         return;
@@ -189,6 +191,13 @@ void TQXCustomMemo::ShowHelpInsightHint(const std::u16string& AString, bool bEmm
     form.FHeaderNr = 1;
     form.FCodeStart = -1;
     form.FTextHint = false;
+
+    auto* lsp = dynamic_cast<TQXBitmap*>(Item);
+    if (lsp && (lsp->IsCompletionItem || !lsp->Item.detail.empty())) {
+        r.lsp = true;
+        LSPItemHelpInsight(r, *lsp);
+        return;
+    }
 
     std::u16string text;
     if (r.item) {
@@ -231,6 +240,51 @@ void TQXCustomMemo::ShowHelpInsightHint(const std::u16string& AString, bool bEmm
     PlaceHelpInsight(r);
 }
 
+void TQXCustomMemo::LSPItemHelpInsight(HelpInsightRun& r, TQXBitmap& Item)
+{
+    TQXCompletionItem& item = Item.Item;
+    if (Item.IsCompletionItem && !item.resolved && item.detail.empty() &&
+        item.documentationMarkup.value.empty() && OnMemoCompletionResolveLSP)
+        OnMemoCompletionResolveLSP(this, item);
+    std::u16string code;
+    if (r.item ? !PlaceHelpBesideList(r) : !PrepareCodeHint(r, code))
+        return;
+    if (!r.item) {
+        const int first = FLeftCol * FCellSize.W;
+        r.left = std::max(first + FX - r.rect.Left - r.width / 2, first);
+    }
+    std::vector<std::u16string>& lines = r.lines;
+    if (r.item)
+        lines.push_back(r.AString);
+    if (!item.detail.empty()) {
+        // A detail breaks at the two characters "\n" and at the line breaks a server sends.
+        std::u16string detail = item.detail;
+        for (std::size_t at = 0; (at = detail.find(u"\r\n", at)) != std::u16string::npos;)
+            detail.replace(at, 2, u"\n");
+        std::u16string_view rest = detail;
+        for (;;) {
+            const std::size_t marked = rest.find(u"\\n"), lf = rest.find(u'\n');
+            const std::size_t at = std::min(marked, lf);
+            lines.emplace_back(rest.substr(0, at));
+            if (at == std::u16string_view::npos)
+                break;
+            rest.remove_prefix(at + (at == marked ? 2 : 1));
+        }
+        if (r.item)
+            lines.emplace_back();
+    }
+    if (!item.documentationMarkup.value.empty())
+        lines.push_back(item.documentationMarkup.value);
+    if (lines.empty())
+        return;
+    r.textHint = true;
+    TQXHintWindow& form = *FHintForm;
+    form.list = lines;
+    form.Active = 10;
+    LayoutHelpInsight(r);
+    PlaceHelpInsight(r);
+}
+
 bool TQXCustomMemo::PlaceHelpBesideList(HelpInsightRun& r)
 {
     r.set = StyleAtCursor();
@@ -238,7 +292,7 @@ bool TQXCustomMemo::PlaceHelpBesideList(HelpInsightRun& r)
         return false;
     if (!r.set->FSyntaxName.empty() && r.set->FHintParameter.Parameters().Count() == 0)
         r.set->LoadHintList();
-    if (r.set->FHintParameter.Parameters().Count() == 0)
+    if (r.set->FHintParameter.Parameters().Count() == 0 && !r.lsp)
         return false;
     r.line = FCurY;
     r.column = FCurX;

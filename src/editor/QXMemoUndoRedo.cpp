@@ -30,6 +30,7 @@ void TQXCustomMemo::Undo()
         ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
+    LSPFlushChanges();
 }
 
 void TQXCustomMemo::Redo()
@@ -39,6 +40,7 @@ void TQXCustomMemo::Redo()
         ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
+    LSPFlushChanges();
 }
 
 bool TQXCustomMemo::CanUndo() const

@@ -93,6 +93,11 @@ void MemoUndoView::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
     memo_.ClearAndSetModified(bClear, bOnlyIfModified);
 }
 
+void MemoUndoView::WholeTextReplaced()
+{
+    memo_.LSPMemoChangeAll();
+}
+
 void MemoUndoView::Repaint()
 {
     memo_.Invalidate();

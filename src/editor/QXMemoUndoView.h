@@ -38,6 +38,7 @@ public:
     void WorkProgress(std::ptrdiff_t Done, std::ptrdiff_t Total) override;
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
     void Repaint() override;
+    void WholeTextReplaced() override;
 
     bool AutoIndentFlag() const override;
     void SetAutoIndentFlag(bool Value) override;

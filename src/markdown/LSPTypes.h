@@ -2,24 +2,13 @@
 // The language-server protocol's records that the editor builds and reads: positions, ranges,
 // edits, commands, markup, completion items, code lenses and the change events it logs. Each
 // member is named as the protocol names it, since that name is its JSON member's.
+#include "markdown/LSPPosition.h"
 #include "markdown/LSPSerializer.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Zero-based line and UTF-16 column.
-struct TLSPPosition {
-    std::uint32_t line = 0;
-    std::uint32_t character = 0;
-};
-
-// end is exclusive.
-struct TLSPRange {
-    TLSPPosition start;
-    TLSPPosition end;
-};
 
 struct TLSPCommand {
     std::u16string title;

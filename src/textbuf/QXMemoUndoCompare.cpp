@@ -147,6 +147,7 @@ void TDiffModeUndo::PutText(const std::u16string& Text, bool bAttributes)
     if (FMasterMemo) {
         FMasterMemo->ClearLineStylesFrom(0);
         FMasterMemo->Repaint();
+        FMasterMemo->WholeTextReplaced();
     }
 }
 

@@ -49,6 +49,9 @@ public:
     virtual void WorkProgress(std::ptrdiff_t /*Done*/, std::ptrdiff_t /*Total*/) {}
     virtual void ClearAndSetModified(bool bClear, bool bOnlyIfModified) = 0;
     virtual void Repaint() = 0;
+    // The record put the whole text back: a language server is given it whole. Nothing by
+    // default.
+    virtual void WholeTextReplaced() {}
 
     // --- editor flags that a replay switches around itself ---------------------------
     virtual bool AutoIndentFlag() const = 0; // the field, not the property: no side effects

@@ -61,6 +61,8 @@ public:
     virtual void FoldMarkerFadeStep() = 0;
     // A fold marker of the given kind, open (State 2) or closed (1), centred in Rect.
     virtual void DrawFoldMarker(Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect) = 0;
+    // The colour of the mark of a diagnostic that starts on the row; clNone for none.
+    virtual TColor DiagnosticColorAt(int Row) { return (void)Row, clNone; }
 };
 
 } // namespace zelvo

@@ -341,6 +341,16 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
             bmp->SetBrushColor(bar);
             bmp->FillRect({barLeft, Rect.Top, barLeft + C, Rect.Bottom});
         }
+        // A diagnostic's mark: a square inside the row at the gutter's left edge, framed in its
+        // colour blended again with the background, over the change bar of a narrow gutter.
+        if (const TColor mark = Host.DiagnosticColorAt(Line); mark != clNone) {
+            const int side = std::max(Rect.Height() - 4, 2);
+            const TRect box{left + 2, Rect.Top + 2, left + 2 + side, Rect.Top + 2 + side};
+            bmp->SetBrushColor(mark);
+            bmp->FillRect(box);
+            bmp->SetBrushColor(BlendColors(mark, Host.ViewState().FBkColor, 50));
+            bmp->FrameRect(box);
+        }
         if (Settings().FDisplayWrapMarkers && (Host.WordWrap() || Host.ForceWrap()) && Attr.Wrapped()) {
             const std::u16string mark(1, kWrapMark);
             const int right = fold ? W - F - 2 : W - 2;

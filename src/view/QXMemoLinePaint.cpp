@@ -41,11 +41,6 @@ bool TQXCustomMemo::IsBlankPrefix(std::u16string_view Text, int Position, int Li
            !IsBlankChar(Text[static_cast<std::size_t>(Position)]);
 }
 
-void TQXCustomMemo::DrawDiagnosticErrors(int, const TRect&)
-{
-    // The language-server diagnostics are kept empty: nothing to underline.
-}
-
 int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode,
                             const TRect& Rect, bool bInRect, int /*WrapPart*/)
 {
@@ -267,7 +262,7 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         DrawIndentLines(Canvas, line, state, S.RowRect);
         if (enabled)
             DrawSpellingUnderlines(S);
-        DrawDiagnosticErrors(line, S.RowRect);
+        DrawDiagnosticErrors(Canvas, line, S.RowRect);
         // A bordered control closes its rows with a shadow line down their right edge.
         if (FBorderStyle != bsNone) {
             Canvas.SetPenColor(ColorToRGB(clBtnShadow));

@@ -12,13 +12,19 @@
 // the sessions paint through a syntax's tokenizer); the control's invariants after every step, then undo of
 // everything must give the starting text and redo back to the end the text the session ended with.
 #include "EditingSession.h"
+#include "LinesWithBreaks.h"
 #include "MessageDriver.h"
+
+#include "markdown/LSPTypes.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -61,6 +67,62 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
 TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
 {
     RunSessions(20240611, {});
+}
+
+// With the language server's change log on, over a document with CR LF, LF and CR breaks and
+// none at its end: after every step (keys, mouse, paste, the line commands and sorts,
+// replace all, undo and redo, and the undo of everything and its redo) the text as it was
+// when the log came on, with every logged change applied in order, is the document.
+TEST(RandomEditingSession, TheChangeLogKeepsTheServersCopyInStep)
+{
+    constexpr std::size_t kActionBytes = 160;
+    std::u16string server;
+    zelvo::fuzz::SessionSettings settings;
+    settings.setUp = [&server](zelvo::fuzz::MessageDriver& d) {
+        TQXMemo& memo = d.Memo();
+        const bool wrap = memo.WordWrap();
+        if (wrap)
+            memo.SetWordWrap(false);
+        memo.SetLetRefresh(false); // an emptied buffer would get a row of its own
+        zelvo::test::SetLinesWithBreaks(
+            *memo.Lines(), u"one\r\n\ttwo three\nfour\rfive six seven eight nine ten eleven twelve "
+                           u"thirteen fourteen fifteen sixteen\r\n\r\nb a\nlast line");
+        memo.SetLetRefresh(true);
+        if (wrap)
+            memo.SetWordWrap(true);
+        memo.PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
+        memo.GetInternalUndoList()->Clear();
+        memo.SetLSPSyncronized(true);
+        server = zelvo::test::TextWithBreaks(*memo.Lines());
+    };
+    settings.afterStep = [&server](zelvo::fuzz::MessageDriver& d) {
+        for (const auto& e : d.Memo().TakeMemoChanges()) {
+            const std::size_t from =
+                zelvo::test::PositionOffset(server, e->range.start.line, e->range.start.character);
+            const std::size_t to =
+                zelvo::test::PositionOffset(server, e->range.end.line, e->range.end.character);
+            if (to < from)
+                throw std::runtime_error("a logged change ends before it starts");
+            server.replace(from, to - from, e->text);
+        }
+        if (server != zelvo::test::TextWithBreaks(*d.Memo().Lines()))
+            throw std::runtime_error(
+                "the server's copy \"" + zelvo::fuzz::Narrow(server) + "\" differs from the document \"" +
+                zelvo::fuzz::Narrow(zelvo::test::TextWithBreaks(*d.Memo().Lines())) + "\"");
+    };
+    std::mt19937 rng(20261214);
+    for (unsigned modes = 0; modes < 8; ++modes) { // word wrap, overwrite, column mode
+        for (int i = 0; i < 2 * SessionsPerSetting(); ++i) {
+            std::vector<std::uint8_t> bytes{0, static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
+            while (bytes.size() < 2 + kActionBytes)
+                bytes.push_back(static_cast<std::uint8_t>(rng()));
+            const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
+            EXPECT_EQ(broken, "") << "modes " << modes << ", session " << i << "\nshrunk: "
+                                  << (broken.empty() ? ""
+                                                     : zelvo::fuzz::ShrinkEditingSession(
+                                                           bytes.data(), bytes.size(), settings));
+        }
+    }
 }
 
 // Binary documents, loaded as the window opens a binary file (their line breaks are bytes of
