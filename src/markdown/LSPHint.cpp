@@ -303,11 +303,13 @@ std::u16string TLSPHoverHintForm::RichTextCaption() const
         if (!AttributeValue(tag, u"name").empty())
             style += u"font-family:'" + family + u"';";
         out += u"<span style=\"" + style + u"\">";
-        if (end == std::u16string::npos)
-            return out;
-        from = end + 1;
+        from = end == std::u16string::npos ? FCaption.size() : end + 1;
     }
     out.append(FCaption, from);
+    // The line breaks after each paragraph and block of code are the spacing: the label's own
+    // margins around them would double it.
+    ReplaceAll(out, u"<p>", u"<p style=\"margin-top:0;margin-bottom:0\">");
+    ReplaceAll(out, u"<pre>", u"<pre style=\"margin-top:0;margin-bottom:0\">");
     return out;
 }
 

@@ -126,7 +126,8 @@ public:
     // The label's HTML as UpdateHint made it.
     const std::u16string& Caption() const { return FCaption; }
     // The same for a rich-text label that knows no colours on <font>: each font tag becomes a
-    // span with its background, colour and family, the code font the editor's.
+    // span with its background, colour and family, the code font the editor's; paragraphs and
+    // code blocks lose the label's margins.
     std::u16string RichTextCaption() const;
     // The label's place and size in the window, and whether it wraps its words.
     TRect LabelBounds() const { return {16, 16, 16 + FLabelSize.cx, 16 + FLabelSize.cy}; }

@@ -287,7 +287,7 @@ TEST_F(LSPHintTest, TheRichTextCaptionPutsTheFontTagsIntoSpans)
     Build(u"", u"", u"`c` *e*", true, 1);
     EXPECT_EQ(
         U8(hint.RichTextCaption()),
-        R"(<p><span style="background-color:#ECB4C4;color:#e0e0e0;"><code>)"
+        R"(<p style="margin-top:0;margin-bottom:0"><span style="background-color:#ECB4C4;color:#e0e0e0;"><code>)"
         R"(<span style="background-color:#CFC3B7;color:#202020;font-family:'DejaVu Sans Mono';">c</span></code> )"
         R"(<em><span style="color:#728fce;">e</span></em></span></p><br><br>)");
 }
