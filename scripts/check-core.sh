@@ -36,7 +36,8 @@ rules = {
     "syntax": lower,
     "emmet": lower,
     "settings": lower | {"syntax"},
-    "markdown": lower | {"syntax"},
+    # The hover window's colours are mixed and written as the theme code does.
+    "markdown": lower | {"syntax", "settings"},
     # The control's member files and its state parts: besides these folders, only the
     # headers named in control_headers.
     **{c: lower | control for c in control},
@@ -56,6 +57,8 @@ control_headers = {
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",
     "emmet/EmmetText.h", "markdown/LSPPosition.h",
+    # The hover window the control fills and places, with its way back to the control.
+    "markdown/LSPHint.h",
 }
 # Named exceptions, file by file.
 exceptions = {

@@ -116,6 +116,7 @@ editor/QXMemoHtmlQueries.cpp
 editor/QXMemoIndentGuides.cpp
 editor/QXMemoInsert.cpp
 editor/QXMemoKeys.cpp
+editor/QXMemoLSPHover.cpp
 editor/QXMemoLineCommands.cpp
 editor/QXMemoLineStyles.cpp
 editor/QXMemoLinks.cpp

@@ -50,6 +50,7 @@
 //   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
 //   QXMemoHelpInsight.cpp  the help beside the completion list, the code hint, the image
 //                     preview, the abbreviation balloon
+//   QXMemoLSPHover.cpp  the language-server hover window: filled, placed, its way back
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
 //   QXMemoLSP.cpp     the language-server hooks: the change log, diagnostics, trigger
@@ -149,6 +150,8 @@ enum TMacroCmd : std::uint8_t;
 class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
+class LSPHoverHintOwner;
+struct TLinkItemRec;
 class TQXBitmap;
 class TLSPTextDocumentContentChangeEvent;
 struct TLSPCompletionItem;
@@ -269,6 +272,16 @@ public:
     TQXMemoStrings* Lines() const { return FLines.get(); }
     TQXUndoList* GetInternalUndoList() const { return FUndoList.get(); }
     TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
+
+    // ===== the language-server hover window (editor/QXMemoLSPHover.cpp) =====
+    // The editor starts with a window that shows nothing; a factory gives it one of the
+    // platform's, which replaces the window it had.
+    using LSPHoverHintFactory = std::function<std::unique_ptr<TLSPHoverHintForm>(LSPHoverHintOwner* Owner)>;
+    void SetLSPHoverHintFactory(LSPHoverHintFactory Factory);
+    // Shows item's label, detail and documentation with the links in the hover window, centred
+    // on the mouse just above the row under it (below it where the screen ends above); an
+    // item whose data is "-2" is a diagnostic of severity kind.
+    void ShowLSPHoverHint(const TQXCompletionItem& item, const std::vector<TLinkItemRec>& links);
 
     // ===== language-server hooks (editor/QXMemoLSP.cpp) =====
     // While LSPSyncronized is on, every change of the document is logged as change events in
@@ -2581,6 +2594,9 @@ protected:
     std::unique_ptr<TMacroHolder> FMacroHolder;
     std::unique_ptr<TBackgroundThread> FBkThread;
     std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
+    // The hover window's way back to the control, made before the window and gone after it.
+    class LSPHoverHintOwnerView;
+    std::unique_ptr<LSPHoverHintOwner> FLSPHoverHintOwner;
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
     // The colour hint's window, made on first use with its way back to the control.
     class ColorHintOwnerView;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/AutoCorrect.h"
-#include "editor/LSPHoverHint.h"
+#include "markdown/LSPHint.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"
@@ -88,7 +88,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FBkThread = NewBkThread();
 
     ClearEditorConfigProperties();
-    FLSPHoverHint = std::make_unique<TLSPHoverHintForm>();
+    SetLSPHoverHintFactory({});
     FHintForm = std::make_unique<TQXHintWindow>(FHost);
 
     FJSONTimer = NewTimer(5000, [this] { OnJSONTimer(); });

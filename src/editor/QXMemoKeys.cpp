@@ -3,7 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/AltCode.h"
-#include "editor/LSPHoverHint.h"
+#include "markdown/LSPHint.h"
 #include "editor/Macro.h"
 #include "platform/ControlHost.h"
 #include "platform/Timer.h"

@@ -2,7 +2,7 @@
 // without a window.
 #include "editor/QXMemo.h"
 
-#include "editor/LSPHoverHint.h"
+#include "markdown/LSPHint.h"
 #include "editor/Macro.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"

@@ -31,6 +31,8 @@
 #include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
+#include "markdown/LSPHint.h"
+#include "markdown/forms/LSPHintWindow.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -436,6 +438,8 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
     memo->Events().OnShowColorDialog = [this](TObject*) { ShowColorDialog(); };
+    memo->SetLSPHoverHintFactory(
+        [host](LSPHoverHintOwner* owner) { return zelvo::CreateLSPHintWindow(*host, owner); });
     // The mini toolbar follows the editor's switch and runs the commands of the window the
     // editor is in now (its tab may move to another window, which connects it again); a command
     // runs only when it can.
