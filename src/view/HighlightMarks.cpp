@@ -156,36 +156,70 @@ void HighlightTextScan::Run(std::u16string_view Row, const HighlightEntry* Entri
 {
     if (!SameEntries(Entries, Count))
         Build(Entries, Count);
-    for (std::size_t k = 0; k < Count; ++k)
-        starts_[k].clear();
-    const std::size_t n = Row.size();
+    Scan(Row);
+}
+
+void HighlightTextScan::Scan(std::u16string_view Row)
+{
+    for (std::vector<int>& starts : starts_)
+        starts.clear();
+    if (exact_.any)
+        ScanWith(exact_, Row);
     if (folded_.any) {
-        foldedRow_.resize(n);
+        foldedRow_.resize(Row.size());
         std::transform(Row.begin(), Row.end(), foldedRow_.begin(), Folded);
+        ScanWith(folded_, foldedRow_);
     }
-    const std::size_t groups = (Count + kGroup - 1) / kGroup;
-    auto scan = [&](const Tables& t, std::u16string_view row) {
-        for (std::size_t g = 0; g < groups; ++g) {
-            const std::uint64_t* pairs = t.pairs.data() + g * kPairs;
-            const std::uint64_t* singles = t.singles.data() + g * kSingles;
-            for (std::size_t i = 0; i < n; ++i) {
-                std::uint64_t candidates = i + 1 < n ? pairs[PairOf(row[i], row[i + 1])] : 0;
-                if (t.anySingle)
-                    candidates |= singles[row[i] & 0xFF];
-                while (candidates) {
-                    const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
-                    candidates &= candidates - 1;
-                    const std::u16string& key = keys_[k];
-                    if (key.size() <= n - i && std::equal(key.begin(), key.end(), row.begin() + i))
-                        starts_[k].push_back(static_cast<int>(i));
-                }
+}
+
+void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
+{
+    const std::size_t n = Row.size();
+    if (n == 0)
+        return;
+    const char16_t* const r = Row.data();
+    places_.resize(n);
+    std::uint32_t* const places = places_.data();
+    const std::size_t groups = t.pairs.size() / kPairs;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::uint64_t* const pairs = t.pairs.data() + g * kPairs;
+        const std::uint64_t* const singles = t.singles.data() + g * kSingles;
+        // First the places where some entry of the group may begin, listed without a branch
+        // (most places have none); then only those are compared.
+        std::size_t m = 0;
+        if (t.anySingle) {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                places[m] = static_cast<std::uint32_t>(i);
+                m += (pairs[PairOf(r[i], r[i + 1])] | singles[r[i] & 0xFF]) != 0;
+            }
+            places[m] = static_cast<std::uint32_t>(n - 1);
+            m += singles[r[n - 1] & 0xFF] != 0;
+        } else {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                places[m] = static_cast<std::uint32_t>(i);
+                m += pairs[PairOf(r[i], r[i + 1])] != 0;
             }
         }
-    };
-    if (exact_.any)
-        scan(exact_, Row);
-    if (folded_.any)
-        scan(folded_, foldedRow_);
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = places[j];
+            std::uint64_t candidates = i + 1 < n ? pairs[PairOf(r[i], r[i + 1])] : 0;
+            if (t.anySingle)
+                candidates |= singles[r[i] & 0xFF];
+            while (candidates) {
+                const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
+                candidates &= candidates - 1;
+                const std::u16string& key = keys_[k];
+                const std::size_t length = key.size();
+                if (length > n - i)
+                    continue;
+                std::size_t c = 0;
+                while (c < length && key[c] == r[i + c])
+                    ++c;
+                if (c == length)
+                    starts_[k].push_back(static_cast<int>(i));
+            }
+        }
+    }
 }
 
 TColor TurnedHighlightColors::Of(TColor Base, TColor Background, int K)

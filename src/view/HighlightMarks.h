@@ -56,6 +56,9 @@ class HighlightTextScan {
 public:
     // The occurrences of Entries[0, Count) in Row.
     void Run(std::u16string_view Row, const HighlightEntry* Entries, std::size_t Count);
+    // The same for entries its caller knows to be those of the last Run: their texts are not
+    // compared again.
+    void Scan(std::u16string_view Row);
     // Where entry K begins, ascending, overlapping occurrences too: what FindHighlightText
     // finds from each start on.
     const std::vector<int>& Starts(std::size_t K) const { return starts_[K]; }
@@ -72,6 +75,7 @@ private:
     };
     bool SameEntries(const HighlightEntry* Entries, std::size_t Count) const;
     void Build(const HighlightEntry* Entries, std::size_t Count);
+    void ScanWith(const Tables& t, std::u16string_view Row);
     static std::size_t PairOf(char16_t a, char16_t b) { return (a & 31u) | (b & 31u) << 5; }
 
     std::vector<std::u16string> texts_; // the entries as given, to see whether they changed
@@ -80,6 +84,7 @@ private:
     Tables exact_, folded_;
     std::vector<std::vector<int>> starts_;
     std::u16string foldedRow_;
+    std::vector<std::uint32_t> places_; // where some entry may begin
 };
 
 // The selected columns of one row: From..To (exclusive); ToRowEnd when the selection runs on
