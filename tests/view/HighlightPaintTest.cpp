@@ -262,6 +262,42 @@ TEST_F(HighlightPaintTest, AnOccurrenceLeftOfTheViewLeavesTheLaterOnesMarked)
     EXPECT_EQ(Marks(0), (Shown{"ab@96:" + Entry(words, 0), "ab@120:" + Entry(words, 0)}));
 }
 
+// Rows of plain characters are measured in whole cells without analysing them; the marks of
+// rows holding tabs, control characters or characters beyond Latin-1 are measured, and every
+// mark's text is what the row shows.
+TEST_F(HighlightPaintTest, MarksLandOnTheirCharactersWhateverTheRowHolds)
+{
+    memo->SetHighlightSelectionColors(selections, clNone);
+    memo->SetTabSize(4);
+    const std::string mark = Entry(selections, 0);
+    const struct {
+        const char* name;
+        std::u16string row, entry;
+        bool showSpaces;
+        Shown marks;
+    } cases[] = {
+        {"plain characters", u"x ab \u00E9ab", u"ab", false, {"ab@16:" + mark, "ab@48:" + mark}},
+        {"a shown space in the mark", u"x a b", u"a b", true, {"a\u00B7b@16:" + mark}},
+        {"a tab before the mark", u"x\tab", u"ab", false, {"ab@32:" + mark}},
+        {"a control character before the mark",
+         u"x\x01"
+         u"ab",
+         u"ab",
+         false,
+         {"ab@16:" + mark}},
+        {"a character beyond Latin-1", u"\u0436 ab", u"ab", false, {"ab@16:" + mark}},
+        {"a control character in the mark", u"x a\x01", u"a\x01", false, {"a\u263A@16:" + mark}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({c.row, u"x"});
+        memo->SetShowSpaces(c.showSpaces);
+        memo->acnUnhighlightAll();
+        memo->AddHighlightSelectionToList(c.entry);
+        EXPECT_EQ(Marks(0), c.marks);
+    }
+}
+
 TEST_F(HighlightPaintTest, TheTwentiethEntryTakesAHueOnTheCircle)
 {
     SetRows({u"w3 w20", u"x"});
