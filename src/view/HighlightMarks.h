@@ -133,6 +133,19 @@ double TurnedHighlightHue(double Hue, int K);
 // White on a dark background (lightness 40 of 100 or less), else black.
 TColor HighlightTextColorOn(TColor Background);
 
+// The entries of a list kind (the words, the selections) as the painter handed them to its
+// scan, kept from row to row: they are listed again only when the list changed (its stamp),
+// or the rule or the background they were made with.
+struct KeptHighlightEntries {
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    HighlightRule rule = HighlightRule::Exact;
+    TColor background = clNone;
+    std::vector<HighlightEntry> entries; // the texts are views of the list's items
+    std::size_t count = 0;               // those before the first empty one
+    bool scanned = false;                // the kind's scan holds them
+};
+
 // What the painter of the marks reuses from row to row rather than allocating again.
 struct HighlightRowBuffers {
     std::vector<HighlightEntry> entries;
@@ -143,9 +156,10 @@ struct HighlightRowBuffers {
     std::u16string regexRow, regexPattern, matched; // a regular expression's row, itself, its hit
     // One scan for each kind of literal entries: the smart word, words, selections, expressions.
     HighlightTextScan scans[4];
+    KeptHighlightEntries words, selections;
     // Whether an ASCII character is a word delimiter on the row: 1 yes, 0 no, -1 not asked yet.
     signed char delimiters[128];
-    TurnedHighlightColors words, selections;
+    TurnedHighlightColors wordColors, selectionColors;
 };
 
 } // namespace zelvo

@@ -262,6 +262,47 @@ TEST_F(HighlightPaintTest, AnOccurrenceLeftOfTheViewLeavesTheLaterOnesMarked)
     EXPECT_EQ(Marks(0), (Shown{"ab@96:" + Entry(words, 0), "ab@120:" + Entry(words, 0)}));
 }
 
+// The painter keeps the entries of the word and selection lists from row to row and from one
+// paint to the next: a list changed, the search's case switched or the background changed in
+// between shows in the next paint.
+TEST_F(HighlightPaintTest, WhatChangedBetweenTwoPaintsShowsInTheSecond)
+{
+    SetRows({u"ab Ab cd", u"x"});
+    memo->SetHighlightWordsColors(words, clNone);
+    memo->SetHighlightSelectionColors(selections, clNone);
+    // The marks' texts with the colour each is written in.
+    auto inks = [&] {
+        zelvo::RecordingSurface canvas(400, 200);
+        TStyle state;
+        memo->DrawLine(canvas, 0, state, dmScreen);
+        std::vector<std::string> out;
+        for (const std::string& l : canvas.Log()) {
+            const auto color = l.find(" color=");
+            if (l.rfind("TextRect ", 0) == 0 && color != std::string::npos)
+                out.push_back(l.substr(l.find('"') + 1, l.find('"', l.find('"') + 1) - l.find('"') - 1) +
+                              ":" + l.substr(color + 7, 7));
+        }
+        return out;
+    };
+    memo->AddHighlightWordToList(u"ab");
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(words, 0)}));
+    memo->RemoveHighlightWordsFromList(u"ab", false, false);
+    memo->AddHighlightWordToList(u"cd");
+    EXPECT_EQ(Marks(0), (Shown{"cd@48:" + Entry(words, 0)})) << "one entry as before, of another text";
+
+    memo->acnUnhighlightAll();
+    memo->AddHighlightSelectionToList(u"ab");
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(selections, 0), "Ab@24:" + Entry(selections, 0)}));
+    TFindAllSettings s;
+    s.bCase = true;
+    memo->SetFindAllSettings(s);
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(selections, 0)}));
+
+    EXPECT_EQ(inks(), (Shown{"ab:$000000"}));
+    memo->SetColor(0, RGBColor(30, 30, 30));
+    EXPECT_EQ(inks(), (Shown{"ab:$FFFFFF"})) << "white on a dark background";
+}
+
 // Rows of plain characters are measured in whole cells without analysing them; the marks of
 // rows holding tabs, control characters or characters beyond Latin-1 are measured, and every
 // mark's text is what the row shows.
