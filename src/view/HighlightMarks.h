@@ -71,6 +71,9 @@ private:
     struct Tables {
         std::vector<std::uint64_t> pairs;   // kPairs per group
         std::vector<std::uint64_t> singles; // kSingles per group
+        // Whether any entry of any group may begin with a pair: kPairs, a one-character
+        // entry marking every pair it begins.
+        std::vector<std::uint8_t> anyPair;
         bool any = false, anySingle = false;
     };
     bool SameEntries(const HighlightEntry* Entries, std::size_t Count) const;
@@ -84,7 +87,8 @@ private:
     Tables exact_, folded_;
     std::vector<std::vector<int>> starts_;
     std::u16string foldedRow_;
-    std::vector<std::uint32_t> places_; // where some entry may begin
+    std::vector<std::uint16_t> pairsOfRow_; // the pair that begins at each place of the row
+    std::vector<std::uint32_t> places_;     // where some entry may begin
 };
 
 // The selected columns of one row: From..To (exclusive); ToRowEnd when the selection runs on
