@@ -423,7 +423,11 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
         if (!hits.empty() && turned)
             entry.bk = turned->Of(turnedBase, background, static_cast<int>(k));
         for (const auto& [s, e] : hits) {
-            const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, selected ? &selection : nullptr);
+            if (!selected) {
+                buffers.pieces.push_back({s, e, entry.bk, entry.fg});
+                continue;
+            }
+            const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, &selection);
             for (int i = 0; i < cut.Count; ++i)
                 buffers.pieces.push_back({cut.Start[i], cut.End[i], entry.bk, entry.fg});
             if (cut.EndsRow)

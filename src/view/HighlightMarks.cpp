@@ -128,6 +128,7 @@ void HighlightTextScan::Build(const HighlightEntry* Entries, std::size_t Count)
         t->pairs.assign(groups * kPairs, 0);
         t->singles.assign(groups * kSingles, 0);
         t->anyPair.assign(kPairs, 0);
+        t->thirds.assign(kPairs, 0);
         t->any = t->anySingle = false;
     }
     for (std::size_t k = 0; k < Count; ++k) {
@@ -147,11 +148,15 @@ void HighlightTextScan::Build(const HighlightEntry* Entries, std::size_t Count)
         if (key.size() == 1) {
             t.singles[group * kSingles + (key[0] & 0xFF)] |= bit;
             t.anySingle = true;
-            for (char16_t second = 0; second < 32; ++second)
+            for (char16_t second = 0; second < 32; ++second) {
                 t.anyPair[PairOf(key[0], second)] = 1;
+                t.thirds[PairOf(key[0], second)] = ~std::uint32_t{0};
+            }
         } else {
             t.pairs[group * kPairs + PairOf(key[0], key[1])] |= bit;
             t.anyPair[PairOf(key[0], key[1])] = 1;
+            t.thirds[PairOf(key[0], key[1])] |=
+                key.size() == 2 ? ~std::uint32_t{0} : std::uint32_t{1} << (key[2] & 31u);
         }
     }
 }
@@ -212,6 +217,8 @@ void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
     const std::size_t groups = t.pairs.size() / kPairs;
     for (std::size_t j = 0; j < m; ++j) {
         const std::size_t at = places[j];
+        if (at + 2 < n && (t.thirds[pair[at]] >> (r[at + 2] & 31u) & 1u) == 0)
+            continue; // no entry goes on with the third character
         for (std::size_t g = 0; g < groups; ++g) {
             std::uint64_t candidates = at + 1 < n ? t.pairs[g * kPairs + pair[at]] : 0;
             if (t.anySingle)

@@ -74,6 +74,9 @@ private:
         // Whether any entry of any group may begin with a pair: kPairs, a one-character
         // entry marking every pair it begins.
         std::vector<std::uint8_t> anyPair;
+        // For each pair, the third characters (five bits) its entries go on with: every one
+        // for an entry of one or two characters.
+        std::vector<std::uint32_t> thirds;
         bool any = false, anySingle = false;
     };
     bool SameEntries(const HighlightEntry* Entries, std::size_t Count) const;
