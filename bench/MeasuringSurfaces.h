@@ -85,8 +85,12 @@ private:
         int length_;
     };
 
-    // The advance of text starting at x, tabs to the next stop at origin + k x tabWidth.
-    static int Advance(std::u16string_view text, int x, int tabWidth, int origin)
+    // The advance of text starting at x, tabs to the next stop at origin + k x tabWidth. Its
+    // own function at the start of a cache line: the walk's speed depends on where its loop
+    // lies, which would otherwise move with every change elsewhere in the program and move
+    // the floors with it.
+    [[gnu::noinline, gnu::aligned(64)]] static int Advance(std::u16string_view text, int x, int tabWidth,
+                                                           int origin)
     {
         const int tab = tabWidth > 0 ? tabWidth : 8 * kCellW;
         int pos = x;

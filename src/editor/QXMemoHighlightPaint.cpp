@@ -278,6 +278,7 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
     findHits.clear();
     std::u16string_view findText;
     zelvo::TurnedHighlightColors* turned = nullptr; // words and selections: each entry turns the base
+    zelvo::KeptHighlightEntries* kept = nullptr;    // words and selections: their entries as kept
     TColor turnedBase = clNone;
     if (bSmart) {
         entries.push_back({FAutoHighlightWordString,
@@ -339,34 +340,55 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
                                RuleOf(x.Option.MatchRegEx, x.Option.MatchCase), x.Option.MatchWholeWord,
                                x.Option.BackgroundColor, x.Option.TextColor});
     } else {
-        // Words (whole words, as written) or selections (anywhere, by the search's case).
+        // Words (whole words, as written) or selections (anywhere, by the search's case),
+        // listed again only when the list or what they were made with changed.
         const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
         const int listCount = list.Count();
         if (listCount == 0)
             return;
-        const TColor fg = zelvo::HighlightTextColorOn(background);
-        entries.reserve(static_cast<std::size_t>(listCount));
-        for (int k = 0; k < listCount; ++k)
-            entries.push_back({zelvo::HighlightEntryText(list.View(k)),
-                               bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact,
-                               !bNoWholeWord, clNone, fg});
+        const HighlightRule rule = bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact;
+        kept = bNoWholeWord ? &FHighlightBuffers.selections : &FHighlightBuffers.words;
+        if (!kept->valid || kept->stamp != list.ChangeStamp() || kept->rule != rule ||
+            kept->background != background) {
+            const TColor fg = zelvo::HighlightTextColorOn(background);
+            std::vector<HighlightEntry>& listed = kept->entries;
+            listed.clear();
+            listed.reserve(static_cast<std::size_t>(listCount));
+            for (int k = 0; k < listCount; ++k)
+                listed.push_back({zelvo::HighlightEntryText(list.View(k)), rule, !bNoWholeWord, clNone, fg});
+            kept->count = 0;
+            while (kept->count < listed.size() && !listed[kept->count].text.empty())
+                ++kept->count;
+            kept->valid = true;
+            kept->stamp = list.ChangeStamp();
+            kept->rule = rule;
+            kept->background = background;
+            kept->scanned = false;
+        }
         // Each entry's hue is worked out once it has a hit on the row.
         turnedBase = bNoWholeWord ? FHighlightSelectionColor : FHighlightWordsColor;
-        turned = bNoWholeWord ? &FHighlightBuffers.selections : &FHighlightBuffers.words;
+        turned = bNoWholeWord ? &FHighlightBuffers.selectionColors : &FHighlightBuffers.wordColors;
     }
 
     // The hits, each less the selected columns. An empty entry ends the kind; the entries
     // before it are found in one pass over the row.
+    std::vector<HighlightEntry>& kindEntries = kept ? kept->entries : entries;
     std::size_t count = 0;
-    while (count < entries.size() && !entries[count].text.empty())
-        ++count;
+    if (kept) {
+        count = kept->count;
+    } else {
+        while (count < entries.size() && !entries[count].text.empty())
+            ++count;
+    }
     zelvo::HighlightRowBuffers& buffers = FHighlightBuffers;
-    if (!bFinds)
-        buffers.scans[bSmart ? 0 : bExpressions ? 3 : bNoWholeWord ? 2 : 1].Run(row, entries.data(), count);
-    const zelvo::HighlightTextScan& scan = buffers.scans[bSmart         ? 0
-                                                         : bExpressions ? 3
-                                                         : bNoWholeWord ? 2
-                                                                        : 1];
+    zelvo::HighlightTextScan& scan = buffers.scans[bSmart ? 0 : bExpressions ? 3 : bNoWholeWord ? 2 : 1];
+    if (kept && kept->scanned) {
+        scan.Scan(row);
+    } else if (!bFinds) {
+        scan.Run(row, kindEntries.data(), count);
+        if (kept)
+            kept->scanned = true;
+    }
     // The delimiter test asked for the few characters around each hit, each at most once.
     std::fill(std::begin(buffers.delimiters), std::end(buffers.delimiters), -1);
     const auto isDelimiter = [this, &buffers](char16_t c) {
@@ -379,7 +401,7 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
     };
     std::vector<std::pair<int, int>>& hits = FHighlightBuffers.hits;
     for (std::size_t k = 0; k < count; ++k) {
-        HighlightEntry& entry = entries[k];
+        HighlightEntry& entry = kindEntries[k];
         hits.clear();
         if (bFinds) {
             hits.swap(findHits);
@@ -401,7 +423,11 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
         if (!hits.empty() && turned)
             entry.bk = turned->Of(turnedBase, background, static_cast<int>(k));
         for (const auto& [s, e] : hits) {
-            const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, selected ? &selection : nullptr);
+            if (!selected) {
+                buffers.pieces.push_back({s, e, entry.bk, entry.fg});
+                continue;
+            }
+            const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, &selection);
             for (int i = 0; i < cut.Count; ++i)
                 buffers.pieces.push_back({cut.Start[i], cut.End[i], entry.bk, entry.fg});
             if (cut.EndsRow)

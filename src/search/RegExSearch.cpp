@@ -24,9 +24,10 @@ void RegExSearch::SetCaseless(bool Value)
 
 void RegExSearch::SetPattern(std::u16string_view Value)
 {
-    if (pattern_ != Value)
+    if (pattern_ != Value) {
         regex_.reset();
-    pattern_.assign(Value);
+        pattern_.assign(Value);
+    }
     found_ = partial_ = false;
 }
 

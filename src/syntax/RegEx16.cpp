@@ -32,6 +32,7 @@ struct RegEx16::Impl {
     pcre2_code* code = nullptr;
     pcre2_match_data* data = nullptr;
     pcre2_match_context* context = nullptr;
+    bool jit = false; // compiled to machine code for whole and partial matches alike
     // What an anchored match may begin with, read once from the pattern: a tried position
     // whose char cannot begin one needs no call into the library.
     bool anchored = false;
@@ -113,7 +114,7 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
         return;
     }
     // The interpreter serves when the library has no JIT or it fails.
-    pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
+    impl_->jit = pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0;
     impl_->data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
     impl_->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(impl_->context, kMatchLimit);
@@ -137,8 +138,15 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
     if (impl_->anchored && !PartialAtEnd && Offset < Subject.size() &&
         (Subject.size() - Offset < impl_->minLength || !impl_->MayBegin(Subject[Offset])))
         return Result::NoMatch;
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(),
-                               Offset, PartialAtEnd ? PCRE2_PARTIAL_HARD : 0, impl_->data, impl_->context);
+    // Compiled code is called directly, without the library's checks of every call (a painted
+    // row is matched once for each hit on it): the arguments were checked above, and invalid
+    // UTF-16 in a subject is allowed by the pattern's options.
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(Subject.data());
+    const std::uint32_t options = PartialAtEnd ? PCRE2_PARTIAL_HARD : 0;
+    const int rc = impl_->jit ? pcre2_jit_match(impl_->code, subject, Subject.size(), Offset, options,
+                                                impl_->data, impl_->context)
+                              : pcre2_match(impl_->code, subject, Subject.size(), Offset, options,
+                                            impl_->data, impl_->context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return Result::NoMatch;
     if (rc == PCRE2_ERROR_PARTIAL) {

@@ -1,5 +1,7 @@
 #include "textbuf/HashedStringList.h"
 
+#include <atomic>
+
 namespace {
 
 inline uint32_t Mix(uint32_t hash, char16_t c)
@@ -104,6 +106,10 @@ THashedStringList::~THashedStringList() = default;
 
 void THashedStringList::Changed()
 {
+    // One counter for every list, so that no two states share a stamp; any thread may change
+    // a list of its own.
+    static std::atomic<std::uint64_t> lastStamp{0};
+    FChangeStamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     TElWideStringList::Changed();
     FValueHashValid = false;
     FNameHashValid = false;

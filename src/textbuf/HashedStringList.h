@@ -55,6 +55,10 @@ public:
     int IndexOfName(std::u16string_view Name) override;
     int PIndexOf(const char16_t* P, int len);
     void Changed() override;
+    // A number that every change of the list replaces by one that no list has had before:
+    // what a reader worked out from the items holds while the number stays. 0 before the
+    // first change.
+    std::uint64_t ChangeStamp() const { return FChangeStamp; }
 
     char16_t NameValueSeparator = u'=';
 
@@ -67,4 +71,5 @@ private:
     std::unique_ptr<TStringHash> FNameHash;
     bool FValueHashValid = false;
     bool FNameHashValid = false;
+    std::uint64_t FChangeStamp = 0;
 };

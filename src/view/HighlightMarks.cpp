@@ -127,6 +127,8 @@ void HighlightTextScan::Build(const HighlightEntry* Entries, std::size_t Count)
     for (Tables* t : {&exact_, &folded_}) {
         t->pairs.assign(groups * kPairs, 0);
         t->singles.assign(groups * kSingles, 0);
+        t->anyPair.assign(kPairs, 0);
+        t->thirds.assign(kPairs, 0);
         t->any = t->anySingle = false;
     }
     for (std::size_t k = 0; k < Count; ++k) {
@@ -146,8 +148,15 @@ void HighlightTextScan::Build(const HighlightEntry* Entries, std::size_t Count)
         if (key.size() == 1) {
             t.singles[group * kSingles + (key[0] & 0xFF)] |= bit;
             t.anySingle = true;
+            for (char16_t second = 0; second < 32; ++second) {
+                t.anyPair[PairOf(key[0], second)] = 1;
+                t.thirds[PairOf(key[0], second)] = ~std::uint32_t{0};
+            }
         } else {
             t.pairs[group * kPairs + PairOf(key[0], key[1])] |= bit;
+            t.anyPair[PairOf(key[0], key[1])] = 1;
+            t.thirds[PairOf(key[0], key[1])] |=
+                key.size() == 2 ? ~std::uint32_t{0} : std::uint32_t{1} << (key[2] & 31u);
         }
     }
 }
@@ -156,36 +165,79 @@ void HighlightTextScan::Run(std::u16string_view Row, const HighlightEntry* Entri
 {
     if (!SameEntries(Entries, Count))
         Build(Entries, Count);
-    for (std::size_t k = 0; k < Count; ++k)
-        starts_[k].clear();
-    const std::size_t n = Row.size();
+    Scan(Row);
+}
+
+void HighlightTextScan::Scan(std::u16string_view Row)
+{
+    for (std::vector<int>& starts : starts_)
+        starts.clear();
+    if (exact_.any)
+        ScanWith(exact_, Row);
     if (folded_.any) {
-        foldedRow_.resize(n);
+        foldedRow_.resize(Row.size());
         std::transform(Row.begin(), Row.end(), foldedRow_.begin(), Folded);
+        ScanWith(folded_, foldedRow_);
     }
-    const std::size_t groups = (Count + kGroup - 1) / kGroup;
-    auto scan = [&](const Tables& t, std::u16string_view row) {
+}
+
+void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
+{
+    const std::size_t n = Row.size();
+    if (n == 0)
+        return;
+    const char16_t* const r = Row.data();
+    // The pair beginning at each place (the last place's with a second character of 0), a
+    // block of places at a time without a branch; then the places where some entry may
+    // begin, listed without a branch either (most places have none); then only those are
+    // compared.
+    pairsOfRow_.resize(n);
+    std::uint16_t* const pair = pairsOfRow_.data();
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 0;
+    for (; i + kBlock < n; i += kBlock) {
+        std::uint16_t block[kBlock]; // apart from the row: the compiler need not fear an overlap
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            const std::uint16_t a = r[i + j], b = r[i + j + 1];
+            block[j] = static_cast<std::uint16_t>((a & 31u) | (b & 31u) << 5);
+        }
+        std::copy(block, block + kBlock, pair + i);
+    }
+    for (; i + 1 < n; ++i)
+        pair[i] = static_cast<std::uint16_t>(PairOf(r[i], r[i + 1]));
+    pair[n - 1] = static_cast<std::uint16_t>(r[n - 1] & 31u);
+    places_.resize(n);
+    std::uint32_t* const places = places_.data();
+    const std::uint8_t* const anyPair = t.anyPair.data();
+    std::size_t m = 0;
+    for (i = 0; i < n; ++i) {
+        places[m] = static_cast<std::uint32_t>(i);
+        m += anyPair[pair[i]];
+    }
+    const std::size_t groups = t.pairs.size() / kPairs;
+    for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t at = places[j];
+        if (at + 2 < n && (t.thirds[pair[at]] >> (r[at + 2] & 31u) & 1u) == 0)
+            continue; // no entry goes on with the third character
         for (std::size_t g = 0; g < groups; ++g) {
-            const std::uint64_t* pairs = t.pairs.data() + g * kPairs;
-            const std::uint64_t* singles = t.singles.data() + g * kSingles;
-            for (std::size_t i = 0; i < n; ++i) {
-                std::uint64_t candidates = i + 1 < n ? pairs[PairOf(row[i], row[i + 1])] : 0;
-                if (t.anySingle)
-                    candidates |= singles[row[i] & 0xFF];
-                while (candidates) {
-                    const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
-                    candidates &= candidates - 1;
-                    const std::u16string& key = keys_[k];
-                    if (key.size() <= n - i && std::equal(key.begin(), key.end(), row.begin() + i))
-                        starts_[k].push_back(static_cast<int>(i));
-                }
+            std::uint64_t candidates = at + 1 < n ? t.pairs[g * kPairs + pair[at]] : 0;
+            if (t.anySingle)
+                candidates |= t.singles[g * kSingles + (r[at] & 0xFF)];
+            while (candidates) {
+                const std::size_t k = g * kGroup + static_cast<std::size_t>(std::countr_zero(candidates));
+                candidates &= candidates - 1;
+                const std::u16string& key = keys_[k];
+                const std::size_t length = key.size();
+                if (length > n - at)
+                    continue;
+                std::size_t c = 0;
+                while (c < length && key[c] == r[at + c])
+                    ++c;
+                if (c == length)
+                    starts_[k].push_back(static_cast<int>(at));
             }
         }
-    };
-    if (exact_.any)
-        scan(exact_, Row);
-    if (folded_.any)
-        scan(folded_, foldedRow_);
+    }
 }
 
 TColor TurnedHighlightColors::Of(TColor Base, TColor Background, int K)

@@ -56,6 +56,9 @@ class HighlightTextScan {
 public:
     // The occurrences of Entries[0, Count) in Row.
     void Run(std::u16string_view Row, const HighlightEntry* Entries, std::size_t Count);
+    // The same for entries its caller knows to be those of the last Run: their texts are not
+    // compared again.
+    void Scan(std::u16string_view Row);
     // Where entry K begins, ascending, overlapping occurrences too: what FindHighlightText
     // finds from each start on.
     const std::vector<int>& Starts(std::size_t K) const { return starts_[K]; }
@@ -68,10 +71,17 @@ private:
     struct Tables {
         std::vector<std::uint64_t> pairs;   // kPairs per group
         std::vector<std::uint64_t> singles; // kSingles per group
+        // Whether any entry of any group may begin with a pair: kPairs, a one-character
+        // entry marking every pair it begins.
+        std::vector<std::uint8_t> anyPair;
+        // For each pair, the third characters (five bits) its entries go on with: every one
+        // for an entry of one or two characters.
+        std::vector<std::uint32_t> thirds;
         bool any = false, anySingle = false;
     };
     bool SameEntries(const HighlightEntry* Entries, std::size_t Count) const;
     void Build(const HighlightEntry* Entries, std::size_t Count);
+    void ScanWith(const Tables& t, std::u16string_view Row);
     static std::size_t PairOf(char16_t a, char16_t b) { return (a & 31u) | (b & 31u) << 5; }
 
     std::vector<std::u16string> texts_; // the entries as given, to see whether they changed
@@ -80,6 +90,8 @@ private:
     Tables exact_, folded_;
     std::vector<std::vector<int>> starts_;
     std::u16string foldedRow_;
+    std::vector<std::uint16_t> pairsOfRow_; // the pair that begins at each place of the row
+    std::vector<std::uint32_t> places_;     // where some entry may begin
 };
 
 // The selected columns of one row: From..To (exclusive); ToRowEnd when the selection runs on
@@ -128,6 +140,19 @@ double TurnedHighlightHue(double Hue, int K);
 // White on a dark background (lightness 40 of 100 or less), else black.
 TColor HighlightTextColorOn(TColor Background);
 
+// The entries of a list kind (the words, the selections) as the painter handed them to its
+// scan, kept from row to row: they are listed again only when the list changed (its stamp),
+// or the rule or the background they were made with.
+struct KeptHighlightEntries {
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    HighlightRule rule = HighlightRule::Exact;
+    TColor background = clNone;
+    std::vector<HighlightEntry> entries; // the texts are views of the list's items
+    std::size_t count = 0;               // those before the first empty one
+    bool scanned = false;                // the kind's scan holds them
+};
+
 // What the painter of the marks reuses from row to row rather than allocating again.
 struct HighlightRowBuffers {
     std::vector<HighlightEntry> entries;
@@ -138,9 +163,10 @@ struct HighlightRowBuffers {
     std::u16string regexRow, regexPattern, matched; // a regular expression's row, itself, its hit
     // One scan for each kind of literal entries: the smart word, words, selections, expressions.
     HighlightTextScan scans[4];
+    KeptHighlightEntries words, selections;
     // Whether an ASCII character is a word delimiter on the row: 1 yes, 0 no, -1 not asked yet.
     signed char delimiters[128];
-    TurnedHighlightColors words, selections;
+    TurnedHighlightColors wordColors, selectionColors;
 };
 
 } // namespace zelvo

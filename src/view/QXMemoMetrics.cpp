@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,32 @@ int WalkVisualColumns(std::u16string_view text, int from, int bound, int vx, int
         ++i;
     }
     return i;
+}
+
+// A row whose display text is its own characters (a shown space's dot aside), every one a
+// cell of a fixed-pitch face: printable Latin-1, no tab, no control character.
+bool IsPlainCellRow(std::u16string_view row)
+{
+    const auto odd = [](std::uint16_t c) {
+        return static_cast<std::uint16_t>((c < 0x20) | (static_cast<std::uint16_t>(c - 0x7F) < 0x21) |
+                                          (c > 0xFF));
+    };
+    // A block at a time, every character of it tested without a branch.
+    constexpr std::size_t kBlock = 16;
+    const std::size_t n = row.size();
+    const char16_t* const p = row.data();
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        std::uint16_t any = 0;
+        for (std::size_t j = 0; j < kBlock; ++j)
+            any |= odd(p[i + j]);
+        if (any)
+            return false;
+    }
+    std::uint16_t any = 0;
+    for (; i < n; ++i)
+        any |= odd(p[i]);
+    return any == 0;
 }
 
 } // namespace
@@ -273,6 +300,18 @@ const std::u16string& TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& 
                                                    zelvo::Surface* Canvas)
 {
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
+    if (!bDocumentMap && FMonospacedFont && !FUseRTL && !FIsASCII && !FBinaryMode && ALine >= 0 &&
+        ALine < FLines->Count() && IsPlainCellRow(FLines->View(ALine))) {
+        // The common case needs no analysis: the row shows its own characters, a cell each.
+        std::u16string& text = FMeasureBuffer;
+        text.assign(FLines->View(ALine).substr(0, static_cast<std::size_t>(ScratchCapacity())));
+        if (FShowSpaces)
+            SubstituteForDisplay(text);
+        const int length = static_cast<int>(text.size());
+        for (int& x : Columns)
+            x = (x < 0 && length > 0 ? length : x) * unit;
+        return text;
+    }
     const std::u16string& text = DisplayText(ALine);
     const int length = static_cast<int>(text.size());
     zelvo::Surface* canvas = Canvas         ? Canvas

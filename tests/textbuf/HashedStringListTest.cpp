@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <set>
+
 namespace {
 
 TEST(TStringHash, LaterEqualKeysAnswerFirst)
@@ -78,6 +82,45 @@ TEST(THashedStringList, LookupsFollowEveryChange)
     list.Add(u"Begin");
     EXPECT_EQ(list.IndexOf(u"begin"), -1);
     EXPECT_EQ(list.PIndexOf(u"Begin", 5), 0);
+}
+
+// Whatever changes the items gives the list a stamp no list had before; reading leaves it.
+TEST(THashedStringList, EveryChangeGivesAStampNoListHadBefore)
+{
+    THashedStringList list, other;
+    EXPECT_EQ(list.ChangeStamp(), 0U);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"add", [&] { list.Add(u"b"); }},
+        {"insert", [&] { list.Insert(0, u"a"); }},
+        {"put", [&] { list.Put(1, u"c"); }},
+        {"exchange", [&] { list.Exchange(0, 1); }},
+        {"move", [&] { list.Move(0, 1); }},
+        {"sort", [&] { list.Sort(); }},
+        {"delete", [&] { list.Delete(0); }},
+        {"the whole text", [&] { list.SetTextStr(u"x\ny"); }},
+        {"within an update",
+         [&] {
+             list.BeginUpdate();
+             list.Add(u"z");
+             list.EndUpdate();
+         }},
+        {"clear", [&] { list.Clear(); }},
+    };
+    std::set<std::uint64_t> seen{0};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(seen.insert(list.ChangeStamp()).second);
+        other.Add(u"b"); // a second list changed in turn
+        EXPECT_TRUE(seen.insert(other.ChangeStamp()).second);
+    }
+    const std::uint64_t stamp = list.ChangeStamp();
+    list.IndexOf(u"x");
+    list.Count();
+    EXPECT_EQ(list.ChangeStamp(), stamp);
 }
 
 TEST(THashedStringList, DuplicatesAnswerWithTheHighestIndex)

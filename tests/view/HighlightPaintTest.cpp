@@ -262,6 +262,83 @@ TEST_F(HighlightPaintTest, AnOccurrenceLeftOfTheViewLeavesTheLaterOnesMarked)
     EXPECT_EQ(Marks(0), (Shown{"ab@96:" + Entry(words, 0), "ab@120:" + Entry(words, 0)}));
 }
 
+// The painter keeps the entries of the word and selection lists from row to row and from one
+// paint to the next: a list changed, the search's case switched or the background changed in
+// between shows in the next paint.
+TEST_F(HighlightPaintTest, WhatChangedBetweenTwoPaintsShowsInTheSecond)
+{
+    SetRows({u"ab Ab cd", u"x"});
+    memo->SetHighlightWordsColors(words, clNone);
+    memo->SetHighlightSelectionColors(selections, clNone);
+    // The marks' texts with the colour each is written in.
+    auto inks = [&] {
+        zelvo::RecordingSurface canvas(400, 200);
+        TStyle state;
+        memo->DrawLine(canvas, 0, state, dmScreen);
+        std::vector<std::string> out;
+        for (const std::string& l : canvas.Log()) {
+            const auto color = l.find(" color=");
+            if (l.rfind("TextRect ", 0) == 0 && color != std::string::npos)
+                out.push_back(l.substr(l.find('"') + 1, l.find('"', l.find('"') + 1) - l.find('"') - 1) +
+                              ":" + l.substr(color + 7, 7));
+        }
+        return out;
+    };
+    memo->AddHighlightWordToList(u"ab");
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(words, 0)}));
+    memo->RemoveHighlightWordsFromList(u"ab", false, false);
+    memo->AddHighlightWordToList(u"cd");
+    EXPECT_EQ(Marks(0), (Shown{"cd@48:" + Entry(words, 0)})) << "one entry as before, of another text";
+
+    memo->acnUnhighlightAll();
+    memo->AddHighlightSelectionToList(u"ab");
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(selections, 0), "Ab@24:" + Entry(selections, 0)}));
+    TFindAllSettings s;
+    s.bCase = true;
+    memo->SetFindAllSettings(s);
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + Entry(selections, 0)}));
+
+    EXPECT_EQ(inks(), (Shown{"ab:$000000"}));
+    memo->SetColor(0, RGBColor(30, 30, 30));
+    EXPECT_EQ(inks(), (Shown{"ab:$FFFFFF"})) << "white on a dark background";
+}
+
+// Rows of plain characters are measured in whole cells without analysing them; the marks of
+// rows holding tabs, control characters or characters beyond Latin-1 are measured, and every
+// mark's text is what the row shows.
+TEST_F(HighlightPaintTest, MarksLandOnTheirCharactersWhateverTheRowHolds)
+{
+    memo->SetHighlightSelectionColors(selections, clNone);
+    memo->SetTabSize(4);
+    const std::string mark = Entry(selections, 0);
+    const struct {
+        const char* name;
+        std::u16string row, entry;
+        bool showSpaces;
+        Shown marks;
+    } cases[] = {
+        {"plain characters", u"x ab \u00E9ab", u"ab", false, {"ab@16:" + mark, "ab@48:" + mark}},
+        {"a shown space in the mark", u"x a b", u"a b", true, {"a\u00B7b@16:" + mark}},
+        {"a tab before the mark", u"x\tab", u"ab", false, {"ab@32:" + mark}},
+        {"a control character before the mark",
+         u"x\x01"
+         u"ab",
+         u"ab",
+         false,
+         {"ab@16:" + mark}},
+        {"a character beyond Latin-1", u"\u0436 ab", u"ab", false, {"ab@16:" + mark}},
+        {"a control character in the mark", u"x a\x01", u"a\x01", false, {"a\u263A@16:" + mark}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({c.row, u"x"});
+        memo->SetShowSpaces(c.showSpaces);
+        memo->acnUnhighlightAll();
+        memo->AddHighlightSelectionToList(c.entry);
+        EXPECT_EQ(Marks(0), c.marks);
+    }
+}
+
 TEST_F(HighlightPaintTest, TheTwentiethEntryTakesAHueOnTheCircle)
 {
     SetRows({u"w3 w20", u"x"});
