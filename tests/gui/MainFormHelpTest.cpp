@@ -131,6 +131,21 @@ TEST(MainFormHelpMissing, AMissingPageIsReportedAndNothingOpens)
     EXPECT_NE(messages[0].find(u"Help/index.html"), std::u16string::npos);
 }
 
+// A desktop without a browser opens nothing: the message names the page instead of silence.
+TEST_F(MainFormHelp, APageNoProgramOpensIsReported)
+{
+    form.SetUrlOpener([](const QUrl&) { return false; });
+    std::vector<std::u16string> messages;
+    form.SetPromptHandler(
+        [&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
+            messages.push_back(text);
+            return static_cast<int>(mrOk);
+        });
+    form.ShowHelp(QString(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(u"Help/index.html"), std::u16string::npos);
+}
+
 // The terminal starts in the saved document's folder; a document never saved and no document
 // at all use the folder the last one used, the program's working folder before any. The
 // program's own working folder never moves. $TERMINAL comes first, with its arguments.

@@ -39,10 +39,13 @@ void TMainForm::ShowHelp(const QString& ATopic, int AContext)
     QUrl address = QUrl::fromLocalFile(page);
     if (!ATopic.isEmpty())
         address.setFragment(QStringLiteral("context-%1").arg(AContext));
-    if (FUrlOpener)
-        FUrlOpener(address);
-    else
-        QDesktopServices::openUrl(address);
+    // Without a browser the desktop opens nothing and says so only on the console.
+    const bool opened = FUrlOpener ? FUrlOpener(address) : QDesktopServices::openUrl(address);
+    if (!opened)
+        Prompt(
+            QString(),
+            QStringLiteral("No program could open the help page:\n\n%1").arg(QDir::toNativeSeparators(page)),
+            mbOK, mtError);
 }
 
 void TMainForm::OpenCmdPromptActionExecute()
