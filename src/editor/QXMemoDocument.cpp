@@ -364,6 +364,14 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
             FUpdate = false;
         }
     }
+    // Rows added or taken out move every row below them on screen, while an edit repaints
+    // only the rows it wrote (in wrapped text the line it cut anew, whose row count may not
+    // change at all): the rows below are painted again. The control's own change handler
+    // repaints everything, but a window puts its own handler in its place.
+    if (FLines->Count() != FRowsAtLastChange) {
+        FRowsAtLastChange = FLines->Count();
+        Invalidate();
+    }
 }
 
 // --- document-wide operations -------------------------------------------------------------------

@@ -177,6 +177,7 @@ struct MemoViewState {
     std::unique_ptr<zelvo::ImageSurface> FBmpOut;
     std::unique_ptr<zelvo::ImageSurface> FBmpOutTemp;
     bool FBmpOutComplete = false; // FBmpOut holds every row of a whole pass (it can be shifted)
+    int FRowsAtLastChange = -1;   // the row count the last change to the text left
     std::unique_ptr<zelvo::ImageSurface> FBmpDocMapOut;
     bool UpdateMemo = false;
     std::u16string FS, FST, FWT; // the row's visual text and its run buffers (only grow)

@@ -1,6 +1,7 @@
 // Painting the editor with real fonts and pixels: the scroll shortcut against a full repaint,
 // the main window loading the file the command line names, and a picture of the marks,
-// selections and current line; closed folds with the fold hint; the hex view's short scrolls.
+// selections and current line; closed folds with the fold hint; the hex view's short scrolls;
+// what the window shows after edits that move the rows of wrapped text.
 #include "CSyntax.h"
 #include "ShownMainWindow.h"
 #include "app/forms/CommandLineController.h"
@@ -20,11 +21,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -472,6 +476,71 @@ TEST_F(PaintQtTest, ShortHexScrollsThroughThePixelCopyLookLikeAFullRepaint)
                 }
         EXPECT_EQ(-1, firstDiff) << d << " top " << top << " H " << H << " height " << full.height();
         image.SetPixel(x, top + 5 * H + 3, image.Pixel(x, top + 4 * H + 3));
+    }
+}
+
+// Rows added or taken out move every row below them. In the window (whose change handler does
+// not repaint) what the edit's own repaint leaves on screen must be what a full repaint shows:
+// the screen's copy of the window is compared with the editor painted whole.
+TEST_F(PaintQtTest, EditsThatAddOrRemoveRowsInWrappedTextRepaintTheRowsThatMoved)
+{
+    zelvo::QtMemoHost* host = form.MemoHost();
+    std::u16string text;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string number = std::to_string(i);
+        text += u"line " + std::u16string(number.begin(), number.end());
+        if (i % 3 == 2)
+            for (int w = 0; w < 14; ++w)
+                text += u" wrapping";
+        text += u"\n";
+    }
+    const QPoint at = host->mapTo(&form, QPoint(0, 0));
+    // The editor's rows and gutter, left of the bar.
+    auto area = [&] {
+        const TRect a = memo->EditorRect(false, -1);
+        return QRect(0, 0, a.Right, a.Bottom);
+    };
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+        return window.copy(area().translated(at)).convertToFormat(QImage::Format_RGB32);
+    };
+    auto whole = [&] { return host->grab().toImage().copy(area()).convertToFormat(QImage::Format_RGB32); };
+    auto key = [&](int qtKey, const QString& typed = {}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(host, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(host, &release);
+    };
+
+    struct Case {
+        const char* name;
+        int row;                    // the caret's row, at its end
+        std::function<void()> edit; // what the user does there
+    };
+    const Case cases[] = {
+        {"Delete joins a line to the wrapped one below", 0, [&] { key(Qt::Key_Delete); }},
+        {"Enter splits a line", 0, [&] { key(Qt::Key_Return, QStringLiteral("\r")); }},
+        {"the join undone", 0, [&] { key(Qt::Key_Delete), shown(), memo->Undo(); }},
+        {"the split undone", 0, [&] { key(Qt::Key_Return, QStringLiteral("\r")), shown(), memo->Undo(); }},
+        {"Backspace at a line's start joins it to the line above", 3,
+         [&] { key(Qt::Key_Home), key(Qt::Key_Backspace, QStringLiteral("\b")); }},
+        {"typing past the row's end adds a row", 0,
+         [&] {
+             for (int i = 0; i < 80; ++i)
+                 key(Qt::Key_X, QStringLiteral("x"));
+         }},
+    };
+    for (const Case& c : cases) {
+        memo->SetWordWrap(false);
+        memo->SetMemoText(text);
+        memo->SetWordWrap(true);
+        ASSERT_TRUE(memo->Lines()->GetWrapped(2)) << "line 2 takes more than one row";
+        memo->SetTextCursor(memo->Lines()->GetLineLength(c.row), c.row, true);
+        memo->SetModified(true);
+        shown();
+        c.edit();
+        EXPECT_EQ(shown(), whole()) << c.name;
     }
 }
 

@@ -1,7 +1,8 @@
 // Soft word wrap on a control measured in fixed cells (8 x 16 pixels): how lines are cut into
 // rows by columns and by pixels, the fixed widths of binary mode and forced wrap, the
 // continuation indent, caret and selection through wrapping and unwrapping, offsets across
-// soft breaks, real breaks at the margin, and re-wraps after edits and resizes.
+// soft breaks, real breaks at the margin, re-wraps after edits and resizes, and the repaint of
+// the rows an edit moves.
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -665,3 +669,57 @@ TEST_F(WrapTest, TheRowsALinkRunsIntoAreFlaggedWhenTheLineIsWrapped)
     for (int r = 0; r < memo->Lines()->Count(); ++r)
         EXPECT_EQ(memo->Lines()->GetLineAttribute(r)->URL(), false) << r;
 }
+
+namespace {
+
+// Rows added or taken out move every row below them, while the edit itself repaints only the
+// line it cut anew. With a change handler that does not repaint (the window's), the repaint
+// must still reach every row that moved.
+TEST_F(WrapTest, EditsThatAddOrRemoveRowsRepaintTheRowsBelowThem)
+{
+    memo->Events().OnChange = [](TObject*) {};
+    auto send = [&](std::uint32_t msg, std::uintptr_t w) {
+        TMessage m{msg, w, 0, 0};
+        memo->WndProc(m);
+    };
+    auto press = [&](int vk, char16_t ch = 0) {
+        send(WM_KEYDOWN, static_cast<std::uintptr_t>(vk));
+        if (ch != 0)
+            send(WM_CHAR, ch);
+        send(WM_KEYUP, static_cast<std::uintptr_t>(vk));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit; // with the caret at the end of the first line
+    };
+    const Case cases[] = {
+        {"Enter", [&] { press(VK_RETURN, u'\r'); }},
+        {"Delete joins the wrapped line below", [&] { press(VK_DELETE); }},
+        {"the join undone", [&] { press(VK_DELETE), host.ClearInvalidated(), memo->Undo(); }},
+        {"the split undone", [&] { press(VK_RETURN, u'\r'), host.ClearInvalidated(), memo->Undo(); }},
+    };
+    const int H = memo->CellSize().H;
+    const int x = host.BoundsRect().Width() / 2;
+    for (const Case& c : cases) {
+        memo->SetWordWrap(false);
+        SetLines({u"one", kFox, u"three", kFox, u"five"});
+        memo->SetWordWrap(true);
+        ASSERT_EQ(RowLengths(), (Lengths{3, 20, 20, 3, 5, 20, 20, 3, 4}));
+        zelvo::RecordingSurface canvas(host.BoundsRect().Width(), 400);
+        memo->Paint(canvas);
+        memo->SetTextCursor(3, 0, true);
+        host.ClearInvalidated();
+        c.edit();
+        const int rows = std::max(memo->Lines()->Count(), 9);
+        for (int r = 1; r < rows; ++r) {
+            const TPoint p{x, r * H + H / 2};
+            const bool repainted =
+                std::any_of(host.Invalidated().begin(), host.Invalidated().end(), [&](const TRect& rect) {
+                    return rect.Left <= p.X && p.X < rect.Right && rect.Top <= p.Y && p.Y < rect.Bottom;
+                });
+            EXPECT_TRUE(repainted) << c.name << ": row " << r;
+        }
+    }
+}
+
+} // namespace
