@@ -171,11 +171,15 @@ void TQXCustomMemo::UpdateFoldData(bool bRedraw)
     FRegionLines.clear();
     FCanSaveFileInfo = true;
 
+    // Whoever asked the scan to repaint when done (a new text, a font or theme change, new
+    // spelling) gets the whole control: what the scan found shows in the text, not only the
+    // gutter.
+    const bool repaintAll = FDoThreadInvalidate.exchange(false);
     if (applied) {
         FLetRefresh = true;
         LinesChanged(true, false, false);
     } else if (bRedraw) {
-        if (FShowIndentLines)
+        if (FShowIndentLines || repaintAll)
             Invalidate();
         else
             InvalidateNodes(true, -1, -1);

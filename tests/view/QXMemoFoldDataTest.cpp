@@ -168,6 +168,25 @@ TEST_F(FoldDataTest, TheFoldAroundTheCaretAndTheThreadsBracketPair)
     EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{-1, -1}));
 }
 
+// The scan's hand-over repaints the fold strip only, unless someone asked for the whole
+// control when the scan was requested (a refresh of the nodes does); the request is spent by
+// the hand-over that honours it.
+TEST_F(FoldDataTest, AHandOverRepaintsTheWholeControlOnlyWhenARepaintWasAskedFor)
+{
+    const TRect client{0, 0, 400, 300};
+    const auto wholeRepainted = [&] {
+        host->ClearInvalidated();
+        memo->UpdateFoldData(true);
+        const auto& all = host->Invalidated();
+        return std::find(all.begin(), all.end(), client) != all.end();
+    };
+    memo->UpdateFoldData(true); // spends what setting the control up asked for
+    EXPECT_FALSE(wholeRepainted());
+    memo->RefreshNodes();
+    EXPECT_TRUE(wholeRepainted());
+    EXPECT_FALSE(wholeRepainted());
+}
+
 // A press in the text finds the fold around its row at once: the annotation bar marks the
 // fold's head and end, and the gutter strip, which paints the fold's block, is repainted.
 TEST_F(FoldDataTest, APressFindsTheFoldAroundItsRowAndRepaintsTheBarAndTheGutter)
