@@ -661,10 +661,13 @@ int TEmitter::readEntity(std::u16string& out, TSpanText& text, int start) const
     if (name[0] == u'#') {
         const bool hex = name[1] == u'x' || name[1] == u'X';
         const std::u16string_view digits = name.substr(hex ? 2 : 1);
-        valid = !digits.empty();
-        for (char16_t c : digits)
-            valid = valid && ((c >= u'0' && c <= u'9') ||
-                              (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))));
+        // Stops at the first character that is no digit: the next ";" may lie far away,
+        // and every "&" before it asks again.
+        const auto isDigit = [hex](char16_t c) {
+            return (c >= u'0' && c <= u'9') ||
+                   (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        };
+        valid = !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
     } else {
         valid = THTML::isEntity(s.substr(start, semicolon - start + 1));
     }

@@ -557,6 +557,7 @@ void TCMInlineParser::parseLinkCloser()
 }
 
 constexpr int kNoStart = -1'000'000'000;
+constexpr int kMaxDestinationNesting = 32;
 
 void TCMInlineParser::notePlainDestinationFailure(std::size_t from)
 {
@@ -636,7 +637,10 @@ bool TCMInlineParser::readDestination(std::u16string& destination)
             return false;
         }
         const char16_t c = peek();
-        if (IsWhite(c) || (c == u')' && depth == 0))
+        // Only balanced parentheses belong to a destination.
+        if (IsWhite(c))
+            return depth == 0;
+        if (c == u')' && depth == 0)
             return true;
         if (c == u'\\' && IsAsciiPunct(peek(1))) {
             destination += peek(1);
@@ -647,9 +651,12 @@ bool TCMInlineParser::readDestination(std::u16string& destination)
             destination += readEntity();
             continue;
         }
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
+        if (c == u'(') {
+            // Nesting is limited (CommonMark lets a converter limit it): otherwise every
+            // "(" of a line of unclosed links would start a scan to the line's end.
+            if (++depth > kMaxDestinationNesting)
+                return false;
+        } else if (c == u')')
             --depth;
         destination += c;
         ++FPos;

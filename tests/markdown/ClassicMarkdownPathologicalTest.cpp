@@ -35,6 +35,9 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"grave accents", [](std::size_t n) { return Repeat(u"`", 4 * n); }},
         {"angle brackets", [](std::size_t n) { return Repeat(u"<", 4 * n); }},
         {"ampersands", [](std::size_t n) { return Repeat(u"&", 4 * n); }},
+        // Each "&#" read every character up to the far ";" as a would-be digit: found by fuzzing.
+        {"character reference openers before one semicolon",
+         [](std::size_t n) { return Repeat(u"&#x", n) + u";"; }},
         {"quotes", [](std::size_t n) { return Repeat(u"> a\n", n); }},
         {"list items", [](std::size_t n) { return Repeat(u"* a\n", n); }},
         {"list markers on one line", [](std::size_t n) { return Repeat(u"* ", n) + u"a"; }},

@@ -87,6 +87,14 @@ TEST(CommonMarkHtmlTest, LinksAndImages)
         {"![a &amp; b](c)", "<img src=\"c\" alt=\"a &amp; b\" />"},
         {"![a](b", "![a](b"},
         {"[![a](b)](c)", "<a href=\"c\"><img src=\"b\" alt=\"a\" /></a>"},
+        // Parentheses of a destination must pair up before the white space that ends it.
+        {"[x](/a(b )", "[x](/a(b )"},
+        {"[x](/a(b) )", "<a href=\"/a(b)\">x</a>"},
+        // Nesting up to 32 deep.
+        {"[x](" + std::string(32, '(') + "a" + std::string(32, ')') + ")",
+         "<a href=\"" + std::string(32, '(') + "a" + std::string(32, ')') + "\">x</a>"},
+        {"[x](" + std::string(33, '(') + "a" + std::string(33, ')') + ")",
+         "[x](" + std::string(33, '(') + "a" + std::string(33, ')') + ")"},
     });
 }
 

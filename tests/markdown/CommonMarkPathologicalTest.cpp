@@ -69,6 +69,10 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u"- ", n) + u"a" + Repeat(u"     \n", n); }},
         // A fence's info string of many "&" without a ";": found by fuzzing.
         {"ampersands after a fence", [](std::size_t n) { return Repeat(u"`", n) + u"a" + Repeat(u"&", n); }},
+        // Unclosed links on a line that other lines follow: each "(" opened a destination that
+        // ran to the line's end. Found by fuzzing.
+        {"unclosed links before more lines",
+         [](std::size_t n) { return Repeat(u"[a](", n) + Repeat(u"\na", n); }},
     };
     ExpectWorkInProportion([](const std::u16string& text,
                               bool unsafe) { return TCommonMarkEngine::process(text, true, unsafe); },
