@@ -300,6 +300,7 @@ void TCMInlineParser::run()
         parseInlineItem();
     }
     processEmphasis(-1);
+    FNodes.finishAltTexts();
 }
 
 void TCMInlineParser::parseInlineItem()
@@ -729,19 +730,12 @@ bool TCMInlineParser::closeLink(int opener)
     const std::u16string target = safeTarget(PercentEncodeDestination(destination));
     FBrackets.pop_back();
     if (image) {
-        std::u16string alt;
-        for (char16_t c : FNodes.plainTextSince(node)) // raw markup is escaped on its way here
-            if (c == u'<' || c == u'>' || c == u'"')
-                AppendEscapedChar(alt, c);
-            else
-                alt += c;
         node->setName(u"img");
         node->FOpener = node->FCloser = true;
         node->setAttr(u"src", target);
-        node->setAttr(u"alt", std::move(alt));
+        FNodes.collapseIntoAlt(node);
         if (hasTitle)
             node->setAttr(u"title", std::move(title));
-        FNodes.removeAfter(node);
         while (FTop > opener)
             removeDelimiter(FTop);
     } else {

@@ -96,22 +96,78 @@ TCMTextNodes::iterator TCMTextNodes::addCloserBefore(std::u16string_view name, i
     return addTag(node, name, false);
 }
 
-std::u16string TCMTextNodes::plainTextSince(const_iterator node) const
+namespace {
+
+// A node's part of an alt text: images give theirs (whole, and escaped when it was made),
+// markup passed through is escaped, and no "<", ">" or double quote stays raw.
+void AppendAltPiece(std::u16string& out, const TCMTextNode& node)
 {
-    std::u16string text;
-    for (auto it = std::next(node); it != FNodes.end(); ++it) {
-        if (it->FName == u"img") {
-            if (const std::u16string* alt = it->attr(u"alt"))
-                text += *alt;
-        } else if (it->FRaw)
-            AppendEscapedHtml(text, it->FContent);
-        else
-            text += it->FContent;
+    std::u16string escapedRaw;
+    std::u16string_view text = node.FContent;
+    if (node.FRaw) {
+        AppendEscapedHtml(escapedRaw, node.FContent);
+        text = escapedRaw;
     }
-    return text;
+    for (char16_t c : text)
+        if (c == u'<' || c == u'>' || c == u'"')
+            AppendEscapedChar(out, c);
+        else
+            out += c;
 }
 
-void TCMTextNodes::removeAfter(iterator node)
+std::size_t AltLength(const TCMTextNode& image)
 {
+    const std::u16string* alt = image.attr(u"alt");
+    return image.FAltFront.size() + (alt ? alt->size() : 0);
+}
+
+} // namespace
+
+void TCMTextNodes::collapseIntoAlt(iterator node)
+{
+    iterator longest = FNodes.end();
+    for (auto it = std::next(node); it != FNodes.end(); ++it)
+        if (it->FName == u"img" && (longest == FNodes.end() || AltLength(*it) > AltLength(*longest)))
+            longest = it;
+    std::u16string front, back;
+    if (longest != FNodes.end()) {
+        front = std::move(longest->FAltFront);
+        if (std::u16string* alt = longest->attr(u"alt"))
+            back = std::move(*alt);
+    }
+    std::u16string piece;
+    const auto pieceOf = [&piece](const TCMTextNode& n) -> const std::u16string& {
+        piece.clear();
+        if (n.FName == u"img") {
+            piece.assign(n.FAltFront.rbegin(), n.FAltFront.rend());
+            if (const std::u16string* alt = n.attr(u"alt"))
+                piece += *alt;
+        } else {
+            AppendAltPiece(piece, n);
+        }
+        return piece;
+    };
+    const iterator after = longest == FNodes.end() ? std::next(node) : std::next(longest);
+    if (longest != FNodes.end())
+        for (auto it = std::prev(longest); it != node; --it) {
+            const std::u16string& p = pieceOf(*it);
+            front.append(p.rbegin(), p.rend());
+        }
+    for (auto it = after; it != FNodes.end(); ++it)
+        back += pieceOf(*it);
+    node->FAltFront = std::move(front);
+    node->setAttr(u"alt", std::move(back));
     FNodes.erase(std::next(node), FNodes.end());
+}
+
+void TCMTextNodes::finishAltTexts()
+{
+    for (TCMTextNode& n : FNodes)
+        if (!n.FAltFront.empty()) {
+            std::u16string alt(n.FAltFront.rbegin(), n.FAltFront.rend());
+            if (const std::u16string* rest = n.attr(u"alt"))
+                alt += *rest;
+            n.FAltFront.clear();
+            n.setAttr(u"alt", std::move(alt));
+        }
 }

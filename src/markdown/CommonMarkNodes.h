@@ -25,6 +25,10 @@ struct TCMTextNode {
     // Markup passed through from the source; its text is escaped wherever it lands inside
     // an attribute.
     bool FRaw = false;
+    // An image's alt text while images may still nest around it: these characters, in
+    // reverse order, stand before the "alt" attribute's value. Text put in front of a long
+    // alt text then costs only its own length (finishAltTexts joins them).
+    std::u16string FAltFront;
 
     bool isText() const { return FName.empty(); }
     bool isEmpty() const { return FContent.empty(); }
@@ -37,6 +41,10 @@ struct TCMTextNode {
     void setName(std::u16string_view name);
     void setAttr(std::u16string_view name, std::u16string value);
     const std::u16string* attr(std::u16string_view name) const;
+    std::u16string* attr(std::u16string_view name)
+    {
+        return const_cast<std::u16string*>(std::as_const(*this).attr(name));
+    }
 };
 
 class TCMTextNodes;
@@ -58,9 +66,12 @@ public:
     iterator addCloser(std::u16string_view name);
     iterator addOpenerAfter(std::u16string_view name, iterator node);
     iterator addCloserBefore(std::u16string_view name, iterator node);
-    // The text of every node after `node`; images give their alt text.
-    std::u16string plainTextSince(const_iterator node) const;
-    void removeAfter(iterator node);
+    // Makes the nodes after `node` the alt text of the image `node` becomes, and removes
+    // them. The longest alt text among them is taken over, not copied, and the rest is put
+    // around it: images nested n deep cost about their text's length, not its square.
+    void collapseIntoAlt(iterator node);
+    // Joins each image's alt text, once nothing can nest around it any more.
+    void finishAltTexts();
     iterator erase(iterator node) { return FNodes.erase(node); }
 
     iterator begin() { return FNodes.begin(); }

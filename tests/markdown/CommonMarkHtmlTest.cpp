@@ -87,6 +87,7 @@ TEST(CommonMarkHtmlTest, LinksAndImages)
         {"![a &amp; b](c)", "<img src=\"c\" alt=\"a &amp; b\" />"},
         {"![a](b", "![a](b"},
         {"[![a](b)](c)", "<a href=\"c\"><img src=\"b\" alt=\"a\" /></a>"},
+        {"![a ![b <c> \"d\"](x) e ![f](g)](y)", "<img src=\"y\" alt=\"a b &lt;c&gt; &quot;d&quot; e f\" />"},
         // Parentheses of a destination must pair up before the white space that ends it.
         {"[x](/a(b )", "[x](/a(b )"},
         {"[x](/a(b) )", "<a href=\"/a(b)\">x</a>"},

@@ -71,6 +71,9 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"ampersands after a fence", [](std::size_t n) { return Repeat(u"`", n) + u"a" + Repeat(u"&", n); }},
         // Unclosed links on a line that other lines follow: each "(" opened a destination that
         // ran to the line's end. Found by fuzzing.
+        // Each image's alt text holds the text of the images nested in it: found by fuzzing.
+        {"nested images with text around them",
+         [](std::size_t n) { return Repeat(u"![b", n) + u"a" + Repeat(u"](u)c", n); }},
         {"unclosed links before more lines",
          [](std::size_t n) { return Repeat(u"[a](", n) + Repeat(u"\na", n); }},
     };
