@@ -378,13 +378,14 @@ private:
     // Of the search under way, at the start of each row below its head: its depth, and the
     // least it came to on the row (see FoldRows::open).
     std::vector<int> depths_, lows_;
-    // The last count that stayed open (to the last row, or to where it was known to): its
-    // definition, the first row below its head, and its depth and least depth on each row.
-    struct OpenCount {
+    // A long count of a block's begins and ends (to its end, to the last row, or to where it
+    // was known to stay open): its definition, the first row below its head, and its depth
+    // and least depth on each row.
+    struct Count {
         const TNodes* def = nullptr;
         int from = 0;
         std::vector<int> depths, lows;
-    } open_;
+    } count_;
     std::deque<BlockMarkCache> marks_; // one per definition searched
 };
 
@@ -748,6 +749,19 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     // The least depth the count comes to from the row where it stopped on: INT_MAX at the last
     // row, 0 when unknown.
     int lowBelow = INT_MAX;
+    // A long count is kept for the searches of the blocks inside its block (or below its
+    // head, when it stays open), unless one kept reaches further.
+    auto keepCount = [&] {
+        constexpr std::size_t kLongCount = 256;
+        const int end = h + 1 + static_cast<int>(depths_.size());
+        if (indentTest || !counts || depths_.size() < kLongCount ||
+            (count_.def == &d && end < count_.from + static_cast<int>(count_.depths.size())))
+            return;
+        count_.def = &d;
+        count_.from = h + 1;
+        count_.depths = depths_;
+        count_.lows = lows_;
+    };
     auto stayedOpen = [&] {
         if (!counts || (depth == 0 && indent < 0))
             return h;
@@ -761,12 +775,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                               : FoldRows::OpenDepth{depths_[i], false};
         }
         rows_.open(&d, indent, h, open, readBefore);
-        if (!indentTest && !depths_.empty()) {
-            open_.def = &d;
-            open_.from = h + 1;
-            open_.depths = depths_;
-            open_.lows = lows_;
-        }
+        keepCount();
         return h;
     };
     using Mark = BlockMark;
@@ -812,23 +821,23 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
-        // Below the head of a count of the same definition that stayed open, this count goes
-        // as that one went less the difference of their depths, on the same begins and ends:
-        // it passes the rows where that one stays above the difference without counting them
-        // again, and counts on from the row where it may end.
-        if (counts && !indentTest && begun && depth > 0 && r > h && open_.def == &d && r >= open_.from &&
-            static_cast<std::size_t>(r - open_.from) + 1 < open_.depths.size()) {
-            const auto at = static_cast<std::size_t>(r - open_.from);
-            const std::size_t last = open_.depths.size() - 1;
-            const int k = open_.depths[at] - depth;
+        // Below the head of a long count of the same definition, this count goes as that one
+        // went less the difference of their depths, on the same begins and ends: it passes
+        // the rows where that one stays above the difference without counting them again,
+        // and counts on from the row where it may end.
+        if (counts && !indentTest && begun && depth > 0 && r > h && count_.def == &d && r >= count_.from &&
+            static_cast<std::size_t>(r - count_.from) + 1 < count_.depths.size()) {
+            const auto at = static_cast<std::size_t>(r - count_.from);
+            const std::size_t last = count_.depths.size() - 1;
+            const int k = count_.depths[at] - depth;
             std::size_t i = at;
-            for (; i < last && open_.lows[i] - k > 0; ++i) {
-                depths_.push_back(open_.depths[i] - k);
-                lows_.push_back(open_.lows[i] - k);
+            for (; i < last && count_.lows[i] - k > 0; ++i) {
+                depths_.push_back(count_.depths[i] - k);
+                lows_.push_back(count_.lows[i] - k);
             }
             if (i > at) {
-                r = open_.from + static_cast<int>(i);
-                depth = open_.depths[i] - k;
+                r = count_.from + static_cast<int>(i);
+                depth = count_.depths[i] - k;
                 if (rows_.touched)
                     rows_.touched(r - 1);
             }
@@ -963,6 +972,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         }
         end = std::min(end, n_ - 1);
         MarkFold(h, h, end, foldLevel, d.list_Item, false);
+        keepCount();
         return belowHead ? h : end;
     }
     return stayedOpen();
