@@ -154,7 +154,7 @@ void FoldScanEveryRow(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FoldScanEveryRow)
-    ->Name("FoldScanEveryRow/ours_and_floor")
+    ->Name("FoldScanEveryRow/ours")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
