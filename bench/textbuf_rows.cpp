@@ -15,6 +15,8 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -211,6 +213,8 @@ void WindowDocument(benchmark::State& state, bool highlighted)
         if (highlighted)
             memo->Scan();
         resident = static_cast<double>(zelvo::bench::ResidentBytes(true));
+        const struct mallinfo2 heap = mallinfo2();
+        state.counters["heap_in_use_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
         state.counters["rows"] = memo->Lines()->Count();
         state.counters["distinct_states"] = static_cast<double>(zelvo::StyleRef::DistinctStates());
         int own = 0;

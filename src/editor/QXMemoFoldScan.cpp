@@ -22,6 +22,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -217,6 +218,8 @@ struct FoldRows {
                        int ReadBefore)>
         open;
     std::function<int()> readSoFar;
+    // A row the scan went over again without reading it (what it found there is kept).
+    std::function<void(int)> touched;
     // Searches the scan goes on with before its first row: the blocks of heads above it,
     // still open there at these depths (for a head at this indentation, or -1 for any). When
     // one ends, resolvedAbove is called and nothing is marked.
@@ -240,6 +243,68 @@ bool CountsOnly(const TNodes& d)
     return !tags && !d.wEnd.empty() && d.wEnd.find(kLastMarker) == std::u16string::npos &&
            d.wStart.find(kLastMarker) == std::u16string::npos;
 }
+
+// A begin or an end text that a block search counts on a row, at a 1-based column.
+struct BlockMark {
+    int pos;
+    int length;
+    bool begin;
+};
+
+// What the searches of one definition's blocks found on the rows below the head candidate:
+// the search for a nested block's end goes over the rows of the blocks around it again, and
+// would find the same begins and ends there. Rows are kept in order from the candidate on, up
+// to a cap (a block never closed reaches the last row); those with more marks than a row
+// holds here are counted again.
+class BlockMarkCache {
+public:
+    static constexpr std::size_t kMarks = 6;
+    static constexpr std::size_t kRows = 1u << 16;
+    struct Row {
+        bool kept = false;
+        bool ignorable = false;
+        std::uint8_t count = 0;
+        std::array<BlockMark, kMarks> marks;
+    };
+
+    explicit BlockMarkCache(const TNodes* Def) : def_(Def) {}
+    const TNodes* Def() const { return def_; }
+    const Row* Find(int r) const
+    {
+        if (r < base_ || static_cast<std::size_t>(r - base_) >= rows_.size())
+            return nullptr;
+        const Row& row = rows_[static_cast<std::size_t>(r - base_)];
+        return row.kept ? &row : nullptr;
+    }
+    // Keeps what row r holds when it follows the rows kept (rows are read downwards).
+    void Keep(int r, bool Ignorable, const std::vector<BlockMark>& Marks)
+    {
+        if (rows_.empty())
+            base_ = r;
+        if (r != base_ + static_cast<int>(rows_.size()) || rows_.size() >= kRows)
+            return;
+        Row& row = rows_.emplace_back();
+        row.ignorable = Ignorable;
+        row.kept = Marks.size() <= kMarks;
+        if (row.kept) {
+            row.count = static_cast<std::uint8_t>(Marks.size());
+            std::copy(Marks.begin(), Marks.end(), row.marks.begin());
+        }
+    }
+    // The head candidate has come to row a: no search reads the rows above it again.
+    void DropBelow(int a)
+    {
+        while (!rows_.empty() && base_ < a) {
+            rows_.pop_front();
+            ++base_;
+        }
+    }
+
+private:
+    const TNodes* def_;
+    int base_ = 0;
+    std::deque<Row> rows_;
+};
 
 class FoldScan {
 public:
@@ -313,6 +378,15 @@ private:
     // Of the search under way, at the start of each row below its head: its depth, and the
     // least it came to on the row (see FoldRows::open).
     std::vector<int> depths_, lows_;
+    // A long count of a block's begins and ends (to its end, to the last row, or to where it
+    // was known to stay open): its definition, the first row below its head, and its depth
+    // and least depth on each row.
+    struct Count {
+        const TNodes* def = nullptr;
+        int from = 0;
+        std::vector<int> depths, lows;
+    } count_;
+    std::deque<BlockMarkCache> marks_; // one per definition searched
 };
 
 const std::u16string& FoldScan::Text(int row)
@@ -675,6 +749,19 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     // The least depth the count comes to from the row where it stopped on: INT_MAX at the last
     // row, 0 when unknown.
     int lowBelow = INT_MAX;
+    // A long count is kept for the searches of the blocks inside its block (or below its
+    // head, when it stays open), unless one kept reaches further.
+    auto keepCount = [&] {
+        constexpr std::size_t kLongCount = 256;
+        const int end = h + 1 + static_cast<int>(depths_.size());
+        if (indentTest || !counts || depths_.size() < kLongCount ||
+            (count_.def == &d && end < count_.from + static_cast<int>(count_.depths.size())))
+            return;
+        count_.def = &d;
+        count_.from = h + 1;
+        count_.depths = depths_;
+        count_.lows = lows_;
+    };
     auto stayedOpen = [&] {
         if (!counts || (depth == 0 && indent < 0))
             return h;
@@ -688,13 +775,10 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                               : FoldRows::OpenDepth{depths_[i], false};
         }
         rows_.open(&d, indent, h, open, readBefore);
+        keepCount();
         return h;
     };
-    struct Mark {
-        int pos;
-        int length;
-        bool begin;
-    };
+    using Mark = BlockMark;
     std::vector<Mark> marks;
     // Of tags ("<" ids), an end that closes the tag it stands in ("/>", "?>") counts only
     // inside a tag: after a "<" in code that no ">" has closed yet, a quoted attribute value
@@ -726,9 +810,38 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         }
         return t;
     };
+    // A tag search carries the state of the tag it stands in from row to row: its marks are
+    // counted each time.
+    BlockMarkCache* cache = nullptr;
+    if (!tags) {
+        auto it = std::find_if(marks_.begin(), marks_.end(),
+                               [&](const BlockMarkCache& c) { return c.Def() == &d; });
+        cache = it != marks_.end() ? &*it : &marks_.emplace_back(&d);
+    }
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
+        // Below the head of a long count of the same definition, this count goes as that one
+        // went less the difference of their depths, on the same begins and ends: it passes
+        // the rows where that one stays above the difference without counting them again,
+        // and counts on from the row where it may end.
+        if (counts && !indentTest && begun && depth > 0 && r > h && count_.def == &d && r >= count_.from &&
+            static_cast<std::size_t>(r - count_.from) + 1 < count_.depths.size()) {
+            const auto at = static_cast<std::size_t>(r - count_.from);
+            const std::size_t last = count_.depths.size() - 1;
+            const int k = count_.depths[at] - depth;
+            std::size_t i = at;
+            for (; i < last && count_.lows[i] - k > 0; ++i) {
+                depths_.push_back(count_.depths[i] - k);
+                lows_.push_back(count_.lows[i] - k);
+            }
+            if (i > at) {
+                r = count_.from + static_cast<int>(i);
+                depth = count_.depths[i] - k;
+                if (rows_.touched)
+                    rows_.touched(r - 1);
+            }
+        }
         const bool counted = counts && r > h && (depth > 0 || indent >= 0);
         counts = counted || (counts && r == h);
         if (counted) {
@@ -746,56 +859,68 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
             depths_.push_back(depth);
             lows_.push_back(depth);
         }
-        if (Ignorable(r))
+        if (const BlockMarkCache::Row* kept = cache ? cache->Find(r) : nullptr) {
+            if (rows_.touched)
+                rows_.touched(r);
+            if (kept->ignorable)
+                continue;
+            marks.assign(kept->marks.begin(), kept->marks.begin() + kept->count);
+        } else if (Ignorable(r)) {
+            if (cache)
+                cache->Keep(r, true, {});
             continue;
-        const std::u16string& s = Text(r);
-        // The next row starts as this one ends, whichever way the row is left.
-        struct NextRow {
-            std::function<void()> done;
-            ~NextRow() { done(); }
-        } nextRow{[&] {
-            if (tags)
-                tag = tagBefore(r, s, static_cast<int>(s.size()) + 1);
-        }};
-        marks.clear();
-        // The ends, then the begins that do not lie inside an end.
-        if (e.last) {
-            const int q = FindLast(s, e.text);
-            if (q > 0 && q > FindLast(s, b.text))
-                marks.push_back({q, static_cast<int>(e.text.size()), false});
         } else {
-            for (const std::u16string& end : ends)
-                for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
-                    if (!WholeWordAt(s, q, end) || (codeTest && !rows_.code(r, q)))
+            const std::u16string& s = Text(r);
+            // The next row starts as this one ends, whichever way the row is left.
+            struct NextRow {
+                std::function<void()> done;
+                ~NextRow() { done(); }
+            } nextRow{[&] {
+                if (tags)
+                    tag = tagBefore(r, s, static_cast<int>(s.size()) + 1);
+            }};
+            marks.clear();
+            // The ends, then the begins that do not lie inside an end.
+            if (e.last) {
+                const int q = FindLast(s, e.text);
+                if (q > 0 && q > FindLast(s, b.text))
+                    marks.push_back({q, static_cast<int>(e.text.size()), false});
+            } else {
+                for (const std::u16string& end : ends)
+                    for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
+                        if (!WholeWordAt(s, q, end) || (codeTest && !rows_.code(r, q)))
+                            continue;
+                        // An end inside a block counts only where it ends the block ("]]>").
+                        const int after = q + static_cast<int>(end.size());
+                        if (codeTest && rows_.inBlock(r, q) && rows_.inBlock(r, after))
+                            continue;
+                        if (closesItsTag(end) && !rows_.inBlock(r, q) && !tagBefore(r, s, q).open)
+                            continue;
+                        if (!e.rowStart || BlankPrefix(s, q))
+                            marks.push_back({q, static_cast<int>(end.size()), false});
+                        if (!codeTest)
+                            break;
+                    }
+            }
+            const std::size_t endCount = marks.size();
+            // Where no code test applies the begin is the id, and it counts wherever the
+            // definition search finds it: "#if" begins the "#ifdef" rows it heads.
+            for (const std::u16string& begin : begins)
+                for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
+                    const bool inEnd =
+                        std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
+                                    [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
+                    if (inEnd || (codeTest && !WholeWordAt(s, q, begin)) ||
+                        (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q) || rows_.inBlock(r, q))))
                         continue;
-                    // An end inside a block counts only where it ends the block ("]]>").
-                    const int after = q + static_cast<int>(end.size());
-                    if (codeTest && rows_.inBlock(r, q) && rows_.inBlock(r, after))
-                        continue;
-                    if (closesItsTag(end) && !rows_.inBlock(r, q) && !tagBefore(r, s, q).open)
-                        continue;
-                    if (!e.rowStart || BlankPrefix(s, q))
-                        marks.push_back({q, static_cast<int>(end.size()), false});
+                    marks.push_back({q, static_cast<int>(begin.size()), true});
                     if (!codeTest)
                         break;
                 }
+            std::sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.pos < y.pos; });
+            if (cache)
+                cache->Keep(r, false, marks);
         }
-        const std::size_t endCount = marks.size();
-        // Where no code test applies the begin is the id, and it counts wherever the
-        // definition search finds it: "#if" begins the "#ifdef" rows it heads.
-        for (const std::u16string& begin : begins)
-            for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
-                const bool inEnd =
-                    std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
-                                [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
-                if (inEnd || (codeTest && !WholeWordAt(s, q, begin)) ||
-                    (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q) || rows_.inBlock(r, q))))
-                    continue;
-                marks.push_back({q, static_cast<int>(begin.size()), true});
-                if (!codeTest)
-                    break;
-            }
-        std::sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.pos < y.pos; });
         if (r == h && idOpens &&
             std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.begin && m.pos >= p; }))
             return h;
@@ -847,6 +972,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         }
         end = std::min(end, n_ - 1);
         MarkFold(h, h, end, foldLevel, d.list_Item, false);
+        keepCount();
         return belowHead ? h : end;
     }
     return stayedOpen();
@@ -1050,6 +1176,8 @@ bool FoldScan::Run()
             return false;
         if (rows_.at && rows_.at(a))
             return true;
+        for (BlockMarkCache& c : marks_)
+            c.DropBelow(a);
         // A row with no set in effect ends the scan; the folds found so far are handed over.
         if (!UseSetOf(a))
             return true;
@@ -1077,8 +1205,6 @@ bool FoldScan::Run()
         // A head the user folded is scanned as any other: its fold keeps its id (MarkFold),
         // and its end row, which the live marks take over when it is shown, stays its end.
         const int level = LevelOf(f);
-        const int next = NextContentRow(a);
-        const RowFacts nextFacts = Facts(next);
         const auto [d, p] = FindDefinition(a);
         if (d->level == nltSkip) {
             ++a;
@@ -1102,14 +1228,16 @@ bool FoldScan::Run()
         // The tail of a statement that rows above began ("):" below a signature's parameters)
         // heads no indentation block: its statement's first row does.
         const bool tail = f.inCommentOrString || f.closesBrackets;
-        const bool deeper = set_->FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1 && !tail;
+        // The next row with text is read only where an indentation block may begin.
+        const bool deeper =
+            set_->FNodeOpt_FoldOnIndention && i1 >= 0 && !tail && Facts(NextContentRow(a)).indent > i1;
         if (!named && !deeper) {
             ++a;
             continue;
         }
         int head = a;
         if (!named) {
-            if (f.wrapped || nextFacts.wrapped) {
+            if (f.wrapped || Facts(NextContentRow(a)).wrapped) {
                 ++a;
                 continue;
             }
@@ -1638,6 +1766,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 }
         rows.resolvedAbove = [&reach] { reach.markedAbove = true; };
         rows.readSoFar = [&reach] { return reach.maxRead; };
+        rows.touched = read;
         rows.open = [&](const TNodes* d, int indent, int head, const std::vector<FoldRows::OpenDepth>& depths,
                         int readBefore) {
             reach.maxRead = std::max(readBefore, head);

@@ -785,6 +785,52 @@ TEST_F(FoldScanTest, ManyBlocksNeverClosedCostAScanOfEveryRowAFewReadsARow)
     }
 }
 
+// Inside a long block, or below one never closed, the search for each block's end goes as
+// the long one's count went, less the difference of their depths: the blocks end where
+// their counts do, and the rows of a block are not read again for its end, nor for the ends
+// of the blocks inside it, however long the document. Each row is read by the scan and by
+// the long block's search.
+TEST_F(FoldScanTest, BlocksInsideALongBlockEndWhereTheirCountsDoWithoutReadingTheirRowsAgain)
+{
+    UseC({kBraces});
+    const FoldCase cases[] = {
+        {"blocks one after the other", {u"{", u"{", u"x", u"}", u"{", u"y", u"}", u"z"}, "1-3 4-6"},
+        {"a block ending where the open one's count falls",
+         {u"{", u"a {", u"b {", u"c", u"} }", u"d", u"z"},
+         "1-4 2-4"},
+        {"blocks closing and opening on a row", {u"{", u"{", u"x", u"} {", u"y", u"}", u"z"}, "1-2 3-5"},
+        {"a second block never closed", {u"{", u"{", u"x", u"{", u"y", u"}", u"z"}, "3-5"},
+        {"braces in strings and comments", {u"{", u"{", u"\"}\" /* } */", u"}", u"z"}, "1-3"},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds);
+    }
+
+    // More rows than the scan keeps the begins and ends of, under a block never closed and
+    // under one that closes at the end.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "never closed");
+        std::vector<std::u16string> rows{u"int top(void)", u"{"};
+        for (int f = 0; f < 16000; ++f)
+            rows.insert(rows.end(), {u"int f(void)", u"{", u"    if (a) {", u"        b();",
+                                     u"        if (c) {", u"            d();", u"        }", u"    }", u"}"});
+        if (closed)
+            rows.insert(rows.end(), {u"}", u""});
+        SetText(rows);
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, static_cast<int>(rows.size())));
+        EXPECT_EQ(closed ? 48001u : 48000u, zelvo::test::TempFolds(*memo->Lines()).size());
+        EXPECT_LE(memo->RowsRead(), 22 * static_cast<int>(rows.size()) / 10);
+        const std::string found = Twins(*memo->Lines());
+        memo->AskForEveryRow();
+        memo->Scan();
+        EXPECT_EQ(Twins(*memo->Lines()), found);
+    }
+}
+
 // A conditional whose count comes to nothing on an end at another indentation than its
 // head's goes on, with no block open, to an end at its head's indentation: none is below it
 // here, and its search reads every row below it. A key below it costs the rows around it all
