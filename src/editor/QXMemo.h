@@ -354,6 +354,8 @@ private:
     // The places of the diagnostics starting on a row, mapped anew when rows changed.
     std::pair<const LSPDiagnosticPlace*, const LSPDiagnosticPlace*> LSPPlacesOnRow(int Row);
     bool LSPRecording() const;
+    // The server's text taken as the document is now.
+    void LSPResync();
     // The whole lines from the one holding firstRow through the one whose first row is at or
     // before lastRow, as the log writes them.
     std::u16string LSPLinesText(int firstRow, int lastRow) const;
