@@ -321,6 +321,9 @@ public:
     std::u16string GetLSPDiagnosticMessageAt(int line, int cx) const;
     // A copy of the last diagnostic under the mouse, or nothing.
     std::optional<TDiagnosticItem> IsMouseOnDiagnostics();
+    // The underline colour of a severity (1 error, 2 warning, 3 information, 4 hint); clNone
+    // for any other.
+    TColor DiagnosticLineColor(int Severity) const;
     // The severity's colour blended half with the background; clNone for other severities.
     TColor DiagnosticSeverityColor(int Severity) const;
     // Strings whose typing asks for completion besides the syntax's trigger characters.

@@ -251,24 +251,6 @@ TLSPRange LineRange(std::uint32_t first, std::uint32_t last)
     return r;
 }
 
-// The underline colour of a severity (1 error, 2 warning, 3 information, 4 hint); clNone for
-// any other.
-TColor DiagnosticLineColor(const MemoViewState& v, int Severity)
-{
-    switch (Severity) {
-    case 1:
-        return v.FErrorLineColor;
-    case 2:
-        return v.FWarningLineColor;
-    case 3:
-        return v.FInformationLineColor;
-    case 4:
-        return v.FHintLineColor;
-    default:
-        return clNone;
-    }
-}
-
 std::u16string Number(std::uint32_t n)
 {
     const std::string s = std::to_string(n);
@@ -558,9 +540,25 @@ TQXCustomMemo::LSPPlacesOnRow(int Row)
     return {from, to};
 }
 
+TColor TQXCustomMemo::DiagnosticLineColor(int Severity) const
+{
+    switch (Severity) {
+    case 1:
+        return FErrorLineColor;
+    case 2:
+        return FWarningLineColor;
+    case 3:
+        return FInformationLineColor;
+    case 4:
+        return FHintLineColor;
+    default:
+        return clNone;
+    }
+}
+
 TColor TQXCustomMemo::DiagnosticSeverityColor(int Severity) const
 {
-    const TColor color = DiagnosticLineColor(*this, Severity);
+    const TColor color = DiagnosticLineColor(Severity);
     return color == clNone ? clNone : BlendColors(color, FBkColor, 50);
 }
 
@@ -596,7 +594,7 @@ void TQXCustomMemo::DrawDiagnosticErrors(zelvo::Surface& Canvas, int line, const
         left = std::max(left, lineRect.Left);
         // A severity without a colour of its own keeps the pen's.
         if (const TColor color =
-                DiagnosticLineColor(*this, FLSPDiagnostics[static_cast<std::size_t>(p->Index)].Severity);
+                DiagnosticLineColor(FLSPDiagnostics[static_cast<std::size_t>(p->Index)].Severity);
             color != clNone)
             Canvas.SetPenColor(ColorToRGB(color));
         points.resize(static_cast<std::size_t>(right - left + 1));
