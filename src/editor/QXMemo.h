@@ -321,6 +321,9 @@ public:
     std::u16string GetLSPDiagnosticMessageAt(int line, int cx) const;
     // A copy of the last diagnostic under the mouse, or nothing.
     std::optional<TDiagnosticItem> IsMouseOnDiagnostics();
+    // The underline colour of a severity (1 error, 2 warning, 3 information, 4 hint); clNone
+    // for any other.
+    TColor DiagnosticLineColor(int Severity) const;
     // The severity's colour blended half with the background; clNone for other severities.
     TColor DiagnosticSeverityColor(int Severity) const;
     // Strings whose typing asks for completion besides the syntax's trigger characters.
@@ -354,6 +357,8 @@ private:
     // The places of the diagnostics starting on a row, mapped anew when rows changed.
     std::pair<const LSPDiagnosticPlace*, const LSPDiagnosticPlace*> LSPPlacesOnRow(int Row);
     bool LSPRecording() const;
+    // The server's text taken as the document is now.
+    void LSPResync();
     // The whole lines from the one holding firstRow through the one whose first row is at or
     // before lastRow, as the log writes them.
     std::u16string LSPLinesText(int firstRow, int lastRow) const;

@@ -12,17 +12,88 @@
 #include "view/QXMemoColors.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The text the server holds, line by line: each line with the break that ends it, the last
-// line with none, so that the lines joined are the document. A log entry replaces whole
-// lines of it; comparing it with the document finds the lines an operation changed.
+namespace {
+
+// One line of the text the server holds that the server does not read as one line ending in
+// one break: its text holds CR or LF chars, or it starts with an LF that joins the CR ending
+// the line above into one break.
+struct OddLine {
+    std::uint32_t Line = 0;
+    std::int64_t Extra = 0; // the lines the server starts in it, less one
+    bool StartsWithLF = false;
+};
+
+// Lines of the document walked from a line's first row: their text as the log writes it and
+// the shape of the text the server is to hold for them.
+struct Span {
+    std::u16string Text;
+    std::vector<int> Continuations; // rows that begin no line
+    std::vector<OddLine> Odd;
+    std::uint32_t Lines = 0;
+    int EndRow = 0;   // the first row after them
+    TLSPPosition End; // where the server is after them
+};
+
+} // namespace
+
+// The shape of the text the server holds, without the text: its rows and lines as the
+// document had them when the log was last brought up to date, and where the server counts
+// other lines than the document. A change is then bounded by the rows the buffer tells as
+// changed: the lines before and after them are the same in both texts.
 struct TQXCustomMemo::LSPChangeLog {
     std::vector<std::unique_ptr<TLSPTextDocumentContentChangeEvent>> Events;
-    std::vector<std::u16string> Lines;
-    std::uint64_t RowChanges = 0; // the buffer's change count Lines was taken at
-    int SysTextType = -1;
+    int Rows = 0;
+    std::uint32_t Lines = 0;
+    std::vector<int> Continuations; // rows that began no line, in order
+    std::vector<OddLine> Odd;       // in order of lines
+    TLSPPosition End;               // the end of the text
+    bool Placeholders = false;      // compare mode: rows stand for no line of the document
     bool Flushing = false;
+
+    // The line of a row that begins one.
+    std::uint32_t LineOfRow(int Row) const
+    {
+        const auto before = std::lower_bound(Continuations.begin(), Continuations.end(), Row);
+        return static_cast<std::uint32_t>(Row - (before - Continuations.begin()));
+    }
+    int ContinuationsIn(int From, int To) const
+    {
+        return static_cast<int>(std::lower_bound(Continuations.begin(), Continuations.end(), To) -
+                                std::lower_bound(Continuations.begin(), Continuations.end(), From));
+    }
+    // Where the server places the start of a line (the end of the text past the last).
+    TLSPPosition LineStart(std::uint32_t Line) const
+    {
+        if (Line >= Lines)
+            return End;
+        std::int64_t extra = 0;
+        for (const OddLine& odd : Odd) {
+            if (odd.Line >= Line)
+                break;
+            extra += odd.Extra;
+        }
+        TLSPPosition p;
+        p.line = static_cast<std::uint32_t>(Line + extra);
+        return p;
+    }
+    bool StartsWithLF(std::uint32_t Line) const
+    {
+        const auto it = std::lower_bound(Odd.begin(), Odd.end(), Line,
+                                         [](const OddLine& o, std::uint32_t l) { return o.Line < l; });
+        return it != Odd.end() && it->Line == Line && it->StartsWithLF;
+    }
+    // The whole document taken as the server's text; its text when asked for.
+    std::u16string Rebuild(const TQXMemoStrings& Lines, bool WantText);
+    // Rows From to WasEnd of the text then, lines Head on (WasLines of them), are now the
+    // rows of Span from From on.
+    void Replace(int From, int WasEnd, std::uint32_t Head, std::uint32_t WasLines, int RowsNow, Span& Now);
 };
 
 void TQXCustomMemo::LSPChangeLogDeleter::operator()(LSPChangeLog* Log) const
@@ -73,51 +144,104 @@ std::u16string LineAt(const TQXMemoStrings& Lines, int& row)
     return text;
 }
 
-std::vector<std::u16string> DocumentLines(const TQXMemoStrings& Lines)
+// A language server starts a line after every CR, LF and CR LF of the text, inside a line's
+// chars too (a row may hold such chars), so the editor's line numbers are not always the
+// server's; cr: the char before was a CR, whose LF belongs to the same break.
+void Advance(TLSPPosition& p, bool& cr, std::u16string_view text)
 {
-    std::vector<std::u16string> out;
-    int row = 0;
-    while (row < Lines.Count() && Placeholder(Lines, row))
-        ++row;
-    while (row < Lines.Count())
-        out.push_back(LineAt(Lines, row));
-    if (out.empty())
-        out.emplace_back();
-    return out;
-}
-
-// Where a language server places the start of line `index` of the text the lines make: it
-// starts a line after every CR, LF and CR LF of the text, inside a line's chars too (a row
-// may hold such chars), so the editor's line numbers are not always the server's.
-TLSPPosition ServerPosition(const std::vector<std::u16string>& lines, std::size_t index)
-{
-    TLSPPosition p;
-    bool cr = false;
-    for (std::size_t i = 0; i < index; ++i) {
-        for (const char16_t c : lines[i]) {
-            if (c == u'\n' && cr) {
-                cr = false; // the second half of a CR LF
-                continue;
-            }
-            cr = c == u'\r';
-            if (c == u'\r' || c == u'\n') {
-                ++p.line;
-                p.character = 0;
-            } else {
-                ++p.character;
-            }
+    for (const char16_t c : text) {
+        if (c == u'\n' && cr) {
+            cr = false; // the second half of a CR LF
+            continue;
+        }
+        cr = c == u'\r';
+        if (c == u'\r' || c == u'\n') {
+            ++p.line;
+            p.character = 0;
+        } else {
+            ++p.character;
         }
     }
-    return p;
 }
 
-// A CR that ends line index - 1 and an LF that starts line index are one break to a server:
-// no position lies between them.
-bool SplitsABreak(const std::vector<std::u16string>& lines, std::size_t index)
+// The lines from row From (a line's first row, the first line of the text when 0) on to the
+// first one after it that starts at or after row Until, the server being at Start: a line
+// that begins with an LF after a CR is taken too, as the server reads that CR and LF as one
+// break and no change may start between them.
+Span Walk(const TQXMemoStrings& Lines, int From, int Until, std::uint32_t FirstLine, TLSPPosition Start,
+          bool CrBefore)
 {
-    return index > 0 && index < lines.size() && !lines[index - 1].empty() &&
-           lines[index - 1].back() == u'\r' && !lines[index].empty() && lines[index].front() == u'\n';
+    Span span;
+    const int count = Lines.Count();
+    int row = From;
+    if (row == 0)
+        for (; row < count && Placeholder(Lines, row); ++row)
+            span.Continuations.push_back(row);
+    TLSPPosition p = Start;
+    bool cr = CrBefore;
+    while (row < count) {
+        const int first = row;
+        std::u16string line = LineAt(Lines, row);
+        if (first >= Until && first > From && !(cr && !line.empty() && line.front() == u'\n')) {
+            row = first;
+            break;
+        }
+        for (int r = first + 1; r < row; ++r)
+            span.Continuations.push_back(r);
+        const std::uint32_t before = p.line;
+        Advance(p, cr, line);
+        const bool startsWithLF = !line.empty() && line.front() == u'\n';
+        // The last line has no break of its own: its lines count for nothing after it.
+        if (p.line - before != (row < count ? 1U : 0U) || startsWithLF)
+            span.Odd.push_back(
+                {FirstLine + span.Lines, static_cast<std::int64_t>(p.line - before) - 1, startsWithLF});
+        ++span.Lines;
+        span.Text += line;
+    }
+    span.EndRow = row;
+    span.End = p;
+    return span;
 }
+
+} // namespace
+
+std::u16string TQXCustomMemo::LSPChangeLog::Rebuild(const TQXMemoStrings& Text, bool WantText)
+{
+    Span span = Walk(Text, 0, Text.Count(), 0, {}, false);
+    Rows = Text.Count();
+    Lines = span.Lines;
+    Continuations = std::move(span.Continuations);
+    Odd = std::move(span.Odd);
+    End = span.End;
+    Placeholders = Text.HasTextDiffRows();
+    return WantText ? std::move(span.Text) : std::u16string();
+}
+
+void TQXCustomMemo::LSPChangeLog::Replace(int From, int WasEnd, std::uint32_t Head, std::uint32_t WasLines,
+                                          int RowsNow, Span& Now)
+{
+    // The rows and lines after the changed ones only moved.
+    const auto rowsFrom = std::lower_bound(Continuations.begin(), Continuations.end(), From);
+    const auto rowsTo = std::lower_bound(rowsFrom, Continuations.end(), WasEnd);
+    if (const int shift = RowsNow - Rows; shift != 0)
+        for (auto it = rowsTo; it != Continuations.end(); ++it)
+            *it += shift;
+    if (rowsTo - rowsFrom == static_cast<std::ptrdiff_t>(Now.Continuations.size()))
+        std::copy(Now.Continuations.begin(), Now.Continuations.end(), rowsFrom);
+    else
+        Continuations.insert(Continuations.erase(rowsFrom, rowsTo), Now.Continuations.begin(),
+                             Now.Continuations.end());
+    const auto byLine = [](const OddLine& o, std::uint32_t l) { return o.Line < l; };
+    const auto oddFrom = std::lower_bound(Odd.begin(), Odd.end(), Head, byLine);
+    const auto oddTo = std::lower_bound(oddFrom, Odd.end(), Head + WasLines, byLine);
+    for (auto it = oddTo; it != Odd.end(); ++it)
+        it->Line = it->Line - WasLines + Now.Lines;
+    Odd.insert(Odd.erase(oddFrom, oddTo), Now.Odd.begin(), Now.Odd.end());
+    Rows = RowsNow;
+    Lines = Lines - WasLines + Now.Lines;
+}
+
+namespace {
 
 TLSPRange LineRange(std::uint32_t first, std::uint32_t last)
 {
@@ -125,24 +249,6 @@ TLSPRange LineRange(std::uint32_t first, std::uint32_t last)
     r.start.line = first;
     r.end.line = last;
     return r;
-}
-
-// The underline colour of a severity (1 error, 2 warning, 3 information, 4 hint); clNone for
-// any other.
-TColor DiagnosticLineColor(const MemoViewState& v, int Severity)
-{
-    switch (Severity) {
-    case 1:
-        return v.FErrorLineColor;
-    case 2:
-        return v.FWarningLineColor;
-    case 3:
-        return v.FInformationLineColor;
-    case 4:
-        return v.FHintLineColor;
-    default:
-        return clNone;
-    }
 }
 
 std::u16string Number(std::uint32_t n)
@@ -169,9 +275,13 @@ void TQXCustomMemo::SetLSPSyncronized(bool Value)
     // The server's copy starts as the document is now.
     if (!FLSPLog)
         FLSPLog.reset(new LSPChangeLog);
-    FLSPLog->Lines = DocumentLines(*FLines);
-    FLSPLog->RowChanges = FLines->RowChanges();
-    FLSPLog->SysTextType = FLines->SaveFormat().FSysTextType;
+    LSPResync();
+}
+
+void TQXCustomMemo::LSPResync()
+{
+    FLines->TakeLoggedRows();
+    FLSPLog->Rebuild(*FLines, false);
 }
 
 const std::vector<std::unique_ptr<TLSPTextDocumentContentChangeEvent>>& TQXCustomMemo::MemoChanges()
@@ -225,7 +335,7 @@ void TQXCustomMemo::LSPMemoChangeSet(int startY, int endY, bool bChangeEvent)
     LSPRecord(LineRange(GetRealLine(first), GetRealLine(last) + 1), LSPLinesText(first, last), 0,
               bChangeEvent);
     // The server's copy is the document as the recorder saw it.
-    FLSPLog->Lines = DocumentLines(*FLines);
+    LSPResync();
 }
 
 void TQXCustomMemo::LSPMemoChangeInsert(int startY, int endY, bool bChangeEvent)
@@ -235,7 +345,7 @@ void TQXCustomMemo::LSPMemoChangeInsert(int startY, int endY, bool bChangeEvent)
     const int first = std::clamp(startY, 0, FLines->Count() - 1);
     const std::uint32_t line = GetRealLine(first);
     LSPRecord(LineRange(line, line), LSPLinesText(first, endY), 0, bChangeEvent);
-    FLSPLog->Lines = DocumentLines(*FLines);
+    LSPResync();
 }
 
 void TQXCustomMemo::LSPMemoChangeDelete(int startY, int endY, bool bChangeEvent)
@@ -258,65 +368,81 @@ void TQXCustomMemo::LSPMemoChangeDelete(int startY, int endY, bool bChangeEvent)
             return;
     }
     LSPRecord(LineRange(first, last + 1), {}, 0, bChangeEvent);
-    FLSPLog->Lines = DocumentLines(*FLines);
+    LSPResync();
 }
 
 void TQXCustomMemo::LSPMemoChangeAll()
 {
     if (!FLSPSyncronized || !FLSPLog)
         return;
-    std::vector<std::u16string> lines = DocumentLines(*FLines);
-    std::u16string text;
-    for (const std::u16string& line : lines)
-        text += line;
     // The range is the whole text the server holds, which may have had more lines than the
     // document has rows now.
-    const std::vector<std::u16string>& was = FLSPLog->Lines;
-    LSPRecord({TLSPPosition{}, ServerPosition(was, was.size())}, std::move(text), 1, true);
-    FLSPLog->Lines = std::move(lines);
+    const TLSPPosition was = FLSPLog->End;
+    FLines->TakeLoggedRows();
+    std::u16string text = FLSPLog->Rebuild(*FLines, true);
+    LSPRecord({TLSPPosition{}, was}, std::move(text), 1, true);
 }
 
 void TQXCustomMemo::LSPFlushChanges()
 {
-    if (!FLSPSyncronized || !FLSPLog || FLSPLog->Flushing)
+    if (!FLSPSyncronized || !FLSPLog || FLSPLog->Flushing || !FLines->HasLoggedRows())
         return;
     LSPChangeLog& log = *FLSPLog;
-    const int sysTextType = FLines->SaveFormat().FSysTextType;
-    if (log.RowChanges == FLines->RowChanges() && log.SysTextType == sysTextType)
-        return;
-    log.Flushing = true;
-    log.RowChanges = FLines->RowChanges();
-    log.SysTextType = sysTextType;
-    std::vector<std::u16string> now = DocumentLines(*FLines);
-    const std::vector<std::u16string>& was = log.Lines;
-    // The lines the operation left alone at both ends; a line whose break changed counts as
-    // changed, so the one before a line that went or came is logged when its break did.
-    const std::size_t shorter = std::min(was.size(), now.size());
-    std::size_t head = 0;
-    while (head < shorter && was[head] == now[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
-    if (head == was.size() && head == now.size()) {
-        log.Flushing = false;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy{log.Flushing};
+    const TQXMemoStrings& lines = *FLines;
+    const TQXMemoStrings::LoggedRows changed = FLines->TakeLoggedRows();
+    const int count = lines.Count(), was = log.Rows, common = std::min(count, was);
+    const auto whole = [&] {
+        const TLSPPosition end = log.End;
+        std::u16string text = log.Rebuild(lines, true);
+        if (!text.empty() || end.line != 0 || end.character != 0)
+            LSPRecord({TLSPPosition{}, end}, std::move(text), 0, true);
+    };
+    // Compare mode's placeholder rows stand between the lines: the whole text goes.
+    if (log.Placeholders || lines.HasTextDiffRows() || common == 0) {
+        whole();
         return;
     }
-    while (SplitsABreak(was, head) && head > 0)
+    // The rows before the first changed one are the same rows, with the same breaks, in both
+    // texts; so are the rows kept at the end. A row whose text alone changed leaves the break
+    // in front of it as it was; a row placed anew may have changed the break ending the line
+    // above.
+    const int first = std::min({changed.TextFrom, changed.BreakFrom, common});
+    const int kept = std::min({changed.KeptAtEnd, count - first, was - first});
+    const int seed =
+        std::clamp(std::min(changed.TextFrom, changed.BreakFrom == std::numeric_limits<int>::max()
+                                                  ? changed.BreakFrom
+                                                  : changed.BreakFrom - 1),
+                   0, common - 1);
+    int from = LineStartRow(lines, seed);
+    std::uint32_t head = log.LineOfRow(from);
+    // No change starts between a CR and the LF the server joined to it.
+    while (head > 0 && BreakBefore(lines, from) == u"\r" && log.StartsWithLF(head)) {
+        from = LineStartRow(lines, from - 1);
         --head;
-    std::size_t wasEnd = was.size() - tail, nowEnd = now.size() - tail;
-    while (SplitsABreak(was, wasEnd)) {
-        ++wasEnd;
-        ++nowEnd;
     }
+    const TLSPPosition start = log.LineStart(head);
+    Span now = Walk(lines, from, count - kept, head, start, head > 0 && BreakBefore(lines, from) == u"\r");
+    const int wasEnd = now.EndRow - (count - was);
+    if (wasEnd <= from || wasEnd > was) {
+        whole(); // rows told wrongly: never a wrong text
+        return;
+    }
+    const auto wasLines = static_cast<std::uint32_t>(wasEnd - from - log.ContinuationsIn(from, wasEnd));
+    const TLSPPosition end = log.LineStart(head + wasLines);
     // To the document's end, the range ends at the end of its last line, which has no break.
-    const TLSPRange range{ServerPosition(was, head), ServerPosition(was, wasEnd)};
-    std::u16string text;
-    for (std::size_t i = head; i < nowEnd; ++i)
-        text += now[i];
-    LSPRecord(range, std::move(text), 0, true);
-    log.Lines = std::move(now);
-    log.Flushing = false;
+    if (now.EndRow == count)
+        log.End = now.End;
+    else
+        log.End.line = static_cast<std::uint32_t>(std::int64_t{log.End.line} + now.End.line - end.line);
+    std::u16string text = std::move(now.Text);
+    log.Replace(from, wasEnd, head, wasLines, count, now);
+    if (!text.empty() || start.line != end.line || start.character != end.character)
+        LSPRecord({start, end}, std::move(text), 0, true);
 }
 
 void TQXCustomMemo::ApplyChange(const std::u16string& newText, const TLSPRange& range)
@@ -414,9 +540,25 @@ TQXCustomMemo::LSPPlacesOnRow(int Row)
     return {from, to};
 }
 
+TColor TQXCustomMemo::DiagnosticLineColor(int Severity) const
+{
+    switch (Severity) {
+    case 1:
+        return FErrorLineColor;
+    case 2:
+        return FWarningLineColor;
+    case 3:
+        return FInformationLineColor;
+    case 4:
+        return FHintLineColor;
+    default:
+        return clNone;
+    }
+}
+
 TColor TQXCustomMemo::DiagnosticSeverityColor(int Severity) const
 {
-    const TColor color = DiagnosticLineColor(*this, Severity);
+    const TColor color = DiagnosticLineColor(Severity);
     return color == clNone ? clNone : BlendColors(color, FBkColor, 50);
 }
 
@@ -452,7 +594,7 @@ void TQXCustomMemo::DrawDiagnosticErrors(zelvo::Surface& Canvas, int line, const
         left = std::max(left, lineRect.Left);
         // A severity without a colour of its own keeps the pen's.
         if (const TColor color =
-                DiagnosticLineColor(*this, FLSPDiagnostics[static_cast<std::size_t>(p->Index)].Severity);
+                DiagnosticLineColor(FLSPDiagnostics[static_cast<std::size_t>(p->Index)].Severity);
             color != clNone)
             Canvas.SetPenColor(ColorToRGB(color));
         points.resize(static_cast<std::size_t>(right - left + 1));

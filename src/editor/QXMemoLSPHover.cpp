@@ -24,19 +24,7 @@ public:
     {
         return memo_.FStyles ? memo_.FStyles->FCommentStyle.TextColor : memo_.FFontColor;
     }
-    TColor SeverityColor(int Severity) const override
-    {
-        switch (Severity) {
-        case 1:
-            return memo_.FErrorLineColor;
-        case 2:
-            return memo_.FWarningLineColor;
-        case 3:
-            return memo_.FInformationLineColor;
-        default:
-            return memo_.FHintLineColor;
-        }
-    }
+    TColor SeverityColor(int Severity) const override { return memo_.DiagnosticLineColor(Severity); }
     void ReadBooleanSetting(const std::u16string& Section, const std::u16string& Key, bool& Value,
                             bool Default) override
     {

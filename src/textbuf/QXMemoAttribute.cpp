@@ -84,13 +84,12 @@ bool SameApartFromShape(const TAttribute& a, const TAttribute& b)
 {
     static_assert(sizeof(TAttribute) == 128, "a new attribute field joins SameApartFromShape");
     return (a.Flags1() & ~kChangeMarkFlags) == (b.Flags1() & ~kChangeMarkFlags) && a.Flags2() == b.Flags2() &&
-           a.Bookmark == b.Bookmark &&
-           a.Enabled.Load() == b.Enabled.Load() && a.ExpandingClip == b.ExpandingClip &&
-           a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen && a.FindWrapPos == b.FindWrapPos &&
-           a.TextDiffKind == b.TextDiffKind && a.SpellGeneration == b.SpellGeneration &&
-           a.BookmarkOffset == b.BookmarkOffset && a.LineNr == b.LineNr &&
-           a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId && a.UndoNr == b.UndoNr &&
-           a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
+           a.Bookmark == b.Bookmark && a.Enabled.Load() == b.Enabled.Load() &&
+           a.ExpandingClip == b.ExpandingClip && a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen &&
+           a.FindWrapPos == b.FindWrapPos && a.TextDiffKind == b.TextDiffKind &&
+           a.SpellGeneration == b.SpellGeneration && a.BookmarkOffset == b.BookmarkOffset &&
+           a.LineNr == b.LineNr && a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId &&
+           a.UndoNr == b.UndoNr && a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
            a.TempNodeTopIdNrList == b.TempNodeTopIdNrList && a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() &&
            a.TempNodeTopIdNr == b.TempNodeTopIdNr && a.TagId == b.TagId && a.ceListItem == b.ceListItem &&
            a.ceTempListItem == b.ceTempListItem;
@@ -155,8 +154,8 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     if (Value.NodeLevel == fresh->NodeLevel && Value.TempNodeLevel == fresh->TempNodeLevel &&
         Value.Rgn_Level == fresh->Rgn_Level && Value.TempRgn_Level == fresh->TempRgn_Level &&
         Value.Indent == fresh->Indent && Value.Braces1.empty() && Value.Braces2.empty() &&
-        Value.Braces3.empty() && Value.Flags1() == fresh->Flags1() && Value.ChangeHistory == fresh->ChangeHistory &&
-        Value.ChangeLastSavedAt == fresh->ChangeLastSavedAt)
+        Value.Braces3.empty() && Value.Flags1() == fresh->Flags1() &&
+        Value.ChangeHistory == fresh->ChangeHistory && Value.ChangeLastSavedAt == fresh->ChangeLastSavedAt)
         return fresh;
     if (Value.Braces1.size() + Value.Braces2.size() + Value.Braces3.size() > kMaxShapeBraces)
         return nullptr;
@@ -353,6 +352,8 @@ void TQXMemoStrings::SetLineAttribute(int Index, const TTextAttribute* Value)
     TAttribute* row = Materialize(Index);
     if (!row || row == Value)
         return;
+    if (row->Wrapped() != Value->Wrapped())
+        RowPlaceChanged(Index);
     row->SetFlags1(Value->Flags1());
     row->SetFlags2(
         static_cast<std::uint16_t>((row->Flags2() & ~kCopiedFlags2) | (Value->Flags2() & kCopiedFlags2)));

@@ -106,6 +106,10 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
         return;
+    if (const TTextAttribute* now = PeekAttribute(Index); now->Wrapped() != Value.Wrapped() ||
+                                                          now->LinefeedCR() != Value.LinefeedCR() ||
+                                                          now->LinefeedLF() != Value.LinefeedLF())
+        RowPlaceChanged(Index);
     if (!HasOwnAttribute(Index)) {
         if (const TAttribute* shared = SharedShapeOf(Value)) {
             PlaceShared(Index, shared);
@@ -131,7 +135,8 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
         RowMayChange(Index);
 }
 
-void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context)
+void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A),
+                                           void* Context)
 {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
@@ -229,26 +234,13 @@ bool TQXMemoStrings::HasOwnAttribute(int index) const
     return obj && !SharedSlot(obj);
 }
 
-// An operation that tells the rows it changes itself (RowsChanged), whatever changes of rows
-// it makes on the way.
-class TQXMemoStrings::ExactChange {
-public:
-    explicit ExactChange(TQXMemoStrings& Strings) : strings_(Strings) { ++strings_.FExactChange; }
-    ~ExactChange() { --strings_.FExactChange; }
-    ExactChange(const ExactChange&) = delete;
-    ExactChange& operator=(const ExactChange&) = delete;
-
-private:
-    TQXMemoStrings& strings_;
-};
-
 void TQXMemoStrings::RowTextChanged(int Row) noexcept
 {
     {
         ExactChange exact(*this);
         ItemsChangedFrom(Row);
     }
-    RowsChanged(Row, Row);
+    RowsChanged(Row, Row, RowChange::Text);
 }
 
 void TQXMemoStrings::SetHiddenLine(int index, bool value)

@@ -536,6 +536,18 @@ public:
     void RestoreChangedRows(const ChangedRows& Rows);
     // Row's inputs of the fold scan changed (its fold twins written from outside the scan).
     void RowInputsChanged(int Row) noexcept;
+    // The rows changed since TakeLoggedRows last took them, for the language server's change
+    // log, which keeps no copy of the text: told as GetChangedRows tells them, in two kinds.
+    // A row whose text alone changed leaves the line breaks as they were; a row that came,
+    // went or took another Wrapped flag or break kind may have changed the break in front of
+    // it, which ends the line above.
+    struct LoggedRows {
+        int TextFrom = std::numeric_limits<int>::max();  // the first row whose text changed
+        int BreakFrom = std::numeric_limits<int>::max(); // the first row placed anew
+        int KeptAtEnd = std::numeric_limits<int>::max();
+    };
+    bool HasLoggedRows() const noexcept;
+    LoggedRows TakeLoggedRows();
     // Counts the invalidations: a state computed from rows read before one must not be
     // stored after it. Under FLock.
     std::uint64_t LineStylesGeneration() const;
@@ -788,7 +800,10 @@ protected:
     void ItemsMovedFrom(int From) noexcept override;
     // Rows from First on changed, and the rows from Through + 1 on are those that followed
     // the changed ones before (see GetChangedRows).
-    void RowsChanged(int First, int Through) noexcept;
+    // Kind says what changed: the rows themselves (Rows), a row's text in place (Text), or
+    // only what the fold scan reads from a row (Inputs).
+    enum class RowChange { Rows, Text, Inputs };
+    void RowsChanged(int First, int Through, RowChange Kind = RowChange::Rows) noexcept;
     void RowTextChanged(int Row) noexcept; // the text of one row, in place
     // What a change of a row's attribute may alter (its Wrapped flag): the indexes of row
     // starts and the remembered first rows of lines; the rows stay where they are.
@@ -856,7 +871,27 @@ private:
     std::atomic<int> FKeptAtEnd{std::numeric_limits<int>::max()};
     std::atomic<std::uint64_t> FChangedMark{0};
     int FExactChange = 0;
-    class ExactChange;
+    // An operation that tells the rows it changes itself (RowsChanged), whatever changes of
+    // rows it makes on the way.
+    class ExactChange {
+    public:
+        explicit ExactChange(TQXMemoStrings& Strings) : strings_(Strings) { ++strings_.FExactChange; }
+        ~ExactChange() { --strings_.FExactChange; }
+        ExactChange(const ExactChange&) = delete;
+        ExactChange& operator=(const ExactChange&) = delete;
+
+    private:
+        TQXMemoStrings& strings_;
+    };
+    // See TakeLoggedRows.
+    std::atomic<int> FLoggedTextFrom{std::numeric_limits<int>::max()};
+    std::atomic<int> FLoggedBreakFrom{std::numeric_limits<int>::max()};
+    std::atomic<int> FLoggedKeptAtEnd{std::numeric_limits<int>::max()};
+    // Row's Wrapped flag or break kind changed, which leaves its text alone.
+    void RowPlaceChanged(int Row) noexcept;
+    // RelayLine's work, which tells no rows; newRows: the rows the line has then; touched:
+    // whether any row changed.
+    int RelayLineRows(int First, const std::vector<int>& RowLengths, int& newRows, bool& touched);
 
     // === Helpers of rows and lines, hex units and row queries ============================
     bool RowsAreLines() const; // no wrap, or hard wrap: every row is a line

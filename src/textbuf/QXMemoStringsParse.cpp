@@ -143,6 +143,8 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
 {
     if (!ValidIndex(Index))
         return;
+    if (const TTextAttribute* now = PeekAttribute(Index); now->LinefeedCR() != cr || now->LinefeedLF() != lf)
+        RowPlaceChanged(Index);
     if (TObject* own = ObjectAt(Index); own && SharedSlot(own)) {
         TAttribute changed(*static_cast<const TAttribute*>(own));
         changed.SetLinefeedCR(cr);

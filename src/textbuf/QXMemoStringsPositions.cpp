@@ -199,7 +199,7 @@ void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
     }
 }
 
-void TQXMemoStrings::RowsChanged(int First, int Through) noexcept
+void TQXMemoStrings::RowsChanged(int First, int Through, RowChange Kind) noexcept
 {
     LowerTo(FChangedFrom, std::max(First, 0));
     const long long kept = static_cast<long long>(FCount) - 1 - Through;
@@ -208,6 +208,33 @@ void TQXMemoStrings::RowsChanged(int First, int Through) noexcept
         LowerTo(FStylesKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
     }
     FChangedMark.fetch_add(1);
+    if (Kind == RowChange::Inputs)
+        return;
+    LowerTo(Kind == RowChange::Text ? FLoggedTextFrom : FLoggedBreakFrom, std::max(First, 0));
+    if (kept < std::numeric_limits<int>::max())
+        LowerTo(FLoggedKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
+}
+
+void TQXMemoStrings::RowPlaceChanged(int Row) noexcept
+{
+    LowerTo(FLoggedBreakFrom, std::max(Row, 0));
+    LowerTo(FLoggedKeptAtEnd, std::max(FCount - 1 - Row, 0));
+}
+
+bool TQXMemoStrings::HasLoggedRows() const noexcept
+{
+    return FLoggedTextFrom.load() != std::numeric_limits<int>::max() ||
+           FLoggedBreakFrom.load() != std::numeric_limits<int>::max();
+}
+
+TQXMemoStrings::LoggedRows TQXMemoStrings::TakeLoggedRows()
+{
+    const auto guard = Guard();
+    LoggedRows rows;
+    rows.TextFrom = FLoggedTextFrom.exchange(std::numeric_limits<int>::max());
+    rows.BreakFrom = FLoggedBreakFrom.exchange(std::numeric_limits<int>::max());
+    rows.KeptAtEnd = FLoggedKeptAtEnd.exchange(std::numeric_limits<int>::max());
+    return rows;
 }
 
 TQXMemoStrings::ChangedRows TQXMemoStrings::GetChangedRows() const noexcept
@@ -238,7 +265,7 @@ void TQXMemoStrings::RestoreChangedRows(const ChangedRows& Rows)
 
 void TQXMemoStrings::RowInputsChanged(int Row) noexcept
 {
-    RowsChanged(Row, Row);
+    RowsChanged(Row, Row, RowChange::Inputs);
 }
 
 void TQXMemoStrings::RowMayChange(int From) noexcept

@@ -96,14 +96,31 @@ int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
     std::lock_guard lock(FLock);
     if (!ValidIndex(First))
         return 0;
-    ItemsChangedFrom(First);
     while (First > 0 && GetWrapped(First))
         --First;
+    // Only the line's rows change, if any: the rows below it are the rows that were there. A
+    // line laid out as it was (the rows below an edit are laid out again) changes nothing.
+    int newRows = 0;
+    int added = 0;
+    bool touched = false;
+    {
+        ExactChange exact(*this);
+        added = RelayLineRows(First, RowLengths, newRows, touched);
+        if (touched)
+            ItemsChangedFrom(First);
+    }
+    if (touched)
+        RowsChanged(First, First + newRows - 1);
+    return added;
+}
+
+int TQXMemoStrings::RelayLineRows(int First, const std::vector<int>& RowLengths, int& newRows, bool& touched)
+{
     int oldRows = 0;
     const std::u16string line = GetUnwrappedLine(First, oldRows);
     if (!LayoutFits(RowLengths, line.size()))
         return 0;
-    const int newRows = static_cast<int>(RowLengths.size());
+    newRows = static_cast<int>(RowLengths.size());
 
     // Everything that can fail comes first: the texts, the attributes, the room.
     PendingTexts texts;
@@ -116,6 +133,9 @@ int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
             texts.Add(p, k < oldRows ? FList[First + k].FString.OwnerBits() : 0u);
     });
     const int kept = std::min(oldRows, newRows);
+    touched = newRows != oldRows || std::find(changed.begin(), changed.end(), true) != changed.end();
+    if (!touched)
+        return 0;
     for (int k = 0; k < kept; ++k)
         if (changed[static_cast<std::size_t>(k)])
             Materialize(First + k);

@@ -7,7 +7,7 @@ namespace zelvo {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::u16string_view>, 22> kImages{{
+constexpr std::array<std::pair<int, std::u16string_view>, 23> kImages{{
     {2, u"code-context"},            // name space
     {3, u"bookmarks"},               // favourites; a class in the function list
     {4, u"code-function"},           // function, method
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<int, std::u16string_view>, 22> kImages{{
     {23, u"format-indent-more"},     // indent
     {24, u"format-indent-less"},     // unindent
     {25, u"edit-comment"},           // toggle comments
+    {28, u"configure"},              // options, a button that opens a menu of them
     {36, u"format-text-capitalize"}, // capitalize
     {136, u"list-add"},              // add
 }};

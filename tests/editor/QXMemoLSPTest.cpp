@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,80 @@ TEST_F(LSPTest, TypingInLineFiveLogsThatLineWithItsBreakOnce)
     EXPECT_EQ(Take(), (std::vector<Logged>{{"(4,0)-(5,0)", "l5x\\r\\n"}}));
     EXPECT_EQ(changeEvents, 1);
     EXPECT_TRUE(memo->MemoChanges().empty()) << "the consumer took them";
+}
+
+// An edit in the middle of a long document logs a few lines around it, not the rest of the
+// document: with and without word wrap, in a document of mixed breaks, and the server's copy
+// stays the document.
+TEST_F(LSPTest, AnEditLogsOnlyTheLinesAroundIt)
+{
+    std::u16string text;
+    constexpr int kLines = 300;
+    for (int i = 0; i < kLines; ++i) {
+        text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        if (i % 7 == 0) // long enough to wrap at the window's width
+            text += std::u16string(150, u'w');
+        if (i + 1 < kLines)
+            text += i % 3 == 0 ? u"\r\n" : i % 3 == 1 ? u"\n" : u"\r";
+    }
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        std::u16string typed, pasted;
+    } cases[] = {
+        {"a key", {}, u"x", u""},
+        {"Enter", {}, u"\r", u""},
+        {"Backspace at a line's start", {VK_HOME, VK_BACK}, u"", u""},
+        {"Delete at a line's end", {VK_END, VK_DELETE}, u"", u""},
+        {"lines pasted", {}, u"", u"a\r\nb\nc"},
+    };
+    for (const bool wrap : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wrap ? ", word wrap" : ""));
+            Load(u"|");
+            memo->SetWordWrap(wrap);
+            LoadText(text);
+            memo->SetLSPSyncronized(true);
+            std::u16string server = zelvo::test::TextWithBreaks(*memo->Lines());
+            int x = 3, y = kLines / 2;
+            memo->GetWrappedPos(x, y);
+            memo->SetTextCursorValues(x, y);
+            const auto follow = [&](const char* step) {
+                for (const auto& e : memo->TakeMemoChanges()) {
+                    EXPECT_LE(e->range.end.line - e->range.start.line, 6u) << step;
+                    EXPECT_LE(std::count_if(e->text.begin(), e->text.end(),
+                                            [](char16_t ch) { return ch == u'\r' || ch == u'\n'; }),
+                              12)
+                        << step;
+                    Apply(server, *e);
+                }
+                EXPECT_EQ(server, zelvo::test::TextWithBreaks(*memo->Lines())) << step;
+            };
+            for (int vk : c.keys)
+                Key(vk);
+            Type(c.typed);
+            if (!c.pasted.empty())
+                memo->SetSelection(c.pasted);
+            follow("edit");
+            memo->Undo();
+            follow("undo");
+            memo->Redo();
+            follow("redo");
+            memo->SetLSPSyncronized(false);
+        }
+    }
+}
+
+// Breaks converted without a change of text (as an .editorconfig asks) reach the server too.
+TEST_F(LSPTest, BreaksConvertedAreLogged)
+{
+    LoadText(u"one\r\ntwo\nthree\rfour");
+    memo->SetLSPSyncronized(true);
+    std::u16string server = zelvo::test::TextWithBreaks(*memo->Lines());
+    memo->Lines()->SetNewlineType(sttUnix);
+    for (const auto& e : memo->TakeMemoChanges())
+        Apply(server, *e);
+    EXPECT_EQ(U8(server), "one\\ntwo\\nthree\\nfour");
 }
 
 // Each line is followed by the break that ends it, the last line by none: a change at the

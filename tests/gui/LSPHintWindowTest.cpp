@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -93,6 +94,11 @@ TEST_F(LSPHintWindowTest, LinksAndTheOptionsMenu)
     EXPECT_FALSE(highlight->isChecked());
     EXPECT_FALSE(label().text().contains(QStringLiteral("ClearHL")));
     EXPECT_TRUE(label().text().contains(QStringLiteral("Rename")));
+    // The button that opens the menu shows the tool bar's options image.
+    auto* button = window().findChild<QToolButton*>(QStringLiteral("btnOptions"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_TRUE(button->text().isEmpty());
 }
 
 TEST_F(LSPHintWindowTest, KeysGoToTheEditorAndAReleaseCloses)

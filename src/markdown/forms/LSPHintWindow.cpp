@@ -1,6 +1,7 @@
 #include "markdown/forms/LSPHintWindow.h"
 
 #include "markdown/LSPHint.h"
+#include "platform/qt/QtIconTheme.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"
 #include "ui/ToolbarImages.h"
@@ -60,6 +61,7 @@ public:
         button_->setFixedSize(22, 22);
         button_->setAutoRaise(true);
         button_->setFocusPolicy(Qt::NoFocus);
+        UseIconThemes(); // also for a window made without the program's start
         const QIcon icon = QIcon::fromTheme(Q(ToolbarImageIcon(kOptionsImage)));
         if (icon.isNull())
             button_->setText(QStringLiteral("\u2026"));
