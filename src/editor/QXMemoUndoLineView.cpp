@@ -165,7 +165,7 @@ void MemoUndoView::ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
     if (Marks.size() != Runs.size())
         throw std::invalid_argument("line runs without their marks");
     for (size_t i = 0; i < Runs.size(); ++i)
-        if (Marks[i].size() != Runs[i].Texts.size())
+        if (Marks[i].size() != Runs[i].Size())
             throw std::invalid_argument("line texts without their marks");
     ReplaceRuns(Runs, &Marks);
 }
@@ -200,7 +200,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     for (const LineRun& run : Runs) {
         const int head = rowOf(run.First);
         const int end = rowOf(run.First + run.Count);
-        const bool keep = run.Count > 0 && !run.Texts.empty();
+        const bool keep = run.Count > 0 && run.Size() > 0;
         spans.push_back({head, keep});
         if (end - 1 >= head + (keep ? 1 : 0))
             removed.emplace_back(head + (keep ? 1 : 0), end - 1);
@@ -214,7 +214,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             ++r;
         }
         spans[i].head -= gone;
-        const int fresh = static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0);
+        const int fresh = static_cast<int>(Runs[i].Size()) - (spans[i].keepsHead ? 1 : 0);
         if (fresh > 0)
             gaps.emplace_back(spans[i].head + (spans[i].keepsHead ? 1 : 0), fresh);
     }
@@ -222,25 +222,29 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     rows.InitSetText();
     std::ptrdiff_t texts = 0, put = 0;
     for (const LineRun& run : Runs)
-        texts += static_cast<std::ptrdiff_t>(run.Texts.size());
+        texts += static_cast<std::ptrdiff_t>(run.Size());
     ReplayProgress progress(this, texts);
+    TQXMemo& commands = Commands(); // asked once: a million lines go through it
     int shift = 0;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
         if (i == 0)
             Touched(row);
         const int start = row;
-        for (size_t k = 0; k < Runs[i].Texts.size(); ++k) {
+        const LineRun& run = Runs[i];
+        const bool pieces = run.Texts.empty();
+        for (size_t k = 0; k < run.Size(); ++k) {
             progress.At(put++);
-            const int next = Commands().PutLogicalLineAt(row, Runs[i].Texts[k]);
+            const int next = pieces ? commands.PutLogicalLinePieceAt(row, run.Pieces[k])
+                                    : commands.PutLogicalLineAt(row, run.Texts[k]);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
             memo_.ChangeLineHistory(row);
             row = next;
         }
         // Rows put in before this run, and rows a wrapped text took beyond its own.
-        shift += (row - start) - static_cast<int>(Runs[i].Texts.size()) +
-                 (static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0));
+        shift += (row - start) - static_cast<int>(run.Size()) +
+                 (static_cast<int>(run.Size()) - (spans[i].keepsHead ? 1 : 0));
     }
     // A text never runs out of rows: the last line taken leaves an empty one.
     if (rows.Count() == 0)

@@ -131,7 +131,8 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
         RowMayChange(Index);
 }
 
-void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context)
+void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A),
+                                           void* Context, unsigned Kind)
 {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
@@ -140,8 +141,22 @@ void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context
         Edit(Context, *static_cast<TAttribute*>(ObjectAt(Index)));
         return;
     }
-    TAttribute changed(static_cast<const TAttribute&>(*PeekAttribute(Index)));
+    const TTextAttribute* source = PeekAttribute(Index);
+    KindEdit& seen =
+        FKindEdits[(reinterpret_cast<std::uintptr_t>(source) / alignof(TAttribute) + Kind) % kKindEdits];
+    if (Kind != 0 && seen.Source == source && seen.Kind == Kind) {
+        PlaceShared(Index, seen.Result);
+        return;
+    }
+    TAttribute changed(static_cast<const TAttribute&>(*source));
     Edit(Context, changed);
+    if (Kind != 0) {
+        if (const TAttribute* shared = SharedShapeOf(changed)) {
+            seen = {source, Kind, shared};
+            PlaceShared(Index, shared);
+            return;
+        }
+    }
     StoreLineAttribute(Index, changed);
 }
 
@@ -778,10 +793,23 @@ void TQXMemoStrings::ClearQuick()
 
 void TQXMemoStrings::SetAt(int line, const std::u16string& S)
 {
+    WriteRow(line, S, false);
+}
+
+void TQXMemoStrings::SetAtShared(int line, std::u16string_view S)
+{
+    WriteRow(line, S, true);
+}
+
+void TQXMemoStrings::WriteRow(int line, std::u16string_view S, bool bShared)
+{
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return;
-    if (FPackedWrites && !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed) {
+    const bool borrows = !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed;
+    if (borrows && bShared && FTextBlocks.Holds(S.data(), S.size())) {
+        FList[line].FString.Borrow(S.data(), S.size());
+    } else if (borrows && FPackedWrites) {
         char16_t* room = FTextBlocks.Take(S.size());
         std::copy(S.begin(), S.end(), room);
         FList[line].FString.Borrow(room, S.size());
@@ -789,6 +817,12 @@ void TQXMemoStrings::SetAt(int line, const std::u16string& S)
         FList[line].FString.Assign(S);
     }
     RowTextChanged(line);
+}
+
+bool TQXMemoStrings::SharesChars(int line) const
+{
+    std::lock_guard lock(FLock);
+    return ValidIndex(line) && FList[line].FString.Borrowed();
 }
 
 void TQXMemoStrings::SetLineString(int Index, const std::u16string& S)

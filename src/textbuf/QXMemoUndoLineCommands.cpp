@@ -241,7 +241,7 @@ void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite,
         const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
         const int at = place - static_cast<int>(k);
         if (runs.empty() || runs.back().First != at) {
-            runs.push_back({at, 0, {}});
+            runs.push_back({at, 0, {}, {}});
             marks.emplace_back();
         }
         runs.back().Texts.push_back(e.Text);
@@ -271,7 +271,7 @@ std::vector<LineRun> RunsOfLines(std::vector<int> Lines)
         if (!runs.empty() && runs.back().First + runs.back().Count == line)
             ++runs.back().Count;
         else
-            runs.push_back({line, 1, {}});
+            runs.push_back({line, 1, {}, {}});
     }
     return runs;
 }
@@ -368,7 +368,7 @@ void TSplitLinesUndo::PerformUndo()
             continue;
         const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
         if (!chained)
-            runs.push_back({line, 1, {rewrite.Text(line)}});
+            runs.push_back({line, 1, {rewrite.Text(line)}, {}});
         std::u16string& joined = runs.back().Texts.front();
         std::u16string second = rewrite.Text(line + 1);
         if (FHardWrapIndent) {
@@ -406,7 +406,7 @@ void TSplitLinesUndo::PerformRedo()
                 if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
                     continue;
                 finishRun();
-                runs.push_back({line, 1, {}});
+                runs.push_back({line, 1, {}, {}});
                 source = rewrite.Text(line);
                 prefix.clear();
                 offset = 0;
@@ -480,7 +480,7 @@ void TDuplicateLinesExUndo::PerformUndo()
         const int first = FOldUndoCurY0 + 1;
         const int copies = std::min(FOldUndoCurY - FOldUndoCurY0, rewrite.Count() - first);
         if (first >= 0 && copies > 0)
-            Lines().ReplaceLineRuns({{first, copies, {}}});
+            Lines().ReplaceLineRuns({{first, copies, {}, {}}});
     }
     BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
 }

@@ -14,9 +14,11 @@
 // zelvo::LineCommandRunner.
 #include "textbuf/QXMemoUndoBlock.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQXMemoStrings;
@@ -74,6 +76,12 @@ struct LineRun {
     int First = 0;
     int Count = 1;
     std::vector<std::u16string> Texts;
+    // In place of Texts when those are empty: views of the texts, which must stay readable
+    // until the runs are put in (never chars of a row's own that a run rewrites). Chars the
+    // buffer's text blocks hold (pieces of a loaded row) are borrowed where they stand, with
+    // no copy; others are copied once, straight into their rows.
+    std::vector<std::u16string_view> Pieces;
+    std::size_t Size() const { return Texts.empty() ? Pieces.size() : Texts.size(); }
 };
 
 // The change marks of one logical line (those of its first row).

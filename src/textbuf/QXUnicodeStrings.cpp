@@ -278,6 +278,19 @@ bool TextBlocks::Empty() const noexcept
     return current_.load(std::memory_order_acquire) == nullptr;
 }
 
+bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
+{
+    const auto* first = reinterpret_cast<const char*>(p);
+    std::lock_guard lock(grow_);
+    for (const Reservation* r : all_) {
+        // Only what was handed out: chars past it are no text's.
+        const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
+        if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))
+            return true;
+    }
+    return false;
+}
+
 int CompareTextLocale(std::u16string_view a, std::u16string_view b)
 {
     // One collator per thread: a collator is cheap to keep and its use is not shared.

@@ -55,6 +55,8 @@ public:
         return len != kOwnBlock ? static_cast<int>(len) : OwnBlock()->length;
     }
     bool Empty() const noexcept { return Length() == 0; }
+    // The chars are borrowed from a block of the owner's (and there are some).
+    bool Borrowed() const noexcept { return !HasOwnBlock() && Length() > 0; }
     // Replaces the text; the block is sized exactly (rows are mostly written once).
     void Assign(std::u16string_view s);
     // Inserts at pos (0-based, clamped to the length).
@@ -111,11 +113,13 @@ public:
     // Gives back all blocks; no borrowed text may be read afterwards.
     void Free() noexcept;
     bool Empty() const noexcept;
+    // The n chars at p lie in one of the blocks, where they stay until Free.
+    bool Holds(const char16_t* p, std::size_t n) const;
 
 private:
     struct Reservation;
     std::atomic<Reservation*> current_{nullptr};
-    std::mutex grow_;
+    mutable std::mutex grow_;
     std::vector<Reservation*> all_;
 };
 
