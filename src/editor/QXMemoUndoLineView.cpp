@@ -23,6 +23,9 @@ RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 
 void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 {
+    // Rows mostly have the marks they are given already (a sorted block's are alike).
+    if (ReadRowMarks(lines, row) == m)
+        return;
     // A row without a bookmark or line mark keeps sharing its attribute.
     lines.EditLineAttribute(row, [&m](TAttribute& a) {
         a.Bookmark = static_cast<std::int8_t>(m.Bookmark);
@@ -140,14 +143,29 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     if (First < 0 || Count < 0 || First + Count > lines)
         return;
     // Every text and its marks are read before any row changes: a source may stand anywhere.
-    LineRun run{First, Count, {}};
+    // A one-row line whose chars the text blocks hold is taken as a view of them, which no
+    // rewrite changes (a sorted document's rows are the load's, moved): only the others are
+    // copied, each into a place of its own that stays put.
+    const TQXMemoStrings& rows = *memo_.FLines;
+    LineRun run{First, Count, {}, {}};
+    run.Pieces.reserve(Lines.size());
+    std::vector<std::u16string> copies;
+    copies.reserve(Lines.size());
     std::vector<std::vector<std::optional<RowMarks>>> marks(1);
+    marks[0].reserve(Lines.size());
     for (const LineSource& source : Lines) {
         if (source.From >= 0 && source.From < lines) {
-            run.Texts.push_back(LogicalLineText(source.From));
-            marks[0].emplace_back(ReadMarks(*memo_.FLines, FirstRowOf(source.From)));
+            const int row = FirstRowOf(source.From);
+            const bool oneRow = row + 1 >= rows.Count() || !rows.GetWrapped(row + 1);
+            if (oneRow && rows.SharesChars(row)) {
+                run.Pieces.push_back(rows.View(row));
+            } else {
+                copies.push_back(LogicalLineText(source.From));
+                run.Pieces.push_back(copies.back());
+            }
+            marks[0].emplace_back(ReadMarks(rows, row));
         } else {
-            run.Texts.push_back(source.Text);
+            run.Pieces.push_back(source.Text);
             marks[0].push_back(source.Marks);
         }
     }

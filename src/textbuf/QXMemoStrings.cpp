@@ -363,7 +363,9 @@ void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>
             if (!GetHiddenLine(i))
                 ++visible;
             FList[i].FString.Release();
-            if (TObject* obj = ObjectAt(i))
+            // Shared attributes stay: a document whose every row was marked changed holds
+            // a million slots of a few of them.
+            if (TObject* obj = ObjectAt(i); obj && !SharedSlot(obj))
                 objects.push_back(obj);
             ReleaseExtra(ExtraAt(i));
         }

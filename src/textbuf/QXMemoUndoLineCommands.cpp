@@ -447,10 +447,19 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TJoinLinesUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
-    // The lines go in as split, not copied again: a whole document is a million of them.
+    // The lines go in as views of the record's text, each copied once into its row: a whole
+    // document is a million of them.
     std::vector<zelvo::LineRun> runs(1);
-    runs[0].Texts = WSplitAtCrLf(FZipText);
-    const std::vector<std::u16string>& lines = runs[0].Texts;
+    std::vector<std::u16string_view>& lines = runs[0].Pieces;
+    const std::u16string_view zip = FZipText;
+    for (size_t from = 0;;) {
+        const size_t at = zip.find(u"\r\n", from);
+        lines.push_back(
+            zip.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+        if (at == std::u16string_view::npos)
+            break;
+        from = at + 2;
+    }
     {
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
