@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <stdexcept>
 #include <string_view>
 
@@ -392,12 +393,25 @@ void TSplitLinesUndo::PerformRedo()
         // which is kept as a prefix (the indentation given to each piece) and a place in the
         // line's text, not as a copy: a long line broken into many pieces would otherwise be
         // copied again for each of them.
+        // The pieces go in as views: of the line read, or, with an indentation in front, of
+        // the piece made. Both are held where they stay until the runs are in.
         std::vector<zelvo::LineRun> runs;
-        std::u16string source, prefix, indent;
+        std::deque<std::u16string> held;
+        std::u16string_view source;
+        std::u16string prefix, indent;
         size_t offset = 0;
+        auto piece = [&](std::u16string_view Front, std::u16string_view Rest) {
+            if (Front.empty()) {
+                runs.back().Pieces.push_back(Rest);
+                return;
+            }
+            std::u16string& made = held.emplace_back(Front);
+            made += Rest;
+            runs.back().Pieces.push_back(made);
+        };
         auto finishRun = [&] {
             if (!runs.empty())
-                runs.back().Texts.push_back(prefix + source.substr(offset));
+                piece(prefix, source.substr(offset));
         };
         int applied = 0;
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
@@ -407,7 +421,7 @@ void TSplitLinesUndo::PerformRedo()
                     continue;
                 finishRun();
                 runs.push_back({line, 1, {}, {}});
-                source = rewrite.Text(line);
+                source = held.emplace_back(rewrite.Text(line));
                 prefix.clear();
                 offset = 0;
                 indent = FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(source) : u"";
@@ -416,11 +430,11 @@ void TSplitLinesUndo::PerformRedo()
             const size_t at =
                 std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, length);
             if (at >= prefix.size()) {
-                runs.back().Texts.push_back(prefix + source.substr(offset, at - prefix.size()));
+                piece(prefix, source.substr(offset, at - prefix.size()));
                 offset += at - prefix.size();
                 prefix = indent;
             } else {
-                runs.back().Texts.push_back(prefix.substr(0, at));
+                piece(std::u16string_view(prefix).substr(0, at), u"");
                 prefix = indent + prefix.substr(at);
             }
             ++applied;
