@@ -177,6 +177,11 @@ void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
     ReplaceRuns(Runs, nullptr);
 }
 
+void MemoUndoView::LendText(std::shared_ptr<const std::u16string> Text)
+{
+    memo_.FLines->LendText(std::move(Text));
+}
+
 void MemoUndoView::ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
                                          const std::vector<std::vector<std::optional<RowMarks>>>& Marks)
 {

@@ -821,6 +821,21 @@ void TQXMemoStrings::WriteRow(int line, std::u16string_view S, bool bShared)
     RowTextChanged(line);
 }
 
+void TQXMemoStrings::LendText(std::shared_ptr<const std::u16string> Text)
+{
+    std::lock_guard lock(FLock);
+    FTextBlocks.Lend(std::move(Text), [this](const std::u16string& Lent) {
+        const char16_t* from = Lent.data();
+        const char16_t* to = from + Lent.size();
+        for (int i = 0; i < FCount; ++i) {
+            const std::u16string_view row = FList[i].FString.View();
+            if (FList[i].FString.Borrowed() && row.data() >= from && row.data() < to)
+                return false;
+        }
+        return true;
+    });
+}
+
 bool TQXMemoStrings::SharesChars(int line) const
 {
     std::lock_guard lock(FLock);

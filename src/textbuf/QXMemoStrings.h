@@ -404,6 +404,10 @@ public:
     // The row's chars lie in the list's text blocks (it borrows them), where they stay
     // unchanged until the document is emptied, whatever becomes of the row.
     bool SharesChars(int line) const;
+    // Rows may borrow Text's chars through SetAtShared: the buffer keeps Text until it is
+    // emptied, or until a later lending finds no row reading it any more (a text lent again
+    // is kept once).
+    void LendText(std::shared_ptr<const std::u16string> Text);
     // While on, SetAt puts a row's chars in the text blocks, as a load does, rather than in
     // a heap block of the row's own: a whole-document rewrite of millions of rows then
     // touches few fresh pages. The chars stay there until the document is emptied, also

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 using zelvo::LineRewrite;
 using zelvo::NumberedLine;
@@ -455,17 +457,21 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FRemoveLeadingSpaces = item->FRemoveLeadingSpaces;
         FTrimFirstLine = item->FTrimFirstLine;
         FSkipBlankLines = item->FSkipBlankLines;
+        FLent = item->FLent;
     }
 }
 
 void TJoinLinesUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
-    // The lines go in as views of the record's text, each copied once into its row: a whole
-    // document is a million of them.
+    // The lines go in as views of the record's text, lent to the editor, whose rows borrow
+    // them where they stand: a whole document is a million of them, and a redo that takes
+    // them again has no row of its own to free.
+    if (!FLent)
+        FLent = std::make_shared<const std::u16string>(std::exchange(FZipText, std::u16string()));
     std::vector<zelvo::LineRun> runs(1);
     std::vector<std::u16string_view>& lines = runs[0].Pieces;
-    const std::u16string_view zip = FZipText;
+    const std::u16string_view zip = *FLent;
     for (size_t from = 0;;) {
         const size_t at = zip.find(u"\r\n", from);
         lines.push_back(
@@ -480,6 +486,7 @@ void TJoinLinesUndo::PerformUndo()
             return;
         runs[0].First = first;
         runs[0].Count = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first) + 1;
+        Lines().LendText(FLent);
         Lines().ReplaceLineRuns(runs);
     }
     const int last = first + static_cast<int>(lines.size()) - 1;

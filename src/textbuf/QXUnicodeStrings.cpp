@@ -265,6 +265,7 @@ char16_t* TextBlocks::Take(std::size_t n)
 void TextBlocks::Free() noexcept
 {
     std::lock_guard lock(grow_);
+    lent_.clear();
     for (Reservation* r : all_) {
         ::munmap(r->base, r->size);
         delete r;
@@ -288,7 +289,20 @@ bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
         if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))
             return true;
     }
+    for (const auto& text : lent_)
+        if (p >= text->data() && p <= text->data() + text->size() &&
+            n <= static_cast<std::size_t>(text->data() + text->size() - p))
+            return true;
     return false;
+}
+
+void TextBlocks::Lend(std::shared_ptr<const std::u16string> Text,
+                      const std::function<bool(const std::u16string& Lent)>& Unread)
+{
+    std::lock_guard lock(grow_);
+    std::erase_if(lent_, [&](const auto& lent) { return lent != Text && Unread(*lent); });
+    if (Text && std::find(lent_.begin(), lent_.end(), Text) == lent_.end())
+        lent_.push_back(std::move(Text));
 }
 
 int CompareTextLocale(std::u16string_view a, std::u16string_view b)
