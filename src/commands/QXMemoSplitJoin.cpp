@@ -425,12 +425,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         std::u16string zip;
         std::vector<std::size_t> starts;
         starts.reserve(static_cast<std::size_t>(last - first) + 2);
-        for (int line = first; line <= last; ++line) {
-            if (line > first)
-                zip += u"\r\n";
-            starts.push_back(zip.size());
-            zip += rw.Text(line);
-        }
+        rw.Host().AppendLogicalLines(first, last, u"\r\n", zip, starts);
         starts.push_back(zip.size() + 2);
         rec->FZipText = std::move(zip);
         const std::u16string_view all = rec->FZipText;

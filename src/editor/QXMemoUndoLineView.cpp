@@ -177,6 +177,24 @@ void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
     ReplaceRuns(Runs, nullptr);
 }
 
+void MemoUndoView::AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
+                                      std::vector<std::size_t>& Starts)
+{
+    const TQXMemoStrings& rows = *memo_.FLines;
+    int row = First >= 0 && First < LogicalLineCount() ? FirstRowOf(First) : rows.Count();
+    for (int line = First; line <= Last; ++line) {
+        if (line > First)
+            Out += Separator;
+        Starts.push_back(Out.size());
+        if (row >= rows.Count())
+            continue;
+        // A line is its first row and the continuation rows after it.
+        Out += rows.View(row);
+        while (++row < rows.Count() && rows.GetWrapped(row))
+            Out += rows.View(row);
+    }
+}
+
 void MemoUndoView::LendText(std::shared_ptr<const std::u16string> Text)
 {
     memo_.FLines->LendText(std::move(Text));
