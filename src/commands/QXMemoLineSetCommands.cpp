@@ -440,7 +440,8 @@ void TQXMemo::DuplicateLines(int Count)
         const std::u16string text = rw.Text(line);
         x = std::min(x, static_cast<int>(text.size()));
         // The copies go in at once: the rows below move once, not once for each copy.
-        lines.ReplaceLineRuns({{line + 1, 0, std::vector<std::u16string>(static_cast<size_t>(Count), text)}});
+        lines.ReplaceLineRuns(
+            {{line + 1, 0, std::vector<std::u16string>(static_cast<size_t>(Count), text), {}}});
         auto rec = std::make_unique<TDuplicateLinesExUndo>();
         rec->FUndoText = Decimal(Count);
         rec->SetLinePositions(x, line, x, line + Count);

@@ -19,20 +19,31 @@ std::u16string TQXCustomMemo::LogicalLineAt(int First, int& Rows) const
     return FLines->GetUnwrappedLine(First, Rows);
 }
 
+bool TQXCustomMemo::StaysOneRow(int First, std::u16string_view Text)
+{
+    if (First + 1 < FLines->Count() && FLines->GetWrapped(First + 1))
+        return false;
+    // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
+    // longer than the margin stays one row until it is typed in.
+    if (!(FWordWrap || FForceWrap) || HardWrapInForce())
+        return true;
+    // The one scratch layout for all: a whole-document undo asks for each of a million lines.
+    thread_local std::vector<int> lengths;
+    LayoutWrappedLine(Text, WrapLayoutWidth(), lengths);
+    return lengths.size() <= 1;
+}
+
 int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
-    // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
-    // longer than the margin stays one row until it is typed in. A one-row line that stays
-    // one row is only rewritten, unread (a whole-document hard wrap or an undo puts a million
-    // of them).
-    const bool oneRow = First + 1 >= FLines->Count() || !FLines->GetWrapped(First + 1);
-    const bool wraps = (FWordWrap || FForceWrap) && !HardWrapInForce();
-    std::vector<int> lengths = wraps ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
-    if (oneRow && lengths.size() <= 1) {
+    // A one-row line that stays one row is only rewritten, unread (a whole-document hard wrap
+    // or an undo puts a million of them).
+    if (StaysOneRow(First, Text)) {
         FLines->SetAt(First, Text);
         CheckMaxLength(First);
         return First + 1;
     }
+    const bool wraps = (FWordWrap || FForceWrap) && !HardWrapInForce();
+    std::vector<int> lengths = wraps ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
     int rows = 1;
     FLines->GetUnwrappedLine(First, rows);
     // The new text stands in the line's rows as one piece, and is then laid out as the line
@@ -42,6 +53,16 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
     for (int k = 1; k < rows; ++k)
         FLines->SetAt(First + k, u"");
     return First + rows + FLines->RelayLine(First, lengths);
+}
+
+int TQXCustomMemo::PutLogicalLinePieceAt(int First, std::u16string_view Piece)
+{
+    if (StaysOneRow(First, Piece)) {
+        FLines->SetAtShared(First, Piece);
+        CheckMaxLength(First);
+        return First + 1;
+    }
+    return PutLogicalLineAt(First, std::u16string(Piece));
 }
 
 void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,

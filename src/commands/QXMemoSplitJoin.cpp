@@ -194,6 +194,8 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         auto endRun = [&](zelvo::LineRun& Run) {
             for (const std::u16string& text : Run.Texts)
                 batched += text.size();
+            for (const std::u16string_view piece : Run.Pieces)
+                batched += piece.size();
             runs.push_back(std::move(Run));
             constexpr std::size_t kBatchChars = std::size_t{16} << 20;
             if (batched >= kBatchChars)
@@ -227,9 +229,20 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 const std::u16string_view text = HardWrapInForce() ? FLines->View(line) : copy;
                 const std::u16string_view indent =
                     softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
-                zelvo::LineRun run{line, 1, {}};
-                run.Texts.reserve(s.rows.size());
+                // Pieces of chars the buffer's blocks hold, with nothing put in front, stay
+                // where they are: the new rows borrow them, and a document switched to hard
+                // wrap takes no fresh memory for its text.
+                const bool shared = HardWrapInForce() && indent.empty() && FLines->SharesChars(line);
+                zelvo::LineRun run{line, 1, {}, {}};
+                if (shared)
+                    run.Pieces.reserve(s.rows.size());
+                else
+                    run.Texts.reserve(s.rows.size());
                 auto piece = [&](size_t from, size_t to, bool indented) {
+                    if (shared) {
+                        run.Pieces.push_back(text.substr(from, to - from));
+                        return;
+                    }
                     std::u16string out;
                     out.reserve((indented ? indent.size() : 0) + to - from);
                     if (indented)
@@ -249,7 +262,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     noteBreak(s.line + splits, static_cast<int>(prefix + end - start) + 1, indent.size());
                     start = end;
                 }
-                if (run.Texts.empty())
+                if (run.Size() == 0)
                     continue;
                 piece(start, text.size(), true);
                 endRun(run);
@@ -262,7 +275,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
             const size_t probe = FitProbeLength(nWidth);
             for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
-                zelvo::LineRun run{j + applied, 1, {}};
+                zelvo::LineRun run{j + applied, 1, {}, {}};
                 // What is left of the line is the indentation (from the first break on) and
                 // the line's text from offset: each piece reads only its head, so a long line
                 // broken into many pieces is not copied again for each.
@@ -408,14 +421,26 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // The record covers the lines the command was given, the blank ones skipped at the
         // top included: its redo runs the command on them again, and from the first line left
         // it would reach one line further than the command did.
+        // Each line is read once, into the record's text: the join reads the lines from there.
         std::u16string zip;
-        for (int line = first; line <= last; ++line) {
-            if (line > first)
-                zip += u"\r\n";
-            zip += rw.Text(line);
-        }
-        rec->SetLineRectangle(0, first, static_cast<int>(rw.Text(last).size()), last);
-        rec->FZipText = zip;
+        std::vector<std::size_t> starts;
+        starts.reserve(static_cast<std::size_t>(last - first) + 2);
+        rw.Host().AppendLogicalLines(first, last, u"\r\n", zip, starts);
+        starts.push_back(zip.size() + 2);
+        rec->FZipText = std::move(zip);
+        const std::u16string_view all = rec->FZipText;
+        // A line past the record's (a paragraph's start after the last blank line) is read from
+        // the document, into one place: each such read is used before the next.
+        std::u16string outside;
+        auto text = [&](int Line) -> std::u16string_view {
+            if (Line < first || Line > last) {
+                outside = rw.Text(Line);
+                return outside;
+            }
+            const auto k = static_cast<std::size_t>(Line - first);
+            return all.substr(starts[k], starts[k + 1] - 2 - starts[k]);
+        };
+        rec->SetLineRectangle(0, first, static_cast<int>(text(last).size()), last);
         rec->FAllLines = bAll;
         rec->FNoSpace = bNoSpace;
         rec->FSkipBlankLines = bSkipBlankLines;
@@ -428,14 +453,14 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // original lines merged into it.
         std::vector<zelvo::LineRun> runs;
         int c = start, consumed = start, runStart = start, removed = 0;
-        std::u16string built = rw.Text(start);
+        std::u16string built(text(start));
         auto endRun = [&](int End) {
-            if (End > runStart || built != rw.Text(runStart))
-                runs.push_back({runStart, End - runStart + 1, {std::move(built)}});
+            if (End > runStart || built != text(runStart))
+                runs.push_back({runStart, End - runStart + 1, {std::move(built)}, {}});
         };
         auto beginRun = [&](int Line) {
             runStart = Line;
-            built = rw.Text(Line);
+            built = text(Line);
         };
         // Counted once: the lines stay as they are until the runs go in, and under a forced
         // wrap each count walks the rows from the top row to the end of the document.
@@ -451,13 +476,13 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
                     built = std::u16string(trimmed);
             }
             const bool hasNext = consumed < last && consumed + 1 < lineCount;
-            const std::u16string next = hasNext ? rw.Text(consumed + 1) : std::u16string();
+            const std::u16string_view next = hasNext ? text(consumed + 1) : std::u16string_view();
             if (bSkipBlankLines && (built.empty() || next.empty())) {
                 // Blank lines separate paragraphs: they stay, the next paragraph begins.
                 endRun(consumed);
                 ++c;
                 ++consumed;
-                while (consumed < last && rw.Text(consumed).empty()) {
+                while (consumed < last && text(consumed).empty()) {
                     ++c;
                     ++consumed;
                 }

@@ -1424,9 +1424,12 @@ public:
     std::vector<int> WrapLayout(std::u16string_view Line)
     {
         std::vector<int> lengths;
-        LayoutWrappedLine(Line, VisiblePosCount(), lengths);
+        LayoutWrappedLine(Line, WrapLayoutWidth(), lengths);
         return lengths;
     }
+    // The width WrapLayout lays lines out in: the fixed cuts of binary mode and forced wrap
+    // read no window width.
+    int WrapLayoutWidth() { return FBinaryMode || (FForceWrap && !FWordWrap) ? 0 : VisiblePosCount(); }
 
     // ===== inserting text and typing one char =====
     // Types C at the caret, replacing the selection; the chars put on the row (0 when the
@@ -2065,6 +2068,11 @@ public:
     // laid out again as wrap asks, TABs kept; the row after it.
     std::u16string LogicalLineAt(int First, int& Rows) const;
     int PutLogicalLineAt(int First, const std::u16string& Text);
+    // The same for a view of the text (LineRun's Pieces): a line that stays one row takes it
+    // without a copy between, borrowing chars the buffer's text blocks hold.
+    int PutLogicalLinePieceAt(int First, std::u16string_view Piece);
+    // The logical line whose first row is First is one row, and Text put there stays one.
+    bool StaysOneRow(int First, std::u16string_view Text);
     // The ordered selection in logical lines (columns clamped to the lines), and a selection
     // from such positions, the caret on the second and brought into view.
     void OrderedLineSelection(int& sx, int& sy, int& ex, int& ey);

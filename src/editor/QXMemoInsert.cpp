@@ -144,14 +144,16 @@ void TQXCustomMemo::ChangeLineHistory(int line)
     // Written under the buffer's lock, where the background thread stores a row's spelling
     // errors; rows marked alike share one attribute, so a command that changes every line
     // gives none of them a heap block of its own.
-    FLines->EditLineAttribute(line, [&](TAttribute& a) {
+    // Each edit depends only on the attribute and the three switches, which name its kind.
+    const unsigned kind = 1 + (undoing ? 1 : 0) + (replaying ? 2 : 0);
+    FLines->EditLineAttributeOfKind(line, kind + (target == line ? 4 : 0), [&](TAttribute& a) {
         a.SpellList.clear();
         a.SetSpellCheck(true);
         if (target == line)
             history(a);
     });
     if (target != line)
-        FLines->EditLineAttribute(target, history);
+        FLines->EditLineAttributeOfKind(target, kind + 8, history);
     DrawAnnotationLine(target);
     SetUpdateSpelling(true);
 }

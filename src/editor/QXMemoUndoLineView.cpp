@@ -23,6 +23,9 @@ RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 
 void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 {
+    // Rows mostly have the marks they are given already (a sorted block's are alike).
+    if (ReadRowMarks(lines, row) == m)
+        return;
     // A row without a bookmark or line mark keeps sharing its attribute.
     lines.EditLineAttribute(row, [&m](TAttribute& a) {
         a.Bookmark = static_cast<std::int8_t>(m.Bookmark);
@@ -140,14 +143,29 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     if (First < 0 || Count < 0 || First + Count > lines)
         return;
     // Every text and its marks are read before any row changes: a source may stand anywhere.
-    LineRun run{First, Count, {}};
+    // A one-row line whose chars the text blocks hold is taken as a view of them, which no
+    // rewrite changes (a sorted document's rows are the load's, moved): only the others are
+    // copied, each into a place of its own that stays put.
+    const TQXMemoStrings& rows = *memo_.FLines;
+    LineRun run{First, Count, {}, {}};
+    run.Pieces.reserve(Lines.size());
+    std::vector<std::u16string> copies;
+    copies.reserve(Lines.size());
     std::vector<std::vector<std::optional<RowMarks>>> marks(1);
+    marks[0].reserve(Lines.size());
     for (const LineSource& source : Lines) {
         if (source.From >= 0 && source.From < lines) {
-            run.Texts.push_back(LogicalLineText(source.From));
-            marks[0].emplace_back(ReadMarks(*memo_.FLines, FirstRowOf(source.From)));
+            const int row = FirstRowOf(source.From);
+            const bool oneRow = row + 1 >= rows.Count() || !rows.GetWrapped(row + 1);
+            if (oneRow && rows.SharesChars(row)) {
+                run.Pieces.push_back(rows.View(row));
+            } else {
+                copies.push_back(LogicalLineText(source.From));
+                run.Pieces.push_back(copies.back());
+            }
+            marks[0].emplace_back(ReadMarks(rows, row));
         } else {
-            run.Texts.push_back(source.Text);
+            run.Pieces.push_back(source.Text);
             marks[0].push_back(source.Marks);
         }
     }
@@ -159,13 +177,36 @@ void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
     ReplaceRuns(Runs, nullptr);
 }
 
+void MemoUndoView::AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
+                                      std::vector<std::size_t>& Starts)
+{
+    const TQXMemoStrings& rows = *memo_.FLines;
+    int row = First >= 0 && First < LogicalLineCount() ? FirstRowOf(First) : rows.Count();
+    for (int line = First; line <= Last; ++line) {
+        if (line > First)
+            Out += Separator;
+        Starts.push_back(Out.size());
+        if (row >= rows.Count())
+            continue;
+        // A line is its first row and the continuation rows after it.
+        Out += rows.View(row);
+        while (++row < rows.Count() && rows.GetWrapped(row))
+            Out += rows.View(row);
+    }
+}
+
+void MemoUndoView::LendText(std::shared_ptr<const std::u16string> Text)
+{
+    memo_.FLines->LendText(std::move(Text));
+}
+
 void MemoUndoView::ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
                                          const std::vector<std::vector<std::optional<RowMarks>>>& Marks)
 {
     if (Marks.size() != Runs.size())
         throw std::invalid_argument("line runs without their marks");
     for (size_t i = 0; i < Runs.size(); ++i)
-        if (Marks[i].size() != Runs[i].Texts.size())
+        if (Marks[i].size() != Runs[i].Size())
             throw std::invalid_argument("line texts without their marks");
     ReplaceRuns(Runs, &Marks);
 }
@@ -200,7 +241,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     for (const LineRun& run : Runs) {
         const int head = rowOf(run.First);
         const int end = rowOf(run.First + run.Count);
-        const bool keep = run.Count > 0 && !run.Texts.empty();
+        const bool keep = run.Count > 0 && run.Size() > 0;
         spans.push_back({head, keep});
         if (end - 1 >= head + (keep ? 1 : 0))
             removed.emplace_back(head + (keep ? 1 : 0), end - 1);
@@ -214,7 +255,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             ++r;
         }
         spans[i].head -= gone;
-        const int fresh = static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0);
+        const int fresh = static_cast<int>(Runs[i].Size()) - (spans[i].keepsHead ? 1 : 0);
         if (fresh > 0)
             gaps.emplace_back(spans[i].head + (spans[i].keepsHead ? 1 : 0), fresh);
     }
@@ -222,25 +263,29 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     rows.InitSetText();
     std::ptrdiff_t texts = 0, put = 0;
     for (const LineRun& run : Runs)
-        texts += static_cast<std::ptrdiff_t>(run.Texts.size());
+        texts += static_cast<std::ptrdiff_t>(run.Size());
     ReplayProgress progress(this, texts);
+    TQXMemo& commands = Commands(); // asked once: a million lines go through it
     int shift = 0;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
         if (i == 0)
             Touched(row);
         const int start = row;
-        for (size_t k = 0; k < Runs[i].Texts.size(); ++k) {
+        const LineRun& run = Runs[i];
+        const bool pieces = run.Texts.empty();
+        for (size_t k = 0; k < run.Size(); ++k) {
             progress.At(put++);
-            const int next = Commands().PutLogicalLineAt(row, Runs[i].Texts[k]);
+            const int next = pieces ? commands.PutLogicalLinePieceAt(row, run.Pieces[k])
+                                    : commands.PutLogicalLineAt(row, run.Texts[k]);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
             memo_.ChangeLineHistory(row);
             row = next;
         }
         // Rows put in before this run, and rows a wrapped text took beyond its own.
-        shift += (row - start) - static_cast<int>(Runs[i].Texts.size()) +
-                 (static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0));
+        shift += (row - start) - static_cast<int>(run.Size()) +
+                 (static_cast<int>(run.Size()) - (spans[i].keepsHead ? 1 : 0));
     }
     // A text never runs out of rows: the last line taken leaves an empty one.
     if (rows.Count() == 0)

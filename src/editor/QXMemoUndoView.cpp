@@ -589,7 +589,8 @@ int MemoUndoView::LogicalLineCount()
 std::u16string MemoUndoView::LogicalLineText(int Line)
 {
     int rows = 0;
-    return Commands().LogicalLineAt(FirstRowOf(Line), rows);
+    // Any editor reads its lines: no look for the command set each of a million times.
+    return memo_.LogicalLineAt(FirstRowOf(Line), rows);
 }
 
 void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)

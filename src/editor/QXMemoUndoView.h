@@ -154,6 +154,9 @@ public:
     void MarkLogicalLine(int Line) override;
     void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
     void ReplaceLineRuns(const std::vector<LineRun>& Runs) override;
+    void AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
+                            std::vector<std::size_t>& Starts) override;
+    void LendText(std::shared_ptr<const std::u16string> Text) override;
     void ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
                                const std::vector<std::vector<std::optional<RowMarks>>>& Marks) override;
     void MarkLogicalLines(std::vector<int> Lines) override;

@@ -136,7 +136,7 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
 }
 
 void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A),
-                                           void* Context)
+                                           void* Context, unsigned Kind)
 {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
@@ -145,8 +145,27 @@ void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context
         Edit(Context, *static_cast<TAttribute*>(ObjectAt(Index)));
         return;
     }
-    TAttribute changed(static_cast<const TAttribute&>(*PeekAttribute(Index)));
+    const TTextAttribute* source = PeekAttribute(Index);
+    KindEdit& seen =
+        FKindEdits[(reinterpret_cast<std::uintptr_t>(source) / alignof(TAttribute) + Kind) % kKindEdits];
+    if (Kind != 0 && seen.Source == source && seen.Kind == Kind) {
+        PlaceShared(Index, seen.Result);
+        return;
+    }
+    TAttribute changed(static_cast<const TAttribute&>(*source));
     Edit(Context, changed);
+    // Only an edit that leaves the row's place alone (hidden, wrapped, its break) is
+    // repeated from a remembered result: the others tell the row's watchers, below.
+    const bool samePlace = changed.Hidden() == source->Hidden() && changed.Wrapped() == source->Wrapped() &&
+                           changed.LinefeedCR() == source->LinefeedCR() &&
+                           changed.LinefeedLF() == source->LinefeedLF();
+    if (Kind != 0 && samePlace) {
+        if (const TAttribute* shared = SharedShapeOf(changed)) {
+            seen = {source, Kind, shared};
+            PlaceShared(Index, shared);
+            return;
+        }
+    }
     StoreLineAttribute(Index, changed);
 }
 
@@ -340,7 +359,9 @@ void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>
             if (!GetHiddenLine(i))
                 ++visible;
             FList[i].FString.Release();
-            if (TObject* obj = ObjectAt(i))
+            // Shared attributes stay: a document whose every row was marked changed holds
+            // a million slots of a few of them.
+            if (TObject* obj = ObjectAt(i); obj && !SharedSlot(obj))
                 objects.push_back(obj);
             ReleaseExtra(ExtraAt(i));
         }
@@ -770,10 +791,23 @@ void TQXMemoStrings::ClearQuick()
 
 void TQXMemoStrings::SetAt(int line, const std::u16string& S)
 {
+    WriteRow(line, S, false);
+}
+
+void TQXMemoStrings::SetAtShared(int line, std::u16string_view S)
+{
+    WriteRow(line, S, true);
+}
+
+void TQXMemoStrings::WriteRow(int line, std::u16string_view S, bool bShared)
+{
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return;
-    if (FPackedWrites && !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed) {
+    const bool borrows = !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed;
+    if (borrows && bShared && FTextBlocks.Holds(S.data(), S.size())) {
+        FList[line].FString.Borrow(S.data(), S.size());
+    } else if (borrows && FPackedWrites) {
         char16_t* room = FTextBlocks.Take(S.size());
         std::copy(S.begin(), S.end(), room);
         FList[line].FString.Borrow(room, S.size());
@@ -781,6 +815,27 @@ void TQXMemoStrings::SetAt(int line, const std::u16string& S)
         FList[line].FString.Assign(S);
     }
     RowTextChanged(line);
+}
+
+void TQXMemoStrings::LendText(std::shared_ptr<const std::u16string> Text)
+{
+    std::lock_guard lock(FLock);
+    FTextBlocks.Lend(std::move(Text), [this](const std::u16string& Lent) {
+        const char16_t* from = Lent.data();
+        const char16_t* to = from + Lent.size();
+        for (int i = 0; i < FCount; ++i) {
+            const std::u16string_view row = FList[i].FString.View();
+            if (FList[i].FString.Borrowed() && row.data() >= from && row.data() < to)
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TQXMemoStrings::SharesChars(int line) const
+{
+    std::lock_guard lock(FLock);
+    return ValidIndex(line) && FList[line].FString.Borrowed();
 }
 
 void TQXMemoStrings::SetLineString(int Index, const std::u16string& S)

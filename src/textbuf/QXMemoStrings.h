@@ -43,6 +43,7 @@
 #include "textbuf/RowStartIndex.h"
 #include "textbuf/QXUnicodeStrings.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -396,6 +397,17 @@ public:
     std::unique_ptr<TAttribute> ClearLine(int index, bool bFreeObject);
     void ClearQuick();
     void SetAt(int line, const std::u16string& S);
+    // Row line takes S, chars the list's text blocks hold (a piece of a row's borrowed text):
+    // it borrows them where they are, with no copy and no fresh memory. Chars anywhere else
+    // are copied as SetAt copies them.
+    void SetAtShared(int line, std::u16string_view S);
+    // The row's chars lie in the list's text blocks (it borrows them), where they stay
+    // unchanged until the document is emptied, whatever becomes of the row.
+    bool SharesChars(int line) const;
+    // Rows may borrow Text's chars through SetAtShared: the buffer keeps Text until it is
+    // emptied, or until a later lending finds no row reading it any more (a text lent again
+    // is kept once).
+    void LendText(std::shared_ptr<const std::u16string> Text);
     // While on, SetAt puts a row's chars in the text blocks, as a load does, rather than in
     // a heap block of the row's own: a whole-document rewrite of millions of rows then
     // touches few fresh pages. The chars stay there until the document is emptied, also
@@ -440,7 +452,17 @@ public:
         EditLineAttributeWith(
             Index,
             [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
-            &edit);
+            &edit, 0);
+    }
+    // The same for an edit whose result depends on nothing but the attribute it changes, one
+    // kind of edit for each Kind (not 0): a row that reads a shared attribute takes the shared
+    // result the same kind of edit of that attribute gave last, with no copy and no look-up.
+    template <class Edit> void EditLineAttributeOfKind(int Index, unsigned Kind, Edit&& edit)
+    {
+        EditLineAttributeWith(
+            Index,
+            [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
+            &edit, Kind);
     }
     // The row's own attribute given up for the shared one of its shape when it holds nothing
     // else; true when the row then has none of its own. The caller must not keep the row's
@@ -825,6 +847,15 @@ private:
     zelvo::MemoServices* FMemo = nullptr;
     bool FIllegalControlCodes = false;
     bool FPackedWrites = false; // see SetPackedWrites
+    // The shared attributes the last edits of a kind made of shared attributes (under FLock):
+    // both live as long as the process, so a pair once seen always holds.
+    struct KindEdit {
+        const TTextAttribute* Source = nullptr;
+        unsigned Kind = 0;
+        const TAttribute* Result = nullptr;
+    };
+    static constexpr std::size_t kKindEdits = 64;
+    std::array<KindEdit, kKindEdits> FKindEdits{};
     bool FInString = false;
     std::int64_t FSize = 0;
     TDateTime FTempFileDateTime = 0;
@@ -931,8 +962,12 @@ private:
     // else the one of its shape (change marks included); null when Value differs from a fresh
     // row in more.
     static const TAttribute* SharedShapeOf(const TAttribute& Value);
-    // EditLineAttribute's work, with Edit called as Edit(Context, attribute).
-    void EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context);
+    // SetAt's work; with bShared chars the text blocks hold are borrowed where they stand.
+    void WriteRow(int line, std::u16string_view S, bool bShared);
+    // EditLineAttribute's work, with Edit called as Edit(Context, attribute); Kind as for
+    // EditLineAttributeOfKind, 0 for an edit that may depend on more.
+    void EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context,
+                               unsigned Kind);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf).
     void PlaceShared(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 using zelvo::LineRewrite;
 using zelvo::NumberedLine;
@@ -241,7 +244,7 @@ void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite,
         const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
         const int at = place - static_cast<int>(k);
         if (runs.empty() || runs.back().First != at) {
-            runs.push_back({at, 0, {}});
+            runs.push_back({at, 0, {}, {}});
             marks.emplace_back();
         }
         runs.back().Texts.push_back(e.Text);
@@ -271,7 +274,7 @@ std::vector<LineRun> RunsOfLines(std::vector<int> Lines)
         if (!runs.empty() && runs.back().First + runs.back().Count == line)
             ++runs.back().Count;
         else
-            runs.push_back({line, 1, {}});
+            runs.push_back({line, 1, {}, {}});
     }
     return runs;
 }
@@ -368,7 +371,7 @@ void TSplitLinesUndo::PerformUndo()
             continue;
         const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
         if (!chained)
-            runs.push_back({line, 1, {rewrite.Text(line)}});
+            runs.push_back({line, 1, {rewrite.Text(line)}, {}});
         std::u16string& joined = runs.back().Texts.front();
         std::u16string second = rewrite.Text(line + 1);
         if (FHardWrapIndent) {
@@ -392,12 +395,25 @@ void TSplitLinesUndo::PerformRedo()
         // which is kept as a prefix (the indentation given to each piece) and a place in the
         // line's text, not as a copy: a long line broken into many pieces would otherwise be
         // copied again for each of them.
+        // The pieces go in as views: of the line read, or, with an indentation in front, of
+        // the piece made. Both are held where they stay until the runs are in.
         std::vector<zelvo::LineRun> runs;
-        std::u16string source, prefix, indent;
+        std::deque<std::u16string> held;
+        std::u16string_view source;
+        std::u16string prefix, indent;
         size_t offset = 0;
+        auto piece = [&](std::u16string_view Front, std::u16string_view Rest) {
+            if (Front.empty()) {
+                runs.back().Pieces.push_back(Rest);
+                return;
+            }
+            std::u16string& made = held.emplace_back(Front);
+            made += Rest;
+            runs.back().Pieces.push_back(made);
+        };
         auto finishRun = [&] {
             if (!runs.empty())
-                runs.back().Texts.push_back(prefix + source.substr(offset));
+                piece(prefix, source.substr(offset));
         };
         int applied = 0;
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
@@ -406,8 +422,8 @@ void TSplitLinesUndo::PerformRedo()
                 if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
                     continue;
                 finishRun();
-                runs.push_back({line, 1, {}});
-                source = rewrite.Text(line);
+                runs.push_back({line, 1, {}, {}});
+                source = held.emplace_back(rewrite.Text(line));
                 prefix.clear();
                 offset = 0;
                 indent = FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(source) : u"";
@@ -416,11 +432,11 @@ void TSplitLinesUndo::PerformRedo()
             const size_t at =
                 std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, length);
             if (at >= prefix.size()) {
-                runs.back().Texts.push_back(prefix + source.substr(offset, at - prefix.size()));
+                piece(prefix, source.substr(offset, at - prefix.size()));
                 offset += at - prefix.size();
                 prefix = indent;
             } else {
-                runs.back().Texts.push_back(prefix.substr(0, at));
+                piece(std::u16string_view(prefix).substr(0, at), u"");
                 prefix = indent + prefix.substr(at);
             }
             ++applied;
@@ -441,22 +457,36 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FRemoveLeadingSpaces = item->FRemoveLeadingSpaces;
         FTrimFirstLine = item->FTrimFirstLine;
         FSkipBlankLines = item->FSkipBlankLines;
+        FLent = item->FLent;
     }
 }
 
 void TJoinLinesUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
-    // The lines go in as split, not copied again: a whole document is a million of them.
+    // The lines go in as views of the record's text, lent to the editor, whose rows borrow
+    // them where they stand: a whole document is a million of them, and a redo that takes
+    // them again has no row of its own to free.
+    if (!FLent)
+        FLent = std::make_shared<const std::u16string>(std::exchange(FZipText, std::u16string()));
     std::vector<zelvo::LineRun> runs(1);
-    runs[0].Texts = WSplitAtCrLf(FZipText);
-    const std::vector<std::u16string>& lines = runs[0].Texts;
+    std::vector<std::u16string_view>& lines = runs[0].Pieces;
+    const std::u16string_view zip = *FLent;
+    for (size_t from = 0;;) {
+        const size_t at = zip.find(u"\r\n", from);
+        lines.push_back(
+            zip.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+        if (at == std::u16string_view::npos)
+            break;
+        from = at + 2;
+    }
     {
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
             return;
         runs[0].First = first;
         runs[0].Count = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first) + 1;
+        Lines().LendText(FLent);
         Lines().ReplaceLineRuns(runs);
     }
     const int last = first + static_cast<int>(lines.size()) - 1;
@@ -480,7 +510,7 @@ void TDuplicateLinesExUndo::PerformUndo()
         const int first = FOldUndoCurY0 + 1;
         const int copies = std::min(FOldUndoCurY - FOldUndoCurY0, rewrite.Count() - first);
         if (first >= 0 && copies > 0)
-            Lines().ReplaceLineRuns({{first, copies, {}}});
+            Lines().ReplaceLineRuns({{first, copies, {}, {}}});
     }
     BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
 }

@@ -14,9 +14,12 @@
 // zelvo::LineCommandRunner.
 #include "textbuf/QXMemoUndoBlock.h"
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQXMemoStrings;
@@ -74,6 +77,12 @@ struct LineRun {
     int First = 0;
     int Count = 1;
     std::vector<std::u16string> Texts;
+    // In place of Texts when those are empty: views of the texts, which must stay readable
+    // until the runs are put in (never chars of a row's own that a run rewrites). Chars the
+    // buffer's text blocks hold (pieces of a loaded row) are borrowed where they stand, with
+    // no copy; others are copied once, straight into their rows.
+    std::vector<std::u16string_view> Pieces;
+    std::size_t Size() const { return Texts.empty() ? Pieces.size() : Texts.size(); }
 };
 
 // The change marks of one logical line (those of its first row).
@@ -101,6 +110,9 @@ public:
     // Many runs in one pass, in ascending order and apart, numbered as before the call: the
     // rows below move once, not once for every line put in or taken out.
     virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
+    // The editor may let its rows borrow the chars of Text, which stays unchanged, for runs
+    // whose Pieces view it: no copy of each line, and nothing to free when they change again.
+    virtual void LendText(std::shared_ptr<const std::u16string> /*Text*/) {}
     // The same with the marks of every text (Marks[run][text]; none: a new line's, also for a
     // run's first text): lines put back with what they carried, all in one pass.
     virtual void ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
@@ -250,6 +262,11 @@ public:
     bool FNoSpace = false, FRemoveLeadingSpaces = false, FSkipBlankLines = false;
     // The first line's leading blanks went too: redo must take them again.
     bool FTrimFirstLine = false;
+
+private:
+    // FZipText from the first undo on, lent to the editor at each undo: the rows it puts back
+    // borrow it. FZipText itself is empty then, and a copy of the record shares it.
+    std::shared_ptr<const std::u16string> FLent;
 
 protected:
     bool PlacesCaret(bool) const override { return true; }

@@ -189,7 +189,10 @@ void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view T
 
 std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16_t End)
 {
+    // Sized once, by the entries' ends (an escaped "|" counts too): a record of a million
+    // lines grown by doubling moved its entries twenty times.
     std::vector<RewriteEntry> out;
+    out.reserve(static_cast<size_t>(std::count(Entries.begin(), Entries.end(), u'|')));
     size_t at = 0;
     while (at < Entries.size() && Entries[at] != End) {
         RewriteEntry entry;

@@ -16,6 +16,7 @@
 // text without them reads as it is written.
 #include "textbuf/QXMemoUndo.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,19 @@ public:
     virtual void EndLineRewrite() = 0;
     virtual int LogicalLineCount() = 0;
     virtual std::u16string LogicalLineText(int Line) = 0;
+    // Lines First .. Last appended to Out, each but the first after Separator, with where
+    // each begins in Out added to Starts: one walk over the rows instead of one look-up of
+    // each line's first row.
+    virtual void AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
+                                    std::vector<std::size_t>& Starts)
+    {
+        for (int line = First; line <= Last; ++line) {
+            if (line > First)
+                Out += Separator;
+            Starts.push_back(Out.size());
+            Out += LogicalLineText(line);
+        }
+    }
     // Replaces the line (its rows laid out again under wrap, TABs kept as given) and marks
     // it changed.
     virtual void PutLogicalLine(int Line, const std::u16string& Text) = 0;

@@ -265,6 +265,7 @@ char16_t* TextBlocks::Take(std::size_t n)
 void TextBlocks::Free() noexcept
 {
     std::lock_guard lock(grow_);
+    lent_.clear();
     for (Reservation* r : all_) {
         ::munmap(r->base, r->size);
         delete r;
@@ -276,6 +277,32 @@ void TextBlocks::Free() noexcept
 bool TextBlocks::Empty() const noexcept
 {
     return current_.load(std::memory_order_acquire) == nullptr;
+}
+
+bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
+{
+    const auto* first = reinterpret_cast<const char*>(p);
+    std::lock_guard lock(grow_);
+    for (const Reservation* r : all_) {
+        // Only what was handed out: chars past it are no text's.
+        const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
+        if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))
+            return true;
+    }
+    for (const auto& text : lent_)
+        if (p >= text->data() && p <= text->data() + text->size() &&
+            n <= static_cast<std::size_t>(text->data() + text->size() - p))
+            return true;
+    return false;
+}
+
+void TextBlocks::Lend(std::shared_ptr<const std::u16string> Text,
+                      const std::function<bool(const std::u16string& Lent)>& Unread)
+{
+    std::lock_guard lock(grow_);
+    std::erase_if(lent_, [&](const auto& lent) { return lent != Text && Unread(*lent); });
+    if (Text && std::find(lent_.begin(), lent_.end(), Text) == lent_.end())
+        lent_.push_back(std::move(Text));
 }
 
 int CompareTextLocale(std::u16string_view a, std::u16string_view b)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,8 @@ public:
         return len != kOwnBlock ? static_cast<int>(len) : OwnBlock()->length;
     }
     bool Empty() const noexcept { return Length() == 0; }
+    // The chars are borrowed from a block of the owner's (and there are some).
+    bool Borrowed() const noexcept { return !HasOwnBlock() && Length() > 0; }
     // Replaces the text; the block is sized exactly (rows are mostly written once).
     void Assign(std::u16string_view s);
     // Inserts at pos (0-based, clamped to the length).
@@ -111,12 +114,19 @@ public:
     // Gives back all blocks; no borrowed text may be read afterwards.
     void Free() noexcept;
     bool Empty() const noexcept;
+    // The n chars at p lie in one of the blocks or lent texts, where they stay until Free.
+    bool Holds(const char16_t* p, std::size_t n) const;
+    // Keeps Text (unchanged from now on) until Free, so that rows may borrow its chars as they
+    // borrow the blocks'. Lent texts for which Unread answers true are let go first.
+    void Lend(std::shared_ptr<const std::u16string> Text,
+              const std::function<bool(const std::u16string& Lent)>& Unread);
 
 private:
     struct Reservation;
     std::atomic<Reservation*> current_{nullptr};
-    std::mutex grow_;
+    mutable std::mutex grow_;
     std::vector<Reservation*> all_;
+    std::vector<std::shared_ptr<const std::u16string>> lent_;
 };
 
 // Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,

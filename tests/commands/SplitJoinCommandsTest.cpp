@@ -285,6 +285,38 @@ TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
     }
 }
 
+// The lines a join's undo puts back read the record's text where it stands: they must stay
+// readable after the record is gone (a new edit drops it), through further undo and redo
+// cycles, and a row typed in gets chars of its own.
+TEST_F(SplitJoinCommands, LinesAJoinsUndoPutBackOutliveItsRecord)
+{
+    Load(u"|alpha one\nbeta two\n\ngamma three\ndelta four");
+    const std::string before = Text();
+    const int records = Records();
+    memo->UnwrapLines();
+    const std::string joined = Text();
+    ASSERT_EQ(joined, "alpha one beta two\n\ngamma three delta four");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        memo->Undo();
+        EXPECT_EQ(Text(), before) << cycle;
+        memo->Redo();
+        EXPECT_EQ(Text(), joined) << cycle;
+    }
+    memo->Undo();
+    // Typing drops the join's record, which stood in the redo part; the heap it freed is
+    // taken again.
+    memo->SetTextCursor(5, 1, true);
+    memo->InsertChar(u'X');
+    ASSERT_EQ(memo->GetInternalUndoList()->Pos(), 0);
+    ASSERT_EQ(Records(), records + 1);
+    std::vector<std::u16string> filler;
+    for (int n = 0; n < 4000; ++n)
+        filler.emplace_back(static_cast<size_t>(20 + n % 60), u'#');
+    EXPECT_EQ(Text(), "alpha one\nbeta Xtwo\n\ngamma three\ndelta four");
+    memo->Undo();
+    EXPECT_EQ(Text(), before);
+}
+
 TEST_F(SplitJoinCommands, AJoinedLineIsSoftWrappedAgain)
 {
     Load(u"|the quick brown fox jumps over the lazy dog,\nthe quick brown fox jumps again");

@@ -161,6 +161,29 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
     }
 }
 
+// Undoing a hard wrap at the margin switches word wrap off, and its redo on again: the menu
+// shows each, so that choosing Word Wrap next switches it the way the user sees.
+TEST_F(MainFormTabs, TheWordWrapMenuFollowsAnUndoAndARedoThatSwitchWrap)
+{
+    ASSERT_TRUE(form.OpenFile(Write("long.txt", "the quick brown fox jumps over the lazy dog, and again\n")));
+    TQXMemo* memo = MemoAt(form, 0);
+    memo->SetRightMargin(20);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetHardWrapAtRightMargin(true);
+    // As Word Wrap chosen leaves them: wrap on, the menu checked.
+    QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
+    memo->SetWordWrap(true);
+    wrap->setChecked(true);
+    ASSERT_GT(memo->Lines()->Count(), 3) << "the line is broken at the margin";
+    for (const bool undo : {true, false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        undo ? memo->Undo() : memo->Redo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo->WordWrap(), !undo);
+        EXPECT_EQ(wrap->isChecked(), !undo);
+    }
+}
+
 // The tab control's keys of this platform: Ctrl+Tab and Ctrl+PageDown go to the next tab,
 // Ctrl+Shift+Tab and Ctrl+PageUp to the one before, wrapping at both ends, and the window
 // is refreshed for the tab as after a click; a key the shortcut file gives a command is the

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -536,7 +538,11 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
          },
          true},
         {"a line mark", [](TAttribute& a) { a.SetLinemark(true); }, false},
-        {"a spelling error", [](TAttribute& a) { a.SpellList.push_back({1, 1, -1, -1}); }, false},
+        {"a spelling error",
+         [](TAttribute& a) {
+             a.SpellList.push_back({1, 1, -1, -1});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1409,3 +1415,42 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel)
 }
 
 } // namespace
+
+// Rows borrow a lent text's chars in place; a text no row reads any more is let go at the
+// next lending (its chars are copied from then on), one some row still reads is kept, and
+// chars outside every block and lent text are copied.
+TEST(RowText, RowsBorrowALentTextWhileAnyRowReadsIt)
+{
+    TQXMemoStrings b;
+    b.DoAdd(u"");
+    b.DoAdd(u"");
+    const auto first = std::make_shared<const std::u16string>(u"alpha beta");
+    const auto second = std::make_shared<const std::u16string>(u"gamma");
+    const std::u16string_view one = *first, two = *second;
+    b.LendText(first);
+    b.SetAtShared(0, one.substr(0, 5));
+    b.SetAtShared(1, one.substr(6));
+    EXPECT_TRUE(b.SharesChars(0));
+    EXPECT_EQ(b.View(0).data(), first->data());
+    EXPECT_EQ(b.Get(1), u"beta");
+
+    // Row 1 still reads the first text: it stays lent beside the second.
+    b.Put(0, u"typed");
+    b.LendText(second);
+    b.SetAtShared(0, two);
+    EXPECT_EQ(b.View(0).data(), second->data());
+    b.SetAtShared(0, one.substr(0, 5));
+    EXPECT_EQ(b.View(0).data(), first->data()) << "the first text is still lent";
+
+    // Once no row reads the first text, the next lending lets it go.
+    b.Put(0, u"x");
+    b.Put(1, u"y");
+    b.LendText(second);
+    b.SetAtShared(1, one.substr(6));
+    EXPECT_FALSE(b.SharesChars(1));
+    EXPECT_EQ(b.Get(1), u"beta");
+    const std::u16string elsewhere = u"not lent";
+    b.SetAtShared(0, elsewhere);
+    EXPECT_FALSE(b.SharesChars(0));
+    EXPECT_EQ(b.Get(0), u"not lent");
+}

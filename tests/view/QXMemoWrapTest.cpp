@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -532,6 +534,61 @@ TEST_F(WrapTest, HardWrapOfADocumentLargerThanOneBatchBreaksEveryLine)
     EXPECT_TRUE(Lines() == text) << "rows " << memo->Lines()->Count();
     memo->Redo();
     EXPECT_TRUE(Rows() == expected) << "rows " << memo->Lines()->Count();
+}
+
+// A loaded document's rows share the load's blocks of chars, and the pieces a hard wrap cuts
+// from such a line stay in them: the new rows must read what the line held, also beside a
+// line changed since the load (its chars its own) and an indented line (its pieces new text),
+// through undo, redo and an edit of one piece.
+TEST_F(WrapTest, HardWrapOfALoadedDocumentCutsItsLinesIntoTheirOwnChars)
+{
+    const std::u16string indent = u"  ";
+    std::vector<std::u16string> text{kFox, indent + u"alpha beta gamma delta epsilon zeta", kFox + u" again",
+                                     u"short", u"edited: " + kFox};
+    const std::filesystem::path file = dir.Path() / "loaded.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (size_t i = 0; i < text.size(); ++i)
+            for (char16_t c : (i + 1 == text.size() ? kFox : text[i]) + u"\n")
+                out.put(static_cast<char>(c));
+    }
+    memo->SetIndentWrappedLines(true);
+    memo->SetRightMargin(20);
+    memo->SetWrapAtRightMargin(true);
+    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
+    ASSERT_TRUE(memo->Lines()->SharesChars(0)) << "a loaded row borrows the load's chars";
+    memo->Lines()->Put(4, text[4]);
+    ASSERT_FALSE(memo->Lines()->SharesChars(4));
+    ASSERT_EQ(Rows(), (std::vector<std::u16string>{text[0], text[1], text[2], text[3], text[4], u""}));
+    text.push_back(u"");
+    // The rows soft wrap gives, continuation rows of the indented line after its indent.
+    memo->SetWordWrap(true);
+    std::vector<std::u16string> expected;
+    for (int r = 0, line = -1; r < memo->Lines()->Count(); ++r) {
+        const bool continuation = memo->Lines()->GetWrapped(r);
+        line += continuation ? 0 : 1;
+        expected.push_back((continuation && line == 1 ? indent : u"") + memo->Lines()->Get(r));
+    }
+    memo->SetWordWrap(false);
+    ASSERT_EQ(Rows(), text);
+    memo->GetInternalUndoList()->Clear();
+
+    memo->SetHardWrapAtRightMargin(true);
+    memo->SetWordWrap(true);
+    ASSERT_EQ(Rows(), expected);
+    EXPECT_TRUE(memo->Lines()->SharesChars(1)) << "a piece of the first line stays in the load's chars";
+    // A piece changed gets chars of its own: the piece after it in the same chars stays.
+    const std::u16string second = expected[2];
+    memo->Lines()->Put(1, u"X" + expected[1]);
+    EXPECT_EQ(memo->Lines()->Get(2), second);
+    memo->Lines()->Put(1, expected[1]);
+    EXPECT_EQ(Rows(), expected);
+    memo->Undo();
+    EXPECT_EQ(Lines(), text);
+    memo->Redo();
+    EXPECT_EQ(Rows(), expected);
+    memo->Undo();
+    EXPECT_EQ(Lines(), text);
 }
 
 // A hard-wrapped line takes its indent as text: its rows are laid out after the whole indent,

@@ -489,7 +489,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         MemoFocused(dynamic_cast<TQXMemo*>(focused));
         sSpellLanguage = FSpelling->SpellLanguage();
     };
-    memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
+    memo->Events().OnUndoChange = [this](TObject*, bool, bool) {
+        RequestActionUpdate();
+        // A step may switch word wrap (a hard wrap's record does both ways): the menu follows.
+        if (FMemo)
+            Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo->WordWrap());
+    };
     memo->Events().OnMemoWorkProgress = [this, host](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
         FOpening->ShowWorkProgress(*host, done, total);
     };
