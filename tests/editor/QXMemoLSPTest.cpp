@@ -128,9 +128,9 @@ protected:
 TEST_F(LSPTest, WithTheSwitchOffNothingIsLogged)
 {
     LoadText(u"one\r\ntwo\r\nthree");
-    Type(u"ab");
-    Key(VK_RETURN);
+    Type(u"ab\r"); // Enter arrives as its character
     Key(VK_DELETE);
+    ASSERT_EQ(memo->Lines()->Count(), 4) << "the edits took place";
     memo->Undo();
     memo->Redo();
     memo->LSPMemoChangeSet(0, 1, true);
