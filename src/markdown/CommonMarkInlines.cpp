@@ -685,6 +685,10 @@ bool TCMInlineParser::readTitle(std::u16string& title)
             ++FPos;
             return true;
         }
+        // A title in parentheses holds no "(" unless escaped: a line of failed links would
+        // otherwise each scan on to the same far ")".
+        if (open == u'(' && c == u'(')
+            return false;
         if (c == u'\\' && FPos + 1 < FText.size()) {
             AppendEscapedChar(title, peek(1));
             FPos += 2;

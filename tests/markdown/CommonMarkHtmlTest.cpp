@@ -91,6 +91,9 @@ TEST(CommonMarkHtmlTest, LinksAndImages)
         // Parentheses of a destination must pair up before the white space that ends it.
         {"[x](/a(b )", "[x](/a(b )"},
         {"[x](/a(b) )", "<a href=\"/a(b)\">x</a>"},
+        // A title in parentheses holds "(" only escaped.
+        {"[x](/u (a\\(b))", "<a href=\"/u\" title=\"a(b\">x</a>"},
+        {"[x](/u (a(b))", "[x](/u (a(b))"},
         // Nesting up to 32 deep.
         {"[x](" + std::string(32, '(') + "a" + std::string(32, ')') + ")",
          "<a href=\"" + std::string(32, '(') + "a" + std::string(32, ')') + "\">x</a>"},

@@ -74,6 +74,9 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         // Each image's alt text holds the text of the images nested in it: found by fuzzing.
         {"nested images with text around them",
          [](std::size_t n) { return Repeat(u"![b", n) + u"a" + Repeat(u"](u)c", n); }},
+        // A title in parentheses ran on to the same far ")" for every link: found by fuzzing.
+        {"titles in parentheses before far closers",
+         [](std::size_t n) { return Repeat(u"[a](b\n(c'", n) + Repeat(std::u16string(u"\0)", 2), n); }},
         {"unclosed links before more lines",
          [](std::size_t n) { return Repeat(u"[a](", n) + Repeat(u"\na", n); }},
     };
