@@ -257,7 +257,10 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
     }
     const TFindAllSettings& f = FFindAllSettings;
     if (bFinds) {
-        const int top = std::min(f.StartY, f.EndY), bottom = std::max(f.StartY, f.EndY);
+        // By value: the settings are packed, and std::min would bind references to
+        // unaligned members.
+        const int startY = f.StartY, endY = f.EndY;
+        const int top = std::min(startY, endY), bottom = std::max(startY, endY);
         if (f.bSelection && (line < top || line > bottom))
             return;
         if (f.bCursor && line < f.StartY)
