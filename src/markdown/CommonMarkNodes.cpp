@@ -121,6 +121,14 @@ std::size_t AltLength(const TCMTextNode& image)
     return image.FAltFront.size() + (alt ? alt->size() : 0);
 }
 
+// An image's alt text whole: its reversed front part, then the attribute's value.
+void AppendJoinedAlt(std::u16string& out, const TCMTextNode& image)
+{
+    out.append(image.FAltFront.rbegin(), image.FAltFront.rend());
+    if (const std::u16string* alt = image.attr(u"alt"))
+        out += *alt;
+}
+
 } // namespace
 
 void TCMTextNodes::collapseIntoAlt(iterator node)
@@ -138,13 +146,10 @@ void TCMTextNodes::collapseIntoAlt(iterator node)
     std::u16string piece;
     const auto pieceOf = [&piece](const TCMTextNode& n) -> const std::u16string& {
         piece.clear();
-        if (n.FName == u"img") {
-            piece.assign(n.FAltFront.rbegin(), n.FAltFront.rend());
-            if (const std::u16string* alt = n.attr(u"alt"))
-                piece += *alt;
-        } else {
+        if (n.FName == u"img")
+            AppendJoinedAlt(piece, n);
+        else
             AppendAltPiece(piece, n);
-        }
         return piece;
     };
     const iterator after = longest == FNodes.end() ? std::next(node) : std::next(longest);
@@ -164,9 +169,8 @@ void TCMTextNodes::finishAltTexts()
 {
     for (TCMTextNode& n : FNodes)
         if (!n.FAltFront.empty()) {
-            std::u16string alt(n.FAltFront.rbegin(), n.FAltFront.rend());
-            if (const std::u16string* rest = n.attr(u"alt"))
-                alt += *rest;
+            std::u16string alt;
+            AppendJoinedAlt(alt, n);
             n.FAltFront.clear();
             n.setAttr(u"alt", std::move(alt));
         }
