@@ -7,7 +7,7 @@ TCMContainerBlock::~TCMContainerBlock()
     while (!pending.empty()) {
         std::unique_ptr<TCMBlock> block = std::move(pending.back());
         pending.pop_back();
-        if (auto* container = dynamic_cast<TCMContainerBlock*>(block.get()))
+        if (auto* container = BlockAs<TCMContainerBlock>(block.get()))
             for (auto& child : container->FBlocks)
                 pending.push_back(std::move(child));
     }

@@ -11,9 +11,24 @@
 
 enum class TTextAlign { taLeft, taCenter, taRight };
 
+// What a block is, stored in it: the passes ask this of every block of a document, and a
+// dynamic_cast for it cost a tenth of a conversion.
+enum class TCMBlockKind : unsigned char {
+    Document,
+    ThematicBreak,
+    Text,
+    Paragraph,
+    Quote,
+    ListItem,
+    List,
+    Heading,
+    Code,
+    Table,
+    TableRow,
+};
+
 class TCMBlock {
 public:
-    explicit TCMBlock(int line) : FLine(line) {}
     virtual ~TCMBlock() = default;
     TCMBlock(const TCMBlock&) = delete;
     TCMBlock& operator=(const TCMBlock&) = delete;
@@ -21,14 +36,35 @@ public:
     // Whether the text of this block's children is parsed for inline constructs.
     virtual bool parsesInlines() const { return true; }
 
+    TCMBlockKind kind() const { return FKind; }
+
     bool FClosed = false;
     int FLine; // 0-based line where the block started
+
+protected:
+    TCMBlock(int line, TCMBlockKind kind) : FLine(line), FKind(kind) {}
+
+private:
+    TCMBlockKind FKind;
 };
+
+// The block as T when it is one (each class says which kinds it covers), else nullptr.
+template <class T> T* BlockAs(TCMBlock* block)
+{
+    return block && T::covers(block->kind()) ? static_cast<T*>(block) : nullptr;
+}
+template <class T> const T* BlockAs(const TCMBlock* block)
+{
+    return block && T::covers(block->kind()) ? static_cast<const T*>(block) : nullptr;
+}
 
 class TCMContainerBlock : public TCMBlock {
 public:
-    using TCMBlock::TCMBlock;
     ~TCMContainerBlock() override;
+    static bool covers(TCMBlockKind kind)
+    {
+        return kind != TCMBlockKind::Text && kind != TCMBlockKind::ThematicBreak;
+    }
 
     // Appends a block and hands it back for the caller to fill.
     template <class T> T& add(std::unique_ptr<T> block)
@@ -40,26 +76,41 @@ public:
     TCMBlock* lastChild() const { return FBlocks.empty() ? nullptr : FBlocks.back().get(); }
 
     std::vector<std::unique_ptr<TCMBlock>> FBlocks;
+
+protected:
+    using TCMBlock::TCMBlock;
 };
 
 class TCommonMarkDocument : public TCMContainerBlock {
 public:
-    TCommonMarkDocument() : TCMContainerBlock(1) {}
+    TCommonMarkDocument() : TCMContainerBlock(1, TCMBlockKind::Document) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Document; }
 };
 
 class TCMLeafBlock : public TCMBlock {
 public:
+    static bool covers(TCMBlockKind kind)
+    {
+        return kind == TCMBlockKind::Text || kind == TCMBlockKind::ThematicBreak;
+    }
+
+protected:
     using TCMBlock::TCMBlock;
 };
 
 class TCMThematicBreakBlock : public TCMLeafBlock {
 public:
-    using TCMLeafBlock::TCMLeafBlock;
+    explicit TCMThematicBreakBlock(int line) : TCMLeafBlock(line, TCMBlockKind::ThematicBreak) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::ThematicBreak; }
 };
 
 class TCMTextBlock : public TCMLeafBlock {
 public:
-    TCMTextBlock(int line, std::u16string text) : TCMLeafBlock(line), FText(std::move(text)) {}
+    TCMTextBlock(int line, std::u16string text)
+        : TCMLeafBlock(line, TCMBlockKind::Text), FText(std::move(text))
+    {
+    }
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Text; }
     std::u16string FText;
     // Filled by the inline pass; a code line gets one node of its escaped text.
     TCMTextNodes FNodes;
@@ -70,30 +121,39 @@ public:
 
 class TCMParagraphBlock : public TCMContainerBlock {
 public:
-    using TCMContainerBlock::TCMContainerBlock;
+    explicit TCMParagraphBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Paragraph) {}
+    static bool covers(TCMBlockKind kind)
+    {
+        return kind == TCMBlockKind::Paragraph || kind == TCMBlockKind::Quote ||
+               kind == TCMBlockKind::ListItem;
+    }
     // A paragraph proper: not a setext heading, not a quote or list item.
-    virtual bool isPlainPara() const { return FHeader == 0; }
+    bool isPlainPara() const { return kind() == TCMBlockKind::Paragraph && FHeader == 0; }
     // The single text child holding the joined lines.
     TCMTextBlock& text() const { return static_cast<TCMTextBlock&>(*FBlocks.front()); }
 
     int FHeader = 0; // 0 paragraph, 1 or 2 setext heading level
+
+protected:
+    TCMParagraphBlock(int line, TCMBlockKind kind) : TCMContainerBlock(line, kind) {}
 };
 
 class TCMQuoteBlock : public TCMParagraphBlock {
 public:
-    using TCMParagraphBlock::TCMParagraphBlock;
-    bool isPlainPara() const override { return false; }
+    explicit TCMQuoteBlock(int line) : TCMParagraphBlock(line, TCMBlockKind::Quote) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Quote; }
 };
 
 class TCMListItemBlock : public TCMParagraphBlock {
 public:
-    using TCMParagraphBlock::TCMParagraphBlock;
-    bool isPlainPara() const override { return false; }
+    explicit TCMListItemBlock(int line) : TCMParagraphBlock(line, TCMBlockKind::ListItem) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::ListItem; }
 };
 
 class TCMListBlock : public TCMContainerBlock {
 public:
-    using TCMContainerBlock::TCMContainerBlock;
+    explicit TCMListBlock(int line) : TCMContainerBlock(line, TCMBlockKind::List) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::List; }
 
     bool FOrdered = false;
     std::u16string FStart;  // ordered: the number without leading zeros
@@ -106,13 +166,15 @@ public:
 
 class TCMHeadingBlock : public TCMContainerBlock {
 public:
-    TCMHeadingBlock(int line, int level) : TCMContainerBlock(line), FLevel(level) {}
+    TCMHeadingBlock(int line, int level) : TCMContainerBlock(line, TCMBlockKind::Heading), FLevel(level) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Heading; }
     int FLevel; // 1 to 6
 };
 
 class TCMCodeBlock : public TCMContainerBlock {
 public:
-    using TCMContainerBlock::TCMContainerBlock;
+    explicit TCMCodeBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Code) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Code; }
     bool parsesInlines() const override { return false; }
 
     bool FFenced = false;
@@ -121,11 +183,13 @@ public:
 
 class TCMTableBlock : public TCMContainerBlock {
 public:
-    using TCMContainerBlock::TCMContainerBlock;
+    explicit TCMTableBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Table) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Table; }
     std::vector<TTextAlign> FColumns; // the first row is the header
 };
 
 class TCMTableRowBlock : public TCMContainerBlock {
 public:
-    using TCMContainerBlock::TCMContainerBlock;
+    explicit TCMTableRowBlock(int line) : TCMContainerBlock(line, TCMBlockKind::TableRow) {}
+    static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::TableRow; }
 };

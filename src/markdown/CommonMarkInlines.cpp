@@ -1022,7 +1022,7 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
     while (!pending.empty()) {
         const TPending item = pending.back();
         pending.pop_back();
-        if (auto* text = dynamic_cast<TCMTextBlock*>(item.Block)) {
+        if (auto* text = BlockAs<TCMTextBlock>(item.Block)) {
             text->FNodes = TCMTextNodes();
             text->FHtml.clear();
             text->FWritten = false;
@@ -1042,8 +1042,8 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
                 text->FText = std::u16string();
                 text->FWritten = true;
             }
-        } else if (auto* container = dynamic_cast<TCMContainerBlock*>(item.Block)) {
-            const bool write = item.Write && !dynamic_cast<TCMHeadingBlock*>(container);
+        } else if (auto* container = BlockAs<TCMContainerBlock>(item.Block)) {
+            const bool write = item.Write && !BlockAs<TCMHeadingBlock>(container);
             for (auto& child : container->FBlocks)
                 pending.push_back({child.get(), container->parsesInlines(), write});
         }

@@ -59,7 +59,7 @@ void RenderChildrenJoined(std::u16string& out, const TCMContainerBlock& block)
         if (!first)
             out += u'\n';
         first = false;
-        if (const auto* text = dynamic_cast<const TCMTextBlock*>(child.get()))
+        if (const auto* text = BlockAs<TCMTextBlock>(child.get()))
             RenderText(out, *text);
     }
 }
@@ -70,7 +70,7 @@ std::u16string HeadingId(const TCMContainerBlock& heading)
 {
     std::u16string plain;
     for (const auto& child : heading.FBlocks)
-        if (const auto* text = dynamic_cast<const TCMTextBlock*>(child.get()))
+        if (const auto* text = BlockAs<TCMTextBlock>(child.get()))
             for (const TCMTextNode& node : text->FNodes) {
                 if (node.FName == u"img") {
                     if (const std::u16string* alt = node.attr(u"alt"))
@@ -114,7 +114,7 @@ void RenderTable(std::u16string& out, const TCMTableBlock& table)
                 out += u" align=\"right\"";
             out += u'>';
             if (c < row.FBlocks.size())
-                if (const auto* text = dynamic_cast<const TCMTextBlock*>(row.FBlocks[c].get()))
+                if (const auto* text = BlockAs<TCMTextBlock>(row.FBlocks[c].get()))
                     RenderText(out, *text);
             out += u"</";
             out += cell;
@@ -146,14 +146,14 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
         out += u">\n";
         return true;
     }
-    if (const auto* heading = dynamic_cast<const TCMHeadingBlock*>(&block)) {
+    if (const auto* heading = BlockAs<TCMHeadingBlock>(&block)) {
         const std::u16string level(1, static_cast<char16_t>(u'0' + heading->FLevel));
         out += u"<h" + level + u" id=\"" + HeadingId(*heading) + u"\">";
         RenderChildrenJoined(out, *heading);
         out += u"</h" + level + u">\n";
         return true;
     }
-    if (const auto* code = dynamic_cast<const TCMCodeBlock*>(&block)) {
+    if (const auto* code = BlockAs<TCMCodeBlock>(&block)) {
         out += u"<pre><code";
         if (!code->FLang.empty()) {
             out += u" class=\"language-";
@@ -162,22 +162,22 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
         }
         out += u'>';
         for (const auto& line : code->FBlocks) {
-            if (const auto* text = dynamic_cast<const TCMTextBlock*>(line.get()))
+            if (const auto* text = BlockAs<TCMTextBlock>(line.get()))
                 RenderText(out, *text);
             out += u'\n';
         }
         out += u"</code></pre>\n";
         return true;
     }
-    if (dynamic_cast<const TCMThematicBreakBlock*>(&block)) {
+    if (BlockAs<TCMThematicBreakBlock>(&block)) {
         out += u"<hr />\n";
         return true;
     }
-    if (const auto* table = dynamic_cast<const TCMTableBlock*>(&block)) {
+    if (const auto* table = BlockAs<TCMTableBlock>(&block)) {
         RenderTable(out, *table);
         return true;
     }
-    if (const auto* text = dynamic_cast<const TCMTextBlock*>(&block)) {
+    if (const auto* text = BlockAs<TCMTextBlock>(&block)) {
         RenderText(out, *text);
         return true;
     }
@@ -186,26 +186,26 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
 
 void OpenContainer(std::u16string& out, const TCMContainerBlock& block)
 {
-    if (dynamic_cast<const TCMQuoteBlock*>(&block))
+    if (BlockAs<TCMQuoteBlock>(&block))
         out += u"<blockquote>\n";
-    else if (const auto* list = dynamic_cast<const TCMListBlock*>(&block)) {
+    else if (const auto* list = BlockAs<TCMListBlock>(&block)) {
         if (!list->FOrdered)
             out += u"<ul>\n";
         else if (list->FStart == u"1")
             out += u"<ol>\n";
         else
             out += u"<ol start=\"" + list->FStart + u"\">\n";
-    } else if (dynamic_cast<const TCMListItemBlock*>(&block))
+    } else if (BlockAs<TCMListItemBlock>(&block))
         out += u"<li>";
 }
 
 void CloseContainer(std::u16string& out, const TCMContainerBlock& block)
 {
-    if (dynamic_cast<const TCMQuoteBlock*>(&block))
+    if (BlockAs<TCMQuoteBlock>(&block))
         out += u"</blockquote>\n";
-    else if (const auto* list = dynamic_cast<const TCMListBlock*>(&block))
+    else if (const auto* list = BlockAs<TCMListBlock>(&block))
         out += list->FOrdered ? u"</ol>\n" : u"</ul>\n";
-    else if (dynamic_cast<const TCMListItemBlock*>(&block))
+    else if (BlockAs<TCMListItemBlock>(&block))
         out += u"</li>\n";
 }
 
@@ -250,9 +250,8 @@ std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, st
             continue;
         const auto& container = static_cast<const TCMContainerBlock&>(child);
         OpenContainer(out, container);
-        const auto* list = dynamic_cast<const TCMListItemBlock*>(&container)
-                               ? static_cast<const TCMListBlock*>(frame.Block)
-                               : nullptr;
+        const auto* list =
+            BlockAs<TCMListItemBlock>(&container) ? static_cast<const TCMListBlock*>(frame.Block) : nullptr;
         stack.push_back({&container, list});
     }
     return out;

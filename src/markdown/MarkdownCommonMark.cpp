@@ -47,7 +47,7 @@ bool IsRunOf(std::u16string_view text, char16_t c)
 
 const TCMParagraphBlock* AsOpenParagraph(const TCMBlock* block)
 {
-    const auto* paragraph = dynamic_cast<const TCMParagraphBlock*>(block);
+    const auto* paragraph = BlockAs<TCMParagraphBlock>(block);
     return paragraph && !paragraph->FClosed ? paragraph : nullptr;
 }
 
@@ -631,7 +631,7 @@ bool TCommonMarkEngine::parseListItem(TCMLine& line, TCMContainerBlock& containe
     if (!markerFits)
         return fail();
     const int limit = ordered ? 2 : 1;
-    auto* last = dynamic_cast<TCMListBlock*>(container.lastChild());
+    auto* last = BlockAs<TCMListBlock>(container.lastChild());
     const bool sameList = last && last->FOrdered == ordered && last->FMarker == std::u16string(1, marker);
     if (indent > 3 && !(sameList && last->FLastIndent + limit >= indent))
         return fail();

@@ -4,35 +4,71 @@
 
 namespace zelvo {
 
+namespace {
+
+bool IsHighSurrogate(uint32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(uint32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+// A byte that was not UTF-8 on reading, carried as U+DC00 + byte.
+bool IsEscapedByte(uint32_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+} // namespace
+
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xDC80 && c <= 0xDCFF) {
-            out += static_cast<char>(c - 0xDC00);
+    const char16_t* s = text.data();
+    const size_t count = text.size();
+    // The exact size first and plain stores after: appending byte by byte (a capacity check
+    // each) cost more than the conversion itself on long texts.
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t c = s[i];
+        if (c < 0x80 || IsEscapedByte(c))
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(s[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else
+            bytes += 3;
+    }
+    std::string out(bytes, '\0');
+    char* d = out.data();
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = s[i];
+        if (c < 0x80) {
+            *d++ = static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (IsEscapedByte(c)) {
+            *d++ = static_cast<char>(c - 0xDC00);
+            continue;
+        }
+        if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(s[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *d++ = static_cast<char>(0xE0 | (c >> 12));
+            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *d++ = static_cast<char>(0xF0 | (c >> 18));
+            *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;
@@ -43,17 +79,25 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
     bool* allValid = valid;
     if (allValid)
         *allValid = true;
-    std::u16string out;
-    out.reserve(text.size());
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (size_t i = 0; i < text.size();) {
-        unsigned b = byte(i);
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        uint32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = len != 0 && i + len <= text.size();
+    // Never more units than bytes: sized once, written with plain stores, cut to what was
+    // written.
+    std::u16string out(text.size(), u'\0');
+    char16_t* d = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t count = text.size();
+    for (size_t i = 0; i < count;) {
+        const unsigned b = s[i];
+        if (b < 0x80) {
+            *d++ = static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        const size_t len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        uint32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool valid = len != 0 && i + len <= count;
         for (size_t k = 1; valid && k < len; ++k) {
-            valid = (byte(i + k) & 0xC0) == 0x80;
-            c = (c << 6) | (byte(i + k) & 0x3F);
+            valid = (s[i + k] & 0xC0) == 0x80;
+            c = (c << 6) | (s[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
         static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -61,18 +105,19 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
         if (!valid) {
             if (allValid)
                 *allValid = false;
-            out += static_cast<char16_t>(0xDC00 + b);
+            *d++ = static_cast<char16_t>(0xDC00 + b);
             ++i;
             continue;
         }
         if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            *d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            *d++ = static_cast<char16_t>(c);
         }
         i += len;
     }
+    out.resize(static_cast<size_t>(d - out.data()));
     return out;
 }
 
