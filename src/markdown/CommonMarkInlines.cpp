@@ -982,19 +982,40 @@ bool TCMInlineParser::parseEmailAutolink()
 
 } // namespace
 
+namespace {
+
+// Which printable ASCII characters a destination keeps as they stand.
+constexpr std::array<bool, 127> KeptInDestinations()
+{
+    std::array<bool, 127> kept{};
+    for (std::size_t c = 32; c < kept.size(); ++c)
+        kept[c] =
+            std::u16string_view(u"&\"[\\]`<>").find(static_cast<char16_t>(c)) == std::u16string_view::npos;
+    return kept;
+}
+
+} // namespace
+
 std::u16string PercentEncodeDestination(std::u16string_view destination)
 {
+    static constexpr std::array<bool, 127> kKept = KeptInDestinations();
     std::u16string out;
+    out.reserve(destination.size());
     for (std::size_t i = 0; i < destination.size();) {
         const char16_t c = destination[i];
         if (c < 127) {
-            if (c == u'&')
+            // Most of an address is kept: taken over a run at a time.
+            std::size_t end = i + 1;
+            if (kKept[c]) {
+                while (end < destination.size() && destination[end] < 127 && kKept[destination[end]])
+                    ++end;
+                out.append(destination.substr(i, end - i));
+            } else if (c == u'&') {
                 out += u"&amp;";
-            else if (c < 32 || std::u16string_view(u"\"[\\]`<>").find(c) != std::u16string_view::npos)
+            } else {
                 AppendPercentByte(out, c);
-            else
-                out += c;
-            ++i;
+            }
+            i = end;
             continue;
         }
         UChar32 code;

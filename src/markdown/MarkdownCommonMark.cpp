@@ -364,7 +364,10 @@ void TCommonMarkEngine::splitLines(std::u16string_view src)
     FLines.reserve(static_cast<std::size_t>(std::count(src.begin(), src.end(), u'\n')) + 1);
     std::size_t start = 0;
     while (start < src.size()) {
-        const std::size_t end = std::min(src.find_first_of(u"\r\n", start), src.size());
+        // A plain loop: find_first_of looks each character up in the set through a call.
+        std::size_t end = start;
+        while (end < src.size() && src[end] != u'\n' && src[end] != u'\r')
+            ++end;
         FLines.emplace_back(src.substr(start, end - start), static_cast<int>(FLines.size()));
         start = end + (src.substr(end).starts_with(u"\r\n") ? 2 : 1);
     }
