@@ -4,10 +4,12 @@
 
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
-#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,28 +68,50 @@ std::u16string LocaleUpper(std::u16string_view s)
 
 namespace {
 
-// The CRC-32 of the units as UTF-16LE bytes. On a little-endian machine those are the units'
-// own bytes, so the line is read in place.
+// The standard CRC-32 (reflected polynomial 0xEDB88320) eight bytes at a time through eight
+// tables. Lines are short: zlib's call and set-up per line cost more than the bytes, and a
+// compare hashes every row of two documents.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> Crc32Tables()
+{
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[0][n] = c;
+    }
+    for (std::size_t n = 0; n < 256; ++n)
+        for (std::size_t k = 1; k < 8; ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+    return t;
+}
+
+constexpr auto kCrc32 = Crc32Tables();
+
+// The CRC-32 of the units as UTF-16LE bytes, low byte of each unit first.
 std::uint32_t Crc32OfUnits(std::u16string_view s)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most uInt bytes per call.
-    constexpr std::size_t kChunkUnits = 1u << 29;
-    for (std::size_t at = 0; at < s.size(); at += kChunkUnits) {
-        const std::u16string_view part = s.substr(at, kChunkUnits);
-        if constexpr (std::endian::native == std::endian::little) {
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(part.size() * 2));
-        } else {
-            std::vector<Bytef> bytes;
-            bytes.reserve(part.size() * 2);
-            for (char16_t c : part) {
-                bytes.push_back(static_cast<Bytef>(c & 0xFF));
-                bytes.push_back(static_cast<Bytef>(c >> 8));
-            }
-            crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
+    std::uint32_t crc = 0xFFFFFFFFu;
+    const char16_t* p = s.data();
+    std::size_t n = s.size();
+    const auto unit = [&crc](char16_t c) {
+        crc = (crc >> 8) ^ kCrc32[0][(crc ^ (c & 0xFF)) & 0xFF];
+        crc = (crc >> 8) ^ kCrc32[0][(crc ^ (c >> 8)) & 0xFF];
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four units are eight bytes in the order the CRC reads them.
+        for (; n >= 4; n -= 4, p += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            word ^= crc;
+            crc = kCrc32[7][word & 0xFF] ^ kCrc32[6][(word >> 8) & 0xFF] ^ kCrc32[5][(word >> 16) & 0xFF] ^
+                  kCrc32[4][(word >> 24) & 0xFF] ^ kCrc32[3][(word >> 32) & 0xFF] ^
+                  kCrc32[2][(word >> 40) & 0xFF] ^ kCrc32[1][(word >> 48) & 0xFF] ^ kCrc32[0][word >> 56];
         }
     }
-    return static_cast<std::uint32_t>(crc);
+    for (; n > 0; --n, ++p)
+        unit(*p);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 } // namespace

@@ -12,9 +12,10 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
 {
     std::lock_guard lock(FLock);
     hashlist.resize(static_cast<std::size_t>(FCount));
+    // One buffer for every row: the row's text with its break, no allocation per row.
     std::u16string line;
     for (int i = 0; i < FCount; ++i) {
-        line = Get(i);
+        line.assign(FList[i].FString.View());
         if (!bIgnoreNewline) {
             const TTextAttribute& a = ReadLineAttribute(i);
             if (a.LinefeedCR())

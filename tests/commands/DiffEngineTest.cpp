@@ -245,6 +245,26 @@ TEST(LineHash, IsTheCrcOfTheUtf16LittleEndianBytes)
     EXPECT_EQ(0u, HashLine(u" \t", false, true, spAll));
 }
 
+// Every length from empty to past several eight-byte steps, with units of every byte pattern.
+TEST(LineHash, EqualsZlibsCrcForEveryLengthAndUnit)
+{
+    std::mt19937 rng(2834);
+    for (std::size_t length = 1; length <= 41; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::u16string line(length, u'\0');
+            std::string bytes;
+            for (char16_t& c : line) {
+                c = static_cast<char16_t>(round % 2 ? rng() % 0x80 : rng());
+                bytes += static_cast<char>(c & 0xFF);
+                bytes += static_cast<char>(c >> 8);
+            }
+            const auto expected = static_cast<std::uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+            ASSERT_EQ(expected, HashLine(line, false, false, spNone)) << "length " << length;
+        }
+    }
+}
+
 TEST(LineHash, WhiteSpaceMethods)
 {
     struct Case {
