@@ -18,6 +18,17 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELVO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELVO_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZELVO_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zelvo::fuzz {
 
 namespace {
@@ -68,6 +79,13 @@ constexpr std::array<std::u16string_view, 14> kTexts{
 TQXCustomMemoStyles& SessionSyntax()
 {
     static const std::unique_ptr<TQXCustomMemoStyles> set = [] {
+#ifdef ZELVO_LEAK_CHECKED
+        // The set lives as long as the process. A list keeps each item's block pointer in one
+        // word with the item's length, which LeakSanitizer does not take for a pointer: a leak
+        // check in the session that made the set reported its items whenever nothing else
+        // pointed into them.
+        __lsan::ScopedDisabler livesForTheProcess;
+#endif
         auto s = std::make_unique<TQXCustomMemoStyles>();
         s->FSyntaxName = u"C";
         s->FSymbols = u",;()\u00A0";
