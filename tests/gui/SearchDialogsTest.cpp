@@ -387,6 +387,9 @@ TEST_F(QuickFind, HighlightOffSearchesWithoutHighlighting)
                                                    bool value) { written.emplace_back(section, key, value); };
     zelvo::QuickFindBar* bar = OpenBar();
     ASSERT_NE(bar, nullptr);
+    // The button that opens the options shows the tool bar's options image.
+    EXPECT_FALSE(bar->Button(QStringLiteral("btnOptions"))->icon().isNull());
+    EXPECT_TRUE(bar->Button(QStringLiteral("btnOptions"))->text().isEmpty());
     QAction* highlight = bar->MenuItem(QStringLiteral("mHighlight"));
     ASSERT_TRUE(highlight->isChecked()) << "on unless stored otherwise";
     highlight->trigger();

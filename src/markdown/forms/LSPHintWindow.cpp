@@ -4,10 +4,8 @@
 #include "platform/qt/QtIconTheme.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"
-#include "ui/ToolbarImages.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -61,12 +59,7 @@ public:
         button_->setFixedSize(22, 22);
         button_->setAutoRaise(true);
         button_->setFocusPolicy(Qt::NoFocus);
-        UseIconThemes(); // also for a window made without the program's start
-        const QIcon icon = QIcon::fromTheme(Q(ToolbarImageIcon(kOptionsImage)));
-        if (icon.isNull())
-            button_->setText(QStringLiteral("\u2026"));
-        else
-            button_->setIcon(icon);
+        ShowToolbarImage(*button_, kOptionsImage, QStringLiteral("\u2026"));
 
         menu_ = new QMenu(this);
         menu_->setObjectName(QStringLiteral("ElPopupMenu1"));

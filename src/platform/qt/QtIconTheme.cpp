@@ -1,5 +1,9 @@
 #include "platform/qt/QtIconTheme.h"
 
+#include "platform/qt/QtText.h"
+#include "ui/ToolbarImages.h"
+
+#include <QAbstractButton>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -20,6 +24,16 @@ void UseIconThemes()
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QStringLiteral("hicolor"))
         QIcon::setThemeName(fallback);
+}
+
+void ShowToolbarImage(QAbstractButton& button, int index, const QString& text)
+{
+    UseIconThemes(); // also for a window made without the program's start
+    const QIcon icon = QIcon::fromTheme(Q(ToolbarImageIcon(index)));
+    if (icon.isNull())
+        button.setText(text);
+    else
+        button.setIcon(icon);
 }
 
 } // namespace zelvo

@@ -4,6 +4,9 @@
 // window manager without a desktop), Debian's breeze theme, which scripts/install-deps.sh
 // installs.
 
+class QAbstractButton;
+class QString;
+
 namespace zelvo {
 
 inline constexpr char kFallbackIconTheme[] = "breeze";
@@ -12,5 +15,9 @@ inline constexpr char kSystemIconFolder[] = "/usr/share/icons";
 // Names the fallback theme and the system's icon folder to Qt, and takes the fallback theme
 // as the theme when the session names none or only the bare "hicolor". Safe to call again.
 void UseIconThemes();
+
+// Puts the main window's tool-bar image `index` on a button of a bar or window that borrows it;
+// where no theme has the icon, the button shows `text` instead of nothing.
+void ShowToolbarImage(QAbstractButton& button, int index, const QString& text);
 
 } // namespace zelvo

@@ -2,6 +2,7 @@
 #include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
+#include "platform/qt/QtIconTheme.h"
 #include "platform/qt/QtSurface.h"
 #include "search/SearchText.h"
 
@@ -21,6 +22,8 @@ namespace zelvo {
 namespace {
 
 constexpr std::u16string_view kSection = u"Search";
+// The tool bar's options image, on the button that opens the options menu.
+constexpr int kOptionsImage = 28;
 
 struct Hint {
     const char* name;
@@ -73,7 +76,8 @@ QuickFindBar::QuickFindBar(QWidget* editorWindow) : QFrame(editorWindow), FEdito
     QToolButton* word = button("mWord", QStringLiteral(" W"), true);
     QToolButton* hex = button("mHex", QStringLiteral("0x"), true);
     hex->hide();
-    QToolButton* options = button("btnOptions", QStringLiteral("\u2026"), false);
+    QToolButton* options = button("btnOptions", QString(), false);
+    zelvo::ShowToolbarImage(*options, kOptionsImage, QStringLiteral("\u2026"));
     QToolButton* close = button("btnClose", QString(), false);
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
 
