@@ -160,7 +160,7 @@ struct HighlightRowBuffers {
     std::vector<HighlightPiece> pieces; // the row's marks of every kind, in drawing order
     std::vector<int> columns;
     std::u16string text;
-    std::u16string regexRow, regexPattern, matched; // a regular expression's row, itself, its hit
+    std::u16string matched; // a regular expression's hit
     // One scan for each kind of literal entries: the smart word, words, selections, expressions.
     HighlightTextScan scans[4];
     KeptHighlightEntries words, selections;
