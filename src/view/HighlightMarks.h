@@ -129,9 +129,17 @@ TColor RotatedHighlightColor(TColor Base, TColor Background, int K);
 // the background stay: every row painted asks for them again.
 class TurnedHighlightColors {
 public:
-    TColor Of(TColor Base, TColor Background, int K);
+    TColor Of(TColor Base, TColor Background, int K)
+    {
+        const auto k = static_cast<std::size_t>(K);
+        if (Base == base_ && Background == background_ && k < colors_.size() && colors_[k] != clNone)
+            return colors_[k]; // every hit of every painted row asks: kept here, not called for
+        return WorkOut(Base, Background, K);
+    }
 
 private:
+    TColor WorkOut(TColor Base, TColor Background, int K);
+
     TColor base_ = clNone, background_ = clNone;
     std::vector<TColor> colors_; // clNone: not worked out yet
 };
