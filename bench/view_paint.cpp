@@ -195,19 +195,10 @@ void PaintHighlightedScreen(benchmark::State& state, bool withMarks)
         lines->Add(row);
     }
     zelvo::RegExSearch regex;
-    lines->Events().FOnRegExFind = [&regex](const std::u16string& sFind, const std::u16string& sBuf,
-                                            int lenBuf, int index, std::u16string& sFindExpr, int& nFindPos) {
-        nFindPos = -1;
-        sFindExpr.clear();
+    lines->Events().FOnRegExFind = [&regex](std::u16string_view sFind, std::u16string_view sBuf, int lenBuf,
+                                            int index, std::u16string& sFindExpr, int& nFindPos) {
         regex.SetCaseless(true);
-        regex.SetPattern(sFind);
-        regex.SetSubject(sBuf);
-        regex.SetStart(index);
-        regex.SetStop(index + lenBuf);
-        if (regex.Match()) {
-            nFindPos = regex.MatchedOffset();
-            sFindExpr.assign(regex.MatchedView());
-        }
+        regex.FindInLentRow(sFind, sBuf, index, lenBuf, sFindExpr, nFindPos);
     };
     memo->SetHasLoaded(true);
     memo->ResizeScrollBars(false, 0);

@@ -33,13 +33,14 @@ bool TQXCustomMemo::NextHighlightHit(std::u16string_view row, const HighlightEnt
     if (from < 0 || from >= static_cast<int>(row.size()))
         return false;
     if (Entry.rule == HighlightRule::RegEx) {
-        // The row and the expression as HighlightHits copied them, once for all the row's hits.
-        zelvo::HighlightRowBuffers& b = FHighlightBuffers;
-        const int at = FLines->WRegexPosIn(b.regexRow, b.regexPattern, from + 1, b.matched);
-        if (at < 1)
+        // The row and the expression are lent where they lie, for every hit: nothing is copied.
+        std::u16string& matched = FHighlightBuffers.matched;
+        const int at = FLines->WRegexPosIn(row, Entry.text, from + 1, matched);
+        // A hit before the place asked from would be found again and again: the row ends.
+        if (at < 1 || at - 1 < from)
             return false;
         s = at - 1;
-        e = s + static_cast<int>(b.matched.size());
+        e = s + static_cast<int>(matched.size());
         return true;
     }
     const std::size_t at = zelvo::FindHighlightText(row, Entry.text, static_cast<std::size_t>(from),
@@ -90,10 +91,6 @@ void TQXCustomMemo::HighlightHits(int line, std::u16string_view row, const Highl
 {
     const bool multiLine = bFinds && FHighlightFinds->Count() > 1;
     const auto isDelimiter = [this](char16_t c) { return IsWordDelimiter(c); };
-    if (Entry.rule == HighlightRule::RegEx) {
-        FHighlightBuffers.regexRow.assign(row);
-        FHighlightBuffers.regexPattern.assign(Entry.text);
-    }
     int from = 0;
     int s = 0, e = 0;
     while (NextHighlightHit(row, Entry, from, s, e)) {

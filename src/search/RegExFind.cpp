@@ -191,25 +191,19 @@ int WindowSearch::RegExFindUp(TQXMemo& Memo)
 
 // --- the editor's expression events ---------------------------------------------------------
 
-void WindowSearch::MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
-                                 int index, std::u16string& sFindExpr, int& nFindPos)
+void WindowSearch::MemoRegExFind(std::u16string_view sFind, std::u16string_view sBuf, int lenBuf, int index,
+                                 std::u16string& sFindExpr, int& nFindPos)
 {
     nFindPos = -1;
     sFindExpr.clear();
     try {
         FPerlMemoRegEx.SetCaseless(!FAdvSearchOpt.bCase);
-        FPerlMemoRegEx.SetPattern(sFind);
         FPerlMemoRegEx.SetReplacement(u"");
-        FPerlMemoRegEx.SetSubject(sBuf);
-        FPerlMemoRegEx.SetStart(index);
-        FPerlMemoRegEx.SetStop(index + lenBuf);
-        FPerlMemoRegEx.SetPartialAtEnd(false);
-        if (FPerlMemoRegEx.Match()) {
-            nFindPos = FPerlMemoRegEx.MatchedOffset();
-            sFindExpr.assign(FPerlMemoRegEx.MatchedView());
-        }
+        FPerlMemoRegEx.FindInLentRow(sFind, sBuf, index, lenBuf, sFindExpr, nFindPos);
     } catch (const RegExError&) {
         // A pattern being typed is often unfinished: its hits are simply not painted.
+        nFindPos = -1;
+        sFindExpr.clear();
     }
 }
 
@@ -255,7 +249,7 @@ void WindowSearch::MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindE
 void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
 {
     MemoEventHandlers& events = Memo.Events();
-    Memo.Lines()->Events().FOnRegExFind = [this](const std::u16string& sFind, const std::u16string& sBuf,
+    Memo.Lines()->Events().FOnRegExFind = [this](std::u16string_view sFind, std::u16string_view sBuf,
                                                  int lenBuf, int index, std::u16string& sFindExpr,
                                                  int& nFindPos) {
         MemoRegExFind(sFind, sBuf, lenBuf, index, sFindExpr, nFindPos);

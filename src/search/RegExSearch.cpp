@@ -24,7 +24,10 @@ void RegExSearch::SetCaseless(bool Value)
 
 void RegExSearch::SetPattern(std::u16string_view Value)
 {
-    if (pattern_ != Value) {
+    // Compared as bytes: the same pattern comes again for every hit a painter asks for, and
+    // the characters' own comparison goes one at a time.
+    if (pattern_.size() != Value.size() ||
+        !std::equal(Value.data(), Value.data() + Value.size(), pattern_.data())) {
         regex_.reset();
         pattern_.assign(Value);
     }
@@ -34,27 +37,13 @@ void RegExSearch::SetPattern(std::u16string_view Value)
 void RegExSearch::SetSubject(const std::u16string& Value)
 {
     subject_.assign(Value);
-    start_ = 0;
-    stop_ = static_cast<int>(subject_.size());
-    found_ = partial_ = false;
+    SetSubjectView(subject_);
 }
 
 void RegExSearch::SetSubject(std::u16string&& Value)
 {
     subject_ = std::move(Value);
-    start_ = 0;
-    stop_ = static_cast<int>(subject_.size());
-    found_ = partial_ = false;
-}
-
-void RegExSearch::SetStart(int Value)
-{
-    start_ = static_cast<std::size_t>(std::max(Value, 1) - 1);
-}
-
-void RegExSearch::SetStop(int Value)
-{
-    stop_ = std::clamp(Value, 0, static_cast<int>(subject_.size()));
+    SetSubjectView(subject_);
 }
 
 RegEx16& RegExSearch::Compiled()
@@ -79,7 +68,7 @@ bool RegExSearch::MatchFrom(std::size_t offset)
 {
     RegEx16& regex = Compiled();
     found_ = partial_ = false;
-    const std::u16string_view matched(subject_.data(), static_cast<std::size_t>(stop_));
+    const std::u16string_view matched = text_.substr(0, static_cast<std::size_t>(stop_));
     std::size_t start = 0, length = 0;
     switch (regex.Match(matched, offset, start, length, partialAtEnd_)) {
     case RegEx16::Result::Match:
@@ -123,21 +112,36 @@ std::u16string RegExSearch::MatchedText() const
     return std::u16string(MatchedView());
 }
 
-std::u16string_view RegExSearch::MatchedView() const
-{
-    return found_ ? std::u16string_view(subject_).substr(matchStart_, matchLength_) : std::u16string_view();
-}
-
 std::u16string RegExSearch::ComputeReplacement()
 {
     if (!found_)
         return {};
     std::u16string out;
     RegEx16& regex = Compiled();
-    if (regex.Replacement(std::u16string_view(subject_.data(), static_cast<std::size_t>(stop_)), replacement_,
-                          out) != RegEx16::Result::Match)
+    if (regex.Replacement(text_.substr(0, static_cast<std::size_t>(stop_)), replacement_, out) !=
+        RegEx16::Result::Match)
         throw RegExError(regex.Error());
     return out;
+}
+
+void RegExSearch::FindInLentRow(std::u16string_view Pattern, std::u16string_view Row, int Index, int Length,
+                                std::u16string& Found, int& Position)
+{
+    Position = -1;
+    Found.clear();
+    struct LetGo {
+        RegExSearch& regex;
+        ~LetGo() { regex.SetSubjectView({}); }
+    } letGo{*this};
+    SetPattern(Pattern);
+    SetSubjectView(Row);
+    SetStart(Index);
+    SetStop(Index + Length);
+    SetPartialAtEnd(false);
+    if (Match()) {
+        Position = MatchedOffset();
+        Found.append(MatchedView()); // onto the cleared text: cheaper than an assignment
+    }
 }
 
 } // namespace zelvo

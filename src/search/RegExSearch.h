@@ -42,15 +42,30 @@ public:
     void SetReplacement(std::u16string_view Value) { replacement_.assign(Value); }
 
     // A new subject: matching starts at its first character and stops at its end; no match.
-    // A subject given again and again (a row a painter asks about once for each hit) is
-    // copied into the kept one's room rather than allocated anew.
+    // A subject given again and again is copied into the kept one's room rather than
+    // allocated anew.
     void SetSubject(const std::u16string& Value);
     void SetSubject(std::u16string&& Value);
-    const std::u16string& Subject() const { return subject_; }
+    // The same matched where its caller keeps it, without a copy: a row a painter asks about
+    // once for each hit. The caller keeps it alive and unchanged until the next subject.
+    // (Defined here, as the start and the stop are: that painter sets all three for every hit.)
+    void SetSubjectView(std::u16string_view Value)
+    {
+        // The engine is never handed a null subject, even an empty one.
+        text_ = Value.data() ? Value : std::u16string_view(u"");
+        start_ = 0;
+        stop_ = static_cast<int>(text_.size());
+        found_ = partial_ = false;
+    }
+    std::u16string_view Subject() const { return text_; }
     // The first character a match may start at, counted from 1.
-    void SetStart(int Value);
+    void SetStart(int Value) { start_ = Value > 1 ? static_cast<std::size_t>(Value - 1) : 0; }
     // How many characters of the subject are matched against (a match ends there at most).
-    void SetStop(int Value);
+    void SetStop(int Value)
+    {
+        const int length = static_cast<int>(text_.size());
+        stop_ = Value < 0 ? 0 : Value > length ? length : Value;
+    }
     int Stop() const { return stop_; }
     // A match that the end of the matched part cuts short is reported by Partial() rather
     // than sought further: the caller may add text and match again.
@@ -70,9 +85,19 @@ public:
     int MatchedLength() const { return found_ ? static_cast<int>(matchLength_) : 0; }
     std::u16string MatchedText() const;
     // The same without a copy; valid until the subject changes.
-    std::u16string_view MatchedView() const;
+    std::u16string_view MatchedView() const
+    {
+        return found_ ? text_.substr(matchStart_, matchLength_) : std::u16string_view();
+    }
     // The replacement for the last match with its $n groups filled in.
     std::u16string ComputeReplacement();
+
+    // A painter's question about a row lent where it lies, asked once for each hit: the first
+    // match of Pattern from Index (counted from 1) within Length characters, its offset counted
+    // from 1 into Position (-1 for none) and its text into Found. The row is let go before the
+    // answer, a faulty pattern's error included: nothing of it is kept.
+    void FindInLentRow(std::u16string_view Pattern, std::u16string_view Row, int Index, int Length,
+                       std::u16string& Found, int& Position);
 
 private:
     bool MatchFrom(std::size_t offset);
@@ -80,6 +105,7 @@ private:
 
     Options options_;
     std::u16string pattern_, replacement_, subject_;
+    std::u16string_view text_ = u""; // the subject matched: subject_ or the caller's
     std::unique_ptr<RegEx16> regex_; // null until compiled after a change
     std::size_t start_ = 0;          // 0-based
     int stop_ = 0;

@@ -121,7 +121,7 @@ public:
 
     // The editor's expression events; the thread ones get an object of their own per editor.
     void ConnectMemoRegExEvents(TQXMemo& Memo);
-    void MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
+    void MemoRegExFind(std::u16string_view sFind, std::u16string_view sBuf, int lenBuf, int index,
                        std::u16string& sFindExpr, int& nFindPos);
     static void MemoRegExSubject(RegExSearch& RegEx, const char16_t* sBuf, int len);
     static void MemoRegExMatch(RegExSearch& RegEx, const std::u16string& sFind, int index,

@@ -31,6 +31,7 @@ std::u16string ErrorText(int code)
 struct RegEx16::Impl {
     pcre2_code* code = nullptr;
     pcre2_match_data* data = nullptr;
+    PCRE2_SIZE* ovector = nullptr; // data's: asked for once, not after every match
     pcre2_match_context* context = nullptr;
     bool jit = false; // compiled to machine code for whole and partial matches alike
     // What an anchored match may begin with, read once from the pattern: a tried position
@@ -116,6 +117,7 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
     // The interpreter serves when the library has no JIT or it fails.
     impl_->jit = pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0;
     impl_->data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
+    impl_->ovector = impl_->data ? pcre2_get_ovector_pointer(impl_->data) : nullptr;
     impl_->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(impl_->context, kMatchLimit);
     pcre2_set_depth_limit(impl_->context, kDepthLimit);
@@ -150,7 +152,7 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
     if (rc == PCRE2_ERROR_NOMATCH)
         return Result::NoMatch;
     if (rc == PCRE2_ERROR_PARTIAL) {
-        Start = pcre2_get_ovector_pointer(impl_->data)[0];
+        Start = impl_->ovector[0];
         Length = Subject.size() - Start;
         return Result::Partial;
     }
@@ -158,7 +160,7 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
         error_ = ErrorText(rc);
         return Result::Error;
     }
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(impl_->data);
+    const PCRE2_SIZE* ovector = impl_->ovector;
     Start = ovector[0];
     // \K can put the start after the end; such a match is empty.
     Length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;

@@ -295,8 +295,10 @@ using TDetectCPEvent = std::function<void(TObject* Sender, std::uint32_t& cp, co
                                           const std::string& Filename)>;
 // Loading progress: i bytes of len done; (-1, 0) when the load ends.
 using TProgressEvent = std::function<void(std::int64_t i, std::int64_t len)>;
+// The row is lent where it lies, once for each hit sought on it: a handler matches it in
+// place and keeps nothing of it after the call.
 using TRegExMemoFindEvent =
-    std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
+    std::function<void(std::u16string_view sFind, std::u16string_view sBuf, int lenBuf, int index,
                        std::u16string& sFindExpr, int& nFindPos)>;
 
 // How the buffer writes its text back: the encoding and its mark, the line-break kind, and
@@ -673,9 +675,8 @@ public:
     // Through FOnRegExFind; -1 (and sx empty) without a handler or for an empty or missing row.
     int WRegexPosAt(int line, const std::u16string& Sub, int index, std::u16string& sx) const;
     // The same in Row, a row's text the caller holds: a search of one row from several places
-    // copies it once.
-    int WRegexPosIn(const std::u16string& Row, const std::u16string& Sub, int index,
-                    std::u16string& sx) const;
+    // copies nothing.
+    int WRegexPosIn(std::u16string_view Row, std::u16string_view Sub, int index, std::u16string& sx) const;
     void ConvertAnsiLinesToAnsi(std::uint32_t cp);
     void LineConvertAnsiToAnsi(int index, std::uint32_t nCodepage);
     void ConvertStringLinesToAnsi(std::uint32_t cp);

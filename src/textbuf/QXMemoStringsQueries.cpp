@@ -226,10 +226,10 @@ int TQXMemoStrings::WRegexPosAt(int line, const std::u16string& Sub, int index, 
     sx.clear();
     if (!FOnRegExFind || GetLineLength(line) == 0)
         return -1;
-    return WRegexPosIn(Get(line), Sub, index, sx);
+    return WRegexPosIn(View(line), Sub, index, sx);
 }
 
-int TQXMemoStrings::WRegexPosIn(const std::u16string& Row, const std::u16string& Sub, int index,
+int TQXMemoStrings::WRegexPosIn(std::u16string_view Row, std::u16string_view Sub, int index,
                                 std::u16string& sx) const
 {
     sx.clear();

@@ -188,13 +188,17 @@ void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
         return;
     const char16_t* const r = Row.data();
     // The pair beginning at each place (the last place's with a second character of 0), a
-    // block of places at a time without a branch; then the places where some entry may
+    // block of places at a time without a branch; with them the places where some entry may
     // begin, listed without a branch either (most places have none); then only those are
-    // compared.
+    // compared. The listing is the scan's own cost for every character: its block is
+    // unrolled, which leaves a load, a look-up, a store and an add to a place.
     pairsOfRow_.resize(n);
+    places_.resize(n);
     std::uint16_t* const pair = pairsOfRow_.data();
+    std::uint32_t* const places = places_.data();
+    const std::uint8_t* const anyPair = t.anyPair.data();
     constexpr std::size_t kBlock = 16;
-    std::size_t i = 0;
+    std::size_t i = 0, m = 0;
     for (; i + kBlock < n; i += kBlock) {
         std::uint16_t block[kBlock]; // apart from the row: the compiler need not fear an overlap
         for (std::size_t j = 0; j < kBlock; ++j) {
@@ -202,15 +206,18 @@ void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
             block[j] = static_cast<std::uint16_t>((a & 31u) | (b & 31u) << 5);
         }
         std::copy(block, block + kBlock, pair + i);
+        const auto at = static_cast<std::uint32_t>(i);
+#pragma GCC unroll 16
+        for (std::uint32_t j = 0; j < kBlock; ++j) {
+            places[m] = at + j;
+            m += anyPair[block[j]];
+        }
     }
+    const std::size_t rest = i;
     for (; i + 1 < n; ++i)
         pair[i] = static_cast<std::uint16_t>(PairOf(r[i], r[i + 1]));
     pair[n - 1] = static_cast<std::uint16_t>(r[n - 1] & 31u);
-    places_.resize(n);
-    std::uint32_t* const places = places_.data();
-    const std::uint8_t* const anyPair = t.anyPair.data();
-    std::size_t m = 0;
-    for (i = 0; i < n; ++i) {
+    for (i = rest; i < n; ++i) {
         places[m] = static_cast<std::uint32_t>(i);
         m += anyPair[pair[i]];
     }
@@ -240,7 +247,7 @@ void HighlightTextScan::ScanWith(const Tables& t, std::u16string_view Row)
     }
 }
 
-TColor TurnedHighlightColors::Of(TColor Base, TColor Background, int K)
+TColor TurnedHighlightColors::WorkOut(TColor Base, TColor Background, int K)
 {
     if (Base != base_ || Background != background_) {
         base_ = Base;

@@ -129,9 +129,17 @@ TColor RotatedHighlightColor(TColor Base, TColor Background, int K);
 // the background stay: every row painted asks for them again.
 class TurnedHighlightColors {
 public:
-    TColor Of(TColor Base, TColor Background, int K);
+    TColor Of(TColor Base, TColor Background, int K)
+    {
+        const auto k = static_cast<std::size_t>(K);
+        if (Base == base_ && Background == background_ && k < colors_.size() && colors_[k] != clNone)
+            return colors_[k]; // every hit of every painted row asks: kept here, not called for
+        return WorkOut(Base, Background, K);
+    }
 
 private:
+    TColor WorkOut(TColor Base, TColor Background, int K);
+
     TColor base_ = clNone, background_ = clNone;
     std::vector<TColor> colors_; // clNone: not worked out yet
 };
@@ -160,7 +168,7 @@ struct HighlightRowBuffers {
     std::vector<HighlightPiece> pieces; // the row's marks of every kind, in drawing order
     std::vector<int> columns;
     std::u16string text;
-    std::u16string regexRow, regexPattern, matched; // a regular expression's row, itself, its hit
+    std::u16string matched; // a regular expression's hit
     // One scan for each kind of literal entries: the smart word, words, selections, expressions.
     HighlightTextScan scans[4];
     KeptHighlightEntries words, selections;

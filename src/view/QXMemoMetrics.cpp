@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,26 +80,30 @@ int WalkVisualColumns(std::u16string_view text, int from, int bound, int vx, int
 // cell of a fixed-pitch face: printable Latin-1, no tab, no control character.
 bool IsPlainCellRow(std::u16string_view row)
 {
-    const auto odd = [](std::uint16_t c) {
-        return static_cast<std::uint16_t>((c < 0x20) | (static_cast<std::uint16_t>(c - 0x7F) < 0x21) |
-                                          (c > 0xFF));
-    };
-    // A block at a time, every character of it tested without a branch.
-    constexpr std::size_t kBlock = 16;
+    // Printable Latin-1 is 0x20-0x7E and 0xA0-0xFF: a character is odd when it lies in
+    // neither, each range tested by one unsigned compare. Eight characters at a time in one
+    // vector, the verdicts gathered to the row's end: most rows are plain, and a row the
+    // highlight marks measure is tested once each time it is painted.
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
     const std::size_t n = row.size();
     const char16_t* const p = row.data();
+    Lanes odd{};
     std::size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        std::uint16_t any = 0;
-        for (std::size_t j = 0; j < kBlock; ++j)
-            any |= odd(p[i + j]);
-        if (any)
-            return false;
+    for (; i + kLanes <= n; i += kLanes) {
+        Lanes c;
+        std::memcpy(&c, p + i, sizeof c);
+        odd |= reinterpret_cast<Lanes>((c - 0x20) >= 0x5F) & reinterpret_cast<Lanes>((c - 0xA0) >= 0x60);
     }
-    std::uint16_t any = 0;
-    for (; i < n; ++i)
-        any |= odd(p[i]);
-    return any == 0;
+    bool any = false;
+    for (std::size_t j = 0; j < kLanes; ++j)
+        any = any || odd[j] != 0;
+    for (; i < n; ++i) {
+        const std::uint16_t c = p[i];
+        any = any ||
+              (static_cast<std::uint16_t>(c - 0x20) >= 0x5F && static_cast<std::uint16_t>(c - 0xA0) >= 0x60);
+    }
+    return !any;
 }
 
 } // namespace

@@ -46,6 +46,60 @@ TEST(RegExSearch, MatchesCountFromOneAndGoOnAfterTheLastMatch)
     EXPECT_EQ(empties, 3);
 }
 
+// A subject lent where it lies is matched in place; a pattern of the same length that differs
+// in one character is compiled anew; an owned subject is a copy of its own.
+TEST(RegExSearch, ALentSubjectIsMatchedWhereItLies)
+{
+    RegExSearch re;
+    std::u16string row = u"ab ac ab";
+    re.SetPattern(u"ac");
+    re.SetSubjectView(row);
+    ASSERT_TRUE(re.Match());
+    EXPECT_EQ(re.MatchedOffset(), 4);
+    EXPECT_EQ(re.MatchedView().data(), row.data() + 3) << "no copy";
+    re.SetPattern(u"ab");
+    re.SetStart(2);
+    ASSERT_TRUE(re.Match());
+    EXPECT_EQ(re.MatchedOffset(), 7);
+    row[6] = u'x';
+    re.SetSubjectView(row);
+    re.SetStart(2);
+    EXPECT_FALSE(re.Match()) << "the row as it is now";
+    re.SetSubjectView({});
+    EXPECT_FALSE(re.Match()) << "an empty subject";
+    re.SetSubject(row);
+    row.assign(u"zz");
+    re.SetStart(1);
+    ASSERT_TRUE(re.Match());
+    EXPECT_EQ(re.MatchedOffset(), 1);
+    EXPECT_EQ(re.Subject(), u"ab ac xb");
+}
+
+TEST(RegExSearch, ARowLentForOneQuestionIsLetGoWithTheAnswer)
+{
+    RegExSearch re;
+    re.SetSubject(u"kept before");
+    const std::u16string row = u"x = value1; value2";
+    const int length = static_cast<int>(row.size());
+    std::u16string found = u"old";
+    int position = 0;
+    re.FindInLentRow(u"value\\d", row, 6, length, found, position);
+    EXPECT_EQ(position, 13);
+    EXPECT_EQ(found, u"value2");
+    EXPECT_EQ(re.Subject(), u"");
+    EXPECT_FALSE(re.MatchAgain());
+
+    re.FindInLentRow(u"value\\d", row, 1, 5, found, position);
+    EXPECT_EQ(position, -1) << "the match would end past the stop";
+    EXPECT_EQ(found, u"");
+
+    found = u"old";
+    EXPECT_THROW(re.FindInLentRow(u"a(b", row, 1, length, found, position), RegExError);
+    EXPECT_EQ(position, -1);
+    EXPECT_EQ(found, u"");
+    EXPECT_EQ(re.Subject(), u"") << "let go on the error too";
+}
+
 TEST(RegExSearch, AMatchCutShortByTheEndIsReportedWhenAskedFor)
 {
     RegExSearch re;

@@ -239,9 +239,10 @@ TEST(RowSearches, RegexGoesThroughTheHandler)
     EXPECT_EQ(u"", sx);
 
     std::vector<std::u16string> seen;
-    b.Events().FOnRegExFind = [&](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
-                                  int index, std::u16string& sFindExpr, int& nFindPos) {
-        seen.push_back(sFind + u"|" + sBuf + u"|" + std::u16string(1, char16_t(u'0' + lenBuf)) + u"|" +
+    b.Events().FOnRegExFind = [&](std::u16string_view sFind, std::u16string_view sBuf, int lenBuf, int index,
+                                  std::u16string& sFindExpr, int& nFindPos) {
+        seen.push_back(std::u16string(sFind) + u"|" + std::u16string(sBuf) + u"|" +
+                       std::u16string(1, char16_t(u'0' + lenBuf)) + u"|" +
                        std::u16string(1, char16_t(u'0' + index)));
         sFindExpr = u"42";
         nFindPos = 6;

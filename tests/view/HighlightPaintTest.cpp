@@ -4,6 +4,7 @@
 #include "ViewMemoFixture.h"
 
 #include "platform/SurfaceTypes.h"
+#include "search/RegExSearch.h"
 #include "view/HighlightMarks.h"
 #include "view/QXMemoColors.h"
 
@@ -337,6 +338,51 @@ TEST_F(HighlightPaintTest, MarksLandOnTheirCharactersWhateverTheRowHolds)
         memo->AddHighlightSelectionToList(c.entry);
         EXPECT_EQ(Marks(0), c.marks);
     }
+}
+
+// Expression hits come one at a time from the buffer's expression handler, which is lent the
+// row where it lies; a hit the search's rules refuse is passed over and the next one sought.
+TEST_F(HighlightPaintTest, ExpressionHitsAreMarkedOneAfterAnother)
+{
+    SetRows({u"v1 = value1; value2 valueX value3", u"xvalue4 value5", u"x"});
+    zelvo::RegExSearch regex;
+    memo->Lines()->Events().FOnRegExFind = [&regex](std::u16string_view sFind, std::u16string_view sBuf,
+                                                    int lenBuf, int index, std::u16string& sFindExpr,
+                                                    int& nFindPos) {
+        regex.FindInLentRow(sFind, sBuf, index, lenBuf, sFindExpr, nFindPos);
+    };
+    const std::string mark = FindMark();
+    Find(u"value[0-9]", [](TFindAllSettings& s) { s.bRegEx = true; });
+    EXPECT_EQ(Marks(0), (Shown{"value1@40:" + mark, "value2@104:" + mark, "value3@216:" + mark}));
+    EXPECT_EQ(Marks(1), (Shown{"value4@8:" + mark, "value5@64:" + mark}));
+    EXPECT_EQ(memo->Lines()->ReadLineAttribute(1).FindId, 1);
+    EXPECT_EQ(Marks(2), Shown{});
+    EXPECT_EQ(memo->Lines()->ReadLineAttribute(2).FindId, 0);
+
+    Find(u"value[0-9]", [](TFindAllSettings& s) {
+        s.bRegEx = true;
+        s.bWord = true;
+    });
+    EXPECT_EQ(Marks(1), (Shown{"value5@64:" + mark})) << "whole words only";
+
+    memo->RemoveHighlightFindsFromList();
+    memo->AddHighlightExpression(u"value[0-9]", false, true, true, 0x123456, 0xFFFFFF);
+    EXPECT_EQ(Marks(1), (Shown{"value5@64:$123456"})) << "a highlighted expression of whole words";
+    EXPECT_EQ(Marks(0), (Shown{"value1@40:$123456", "value2@104:$123456", "value3@216:$123456"}));
+}
+
+// A handler that answers with a hit before the place it was asked from would be asked again
+// and again; the row's marks end there.
+TEST_F(HighlightPaintTest, AnAnswerBeforeThePlaceAskedFromEndsTheRowsExpressionHits)
+{
+    SetRows({u"ab ab ab", u"x"});
+    memo->Lines()->Events().FOnRegExFind = [](std::u16string_view, std::u16string_view, int, int,
+                                              std::u16string& sFindExpr, int& nFindPos) {
+        sFindExpr = u"ab";
+        nFindPos = 1;
+    };
+    Find(u"a.", [](TFindAllSettings& s) { s.bRegEx = true; });
+    EXPECT_EQ(Marks(0), (Shown{"ab@0:" + FindMark()}));
 }
 
 TEST_F(HighlightPaintTest, TheTwentiethEntryTakesAHueOnTheCircle)
