@@ -10,6 +10,7 @@
 // copies none. A row is given an attribute of its own only when it needs one.
 #include "editor/QXMemo.h"
 
+#include "platform/FreedMemory.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
 #include "textbuf/LexerState.h"
@@ -1718,6 +1719,18 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     memory->inputs = inputs;
 
     int start = 0, stop = count;
+    // A scan that read a large part of the document frees, when it ends, what it kept of each
+    // row (the plan, the copies of texts, the searches' records), hundreds of megabytes on
+    // millions of rows that the heap would keep: they go back once the thread is idle.
+    struct GiveMemoryBack {
+        const std::atomic<int>& rowsRead;
+        ~GiveMemoryBack()
+        {
+            constexpr int kLargeScan = 1 << 18;
+            if (rowsRead.load() >= kLargeScan)
+                zelvo::FreedMemoryToReturn();
+        }
+    } giveMemoryBack{FFoldScanRowsRead};
     std::optional<FoldPlan> plan;
     FFoldScanRowsRead = 0;
     for (;;) {

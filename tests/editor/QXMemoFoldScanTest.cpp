@@ -4,6 +4,7 @@
 // (ThreadSanitizer runs those, scripts/test.sh).
 #include "editor/QXMemo.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
@@ -1132,6 +1133,33 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+// A scan that read a large document frees hundreds of megabytes the heap would keep: it asks
+// for them to go back, and the thread hands them back once it has nothing more to do. A scan
+// of a few rows asks nothing.
+TEST_F(FoldScanThreads, AScanOfALargeDocumentHasTheThreadReturnWhatItFreedOnceIdle)
+{
+    zelvo::ReturnFreedMemoryIfAsked(); // whatever the cases before asked
+    AddBlocks(10);
+    memo->Scan();
+    EXPECT_FALSE(zelvo::FreedMemoryAsked()) << "a small scan";
+    AddBlocks(100000);
+    memo->Scan();
+    EXPECT_TRUE(zelvo::FreedMemoryAsked()) << "a scan of 300,001 rows on the test's thread";
+    zelvo::ReturnFreedMemoryIfAsked();
+
+    handOvers = 0;
+    memo->AskForEveryRow();
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
+    // Halted, the thread has left its pass: the scan asked, and nothing has returned it yet.
+    memo->SuspendThread(true);
+    EXPECT_TRUE(zelvo::FreedMemoryAsked()) << "a scan of 300,001 rows on the thread";
+    memo->SuspendThread(false);
+    EXPECT_TRUE(WaitFor([] { return !zelvo::FreedMemoryAsked(); })) << "returned by the idle thread";
+    memo->SuspendThread(true);
 }
 
 // Keys typed in a row while the thread scans the document (as into a document whose scan of
