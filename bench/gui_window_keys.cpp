@@ -15,6 +15,7 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
 #include "editor/QXMemo.h"
+#include "platform/FreedMemory.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -69,7 +70,7 @@ struct Window {
     fs::path big, small;
     std::unique_ptr<TMainForm> form;
     std::size_t fileBytes = 0;
-    double loadedMB = 0, scannedMB = 0, scanSeconds = 0;
+    double loadedMB = 0, scannedMB = 0, idleMB = 0, scanSeconds = 0;
 
     Window()
     {
@@ -114,6 +115,13 @@ struct Window {
         WaitForThread();
         scanSeconds = static_cast<double>(timer.elapsed()) / 1e3;
         scannedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
+        // What the scan freed goes back once the thread finds nothing more to do (a few
+        // seconds of quiet): what the window holds from then on.
+        QElapsedTimer quiet;
+        quiet.start();
+        while (zelvo::FreedMemoryAsked() && quiet.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        idleMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
         Open(small);
         WaitForThread();
     }
@@ -276,6 +284,8 @@ void Memory(benchmark::State& state)
     state.counters["loaded_MB"] = w.loadedMB;
     state.counters["highlighted_MB"] = w.scannedMB;
     state.counters["per_file_byte"] = w.scannedMB * 1e6 / static_cast<double>(w.fileBytes);
+    state.counters["idle_MB"] = w.idleMB;
+    state.counters["idle_per_file_byte"] = w.idleMB * 1e6 / static_cast<double>(w.fileBytes);
     state.counters["load_and_scan_s"] = w.scanSeconds;
 }
 

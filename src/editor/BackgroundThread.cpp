@@ -1,6 +1,7 @@
 #include "editor/BackgroundThread.h"
 
 #include "editor/QXMemo.h"
+#include "platform/FreedMemory.h"
 #include "platform/UiQueue.h"
 #include "textbuf/OwnedMutex.h"
 
@@ -267,6 +268,13 @@ void TBackgroundThread::Execute()
             seen = now;
             quiet = 0;
         } else if (quiet >= QuietTicks && !FMemo->ThreadWorkPending()) {
+            // What a large job freed goes back now that no job runs, outside the thread's own
+            // lock (the user-interface thread halts and wakes the thread through it).
+            lock.unlock();
+            const bool returned = zelvo::ReturnFreedMemoryIfAsked();
+            lock.lock();
+            if (returned)
+                continue;
             Park(lock, seen);
             quiet = 0;
             continue;

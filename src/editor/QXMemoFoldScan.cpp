@@ -10,6 +10,7 @@
 // copies none. A row is given an attribute of its own only when it needs one.
 #include "editor/QXMemo.h"
 
+#include "platform/FreedMemory.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
 #include "textbuf/LexerState.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -298,12 +300,26 @@ public:
             rows_.pop_front();
             ++base_;
         }
+        closes_.erase(closes_.begin(), closes_.lower_bound(a));
+    }
+    // Of a definition whose end must stand at its head's indentation, each search counts the
+    // blocks inside its own too: where the count of a row holding one begin and nothing else
+    // came back to where it stood above that row. The search from that row, when it comes to
+    // be a head, counts the same marks and comes back there as well.
+    void KeepClose(int Head, int End) { closes_[Head] = End; }
+    // Where the count of a block whose head row holds one begin and nothing else comes back to
+    // nothing; 0 when no search counted it.
+    int CloseOf(int Head) const
+    {
+        const auto it = closes_.find(Head);
+        return it == closes_.end() ? 0 : it->second;
     }
 
 private:
     const TNodes* def_;
     int base_ = 0;
     std::deque<Row> rows_;
+    std::map<int, int> closes_;
 };
 
 class FoldScan {
@@ -818,9 +834,29 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                                [&](const BlockMarkCache& c) { return c.Def() == &d; });
         cache = it != marks_.end() ? &*it : &marks_.emplace_back(&d);
     }
+    // The blocks begun inside this one, each with the depth before its begin and whether its
+    // row holds that begin alone (see BlockMarkCache::KeepClose).
+    struct Inner {
+        int row;
+        int before;
+        bool lone;
+    };
+    std::vector<Inner> inner;
+    const bool keepInner = indentTest && cache != nullptr;
+    bool headLone = false; // the head row holds one begin and nothing else
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
+        // A search that counted this block as one inside its own found where the count comes
+        // back to nothing; where its end stands at the head's indentation, the block ends there,
+        // and the rows between need not be counted again.
+        if (keepInner && !resumed && headLone && r == h + 1) {
+            if (const int close = cache->CloseOf(h); close > r && Facts(close).indent == headIndent) {
+                if (rows_.touched)
+                    rows_.touched(close - 1);
+                r = close;
+            }
+        }
         // Below the head of a long count of the same definition, this count goes as that one
         // went less the difference of their depths, on the same begins and ends: it passes
         // the rows where that one stays above the difference without counting them again,
@@ -924,19 +960,32 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         if (r == h && idOpens &&
             std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.begin && m.pos >= p; }))
             return h;
+        const bool lone = marks.size() == 1 && marks.front().begin;
+        if (r == h)
+            headLone = lone;
         int closedAt = 0, firstEnd = 0, least = depth;
         for (const Mark& m : marks) {
             if (m.begin) {
+                if (keepInner && r > h)
+                    inner.push_back({r, depth, lone});
                 ++depth;
                 begun = true;
                 continue;
             }
             if (firstEnd == 0)
                 firstEnd = m.pos;
-            if (depth > 0 && --depth == 0) {
-                closedAt = m.pos;
-                least = 0;
-                break;
+            if (depth > 0) {
+                --depth;
+                if (!inner.empty() && inner.back().before == depth) {
+                    if (inner.back().lone)
+                        cache->KeepClose(inner.back().row, r);
+                    inner.pop_back();
+                }
+                if (depth == 0) {
+                    closedAt = m.pos;
+                    least = 0;
+                    break;
+                }
             }
             least = std::min(least, depth);
         }
@@ -1670,6 +1719,18 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     memory->inputs = inputs;
 
     int start = 0, stop = count;
+    // A scan that read a large part of the document frees, when it ends, what it kept of each
+    // row (the plan, the copies of texts, the searches' records), hundreds of megabytes on
+    // millions of rows that the heap would keep: they go back once the thread is idle.
+    struct GiveMemoryBack {
+        const std::atomic<int>& rowsRead;
+        ~GiveMemoryBack()
+        {
+            constexpr int kLargeScan = 1 << 18;
+            if (rowsRead.load() >= kLargeScan)
+                zelvo::FreedMemoryToReturn();
+        }
+    } giveMemoryBack{FFoldScanRowsRead};
     std::optional<FoldPlan> plan;
     FFoldScanRowsRead = 0;
     for (;;) {

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_set>
+#include <vector>
 
 namespace zelvo {
 
@@ -78,6 +81,46 @@ struct StyleRef::Table {
     };
     std::mutex lock;
     std::unordered_set<Node*, Hash, Equal> states;
+    // Slots of states gone, taken again first; past them, the next slot never used.
+    std::vector<Word> freeSlots;
+    Word nextSlot = 1;
+
+    // A slot for node, under the lock.
+    void Place(Node* node)
+    {
+        Word slot = 0;
+        if (!freeSlots.empty()) {
+            slot = freeSlots.back();
+        } else {
+            if (nextSlot >= (kSlotChunks << kSlotChunkBits))
+                throw std::length_error("too many distinct lexer states");
+            slot = nextSlot;
+        }
+        auto& chunk = slotChunks_[slot >> kSlotChunkBits];
+        std::atomic<Node*>* slots = chunk.load(std::memory_order_relaxed);
+        if (!slots) {
+            slots = new std::atomic<Node*>[std::size_t{1} << kSlotChunkBits] {};
+            chunk.store(slots, std::memory_order_release);
+        }
+        slots[slot & ((Word{1} << kSlotChunkBits) - 1)].store(node, std::memory_order_relaxed);
+        node->slot = slot;
+        if (!freeSlots.empty())
+            freeSlots.pop_back();
+        else
+            ++nextSlot;
+    }
+    // Empties the node's slot for a later state, under the lock.
+    void Vacate(const Node* node) noexcept
+    {
+        slotChunks_[node->slot >> kSlotChunkBits]
+            .load(std::memory_order_relaxed)[node->slot & ((Word{1} << kSlotChunkBits) - 1)]
+            .store(nullptr, std::memory_order_relaxed);
+        try {
+            freeSlots.push_back(node->slot);
+        } catch (...) {
+            // Only a failed allocation: the slot stays unused, which costs nothing else.
+        }
+    }
 
     static Table& Instance()
     {
@@ -136,8 +179,15 @@ StyleRef::StyleRef(const TStyle& value)
         node_->refs.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    node_ = new Node{{1}, probe.hash, value};
-    table.states.insert(node_);
+    std::unique_ptr<Node> node(new Node{{1}, probe.hash, 0, value});
+    table.states.insert(node.get());
+    try {
+        table.Place(node.get());
+    } catch (...) {
+        table.states.erase(node.get());
+        throw;
+    }
+    node_ = node.release();
 }
 
 std::size_t StyleRef::DistinctStates()
@@ -180,6 +230,7 @@ void StyleRef::Release() noexcept
     std::lock_guard guard(table.lock);
     if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         table.states.erase(node_);
+        table.Vacate(node_);
         delete node_;
     }
     node_ = nullptr;

@@ -12,7 +12,7 @@
 // (StyleRef looks a new state up in a shared table), so that a document's rows share the few
 // thousand distinct states they end in. Reading gives a const TStyle; storing a new state
 // on a row never shows in another row, exactly as with a deep copy. One row's state costs
-// eight bytes.
+// four bytes: the number of its state's slot in that table.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -191,28 +191,27 @@ public:
     // also its fold part (NodeStyles, RegionStyles).
     static TStyle Reset(const TStyle& s, bool bFolding);
 
-    // The state as one word, so that an array of rows can hold states and move them with
-    // block copies: ToWord hands this holder's share to the word (the holder is left
-    // cleared), FromWord takes a word's share back, Peek reads a word without a share.
-    // The word's lowest bit is always clear (a share is aligned): its holder may use it.
-    std::uintptr_t ToWord() noexcept
+    // The state as one 32-bit word, so that an array of rows can hold states in four bytes a
+    // row and move them with block copies: ToWord hands this holder's share to the word (the
+    // holder is left cleared), FromWord takes a word's share back, Peek reads a word without a
+    // share. A word names its state's slot in the process's table of states; its lowest bit is
+    // always clear: its holder may use it.
+    using Word = std::uint32_t;
+    Word ToWord() noexcept
     {
-        const auto word = reinterpret_cast<std::uintptr_t>(node_);
+        const Word word = node_ ? node_->slot << 1 : 0;
         node_ = nullptr;
         return word;
     }
-    static StyleRef FromWord(std::uintptr_t word) noexcept
+    static StyleRef FromWord(Word word) noexcept
     {
         StyleRef r;
-        r.node_ = reinterpret_cast<Node*>(word);
+        r.node_ = NodeOf(word);
         return r;
     }
-    static const TStyle& Peek(std::uintptr_t word) noexcept
-    {
-        return word ? reinterpret_cast<const Node*>(word)->value : Cleared();
-    }
+    static const TStyle& Peek(Word word) noexcept { return word ? NodeOf(word)->value : Cleared(); }
     // A share of the state a word holds, the word keeping its own.
-    static StyleRef Share(std::uintptr_t word) noexcept
+    static StyleRef Share(Word word) noexcept
     {
         StyleRef r = FromWord(word);
         r.Retain();
@@ -229,10 +228,24 @@ private:
     struct Node {
         std::atomic<int> refs{1};
         std::size_t hash = 0;
+        Word slot = 0; // from 1 on
         TStyle value;
     };
     struct Table;
-    static_assert(alignof(Node) >= 2, "a share leaves its lowest bit free");
+    // The slots of the states, in chunks made as the table grows and never moved or freed, so
+    // that a word is read without the table's lock (a row's word is published under the
+    // buffer's lock, after its slot was filled).
+    static constexpr unsigned kSlotChunkBits = 16;
+    static constexpr std::size_t kSlotChunks = std::size_t{1} << 14;
+    static inline std::atomic<std::atomic<Node*>*> slotChunks_[kSlotChunks]{};
+    static Node* NodeOf(Word word) noexcept
+    {
+        if (!word)
+            return nullptr;
+        const Word slot = word >> 1;
+        const std::atomic<Node*>* chunk = slotChunks_[slot >> kSlotChunkBits].load(std::memory_order_acquire);
+        return chunk[slot & ((Word{1} << kSlotChunkBits) - 1)].load(std::memory_order_relaxed);
+    }
     void Retain() const noexcept
     {
         if (node_)

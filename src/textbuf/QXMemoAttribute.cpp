@@ -1,5 +1,6 @@
 // Row attributes and the buffer's operations on them.
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/SlotPool.h"
 
 #include <array>
 #include <mutex>
@@ -192,6 +193,28 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     made->FSharedByRows.Set();
     table->shapes.emplace(key, made);
     return last = made;
+}
+
+namespace {
+zelvo::SlotPool& AttributePool()
+{
+    // Never destroyed: attributes freed by other static objects' destructors still find it.
+    static zelvo::SlotPool* const pool = new zelvo::SlotPool(sizeof(TAttribute));
+    return *pool;
+}
+} // namespace
+
+void* TAttribute::operator new(std::size_t Size)
+{
+    return Size == sizeof(TAttribute) ? AttributePool().Allocate() : ::operator new(Size);
+}
+
+void TAttribute::operator delete(void* Block, std::size_t Size) noexcept
+{
+    if (Size == sizeof(TAttribute))
+        AttributePool().Free(Block);
+    else
+        ::operator delete(Block);
 }
 
 bool TTextAttribute::GetValue(int Index) const noexcept

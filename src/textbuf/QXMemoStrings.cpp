@@ -975,10 +975,10 @@ void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value)
         value = &unmarked;
     }
     // Neighbouring rows mostly end in the same state: share the row above's copy then.
-    const std::uintptr_t above = Index > 0 ? ExtraAt(Index - 1) & ~kStyleValid : 0;
+    const ExtraWord above = Index > 0 ? ExtraAt(Index - 1) & ~kStyleValid : 0;
     zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == *value ? zelvo::StyleRef::Share(above)
                                                                             : zelvo::StyleRef(*value);
-    const std::uintptr_t old = ExtraAt(Index);
+    const ExtraWord old = ExtraAt(Index);
     const bool same = (old & kStyleValid) != 0 && zelvo::StyleRef::Peek(old & ~kStyleValid) == *value;
     StoreExtra(Index, state.ToWord() | kStyleValid);
     ReleaseExtra(old);
@@ -1073,7 +1073,7 @@ bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const
            ((ExtraAt(IndexA) ^ ExtraAt(IndexB)) & ~kStyleValid) == 0;
 }
 
-void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept
+void TQXMemoStrings::ReleaseExtra(ExtraWord Word) noexcept
 {
     zelvo::StyleRef::FromWord(Word & ~kStyleValid);
 }

@@ -21,7 +21,7 @@
 //
 // TStyle. Every row holds its lexer state through a StyleRef (textbuf/LexerState.h) in an
 // array beside the rows (made when the first state is stored), not in its attribute, so a
-// highlighted row costs eight bytes more than a plain one: an immutable TStyle shared by
+// highlighted row costs four bytes more than a plain one: an immutable TStyle shared by
 // reference count, copied on write. A copy behaves as a deep copy (a change to one row's
 // state never shows in another row), while rows that end in equal states share one TStyle:
 // SetLineStyle shares with the row above when the state is the same, and a cleared state
@@ -45,6 +45,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -269,6 +270,11 @@ public:
     TAttribute() = default;
     TAttribute(const TAttribute&) = default;
     TAttribute& operator=(const TAttribute&) = default;
+
+    // The rows of a highlighted document own hundreds of thousands of these (every head and end
+    // row of a fold): they come from slabs of equal slots rather than each from the heap.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size) noexcept;
 
     zelvo::CompactArray<char16_t> Braces1;
     zelvo::CompactArray<char16_t> Braces2;
@@ -816,7 +822,7 @@ protected:
     using MemoSaveFormat::FSaveUnicode;
     void ReleaseObject(TObject* Obj) override;
     // A row's extra word is its lexer state (a StyleRef's share).
-    void ReleaseExtra(std::uintptr_t Word) noexcept override;
+    void ReleaseExtra(ExtraWord Word) noexcept override;
     // Every change of rows cuts the index of hex row starts back to it, and may take the
     // first row of a line that GetWrapIndex remembers elsewhere.
     void ItemsChangedFrom(int From) noexcept override;
@@ -974,7 +980,7 @@ private:
     TAttribute* OrphanAttribute() const;
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
     // The valid mark of a row's stored lexer state, in its extra word.
-    static constexpr std::uintptr_t kStyleValid = 1;
+    static constexpr ExtraWord kStyleValid = 1;
     // LineStyleCached's answer with FLock held.
     bool StyleCachedLocked(int Index) const
     {

@@ -657,16 +657,16 @@ TElWideStringList::~TElWideStringList()
     }
     zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
     zelvo::ResizeArray(FObjects, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), 0);
-    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), 0);
+    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), 0);
 }
 
-void TElWideStringList::StoreExtra(int Index, std::uintptr_t Word)
+void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
 {
     if (!FExtras) {
         if (!Word)
             return;
-        FExtras = static_cast<std::uintptr_t*>(zelvo::ResizeArray(
-            nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), true));
+        FExtras = static_cast<ExtraWord*>(
+            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), true));
     }
     FExtras[Index] = Word;
 }
@@ -717,7 +717,7 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept
     if (FObjects)
         std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
     if (FExtras)
-        std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));
+        std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(ExtraWord));
 }
 
 void TElWideStringList::ListError(const char* Format, int Data)
@@ -811,12 +811,12 @@ void TElWideStringList::SetCapacity(int NewCapacity)
         std::size_t width;
     };
     Array arrays[] = {
-        {FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(std::uintptr_t)}};
+        {FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(ExtraWord)}};
     auto adopt = [&] {
         FList = static_cast<TWideStringItem*>(arrays[0].p);
         std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p),
                                                    std::memory_order_release);
-        FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
+        FExtras = static_cast<ExtraWord*>(arrays[2].p);
     };
     std::size_t done = 0;
     try {
@@ -888,7 +888,7 @@ void TElWideStringList::ReleaseItems(int From, int To)
         FList[i].FString.Release();
     if (FExtras) {
         for (int i = From; i < To; ++i) {
-            const std::uintptr_t word = FExtras[i];
+            const ExtraWord word = FExtras[i];
             FExtras[i] = 0;
             if (word)
                 ReleaseExtra(word);
@@ -913,7 +913,7 @@ void TElWideStringList::Delete(int Index)
     CheckIndex(Index);
     Changing();
     TObject* object = ObjectAt(Index);
-    const std::uintptr_t extra = ExtraAt(Index);
+    const ExtraWord extra = ExtraAt(Index);
     FList[Index].FString.Release();
     ItemsChangedFrom(Index);
     MoveItems(Index, Index + 1, FCount - Index - 1);

@@ -273,10 +273,12 @@ protected:
     void ClearSlots(int From, int n) noexcept;
     // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
     // state there), in a parallel array made on first use and moved with the items. The list
-    // hands a word that leaves with its item to ReleaseExtra.
-    std::uintptr_t ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
-    void StoreExtra(int Index, std::uintptr_t Word);
-    virtual void ReleaseExtra(std::uintptr_t) noexcept {}
+    // hands a word that leaves with its item to ReleaseExtra. Four bytes: on a document of
+    // millions of rows a wider word would cost more than the states it names.
+    using ExtraWord = std::uint32_t;
+    ExtraWord ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
+    void StoreExtra(int Index, ExtraWord Word);
+    virtual void ReleaseExtra(ExtraWord) noexcept {}
     // Items from From on changed text or object, moved, came or went. The list's item helpers
     // (moving, placing, swapping, releasing, slots and objects) report every such change; a
     // descendant that writes an item's text directly reports its own.
@@ -298,9 +300,9 @@ protected:
     int FCapacity = 0;
     int FCount = 0;
     TWideStringItem* FList = nullptr;
-    TObject** FObjects = nullptr;      // parallel to FList; null until an item has an object
-    std::uintptr_t* FExtras = nullptr; // parallel to FList; null until an item has an extra word
-    zelvo::TextBlocks FTextBlocks;     // what loaded rows borrow their chars from
+    TObject** FObjects = nullptr;  // parallel to FList; null until an item has an object
+    ExtraWord* FExtras = nullptr;  // parallel to FList; null until an item has an extra word
+    zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
 private:
     void QuickSort(int L, int R, const TElWideStringListSortCompare& Compare);

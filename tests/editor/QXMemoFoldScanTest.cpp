@@ -4,6 +4,7 @@
 // (ThreadSanitizer runs those, scripts/test.sh).
 #include "editor/QXMemo.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
@@ -831,6 +832,58 @@ TEST_F(FoldScanTest, BlocksInsideALongBlockEndWhereTheirCountsDoWithoutReadingTh
     }
 }
 
+// Conditional sections inside a long one (a header's guard around the whole file) end where
+// the long one's count found them ending, when the end stands at their head's indentation:
+// the rows of a section are not read again for its own end (each row is read as a head
+// candidate and by the long one's search, and the last row of each section once more). A
+// section whose head row holds more than its begin, or whose end stands elsewhere, is counted
+// on its own, and every case folds as before.
+TEST_F(FoldScanTest, ConditionalsInsideALongOneEndWhereItsCountFoundThemWithoutReadingTheirRowsAgain)
+{
+    UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+    const FoldCase cases[] = {
+        {"sections inside sections",
+         {u"#ifndef G", u"#ifdef A", u"#if B", u"x", u"#endif", u"#endif", u"#endif", u"z"},
+         "0-6 1-5 2-4"},
+        {"sections one after the other",
+         {u"#ifndef G", u"#if A", u"x", u"#endif", u"#if B", u"y", u"#endif", u"#endif", u"z"},
+         "0-7 1-3 4-6"},
+        {"an inner end at another indentation",
+         {u"#ifndef G", u"#ifdef A", u"x", u"  #endif", u"y", u"#endif", u"#endif", u"z"},
+         "0-5 1-5"},
+        {"an inner head indented, its end not",
+         {u"#ifndef G", u"  #ifdef A", u"x", u"#endif", u"y", u"  #endif", u"#endif", u"z"},
+         "0-6 1-5"},
+        {"a head row holding an end as well",
+         {u"#ifndef G", u"#if A /* #endif */", u"x", u"#endif", u"#endif", u"z"},
+         "0-3 1-1"},
+        {"a section closed and another opened on one row",
+         {u"#ifndef G", u"#if A", u"x", u"#endif #if B", u"y", u"#endif", u"#endif", u"z"},
+         "0-6 1-2 3-5"},
+        {"a section inside braces",
+         {u"#ifndef G", u"int f(void)", u"{", u"#if A", u"  x();", u"#endif", u"}", u"#endif", u"z"},
+         "0-7 2-6 3-5"},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds);
+    }
+
+    std::vector<std::u16string> rows{u"#ifndef GUARD", u"#define GUARD"};
+    constexpr int kSections = 16000;
+    for (int f = 0; f < kSections; ++f)
+        rows.insert(rows.end(), {u"#ifdef CONFIG_A", u"int a;", u"#if B", u"int b;", u"int c;", u"int d;",
+                                 u"#endif", u"int e;", u"#endif"});
+    rows.insert(rows.end(), {u"#endif", u""});
+    SetText(rows);
+    memo->Scan();
+    ASSERT_EQ(memo->Scanned(), std::make_pair(0, static_cast<int>(rows.size())));
+    EXPECT_EQ(2u * kSections + 1, zelvo::test::TempFolds(*memo->Lines()).size());
+    EXPECT_LE(memo->RowsRead(), 22 * static_cast<int>(rows.size()) / 10);
+}
+
 // A conditional whose count comes to nothing on an end at another indentation than its
 // head's goes on, with no block open, to an end at its head's indentation: none is below it
 // here, and its search reads every row below it. A key below it costs the rows around it all
@@ -1080,6 +1133,33 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+// A scan that read a large document frees hundreds of megabytes the heap would keep: it asks
+// for them to go back, and the thread hands them back once it has nothing more to do. A scan
+// of a few rows asks nothing.
+TEST_F(FoldScanThreads, AScanOfALargeDocumentHasTheThreadReturnWhatItFreedOnceIdle)
+{
+    zelvo::ReturnFreedMemoryIfAsked(); // whatever the cases before asked
+    AddBlocks(10);
+    memo->Scan();
+    EXPECT_FALSE(zelvo::FreedMemoryAsked()) << "a small scan";
+    AddBlocks(100000);
+    memo->Scan();
+    EXPECT_TRUE(zelvo::FreedMemoryAsked()) << "a scan of 300,001 rows on the test's thread";
+    zelvo::ReturnFreedMemoryIfAsked();
+
+    handOvers = 0;
+    memo->AskForEveryRow();
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
+    // Halted, the thread has left its pass: the scan asked, and nothing has returned it yet.
+    memo->SuspendThread(true);
+    EXPECT_TRUE(zelvo::FreedMemoryAsked()) << "a scan of 300,001 rows on the thread";
+    memo->SuspendThread(false);
+    EXPECT_TRUE(WaitFor([] { return !zelvo::FreedMemoryAsked(); })) << "returned by the idle thread";
+    memo->SuspendThread(true);
 }
 
 // Keys typed in a row while the thread scans the document (as into a document whose scan of

@@ -493,6 +493,40 @@ TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand)
     EXPECT_EQ("", b.CheckInvariants());
 }
 
+// A row names its state by a slot of the process's table: more distinct states than one chunk
+// of slots holds, states gone and their slots taken by others, and every row still reads the
+// state it was given.
+TEST(RowAttribute, EveryRowReadsItsOwnStateWhenSlotsAreTakenAgain)
+{
+    constexpr int kRows = 70'000;
+    TQXMemoStrings b;
+    b.SetCapacity(kRows);
+    for (int i = 0; i < kRows; ++i)
+        b.DoAdd(u"x");
+    auto stateOf = [](int section, int level) {
+        TStyle s;
+        s.NodeSection = section;
+        s.Properties.Brace1Level = level;
+        return s;
+    };
+    for (int i = 0; i < kRows; ++i)
+        b.SetLineStyle(i, stateOf(i, 1));
+    // Every other row takes a new state: the old ones go and leave their slots behind.
+    for (int i = 0; i < kRows; i += 2)
+        b.SetLineStyle(i, stateOf(i, 2));
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(i, b.GetLineStyle(i).NodeSection) << "row " << i;
+        ASSERT_EQ(i % 2 == 0 ? 2 : 1, b.GetLineStyle(i).Properties.Brace1Level) << "row " << i;
+    }
+    // Rows moved, removed and exchanged carry their states along.
+    b.Delete(0);
+    b.Exchange(0, 1);
+    EXPECT_EQ(2, b.GetLineStyle(0).NodeSection);
+    EXPECT_EQ(1, b.GetLineStyle(1).NodeSection);
+    EXPECT_EQ(kRows - 1, b.GetLineStyle(kRows - 2).NodeSection);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
 // A row whose attribute differs from a fresh row's only in its fold levels, indentation,
 // brackets and change marks reads one attribute shared by every row of that shape; anything
 // more makes it the row's own.

@@ -1,0 +1,17 @@
+#pragma once
+// Memory the heap keeps after a large piece of work frees what it built: a scan of every row
+// of a document of millions of rows frees hundreds of megabytes of per-row results on the
+// background thread, which the heap would otherwise hold for that thread's next allocations.
+
+namespace zelvo {
+
+// A large piece of work has ended (or will end soon): the heap's free pages are to go back
+// once the worker is idle, when handing them back delays no one.
+void FreedMemoryToReturn() noexcept;
+// Hands the heap's free pages back to the system (where the C library can) when asked since
+// the last call; true when it did.
+bool ReturnFreedMemoryIfAsked() noexcept;
+// Whether pages are to go back (asked, not yet returned).
+bool FreedMemoryAsked() noexcept;
+
+} // namespace zelvo
