@@ -15,16 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -303,6 +309,101 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
     EXPECT_TRUE(form.LoadFile(other));
     EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"other");
+}
+
+// Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab and
+// File > Close All each end it at the next piece; the half-loaded tab goes, the file is only
+// read, the document in front before it is in front again and nothing names the file as
+// recent. The window takes a new load afterwards.
+TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
+{
+    dir.Write("small.txt", "small\n");
+    const QString small = QString::fromStdString(dir.File("small.txt"));
+    const std::string before = dir.Read("large.txt");
+    const QDateTime modified = QFileInfo(path).lastModified();
+    struct Way {
+        const char* name;
+        std::function<void(TMainForm&)> cancel;
+    };
+    const std::vector<Way> ways{
+        {"the Cancel button",
+         [](TMainForm& f) { QTest::mouseClick(f.Opening().CancelLoadButton(), Qt::LeftButton); }},
+        {"Escape", [](TMainForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"the tab's close button",
+         [](TMainForm& f) { emit f.PageControl()->tabCloseRequested(f.PageControl()->currentIndex()); }},
+        {"Close All", [](TMainForm& f) { f.MenuItem(QStringLiteral("emfCloseAll"))->trigger(); }},
+    };
+    form.show();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(form.LoadFile(small));
+        ASSERT_EQ(form.GetPageCount(), 1);
+        form.RecentFiles().ClearList();
+        form.Opening().SetLoadRepaintInterval(0);
+        bool buttonShown = false;
+        int reports = 0;
+        int reportsAfterCancel = 0;
+        const auto connection =
+            QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+                if (++reports == 2) {
+                    buttonShown = form.Opening().CancelLoadButton()->isVisible();
+                    way.cancel(form);
+                } else if (reports > 2) {
+                    ++reportsAfterCancel;
+                }
+            });
+        QString error;
+        EXPECT_FALSE(form.LoadFile(path, &error));
+        QObject::disconnect(connection);
+        EXPECT_EQ(
+            error,
+            QStringLiteral("Cannot open \"%1\": the load was cancelled").arg(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(buttonShown);
+        EXPECT_LE(reportsAfterCancel, 1) << "the load stops at its next piece";
+        EXPECT_FALSE(form.Opening().Loading());
+        EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
+        EXPECT_FALSE(form.Opening().CancelLoadButton()->isVisible());
+        if (std::string(way.name) == "Close All") {
+            EXPECT_EQ(form.GetPageCount(), 0) << "the other documents closed, the loading one with its load";
+        } else {
+            ASSERT_EQ(form.GetPageCount(), 1);
+            EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"small");
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(small))
+                << "the window follows the document in front again";
+        }
+        for (const std::u16string& recent : form.RecentFiles().Items())
+            EXPECT_NE(QString::fromStdU16String(recent), QDir::toNativeSeparators(path));
+        EXPECT_EQ(dir.Read("large.txt"), before);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+        form.MenuItem(QStringLiteral("emfCloseAll"))->trigger();
+        ASSERT_EQ(form.GetPageCount(), 0);
+    }
+    // Nothing of a cancel stays behind for the next load.
+    EXPECT_TRUE(form.LoadFile(path));
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+}
+
+// Escape closes a menu opened during the load, not the load.
+TEST_F(MainFormLoading, EscapeInAMenuOpenedDuringTheLoadClosesOnlyTheMenu)
+{
+    form.Opening().SetLoadRepaintInterval(0);
+    QMenu* menu = form.Submenu(QStringLiteral("emFile"));
+    ASSERT_NE(menu, nullptr);
+    bool opened = false;
+    bool closedByEscape = false;
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (opened)
+            return;
+        opened = true;
+        menu->popup(form.mapToGlobal(QPoint(10, 10)));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        closedByEscape = !menu->isVisible();
+    });
+    OpenAsTheProgramDoes(path);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(lastLoaded);
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
 }
 
 TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)

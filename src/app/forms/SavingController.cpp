@@ -553,6 +553,11 @@ bool SavingController::CloseAllDocuments()
             auto* host = FHost.HostOfPage(i);
             if (!host)
                 continue;
+            if (host->Loading()) {
+                // Its load is under way further down the stack: stopped, it closes the tab.
+                FHost.CancelLoad();
+                continue;
+            }
             FHost.AddRecentFile(host->Memo()->FilePath());
             host->Memo()->StopTimersAndThreads(false);
             if (host->Memo()->CaptureClipboard())
