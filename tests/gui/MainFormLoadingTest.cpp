@@ -1,6 +1,6 @@
 // Opening a large file: the window is on screen first, the status bar shows the loader's
-// progress, the editor stays out of the half-built rows until the load ends, and the first
-// screen of text paints as soon as it does.
+// progress, the editor stays out of the half-built rows until the load ends, the first screen
+// of text paints as soon as it does, and the user can stop the load.
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
@@ -223,6 +223,7 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     bool probed = false;
     bool uniformDuringLoad = false;
     bool hostLoading = false;
+    bool threadResting = false;
     int keysHeard = 0;
     QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (probed)
@@ -233,6 +234,9 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
         ASSERT_NE(host, nullptr);
         host->Memo()->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
         hostLoading = host->Loading();
+        // The background thread does not go over rows still being placed (and the load's
+        // end does not wait for its pass).
+        threadResting = host->Memo()->ThreadState().FHaltBkThread;
         const QImage painted = PaintedAlone(host);
         uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -253,6 +257,8 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     ASSERT_EQ(host, form.MemoHost());
     TQXMemo& memo = *host->Memo();
     EXPECT_TRUE(hostLoading);
+    EXPECT_TRUE(threadResting);
+    EXPECT_FALSE(memo.ThreadState().FHaltBkThread) << "it works again once the document is set up";
     EXPECT_TRUE(uniformDuringLoad) << "a background, not half of the new text";
     EXPECT_EQ(keysHeard, 0);
     EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");

@@ -530,6 +530,9 @@ bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
     FSinceRepaint.invalidate();
     FLoadingName = info.fileName();
     FCancelAsked = false;
+    // The background thread rests until the document is set up: it would go over rows the
+    // load is still placing, and the load's end would wait for its pass to finish.
+    host->Memo()->SuspendThread(true);
     host->BeginLoad();
     // Commands of the window find no document in front while this one is filled (as for
     // its tab), rather than acting on the one that was in front before it.
