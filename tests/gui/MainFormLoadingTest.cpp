@@ -4,6 +4,7 @@
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
+#include "app/forms/TabBarController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -290,6 +293,36 @@ TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
     EXPECT_TRUE(lastLoaded);
     EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
     EXPECT_TRUE(ProcessUntil([&] { return !form.isVisible(); }, 5000)) << "the close asked for comes after";
+}
+
+// Closing the first window takes the newest secondary window's documents into it, and that
+// window goes: not while it loads, as its load runs further down the stack.
+TEST_F(MainFormLoading, TheFirstWindowDoesNotTakeInASecondWindowThatIsLoading)
+{
+    dir.Write("small.txt", "small\n");
+    form.show();
+    ASSERT_TRUE(form.LoadFile(QString::fromStdString(dir.File("small.txt"))));
+    form.TabControl().tabOpenInWindowClick();
+    ASSERT_EQ(form.ExtForms().size(), 1u);
+    const QPointer<TMainForm> second = form.ExtForms().front();
+    second->Opening().SetLoadRepaintInterval(0);
+    bool closed = true;
+    bool asked = false;
+    QObject::connect(second->Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (!std::exchange(asked, true))
+            closed = form.close();
+    });
+    EXPECT_TRUE(second->LoadFile(path));
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(closed);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->GetPageCount(), 2);
+    EXPECT_EQ(second->MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    // Once it has loaded, the close takes it in.
+    form.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.ExtForms().empty());
+    EXPECT_EQ(form.GetPageCount(), 2);
 }
 
 TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
