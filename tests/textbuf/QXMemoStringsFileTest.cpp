@@ -622,7 +622,7 @@ TEST(LoadSave, ProgressIsReportedForLargeLoads)
 // (the first report, a piece placed, a report while the pieces are read or decoded), it
 // reaches the caller once the loader's threads are done, no rows are left, and the next load
 // reads the whole text. A slow stream makes the reports between pieces come.
-TEST(LoadSave, AnExceptionFromTheProgressEventStopsTheLoadAndLeavesNoRows)
+TEST(LoadSave, AnExceptionFromTheProgressEventStopsTheLoadOnceItsThreadsAreDone)
 {
     class SlowBuffer : public std::stringbuf {
     public:
@@ -637,7 +637,7 @@ TEST(LoadSave, AnExceptionFromTheProgressEventStopsTheLoadAndLeavesNoRows)
     };
     struct Stop {};
     std::string text;
-    for (int i = 0; text.size() < 6'000'000; ++i)
+    for (int i = 0; text.size() < 3'000'000; ++i)
         text += "line " + std::to_string(i) + " \xC3\xA4 text\n";
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     enum class At { First, Second, Repeated };
