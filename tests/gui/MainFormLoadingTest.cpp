@@ -350,8 +350,8 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"other");
 }
 
-// Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab and
-// File > Close All each end it at the next piece; the half-loaded tab goes, the file is only
+// Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab,
+// File > Close and File > Close All each end it at the next piece; the half-loaded tab goes, the file is only
 // read, the document in front before it is in front again and nothing names the file as
 // recent. The window takes a new load afterwards.
 TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
@@ -370,6 +370,7 @@ TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
         {"Escape", [](TMainForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
         {"the tab's close button",
          [](TMainForm& f) { emit f.PageControl()->tabCloseRequested(f.PageControl()->currentIndex()); }},
+        {"File > Close", [](TMainForm& f) { f.MenuItem(QStringLiteral("emfClose"))->trigger(); }},
         {"Close All", [](TMainForm& f) { f.MenuItem(QStringLiteral("emfCloseAll"))->trigger(); }},
     };
     form.show();
