@@ -7,16 +7,23 @@
 // as C, the file ZELVO_WINDOW_FILE names, or else a generated 60 MB C-like file. The floor is
 // the same key in the same window on a small C document (the first 2,000 rows of the same
 // text): what a key and a paint cost when the document's size plays no part. Resident
-// memory after the load and the full rescan is reported beside the file's size.
+// memory after the load and the full rescan is reported beside the file's size, with the
+// longest the window went without serving its events during the load (a timer due every
+// millisecond shows it). Last, the window's save of the large document after one key, to a
+// copy of the file in the temporary folder with the save's checks, clean-ups and backup
+// switched on: its peak resident memory against the memory before it, and its time against
+// a plain copy of the same file (the floor).
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/FreedMemory.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "BenchQtApplication.h"
@@ -35,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +79,7 @@ struct Window {
     std::unique_ptr<TMainForm> form;
     std::size_t fileBytes = 0;
     double loadedMB = 0, scannedMB = 0, idleMB = 0, scanSeconds = 0;
+    double loadSeconds = 0, loadLongestWithoutEventsMs = 0;
 
     Window()
     {
@@ -110,7 +119,20 @@ struct Window {
 
         QElapsedTimer timer;
         timer.start();
-        Open(big);
+        {
+            QElapsedTimer sinceTick;
+            qint64 longestNs = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (sinceTick.isValid())
+                    longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+                sinceTick.start();
+            });
+            tick.start(1);
+            Open(big);
+            loadSeconds = static_cast<double>(timer.elapsed()) / 1e3;
+            loadLongestWithoutEventsMs = static_cast<double>(longestNs) / 1e6;
+        }
         loadedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
         WaitForThread();
         scanSeconds = static_cast<double>(timer.elapsed()) / 1e3;
@@ -287,6 +309,61 @@ void Memory(benchmark::State& state)
     state.counters["idle_MB"] = w.idleMB;
     state.counters["idle_per_file_byte"] = w.idleMB * 1e6 / static_cast<double>(w.fileBytes);
     state.counters["load_and_scan_s"] = w.scanSeconds;
+    state.counters["load_s"] = w.loadSeconds;
+    state.counters["load_longest_without_events_ms"] = w.loadLongestWithoutEventsMs;
+}
+
+double SecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Runs last: the document takes the copy's name.
+void Save(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    zelvo::QtMemoHost& host = w.Show(w.big);
+    TQXMemo& memo = *host.Memo();
+    KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
+    KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    w.WaitForThread();
+    TMemIniFileW& settings = w.form->SettingsStore();
+    settings.WriteBool(u"Save", u"Backup", true);
+    settings.WriteBool(u"Save", u"CheckForZWSP", true);
+    memo.SetSaveWithoutTrailingSpaces(true);
+    memo.SetSaveWithoutTrailingBlankLines(true);
+    const fs::path copy = fs::path(w.folder.Path()) / "saved.c";
+    const fs::path floor = fs::path(w.folder.Path()) / "floor.c";
+    double beforeMB = 0, peakMB = 0, afterMB = 0, trimmedMB = 0, saveSeconds = 0, copySeconds = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        // The file the save replaces (and backs up) is a whole copy, as the user's would be.
+        fs::remove(copy);
+        fs::copy_file(w.big, copy);
+        memo.SetFilePath(copy.u16string());
+        memo.SetModified(true);
+        beforeMB = static_cast<double>(zelvo::bench::ResidentBytes(false)) / 1e6;
+        zelvo::bench::ResetPeakResident();
+        saveSeconds = SecondsOf([&] { saved = w.form->Saving().SaveMemo(&memo) && saved; });
+        peakMB = static_cast<double>(zelvo::bench::PeakResidentBytes()) / 1e6;
+        afterMB = static_cast<double>(zelvo::bench::ResidentBytes(false)) / 1e6;
+        trimmedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
+        fs::remove(floor);
+        copySeconds = SecondsOf([&] { fs::copy_file(copy, floor); });
+        fs::remove(floor);
+    }
+    if (!saved)
+        state.SkipWithError("the save failed");
+    state.counters["before_MB"] = beforeMB;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["peak_per_before"] = peakMB / beforeMB;
+    state.counters["after_MB"] = afterMB;
+    state.counters["after_trim_MB"] = trimmedMB;
+    state.counters["save_s"] = saveSeconds;
+    state.counters["copy_s_floor"] = copySeconds;
 }
 
 } // namespace
@@ -322,6 +399,7 @@ BENCHMARK(CtrlEndHome_floor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(Save)->Name("WindowSave/ours")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The window and its editors' threads are not torn down at exit: the process ends once the
 // figures are out, with the temporary folder removed.

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -32,6 +34,9 @@ constexpr int kCodePageWestern = 1252;
 constexpr std::int64_t kProgressAbove = 100000;
 constexpr int kMostLoadThreads = 8;
 constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
+// The longest a load with progress goes without a report. The window takes its events in the
+// report, so this is how long it may wait for them; an exception from the report stops the load.
+constexpr std::chrono::milliseconds kReportEvery{8};
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
@@ -250,8 +255,20 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         FCodePage = static_cast<std::uint32_t>(defaultCP);
         return;
     }
+    std::int64_t reported = 0;
+    auto lastReport = std::chrono::steady_clock::now();
+    auto report = [&](std::int64_t done) {
+        reported = done;
+        FOnProgress(done, size);
+        lastReport = std::chrono::steady_clock::now();
+    };
+    // Between the reports of pieces placed, while work of the same piece goes on.
+    auto keepReporting = [&] {
+        if (progress && std::chrono::steady_clock::now() - lastReport >= kReportEvery)
+            report(reported);
+    };
     if (progress)
-        FOnProgress(0, FSize);
+        report(0);
     host->FUseBOM = false;
     const bool binary = FMemo && FMemo->BinaryMode();
 
@@ -409,32 +426,63 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         }
     };
     // Runs work(piece) for the first count pieces: on several threads, or in order here.
+    // With progress, this thread only reports while the others work.
     auto forEach = [&](std::size_t count, bool parallel, auto&& work) {
         if (!parallel || threads == 1 || count == 1) {
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < count; ++i) {
                 work(batch[i]);
+                keepReporting();
+            }
             return;
         }
         std::atomic<std::size_t> next{0};
         std::exception_ptr failure;
-        std::mutex failureLock;
+        std::mutex lock;
+        std::condition_variable ended;
+        int running = 0;
         auto run = [&] {
             for (std::size_t i; (i = next.fetch_add(1)) < count;) {
                 try {
                     work(batch[i]);
                 } catch (...) {
-                    std::lock_guard lock(failureLock);
+                    std::lock_guard held(lock);
                     if (!failure)
                         failure = std::current_exception();
                 }
             }
+            std::lock_guard held(lock);
+            --running;
+            ended.notify_one();
         };
+        const int workers = std::min<int>(threads, static_cast<int>(count));
+        running = workers;
         std::vector<std::thread> pool;
-        for (int t = 1; t < std::min<int>(threads, static_cast<int>(count)); ++t)
+        for (int t = progress ? 0 : 1; t < workers; ++t)
             pool.emplace_back(run);
-        run();
+        std::exception_ptr stopped;
+        if (progress) {
+            std::unique_lock held(lock);
+            while (running > 0) {
+                ended.wait_for(held, kReportEvery);
+                if (running == 0 || stopped)
+                    continue;
+                held.unlock();
+                try {
+                    keepReporting();
+                } catch (...) {
+                    // The pieces under way end first: they use this frame.
+                    stopped = std::current_exception();
+                    next.store(count);
+                }
+                held.lock();
+            }
+        } else {
+            run();
+        }
         for (auto& t : pool)
             t.join();
+        if (stopped)
+            std::rethrow_exception(stopped);
         if (failure)
             std::rethrow_exception(failure);
     };
@@ -465,6 +513,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                 p.end = consumed;
                 p.last = got == 0 || consumed >= size; // a stream may end before its size
                 ++filled;
+                keepReporting();
             }
             // Move every cut sequence into the piece that completes it.
             for (std::size_t i = 0; i < filled; ++i) {
@@ -491,7 +540,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                     if (batch[i].textLength > 0)
                         AddQuickLine(std::u16string(batch[i].Text()), false);
                     if (progress)
-                        FOnProgress(batch[i].end, size);
+                        report(batch[i].end);
                 }
             } else {
                 for (std::size_t i = 0; i < filled; ++i) {
@@ -520,7 +569,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                     PlacePiece(batch[i].parsed, firstPiece);
                     firstPiece = false;
                     if (progress)
-                        FOnProgress(batch[i].end, size);
+                        report(batch[i].end);
                 }
             }
             if (batch[filled - 1].last)

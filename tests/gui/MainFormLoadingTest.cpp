@@ -1,9 +1,10 @@
 // Opening a large file: the window is on screen first, the status bar shows the loader's
-// progress, the editor stays out of the half-built rows until the load ends, and the first
-// screen of text paints as soon as it does.
+// progress, the editor stays out of the half-built rows until the load ends, the first screen
+// of text paints as soon as it does, and the user can stop the load.
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
+#include "app/forms/TabBarController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -15,21 +16,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +226,7 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     bool probed = false;
     bool uniformDuringLoad = false;
     bool hostLoading = false;
+    bool threadResting = false;
     int keysHeard = 0;
     QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (probed)
@@ -227,6 +237,9 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
         ASSERT_NE(host, nullptr);
         host->Memo()->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
         hostLoading = host->Loading();
+        // The background thread does not go over rows still being placed (and the load's
+        // end does not wait for its pass).
+        threadResting = host->Memo()->ThreadState().FHaltBkThread;
         const QImage painted = PaintedAlone(host);
         uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -247,6 +260,8 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     ASSERT_EQ(host, form.MemoHost());
     TQXMemo& memo = *host->Memo();
     EXPECT_TRUE(hostLoading);
+    EXPECT_TRUE(threadResting);
+    EXPECT_FALSE(memo.ThreadState().FHaltBkThread) << "it works again once the document is set up";
     EXPECT_TRUE(uniformDuringLoad) << "a background, not half of the new text";
     EXPECT_EQ(keysHeard, 0);
     EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
@@ -280,6 +295,36 @@ TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
     EXPECT_TRUE(ProcessUntil([&] { return !form.isVisible(); }, 5000)) << "the close asked for comes after";
 }
 
+// Closing the first window takes the newest secondary window's documents into it, and that
+// window goes: not while it loads, as its load runs further down the stack.
+TEST_F(MainFormLoading, TheFirstWindowDoesNotTakeInASecondWindowThatIsLoading)
+{
+    dir.Write("small.txt", "small\n");
+    form.show();
+    ASSERT_TRUE(form.LoadFile(QString::fromStdString(dir.File("small.txt"))));
+    form.TabControl().tabOpenInWindowClick();
+    ASSERT_EQ(form.ExtForms().size(), 1u);
+    const QPointer<TMainForm> second = form.ExtForms().front();
+    second->Opening().SetLoadRepaintInterval(0);
+    bool closed = true;
+    bool asked = false;
+    QObject::connect(second->Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (!std::exchange(asked, true))
+            closed = form.close();
+    });
+    EXPECT_TRUE(second->LoadFile(path));
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(closed);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->GetPageCount(), 2);
+    EXPECT_EQ(second->MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    // Once it has loaded, the close takes it in.
+    form.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.ExtForms().empty());
+    EXPECT_EQ(form.GetPageCount(), 2);
+}
+
 TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
 {
     dir.Write("other.txt", "other\n");
@@ -303,6 +348,102 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
     EXPECT_TRUE(form.LoadFile(other));
     EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"other");
+}
+
+// Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab,
+// File > Close and File > Close All each end it at the next piece; the half-loaded tab goes, the file is only
+// read, the document in front before it is in front again and nothing names the file as
+// recent. The window takes a new load afterwards.
+TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
+{
+    dir.Write("small.txt", "small\n");
+    const QString small = QString::fromStdString(dir.File("small.txt"));
+    const std::string before = dir.Read("large.txt");
+    const QDateTime modified = QFileInfo(path).lastModified();
+    struct Way {
+        const char* name;
+        std::function<void(TMainForm&)> cancel;
+    };
+    const std::vector<Way> ways{
+        {"the Cancel button",
+         [](TMainForm& f) { QTest::mouseClick(f.Opening().CancelLoadButton(), Qt::LeftButton); }},
+        {"Escape", [](TMainForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"the tab's close button",
+         [](TMainForm& f) { emit f.PageControl()->tabCloseRequested(f.PageControl()->currentIndex()); }},
+        {"File > Close", [](TMainForm& f) { f.MenuItem(QStringLiteral("emfClose"))->trigger(); }},
+        {"Close All", [](TMainForm& f) { f.MenuItem(QStringLiteral("emfCloseAll"))->trigger(); }},
+    };
+    form.show();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(form.LoadFile(small));
+        ASSERT_EQ(form.GetPageCount(), 1);
+        form.RecentFiles().ClearList();
+        form.Opening().SetLoadRepaintInterval(0);
+        bool buttonShown = false;
+        int reports = 0;
+        int reportsAfterCancel = 0;
+        const auto connection =
+            QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+                if (++reports == 2) {
+                    buttonShown = form.Opening().CancelLoadButton()->isVisible();
+                    way.cancel(form);
+                } else if (reports > 2) {
+                    ++reportsAfterCancel;
+                }
+            });
+        QString error;
+        EXPECT_FALSE(form.LoadFile(path, &error));
+        QObject::disconnect(connection);
+        EXPECT_EQ(
+            error,
+            QStringLiteral("Cannot open \"%1\": the load was cancelled").arg(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(buttonShown);
+        EXPECT_LE(reportsAfterCancel, 1) << "the load stops at its next piece";
+        EXPECT_FALSE(form.Opening().Loading());
+        EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
+        EXPECT_FALSE(form.Opening().CancelLoadButton()->isVisible());
+        if (std::string(way.name) == "Close All") {
+            EXPECT_EQ(form.GetPageCount(), 0) << "the other documents closed, the loading one with its load";
+        } else {
+            ASSERT_EQ(form.GetPageCount(), 1);
+            EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"small");
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(small))
+                << "the window follows the document in front again";
+        }
+        for (const std::u16string& recent : form.RecentFiles().Items())
+            EXPECT_NE(QString::fromStdU16String(recent), QDir::toNativeSeparators(path));
+        EXPECT_EQ(dir.Read("large.txt"), before);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+        form.MenuItem(QStringLiteral("emfCloseAll"))->trigger();
+        ASSERT_EQ(form.GetPageCount(), 0);
+    }
+    // Nothing of a cancel stays behind for the next load.
+    EXPECT_TRUE(form.LoadFile(path));
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+}
+
+// Escape closes a menu opened during the load, not the load.
+TEST_F(MainFormLoading, EscapeInAMenuOpenedDuringTheLoadClosesOnlyTheMenu)
+{
+    form.Opening().SetLoadRepaintInterval(0);
+    QMenu* menu = form.Submenu(QStringLiteral("emFile"));
+    ASSERT_NE(menu, nullptr);
+    bool opened = false;
+    bool closedByEscape = false;
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (opened)
+            return;
+        opened = true;
+        menu->popup(form.mapToGlobal(QPoint(10, 10)));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        closedByEscape = !menu->isVisible();
+    });
+    OpenAsTheProgramDoes(path);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(lastLoaded);
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
 }
 
 TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -614,6 +616,60 @@ TEST(LoadSave, ProgressIsReportedForLargeLoads)
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(std::make_pair(std::int64_t{0}, std::int64_t{1'200'000}), reports.front());
     EXPECT_EQ(std::make_pair(std::int64_t{-1}, std::int64_t{0}), reports.back());
+}
+
+// The window stops a load by throwing from its progress event: wherever the exception comes
+// (the first report, a piece placed, a report while the pieces are read or decoded), it
+// reaches the caller once the loader's threads are done, no rows are left, and the next load
+// reads the whole text. A slow stream makes the reports between pieces come.
+TEST(LoadSave, AnExceptionFromTheProgressEventStopsTheLoadOnceItsThreadsAreDone)
+{
+    class SlowBuffer : public std::stringbuf {
+    public:
+        using std::stringbuf::stringbuf;
+
+    protected:
+        std::streamsize xsgetn(char* s, std::streamsize n) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+            return std::stringbuf::xsgetn(s, n);
+        }
+    };
+    struct Stop {};
+    std::string text;
+    for (int i = 0; text.size() < 3'000'000; ++i)
+        text += "line " + std::to_string(i) + " \xC3\xA4 text\n";
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    enum class At { First, Second, Repeated };
+    for (const int threads : {1, 4}) {
+        for (const At at : {At::First, At::Second, At::Repeated}) {
+            SCOPED_TRACE(threads * 10 + static_cast<int>(at));
+            Document doc;
+            doc.buffer.SetLoadThreads(threads);
+            int reports = 0;
+            std::int64_t last = -1;
+            bool repeated = false;
+            doc.buffer.Events().FOnProgress = [&](std::int64_t done, std::int64_t) {
+                if (done < 0)
+                    return; // the last report, also of a load stopped
+                repeated = done == last;
+                last = done;
+                ++reports;
+                if ((at == At::First && reports == 1) || (at == At::Second && reports == 2) ||
+                    (at == At::Repeated && repeated))
+                    throw Stop{};
+            };
+            SlowBuffer bytes(text, std::ios::in);
+            std::istream in(&bytes);
+            doc.buffer.SetCodePage(65001);
+            EXPECT_THROW(doc.buffer.LoadFromFile("memory.txt", true, &in), Stop);
+            EXPECT_EQ(doc.buffer.Count(), 0);
+            doc.buffer.Events().FOnProgress = nullptr;
+            doc.LoadBytes(text, 65001);
+            ASSERT_EQ(doc.buffer.Count(), lines);
+            EXPECT_EQ(std::u16string(doc.buffer.View(1)), u"line 1 \u00E4 text");
+        }
+    }
 }
 
 TEST(LoadSave, AMissingFileLoadsNothing)

@@ -46,7 +46,9 @@ void TMainForm::FormCloseQuery(QCloseEvent* event)
     // documents in their place.
     if (this == MainForm() && !FExtFormList.empty()) {
         event->ignore();
-        MergeLastExtForm();
+        // Not while that window loads: the load runs in it, further down the stack.
+        if (!GetLastExtForm()->FOpening->Loading())
+            MergeLastExtForm();
         return;
     }
     if (FSettings->ReadBool(u"EditorMisc", u"ReopenLastDoc", false))

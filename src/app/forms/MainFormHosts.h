@@ -198,6 +198,7 @@ public:
     void PageControl1Change() override { form_.PageControl1Change(); }
     void FocusActiveMemo() override { form_.FocusActiveMemo(); }
     bool CloseDocument(TQXMemo* memo) override { return form_.Saving().CloseDocument(memo); }
+    void CancelLoad() override { form_.Opening().CancelLoad(); }
     void DropFiles(const QStringList& files) override { form_.CommandLine().DropFiles(files); }
     bool IsCreatingNewDocument() const override { return form_.FIsCreatingNewDocument; }
     bool ClosingApplication() const override { return form_.FClosingApplication; }
@@ -293,6 +294,7 @@ public:
     TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
     zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
     void RemoveDocumentTab(zelvo::QtMemoHost* host) override { form_.RemoveDocumentTab(host); }
+    void CancelLoad() override { form_.Opening().CancelLoad(); }
     void ForgetActiveMemo() override
     {
         form_.FMemo = nullptr;

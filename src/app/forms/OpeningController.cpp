@@ -25,16 +25,19 @@
 #include "ui/forms/LanguageController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +52,9 @@ namespace {
 // Permille of the load done: the bar's range, fine enough for a smooth bar and in an int
 // whatever the file's size.
 constexpr int kProgressSteps = 1000;
+
+// Thrown through the loader when the user cancels a load.
+struct LoadCancelled {};
 
 } // namespace
 
@@ -79,12 +85,39 @@ void OpeningController::CreateLoadProgress()
     FLoadProgress->setTextVisible(false);
     FLoadProgress->hide();
     FHost.Window().statusBar()->addPermanentWidget(FLoadProgress);
+    FCancelLoad = new QToolButton(&FHost.Window());
+    FCancelLoad->setObjectName(QStringLiteral("CancelLoadButton"));
+    FCancelLoad->setFocusPolicy(Qt::NoFocus);
+    FCancelLoad->hide();
+    FHost.Window().statusBar()->addPermanentWidget(FCancelLoad);
+    connect(FCancelLoad, &QAbstractButton::clicked, this, &OpeningController::CancelLoad);
+}
+
+void OpeningController::CancelLoad()
+{
+    FCancelAsked = FLoading;
+}
+
+bool OpeningController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in the window cancels its load, unless a menu or a dialog opened meanwhile
+    // takes it for itself.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == &FHost.Window()) {
+            CancelLoad();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void OpeningController::ShowLoadProgress(std::int64_t done, std::int64_t total)
 {
     if (done < 0) {
         FLoadProgress->hide(); // the loader's last report
+        FCancelLoad->hide();
         return;
     }
     if (FLoadTotal == 0) {
@@ -94,21 +127,25 @@ void OpeningController::ShowLoadProgress(std::int64_t done, std::int64_t total)
         FLoadTotal = std::max<std::int64_t>(total, 1);
         FLoadProgress->show();
         FLoadProgress->setValue(0);
+        // Named when shown: the language is read after the window is made, and may change.
+        FCancelLoad->setText(FHost.LanguageText(u"Buttons", u"101", u"Cancel"));
+        FCancelLoad->show();
         FHost.Window().statusBar()->showMessage(QStringLiteral("Loading %1\u2026").arg(FLoadingName));
-    } else {
+    } else if (!FSinceRepaint.isValid() || FSinceRepaint.elapsed() >= FLoadRepaintInterval) {
         FLoadTotal = std::max(FLoadTotal, total);
-        if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < FLoadRepaintInterval)
-            return;
         const auto permille =
             static_cast<int>(std::clamp<std::int64_t>(done * kProgressSteps / FLoadTotal, 0, kProgressSteps));
         // The reports are not strictly ordered against one whole: the bar never steps back.
         if (permille > FLoadProgress->value())
             FLoadProgress->setValue(permille);
+        FSinceRepaint.start();
+    } else {
+        FLoadTotal = std::max(FLoadTotal, total);
     }
-    // Only what is pending for the screen and the system: input is held back, and dropped
-    // when the load ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    FSinceRepaint.start();
+    // A report comes every piece of the file (a few milliseconds of work): the window takes
+    // its events here, clicks and keys included, so menus open and the load can be cancelled.
+    // The editor being filled refuses them itself.
+    QCoreApplication::processEvents();
 }
 
 void OpeningController::ShowWorkProgress(QtMemoHost& host, std::int64_t done, std::int64_t total)
@@ -152,7 +189,8 @@ bool OpeningController::LoadFile(const QString& path, QString* error)
         return fail(QStringLiteral("another file is still loading"));
     QString why;
     const bool opened = OpenFile(path, kCodePageAutoDetect, {}, &why);
-    return opened || fail(why);
+    // A load that failed says why; one without a reason was cancelled.
+    return opened || fail(why.isEmpty() ? QStringLiteral("the load was cancelled") : why);
 }
 
 bool OpeningController::OpenFile(const QString& FileName, int CodePage, const TOpenFileOptions& options,
@@ -306,6 +344,9 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
     const bool loaded = ReadIntoEditor(host, info, why);
     if (!loaded) {
         FHost.RemoveDocumentTab(host);
+        // The window follows the tab in front again, which it did not while this one was made.
+        FHost.SetCreatingNewDocument(false);
+        FHost.RefreshActiveTab();
         return false;
     }
     if (!options.sFilePath.isEmpty())
@@ -463,6 +504,11 @@ bool OpeningController::ReadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
         Trace("load ended");
         std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
                      static_cast<double>(FTraceProgressNs) / 1e6);
+        std::fprintf(
+            stderr,
+            "zelvo: the window took no events for %.1f ms at most between reports, %.1f ms after the last\n",
+            static_cast<double>(FTraceLongestBusyNs) / 1e6,
+            static_cast<double>(FTraceBusy.nsecsElapsed()) / 1e6);
         FHost.TraceNextTextPaint();
     }
     memo->SetHasLoaded(true);
@@ -483,7 +529,15 @@ bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
     FLoadTotal = 0;
     FSinceRepaint.invalidate();
     FLoadingName = info.fileName();
+    FCancelAsked = false;
+    // The background thread rests until the document is set up: it would go over rows the
+    // load is still placing, and the load's end would wait for its pass to finish.
+    host->Memo()->SuspendThread(true);
     host->BeginLoad();
+    // Commands of the window find no document in front while this one is filled (as for
+    // its tab), rather than acting on the one that was in front before it.
+    FHost.SetActiveMemo(nullptr);
+    qApp->installEventFilter(this);
     struct LoadScope {
         OpeningController& opening;
         QtMemoHost& host;
@@ -491,13 +545,16 @@ bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
         TProgressEvent kept;
         ~LoadScope()
         {
+            qApp->removeEventFilter(&opening);
+            opening.FCancelAsked = false;
             lines.Events().FOnProgress = std::move(kept);
             opening.FLoadProgress->hide();
+            opening.FCancelLoad->hide();
             opening.FHost.Window().statusBar()->clearMessage();
             if (opening.FLoadTotal > 0) {
-                // Clicks and keys given while the window showed no text were held back by
-                // the load's repaints: they are let through now, while the editor still
-                // refuses them, rather than replayed into a text their giver never saw.
+                // Clicks and keys still pending from the load are let through now, while the
+                // editor still refuses them, rather than replayed into a text their giver
+                // never saw.
                 QCoreApplication::processEvents();
             }
             host.EndLoad();
@@ -507,19 +564,29 @@ bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
             std::exchange(lines->Events().FOnProgress, [this](std::int64_t done, std::int64_t total) {
                 if (!TraceLoad()) {
                     ShowLoadProgress(done, total);
-                    return;
+                } else {
+                    if (FTraceBusy.isValid())
+                        FTraceLongestBusyNs = std::max(FTraceLongestBusyNs, FTraceBusy.nsecsElapsed());
+                    QElapsedTimer spent;
+                    spent.start();
+                    ShowLoadProgress(done, total);
+                    FTraceProgressNs += spent.nsecsElapsed();
+                    ++FTraceProgressReports;
+                    FTraceBusy.start();
                 }
-                QElapsedTimer spent;
-                spent.start();
-                ShowLoadProgress(done, total);
-                FTraceProgressNs += spent.nsecsElapsed();
-                ++FTraceProgressReports;
+                // The loader stops at an exception from its report, and leaves no rows.
+                if (FCancelAsked && done >= 0)
+                    throw LoadCancelled();
             })};
     FTraceProgressNs = 0;
     FTraceProgressReports = 0;
+    FTraceLongestBusyNs = 0;
+    FTraceBusy.start();
     try {
         lines->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
         return true;
+    } catch (const LoadCancelled&) {
+        why.clear(); // asked for: nothing to report
     } catch (const std::system_error& e) {
         why = QString::fromStdString(e.code().message());
     } catch (const std::exception& e) {

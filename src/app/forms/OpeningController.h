@@ -16,6 +16,7 @@
 #include <string>
 
 class QFileInfo;
+class QAbstractButton;
 class QProgressBar;
 class TElWideStrings;
 class TQXMemo;
@@ -32,12 +33,17 @@ public:
     explicit OpeningController(OpeningWindowHost& host);
     ~OpeningController() override;
 
-    // The status bar's bar of a load's progress, shown while a large file loads.
+    // The status bar's bar of a load's progress, shown while a large file loads, with the
+    // button that cancels the load.
     void CreateLoadProgress();
     QProgressBar* LoadProgressBar() const { return FLoadProgress; }
-    // How often a load lets the window repaint, in milliseconds: a repaint costs the load
-    // time, so not at every report of the loader.
+    QAbstractButton* CancelLoadButton() const { return FCancelLoad; }
+    // How often a load moves the bar, in milliseconds: a repaint costs the load time, so not
+    // at every report of the loader. The window takes its events at every report.
     void SetLoadRepaintInterval(int ms) { FLoadRepaintInterval = ms; }
+    // Stops the load under way (the Cancel button, Escape): its tab closes and the file is
+    // left as it is.
+    void CancelLoad();
 
     // Every file enters the window here. An open file's tab is activated (True). Otherwise
     // the file is sniffed, a tab with a new editor made, the editor's options applied and the
@@ -48,11 +54,12 @@ public:
                   const TOpenFileOptions& options = {}, QString* error = nullptr);
     // Opens a file in a tab without asking: False with a message naming the file when it does
     // not exist or cannot be read. A large file's progress shows in the status bar, and the
-    // window keeps painting, while it loads.
+    // window keeps taking events, while it loads.
     bool LoadFile(const QString& path, QString* error = nullptr);
     bool Loading() const { return FLoading; }
-    // A close asked for during a load closes the window when the load ends: the load cannot
-    // stop half way, and the window is what it loads into.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close asked for during a load closes the window when the load ends, done or
+    // cancelled: the window is what it loads into.
     void CloseAfterLoad() { FCloseAfterLoad = true; }
     // The tab holding the file, by the file system's own comparison of canonical paths.
     bool IsFileOpen(const QString& FileName, int& nPage) const;
@@ -97,7 +104,9 @@ private:
     std::unique_ptr<OpenDialog> FOpenDialog;
     TOpenAs FOpenAs = oaNone;
     int FNewCount = 0;
-    QProgressBar* FLoadProgress = nullptr; // a child of the window's status bar
+    QProgressBar* FLoadProgress = nullptr;  // a child of the window's status bar
+    QAbstractButton* FCancelLoad = nullptr; // beside it
+    bool FCancelAsked = false;
     bool FLoading = false;
     bool FCloseAfterLoad = false;
     // The whole of the file being loaded, as its loader's first report gives it.
@@ -107,6 +116,10 @@ private:
     int FLoadRepaintInterval = 50;
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
+    // The longest the window went without taking its events during the load, and since
+    // when it has not.
+    qint64 FTraceLongestBusyNs = 0;
+    QElapsedTimer FTraceBusy;
 };
 
 // ZELVO_TRACE_LOAD set: when the window first paints, when a load starts and ends and when

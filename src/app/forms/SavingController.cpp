@@ -517,8 +517,16 @@ bool SavingController::QuerySaveAll()
 
 bool SavingController::CloseDocument(TQXMemo* memo)
 {
-    if (!memo)
+    if (!memo) {
+        // The tab in front still loading (no document is active meanwhile): File > Close
+        // stops its load, which closes it.
+        if (const QtMemoHost* front = FHost.HostOfPage(FHost.Tabs().currentIndex());
+            front && front->Loading()) {
+            FHost.CancelLoad();
+            return false;
+        }
         memo = FHost.ActiveMemo();
+    }
     const int page = PageOf(memo);
     if (page < 0 || !QuerySaveDocument(memo))
         return false;
@@ -553,6 +561,11 @@ bool SavingController::CloseAllDocuments()
             auto* host = FHost.HostOfPage(i);
             if (!host)
                 continue;
+            if (host->Loading()) {
+                // Its load is under way further down the stack: stopped, it closes the tab.
+                FHost.CancelLoad();
+                continue;
+            }
             FHost.AddRecentFile(host->Memo()->FilePath());
             host->Memo()->StopTimersAndThreads(false);
             if (host->Memo()->CaptureClipboard())

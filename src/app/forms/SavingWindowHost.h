@@ -25,6 +25,8 @@ public:
     virtual TQXMemo* MemoOfPage(int page) const = 0;
     virtual QtMemoHost* HostOfPage(int page) const = 0;
     virtual void RemoveDocumentTab(QtMemoHost* host) = 0;
+    // A document still loading closes by stopping its load.
+    virtual void CancelLoad() = 0;
     // Every tab went: no editor is active any more.
     virtual void ForgetActiveMemo() = 0;
     // The window's refresh for the active tab.

@@ -158,7 +158,9 @@ void TabBarController::CloseMarkedTab()
     const QPointer<QWidget> tab = std::exchange(FTab, nullptr);
     if (!std::exchange(FClosingTab, false) || !tab)
         return;
-    if (QtMemoHost* host = DocumentPage::HostOf(tab.data()); host && !host->Loading())
+    if (QtMemoHost* host = DocumentPage::HostOf(tab.data()); host && host->Loading())
+        FHost.CancelLoad(); // the load closes its tab as it stops
+    else if (host)
         FHost.CloseDocument(host->Memo());
     // Kept (the question was cancelled or the save failed): the tab the user meant comes to the front.
     if (tab && FHost.Tabs().indexOf(tab) >= 0 && FHost.Tabs().currentWidget() != tab)

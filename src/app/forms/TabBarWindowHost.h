@@ -41,6 +41,8 @@ public:
     virtual void PageControl1Change() = 0;
     virtual void FocusActiveMemo() = 0;
     virtual bool CloseDocument(TQXMemo* memo) = 0;
+    // A document still loading closes by stopping its load.
+    virtual void CancelLoad() = 0;
     virtual void DropFiles(const QStringList& files) = 0;
     // No tab paints while a new document is made; no hint shows while the program ends.
     virtual bool IsCreatingNewDocument() const = 0;
