@@ -405,9 +405,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         newX = x0 + static_cast<int>(segment.size());
         inserted = std::move(segment);
     } else {
-        // One pass over the text: the lines after the first go into one text lent to the
-        // buffer, which the rows of all but the last borrow: no heap block for each of
-        // millions of rows.
+        // One pass over the text: the lines after the first go into one text, lent to the
+        // buffer when they are many, which the rows of all but the last borrow: no heap block
+        // for each of millions of rows.
         BreakSplitter parts(AText);
         std::u16string_view part;
         parts.Next(part);
@@ -452,7 +452,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         }
         if (n >= 2) {
             FLines->PrepareLines(y0 + 1, n);
-            FLines->LendText(lent);
+            // Rows copy what is not lent.
+            if (n >= TQXMemoStrings::kLendLinesFrom)
+                FLines->LendText(lent);
             FLines->SetRowsCut(y0 + 1, *lent, ends);
             // The longest row alone can widen the text.
             std::size_t from = 0, longest = 0;

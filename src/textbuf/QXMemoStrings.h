@@ -412,6 +412,10 @@ public:
     // emptied, or until a later lending finds no row reading it any more (a text lent again
     // is kept once).
     void LendText(std::shared_ptr<const std::u16string> Text);
+    // The number of lines from which a text is worth lending rather than copying row by row:
+    // each lending looks for every text lent before among the rows, and a few lines are copied
+    // quicker than a large document's rows are looked through.
+    static constexpr int kLendLinesFrom = 1024;
     // While on, SetAt puts a row's chars in the text blocks, as a load does, rather than in
     // a heap block of the row's own: a whole-document rewrite of millions of rows then
     // touches few fresh pages. The chars stay there until the document is emptied, also

@@ -364,9 +364,9 @@ void TSplitLinesUndo::PerformUndo()
     LineRewrite rewrite(FMasterMemo);
     // A line broken several times has its breaks on lines that follow each other: they
     // join back as one run. The lines are numbered as they stand now.
-    // The joined lines are made one after the other in one text lent to the editor, which
-    // their rows borrow: no heap block for each line, which a redo would free again line by
-    // line.
+    // The joined lines are made one after the other in one text, lent to the editor when they
+    // are many, which their rows borrow: no heap block for each line, which a redo would free
+    // again line by line.
     auto joinedText = std::make_shared<std::u16string>();
     std::vector<zelvo::LineRun> runs;
     std::vector<std::size_t> starts;
@@ -392,9 +392,16 @@ void TSplitLinesUndo::PerformUndo()
     }
     starts.push_back(joinedText->size());
     const std::u16string_view all = *joinedText;
-    for (size_t i = 0; i < runs.size(); ++i)
-        runs[i].Pieces.push_back(all.substr(starts[i], starts[i + 1] - starts[i]));
-    Lines().LendText(joinedText);
+    const bool lend = runs.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::u16string_view joined = all.substr(starts[i], starts[i + 1] - starts[i]);
+        if (lend)
+            runs[i].Pieces.push_back(joined);
+        else
+            runs[i].Texts.emplace_back(joined);
+    }
+    if (lend)
+        Lines().LendText(joinedText);
     Lines().ReplaceLineRuns(runs);
 }
 

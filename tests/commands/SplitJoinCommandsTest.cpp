@@ -328,20 +328,26 @@ TEST_F(SplitJoinCommands, LinesAJoinsUndoPutBackOutliveItsRecord)
     EXPECT_EQ(Text(), before);
 }
 
-// The lines a hard wrap's undo joins back borrow one text the editor keeps: each is read whole
-// after the record goes, and the redo cuts them again without freeing a block for each.
-TEST_F(SplitJoinCommands, LinesAHardWrapsUndoJoinsBackBorrowOneTextThatOutlivesTheRecord)
+// The lines a hard wrap's undo joins back, when they are many, borrow one text the editor
+// keeps: each is read whole after the record goes, and the redo cuts them again without
+// freeing a block for each.
+TEST_F(SplitJoinCommands, ManyLinesAHardWrapsUndoJoinsBackBorrowOneTextThatOutlivesTheRecord)
 {
-    Load(u"|one two three four five six\nshort\nseven eight nine ten eleven");
+    std::u16string text = u"|";
+    for (int n = 0; n < TQXMemoStrings::kLendLinesFrom + 10; ++n)
+        text += u"one two three four five six\n";
+    text += u"short";
+    Load(text);
     const std::string before = Text();
     memo->SplitLinesAtColumn(true, 10, false);
     const std::string wrapped = Text();
     ASSERT_NE(wrapped, before);
     ExpectCycles(before, wrapped);
     EXPECT_TRUE(memo->Lines()->SharesChars(0));
-    EXPECT_TRUE(memo->Lines()->SharesChars(2));
-    TypeOverTheDroppedRecord(5, 1);
-    EXPECT_EQ(Text(), "one two three four five six\nshortX\nseven eight nine ten eleven");
+    EXPECT_TRUE(memo->Lines()->SharesChars(TQXMemoStrings::kLendLinesFrom));
+    const int last = memo->Lines()->Count() - 1;
+    TypeOverTheDroppedRecord(5, last);
+    EXPECT_EQ(Text(), before + "X");
     memo->Undo();
     EXPECT_EQ(Text(), before);
 }

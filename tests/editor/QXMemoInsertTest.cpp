@@ -257,6 +257,26 @@ TEST_F(EditTest, LinesPutInAtOnceExpandTheirTabsWhereTabsAreNotKeptAndAreMarkedC
     memo->Undo();
     memo->Undo();
     EXPECT_EQ(Narrow(u"ab\ncd"), Narrow(Text()));
+
+    // So many lines that their rows borrow the text they were cut from.
+    std::u16string many, expanded;
+    for (int n = 0; n < TQXMemoStrings::kLendLinesFrom + 10; ++n) {
+        many += u"\tline\r\n";
+        expanded += u"    line\n";
+    }
+    many += u"end";
+    expanded += u"end";
+    memo->SelectAll(false);
+    memo->InsertText(many);
+    EXPECT_EQ(Narrow(expanded), Narrow(Text()));
+    EXPECT_TRUE(memo->Lines()->SharesChars(2));
+    memo->SetTextCursor(0, 2, true);
+    memo->InsertText(u"x");
+    EXPECT_EQ(Narrow(u"x    line"), Narrow(memo->Lines()->Get(2)));
+    EXPECT_EQ(Narrow(u"    line"), Narrow(memo->Lines()->Get(3)));
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"ab\ncd"), Narrow(Text()));
 }
 
 // Under word wrap the new lines are laid out and checked for links running over their rows:
