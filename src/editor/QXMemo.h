@@ -1462,6 +1462,8 @@ public:
     void OverwriteWithString(const std::u16string& AString);
     // Records an edit of one row: modified state, spelling and the change marks.
     virtual void ChangeLineHistory(int line);
+    // ChangeLineHistory for each of the rows first .. last, in one pass over them.
+    void ChangeLinesHistory(int first, int last);
     // Moves a row's fold data, marks and bookmark to another row (a split inside the
     // leading blanks moves them down with the text).
     void MoveLineAttributes(int from, int to);

@@ -87,9 +87,11 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     if (FAllowNodes && FRegionNodes) {
         if (ex > 0)
             OpenClosedFold(ey);
+        // Read, not taken for writing: a row that shares its attribute would get one of its
+        // own, a heap block for each of a million rows about to go.
         for (int y = sy; y <= ey; ++y) {
-            TAttribute* a = FLines->GetLineAttribute(y);
-            if (a->NodeHead() || a->SelNodeHead() || a->Rgn_Begin() || a->Hidden())
+            const TAttribute& a = FLines->ReadLineAttribute(y);
+            if (a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin() || a.Hidden())
                 OpenNearestNode(y, true);
             FLines->SetHiddenLine(y, false);
         }
@@ -99,7 +101,7 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     int bookmark = -1;
     bool linemark = false;
     for (int y = sy; y <= ey; ++y) {
-        TAttribute* a = FLines->GetLineAttribute(y);
+        const TAttribute* a = &FLines->ReadLineAttribute(y);
         if (a->Bookmark >= 0 || a->Linemark()) {
             bookmark = a->Bookmark;
             linemark = a->Linemark();

@@ -9,7 +9,9 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,22 +21,33 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\u00A0';
 }
 
-// Splits at CR LF, CR or LF (every kind a break).
-std::vector<std::u16string> SplitAtBreaks(const std::u16string& text)
-{
-    std::vector<std::u16string> parts;
-    int from = 1;
-    for (;;) {
-        int len = 0;
-        const int at = TQXUniUtils::WPosLFCR(text, from, len);
-        if (at == 0) {
-            parts.push_back(text.substr(static_cast<size_t>(from - 1)));
-            return parts;
+// The lines of a text, split at CR LF, CR or LF (every kind a break), handed out one by one
+// as views of it: a text of millions of lines is not copied line by line into a list.
+class BreakSplitter {
+public:
+    explicit BreakSplitter(std::u16string_view Text) : text_(Text) {}
+    // The next line; false after the last (a text ending in a break ends in an empty line).
+    bool Next(std::u16string_view& Line)
+    {
+        if (done_)
+            return false;
+        std::size_t at = from_;
+        while (at < text_.size() && (text_[at] > u'\r' || (text_[at] != u'\r' && text_[at] != u'\n')))
+            ++at;
+        Line = text_.substr(from_, at - from_);
+        if (at == text_.size()) {
+            done_ = true;
+        } else {
+            from_ = at + (text_[at] == u'\r' && at + 1 < text_.size() && text_[at + 1] == u'\n' ? 2 : 1);
         }
-        parts.push_back(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(at - from)));
-        from = at + len;
+        return true;
     }
-}
+
+private:
+    std::u16string_view text_;
+    std::size_t from_ = 0;
+    bool done_ = false;
+};
 
 // Clears a row's fold data: node, region and selection-fold flags and levels.
 void ClearFoldData(TAttribute& a)
@@ -110,13 +123,16 @@ int TQXCustomMemo::LeadingBlankColumns(int row) const
 
 void TQXCustomMemo::ChangeLineHistory(int line)
 {
-    if (line < 0 || line >= FLines->Count())
+    ChangeLinesHistory(line, line);
+}
+
+void TQXCustomMemo::ChangeLinesHistory(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, FLines->Count() - 1);
+    if (first > last)
         return;
     SetModified(true);
-    int target = line;
-    if (FWordWrap)
-        while (target > 0 && FLines->GetWrapped(target))
-            --target;
     const bool undoing = FChangeHistoryUndo;
     const bool replaying = FChangeHistoryUndo || FChangeHistoryRedo;
     auto history = [undoing, replaying](TAttribute& a) {
@@ -146,15 +162,32 @@ void TQXCustomMemo::ChangeLineHistory(int line)
     // gives none of them a heap block of its own.
     // Each edit depends only on the attribute and the three switches, which name its kind.
     const unsigned kind = 1 + (undoing ? 1 : 0) + (replaying ? 2 : 0);
-    FLines->EditLineAttributeOfKind(line, kind + (target == line ? 4 : 0), [&](TAttribute& a) {
+    auto own = [&](TAttribute& a) {
         a.SpellList.clear();
         a.SetSpellCheck(true);
-        if (target == line)
-            history(a);
-    });
-    if (target != line)
-        FLines->EditLineAttributeOfKind(target, kind + 8, history);
-    DrawAnnotationLine(target);
+        history(a);
+    };
+    // Without word wrap every row is its line's first: the rows are marked in one pass.
+    if (!FWordWrap) {
+        FLines->EditLineAttributesOfKind(first, last, kind + 4, own);
+        DrawAnnotationLine(first);
+    } else {
+        for (int line = first; line <= last; ++line) {
+            int target = line;
+            while (target > 0 && FLines->GetWrapped(target))
+                --target;
+            if (target == line) {
+                FLines->EditLineAttributeOfKind(line, kind + 4, own);
+            } else {
+                FLines->EditLineAttributeOfKind(line, kind, [](TAttribute& a) {
+                    a.SpellList.clear();
+                    a.SetSpellCheck(true);
+                });
+                FLines->EditLineAttributeOfKind(target, kind + 8, history);
+            }
+            DrawAnnotationLine(target);
+        }
+    }
     SetUpdateSpelling(true);
 }
 
@@ -372,9 +405,27 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         newX = x0 + static_cast<int>(segment.size());
         inserted = std::move(segment);
     } else {
-        const std::vector<std::u16string> parts = SplitAtBreaks(AText);
-        const int n = static_cast<int>(parts.size()) - 1; // lines after the first break
-        std::u16string first = expand(parts.front());
+        // One pass over the text: the lines after the first go into one text, lent to the
+        // buffer when they are many, which the rows of all but the last borrow: no heap block
+        // for each of millions of rows.
+        BreakSplitter parts(AText);
+        std::u16string_view part;
+        parts.Next(part);
+        std::u16string first = expand(std::u16string(part));
+        auto lent = std::make_shared<std::u16string>();
+        lent->reserve(AText.size());
+        std::vector<std::size_t> ends;
+        while (parts.Next(part)) {
+            if (!FPreserveTab && part.find(u'\t') != std::u16string_view::npos)
+                *lent += expand(std::u16string(part));
+            else
+                *lent += part;
+            ends.push_back(lent->size());
+        }
+        const int n = static_cast<int>(ends.size()); // lines after the first break
+        const std::size_t middleEnd = n >= 2 ? ends[static_cast<size_t>(n - 2)] : 0;
+        const std::u16string lastPart = lent->substr(middleEnd);
+        ends.pop_back();
         fill(first);
         const std::u16string row = FLines->Get(y0);
         const std::u16string tail = row.substr(static_cast<size_t>(x0));
@@ -394,22 +445,42 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             a->SetLinemark(false);
         }
         ChangeLineHistory(y0);
-        inserted = first;
+        // The paste record keeps the text as it went in; a replacement's keeps what it replaced.
+        if (!replacement) {
+            inserted.reserve(AText.size() + 2);
+            inserted = first;
+        }
         if (n >= 2) {
             FLines->PrepareLines(y0 + 1, n);
+            // Rows copy what is not lent.
+            if (n >= TQXMemoStrings::kLendLinesFrom)
+                FLines->LendText(lent);
+            FLines->SetRowsCut(y0 + 1, *lent, ends);
+            // The longest row alone can widen the text.
+            std::size_t from = 0, longest = 0;
+            int longestRow = y0 + 1;
             for (int i = 1; i < n; ++i) {
-                const std::u16string middle = expand(parts[static_cast<size_t>(i)]);
-                FLines->SetAt(y0 + i, middle);
-                CheckMaxLength(y0 + i);
-                ChangeLineHistory(y0 + i);
-                inserted += u"\r\n" + middle;
+                const std::size_t end = ends[static_cast<size_t>(i - 1)];
+                if (end - from > longest) {
+                    longest = end - from;
+                    longestRow = y0 + i;
+                }
+                if (!replacement) {
+                    inserted += u"\r\n";
+                    inserted.append(*lent, from, end - from);
+                }
+                from = end;
             }
+            CheckMaxLength(longestRow);
+            ChangeLinesHistory(y0 + 1, y0 + n - 1);
         }
         const int tailRow = y0 + n;
-        const std::u16string lastPart = expand(parts.back());
         FLines->InsertAt(tailRow, lastPart, 1);
         ChangeLineHistory(tailRow);
-        inserted += u"\r\n" + lastPart;
+        if (!replacement) {
+            inserted += u"\r\n";
+            inserted += lastPart;
+        }
         newX = static_cast<int>(lastPart.size());
         newY = tailRow;
     }

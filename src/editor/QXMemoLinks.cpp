@@ -29,8 +29,7 @@ void TQXCustomMemo::UrlCheck(int LineNo, TAttribute& la)
 {
     if (!FAllowURLClick || LineNo < 0 || LineNo >= FLines->Count())
         return;
-    const bool nextContinues =
-        LineNo + 1 < FLines->Count() && FLines->GetLineAttribute(LineNo + 1)->Wrapped();
+    const bool nextContinues = LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
     const std::u16string_view s = FLines->View(LineNo);
     if (nextContinues && !la.URL()) {
         // A link runs on only when nothing ends it before the row's end: a delimiter in the
@@ -60,11 +59,18 @@ void TQXCustomMemo::UrlCheckRows(int from, int to)
 {
     to = std::min(to, FLines->Count() - 1);
     // The flags of a re-wrapped line come from its rows alone: old ones are dropped first.
-    for (int row = std::max(from, 0); row <= to; ++row)
-        if (row > from || !FLines->GetLineAttribute(row)->Wrapped())
+    // Rows are read first and written only where a flag changes: a row that shares its
+    // attribute would otherwise get one of its own, a heap block for each of millions of rows.
+    for (int row = std::max(from, 0); row <= to; ++row) {
+        const TAttribute& a = FLines->ReadLineAttribute(row);
+        if (a.URL() && (row > from || !a.Wrapped()))
             FLines->GetLineAttribute(row)->SetURL(false);
+    }
+    // A row whose next row does not continue it and that no link runs into has nothing to check.
     for (int row = std::max(from, 0); row <= to; ++row)
-        UrlCheck(row, *FLines->GetLineAttribute(row));
+        if (FLines->ReadLineAttribute(row).URL() ||
+            (row + 1 < FLines->Count() && FLines->GetWrapped(row + 1)))
+            UrlCheck(row, *FLines->GetLineAttribute(row));
 }
 
 std::u16string TQXCustomMemo::GetURLStringAt(int cx, int cy) const

@@ -266,6 +266,14 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         texts += static_cast<std::ptrdiff_t>(run.Size());
     ReplayProgress progress(this, texts);
     TQXMemo& commands = Commands(); // asked once: a million lines go through it
+    // Lines put in one row each, one after the other, are marked changed together, in one
+    // pass under one hold of the lock; a line that takes several rows is marked on its first.
+    int markFrom = 0, markTo = -1;
+    auto mark = [&] {
+        if (markTo >= markFrom)
+            memo_.ChangeLinesHistory(markFrom, markTo);
+        markTo = markFrom - 1;
+    };
     int shift = 0;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
@@ -280,13 +288,20 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
                                     : commands.PutLogicalLineAt(row, run.Texts[k]);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
-            memo_.ChangeLineHistory(row);
+            if (row != markTo + 1 || memo_.WordWrap())
+                mark();
+            if (markTo < markFrom)
+                markFrom = row;
+            markTo = row;
+            if (next != row + 1)
+                mark();
             row = next;
         }
         // Rows put in before this run, and rows a wrapped text took beyond its own.
         shift += (row - start) - static_cast<int>(run.Size()) +
                  (static_cast<int>(run.Size()) - (spans[i].keepsHead ? 1 : 0));
     }
+    mark();
     // A text never runs out of rows: the last line taken leaves an empty one.
     if (rows.Count() == 0)
         rows.InsertSilent(0, u"");

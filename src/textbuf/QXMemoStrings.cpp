@@ -141,6 +141,20 @@ void TQXMemoStrings::EditLineAttributeWith(int Index, void (*Edit)(void* Context
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
         return;
+    EditLineAttributeLocked(Index, Edit, Context, Kind);
+}
+
+void TQXMemoStrings::EditLineAttributesWith(int First, int Last, void (*Edit)(void* Context, TAttribute& A),
+                                            void* Context, unsigned Kind)
+{
+    std::lock_guard lock(FLock);
+    for (int i = std::max(First, 0); i <= Last && i < FCount; ++i)
+        EditLineAttributeLocked(i, Edit, Context, Kind);
+}
+
+void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Context, TAttribute& A),
+                                             void* Context, unsigned Kind)
+{
     if (HasOwnAttribute(Index)) {
         Edit(Context, *static_cast<TAttribute*>(ObjectAt(Index)));
         return;
@@ -804,6 +818,30 @@ void TQXMemoStrings::WriteRow(int line, std::u16string_view S, bool bShared)
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return;
+    WriteRowLocked(line, S, bShared);
+    RowTextChanged(line);
+}
+
+void TQXMemoStrings::SetRowsCut(int First, std::u16string_view Text, const std::vector<std::size_t>& Ends)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + static_cast<int>(Ends.size()) - 1;
+    if (Ends.empty() || !ValidIndex(First) || !ValidIndex(last))
+        return;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < Ends.size(); ++k) {
+        WriteRowLocked(First + static_cast<int>(k), Text.substr(from, Ends[k] - from), true);
+        from = Ends[k];
+    }
+    {
+        ExactChange exact(*this);
+        ItemsChangedFrom(First);
+    }
+    RowsChanged(First, last, RowChange::Text);
+}
+
+void TQXMemoStrings::WriteRowLocked(int line, std::u16string_view S, bool bShared)
+{
     const bool borrows = !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed;
     if (borrows && bShared && FTextBlocks.Holds(S.data(), S.size())) {
         FList[line].FString.Borrow(S.data(), S.size());
@@ -814,7 +852,6 @@ void TQXMemoStrings::WriteRow(int line, std::u16string_view S, bool bShared)
     } else {
         FList[line].FString.Assign(S);
     }
-    RowTextChanged(line);
 }
 
 void TQXMemoStrings::LendText(std::shared_ptr<const std::u16string> Text)

@@ -409,6 +409,10 @@ public:
     // it borrows them where they are, with no copy and no fresh memory. Chars anywhere else
     // are copied as SetAt copies them.
     void SetAtShared(int line, std::u16string_view S);
+    // Rows First, First + 1, ... take the pieces Ends cuts Text into (piece k runs from
+    // Ends[k - 1], or 0, up to Ends[k]) as SetAtShared gives them, under one hold of the lock
+    // and told as one change: the rows of a text of millions of lines put in one pass.
+    void SetRowsCut(int First, std::u16string_view Text, const std::vector<std::size_t>& Ends);
     // The row's chars lie in the list's text blocks (it borrows them), where they stay
     // unchanged until the document is emptied, whatever becomes of the row.
     bool SharesChars(int line) const;
@@ -416,6 +420,10 @@ public:
     // emptied, or until a later lending finds no row reading it any more (a text lent again
     // is kept once).
     void LendText(std::shared_ptr<const std::u16string> Text);
+    // The number of lines from which a text is worth lending rather than copying row by row:
+    // each lending looks for every text lent before among the rows, and a few lines are copied
+    // quicker than a large document's rows are looked through.
+    static constexpr int kLendLinesFrom = 1024;
     // While on, SetAt puts a row's chars in the text blocks, as a load does, rather than in
     // a heap block of the row's own: a whole-document rewrite of millions of rows then
     // touches few fresh pages. The chars stay there until the document is emptied, also
@@ -469,6 +477,15 @@ public:
     {
         EditLineAttributeWith(
             Index,
+            [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
+            &edit, Kind);
+    }
+    // EditLineAttributeOfKind for rows First .. Last, under one hold of the lock: a command that
+    // changes a million rows does not take it a million times.
+    template <class Edit> void EditLineAttributesOfKind(int First, int Last, unsigned Kind, Edit&& edit)
+    {
+        EditLineAttributesWith(
+            First, Last,
             [](void* Context, TAttribute& A) { (*static_cast<std::remove_reference_t<Edit>*>(Context))(A); },
             &edit, Kind);
     }
@@ -975,6 +992,13 @@ private:
     // EditLineAttributeOfKind, 0 for an edit that may depend on more.
     void EditLineAttributeWith(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context,
                                unsigned Kind);
+    void EditLineAttributesWith(int First, int Last, void (*Edit)(void* Context, TAttribute& A),
+                                void* Context, unsigned Kind);
+    // EditLineAttributeWith's work on one row, FLock held.
+    void EditLineAttributeLocked(int Index, void (*Edit)(void* Context, TAttribute& A), void* Context,
+                                 unsigned Kind);
+    // WriteRow's work on one row, FLock held, without telling the change.
+    void WriteRowLocked(int line, std::u16string_view S, bool bShared);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf).
     void PlaceShared(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;

@@ -364,24 +364,44 @@ void TSplitLinesUndo::PerformUndo()
     LineRewrite rewrite(FMasterMemo);
     // A line broken several times has its breaks on lines that follow each other: they
     // join back as one run. The lines are numbered as they stand now.
+    // The joined lines are made one after the other in one text, lent to the editor when they
+    // are many, which their rows borrow: no heap block for each line, which a redo would free
+    // again line by line.
+    auto joinedText = std::make_shared<std::u16string>();
     std::vector<zelvo::LineRun> runs;
+    std::vector<std::size_t> starts;
     for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
         const int line = numbers[k];
         if (!rewrite.Exists(line) || !rewrite.Exists(line + 1))
             continue;
         const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
-        if (!chained)
-            runs.push_back({line, 1, {rewrite.Text(line)}, {}});
-        std::u16string& joined = runs.back().Texts.front();
+        if (!chained) {
+            runs.push_back({line, 1, {}, {}});
+            starts.push_back(joinedText->size());
+            *joinedText += rewrite.Text(line);
+        }
         std::u16string second = rewrite.Text(line + 1);
         if (FHardWrapIndent) {
+            const std::u16string_view joined = std::u16string_view(*joinedText).substr(starts.back());
             const std::u16string_view indent = TQXMemoStrings::LeadingBlanksOf(joined);
             if (std::u16string_view(second).substr(0, indent.size()) == indent)
                 second.erase(0, indent.size());
         }
-        joined += second;
+        *joinedText += second;
         ++runs.back().Count;
     }
+    starts.push_back(joinedText->size());
+    const std::u16string_view all = *joinedText;
+    const bool lend = runs.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::u16string_view joined = all.substr(starts[i], starts[i + 1] - starts[i]);
+        if (lend)
+            runs[i].Pieces.push_back(joined);
+        else
+            runs[i].Texts.emplace_back(joined);
+    }
+    if (lend)
+        Lines().LendText(joinedText);
     Lines().ReplaceLineRuns(runs);
 }
 

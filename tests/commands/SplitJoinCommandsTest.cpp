@@ -50,6 +50,30 @@ protected:
         memo->Redo();
         EXPECT_EQ(Text(), after) << "redo";
     }
+
+    // Three undo and redo cycles between the texts, ending undone.
+    void ExpectCycles(const std::string& before, const std::string& after)
+    {
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            memo->Undo();
+            EXPECT_EQ(Text(), before) << cycle;
+            memo->Redo();
+            EXPECT_EQ(Text(), after) << cycle;
+        }
+        memo->Undo();
+    }
+
+    // Typing at (x, row) drops the record that stood in the redo part; the heap it freed is
+    // taken again before the text is read.
+    void TypeOverTheDroppedRecord(int x, int row)
+    {
+        memo->SetTextCursor(x, row, true);
+        memo->InsertChar(u'X');
+        ASSERT_EQ(memo->GetInternalUndoList()->Pos(), 0);
+        std::vector<std::u16string> filler;
+        for (int n = 0; n < 4000; ++n)
+            filler.emplace_back(static_cast<size_t>(20 + n % 60), u'#');
+    }
 };
 
 struct SplitCase {
@@ -296,23 +320,34 @@ TEST_F(SplitJoinCommands, LinesAJoinsUndoPutBackOutliveItsRecord)
     memo->UnwrapLines();
     const std::string joined = Text();
     ASSERT_EQ(joined, "alpha one beta two\n\ngamma three delta four");
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        memo->Undo();
-        EXPECT_EQ(Text(), before) << cycle;
-        memo->Redo();
-        EXPECT_EQ(Text(), joined) << cycle;
-    }
-    memo->Undo();
-    // Typing drops the join's record, which stood in the redo part; the heap it freed is
-    // taken again.
-    memo->SetTextCursor(5, 1, true);
-    memo->InsertChar(u'X');
-    ASSERT_EQ(memo->GetInternalUndoList()->Pos(), 0);
+    ExpectCycles(before, joined);
+    TypeOverTheDroppedRecord(5, 1);
     ASSERT_EQ(Records(), records + 1);
-    std::vector<std::u16string> filler;
-    for (int n = 0; n < 4000; ++n)
-        filler.emplace_back(static_cast<size_t>(20 + n % 60), u'#');
     EXPECT_EQ(Text(), "alpha one\nbeta Xtwo\n\ngamma three\ndelta four");
+    memo->Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+// The lines a hard wrap's undo joins back, when they are many, borrow one text the editor
+// keeps: each is read whole after the record goes, and the redo cuts them again without
+// freeing a block for each.
+TEST_F(SplitJoinCommands, ManyLinesAHardWrapsUndoJoinsBackBorrowOneTextThatOutlivesTheRecord)
+{
+    std::u16string text = u"|";
+    for (int n = 0; n < TQXMemoStrings::kLendLinesFrom + 10; ++n)
+        text += u"one two three four five six\n";
+    text += u"short";
+    Load(text);
+    const std::string before = Text();
+    memo->SplitLinesAtColumn(true, 10, false);
+    const std::string wrapped = Text();
+    ASSERT_NE(wrapped, before);
+    ExpectCycles(before, wrapped);
+    EXPECT_TRUE(memo->Lines()->SharesChars(0));
+    EXPECT_TRUE(memo->Lines()->SharesChars(TQXMemoStrings::kLendLinesFrom));
+    const int last = memo->Lines()->Count() - 1;
+    TypeOverTheDroppedRecord(5, last);
+    EXPECT_EQ(Text(), before + "X");
     memo->Undo();
     EXPECT_EQ(Text(), before);
 }

@@ -215,12 +215,97 @@ TEST_F(EditTest, InsertTextSplitsRowsAtEveryBreakKindAndUndoesExactly)
         {"over a selection", u"a[bc|]d", u"X\r\nY", u"aX\nY|d", "TReplaceUndo"},
         {"over rows", u"a[b\nc\nd|]e", u"Z", u"aZ|e", "TReplaceUndo"},
         {"empty text over a selection", u"a[bc|]d", u"", u"a|d", "TReplaceUndo"},
+        // Text of many lines over many rows: the lines between the first and the last go in at
+        // once, cut from one text the rows borrow, each its own row whatever break ended it.
+        {"rows for rows", u"[ab\ncd\nef|]", u"AB\r\nCD\r\nEF", u"AB\nCD\nEF|", "TReplaceUndo"},
+        {"inside the first and last rows", u"a[b\ncd\ne|]f", u"1\r\n2\r\n3\r\n4", u"a1\n2\n3\n4|f",
+         "TReplaceUndo"},
+        {"one row into many", u"[x|]", u"{\r\n\t1,\r\n\t2\r\n}", u"{\n\t1,\n\t2\n}|", "TReplaceUndo"},
+        {"every break kind, empty lines among them", u"[p\nq|]", u"a\rb\n\r\nc\r\n\rd", u"a\nb\n\nc\n\nd|",
+         "TReplaceUndo"},
+        {"ending in a break", u"x[y\nz|]w", u"1\r\n2\r\n", u"x1\n2\n|w", "TReplaceUndo"},
+        {"many rows into fewer", u"[a\nb\nc\nd\ne|]", u"1\r\n2\r\n3", u"1\n2\n3|", "TReplaceUndo"},
+        {"pasted, not over a selection", u"a|b", u"1\r\n2\r\n3\r\n4", u"a1\n2\n3\n4|b", "TPasteUndo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectEdit(
             c.before, [&] { memo->InsertText(c.text); }, c.after, c.record);
     }
+}
+
+TEST_F(EditTest, LinesPutInAtOnceExpandTheirTabsWhereTabsAreNotKeptAndAreMarkedChangedOnce)
+{
+    Load(u"[ab\ncd|]");
+    memo->Options().FPreserveTab = false;
+    memo->SetTabSize(4);
+    memo->InsertText(u"\tA\r\n\tB\r\nC\tD\r\n\tE");
+    EXPECT_EQ(Narrow(u"    A\n    B\nC   D\n    E"), Narrow(Text()));
+    // The rows between the first and the last, which are new rows.
+    for (int row = 1; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const TAttribute& a = memo->Lines()->ReadLineAttribute(row);
+        EXPECT_EQ(a.ChangeHistory, 1);
+        EXPECT_TRUE(a.Changed());
+    }
+    // A row put in this way changes alone: its neighbours keep their text.
+    memo->SetTextCursor(0, 1, true);
+    memo->InsertText(u"x");
+    EXPECT_EQ(Narrow(u"    A\nx    B\nC   D\n    E"), Narrow(Text()));
+    EXPECT_EQ(memo->Lines()->ReadLineAttribute(1).ChangeHistory, 2);
+    EXPECT_EQ(memo->Lines()->ReadLineAttribute(2).ChangeHistory, 1);
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"ab\ncd"), Narrow(Text()));
+
+    // So many lines that their rows borrow the text they were cut from.
+    std::u16string many, expanded;
+    for (int n = 0; n < TQXMemoStrings::kLendLinesFrom + 10; ++n) {
+        many += u"\tline\r\n";
+        expanded += u"    line\n";
+    }
+    many += u"end";
+    expanded += u"end";
+    memo->SelectAll(false);
+    memo->InsertText(many);
+    EXPECT_EQ(Narrow(expanded), Narrow(Text()));
+    EXPECT_TRUE(memo->Lines()->SharesChars(2));
+    memo->SetTextCursor(0, 2, true);
+    memo->InsertText(u"x");
+    EXPECT_EQ(Narrow(u"x    line"), Narrow(memo->Lines()->Get(2)));
+    EXPECT_EQ(Narrow(u"    line"), Narrow(memo->Lines()->Get(3)));
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"ab\ncd"), Narrow(Text()));
+}
+
+// Under word wrap the new lines are laid out and checked for links running over their rows:
+// a row that holds nothing of its own keeps sharing its attribute (a million rows put in must
+// not each get a heap block), and a long line among them is wrapped.
+TEST_F(EditTest, LinesPutInUnderWordWrapAreLaidOutAndKeepSharingTheirAttributes)
+{
+    Load(u"[ab\ncd|]");
+    memo->SetWordWrap(true);
+    const std::u16string longLine =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again and again";
+    std::u16string text;
+    for (int i = 0; i < 20; ++i)
+        text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\r\n";
+    text += longLine + u"\r\nend";
+    memo->SelectAll(false);
+    memo->InsertText(text);
+    const TQXMemoStrings& rows = *memo->Lines();
+    ASSERT_GT(rows.Count(), 23) << "the long line takes several rows";
+    // Only rows the view took as its top row keep one of their own, as its anchor.
+    int own = 0;
+    for (int row = 1; row < 20; ++row)
+        own += rows.HasOwnAttribute(row) ? 1 : 0;
+    EXPECT_LE(own, 2);
+    int rowCount = 0;
+    EXPECT_EQ(Narrow(longLine), Narrow(rows.GetUnwrappedLine(20, rowCount)));
+    EXPECT_GT(rowCount, 1);
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"ab\ncd"), Narrow(Text()));
 }
 
 TEST_F(EditTest, PasteAtColumnTwoLeavesTheCaretAtColumnOneOfTheSecondRow)

@@ -444,7 +444,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 83> kCommands{u"TabsToSpaces",
+        static constexpr std::array<std::u16string_view, 84> kCommands{u"TabsToSpaces",
                                                                        u"SpacesToTabs",
                                                                        u"LeadingSpacesToTabs",
                                                                        u"TrimTrailingSpaces",
@@ -525,6 +525,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                        u"EndCompare",
                                                                        u"DocumentUpperCase",
                                                                        u"DocumentCapitalize",
+                                                                       u"JsonPrettyPrint",
                                                                        u"NextEditPoint",
                                                                        u"PreviousEditPoint"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];

@@ -491,6 +491,8 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command == u"DocumentUpperCase") { // the whole document rewritten in place
         m.SelectAll(false);
         m.acnUpperCase();
+    } else if (command == u"JsonPrettyPrint") { // the selection, or the whole document
+        m.acnJSONPrettyPrint(true);
     } else if (command == u"DocumentCapitalize") {
         m.SelectAll(false);
         m.acnCapitalize();
