@@ -338,6 +338,10 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
         UpdateRegion(sy, false, true);
     }
     FCurY = std::clamp(FCurY, 0, FLines->Count() - 1);
+    // A row of a line longer than the forced width may have grown past it: the line is laid
+    // out again, as any other edit of it is.
+    if (FForceWrap)
+        InvalidateWrap(sy, lastRow, false, false);
 
     if (!FSelectionDrag)
         ClearSelection(false);

@@ -263,6 +263,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         bool binary;
         const char16_t* script;
     } cases[] = {
+        // A column paste into a line longer than the forced wrap width: the row it went into
+        // grew past that width and the line was not laid out again, so its rows no longer
+        // matched its wrap and later edits put the caret past a row's end.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 4, false,
+         u"CutAndAppend CapturePaste CutAndAppend Paste CutAndAppend CutAndAppend CapturePaste CutAndAppend "
+         u"UnwrapLines Paste UnwrapLines Paste"},
         // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
         // record took for the rows of a column block and put back only up to it.
         {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
