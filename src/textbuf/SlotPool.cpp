@@ -1,5 +1,7 @@
 #include "textbuf/SlotPool.h"
 
+#include "platform/AddressSanitizer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -8,17 +10,7 @@
 namespace zelvo {
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFromHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kFromHeap = true;
-#else
-constexpr bool kFromHeap = false;
-#endif
-#else
-constexpr bool kFromHeap = false;
-#endif
+constexpr bool kFromHeap = ZELVO_ADDRESS_SANITIZER != 0;
 } // namespace
 
 // A slab's own record, in its first slot; the slab is aligned to its size, so a block's slab

@@ -3,6 +3,7 @@
 #include "MessageDriver.h"
 
 #include "editor/EditorMessages.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/Utf8.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
@@ -18,14 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELVO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZELVO_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef ZELVO_LEAK_CHECKED
+#if ZELVO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -79,7 +73,7 @@ constexpr std::array<std::u16string_view, 14> kTexts{
 TQXCustomMemoStyles& SessionSyntax()
 {
     static const std::unique_ptr<TQXCustomMemoStyles> set = [] {
-#ifdef ZELVO_LEAK_CHECKED
+#if ZELVO_ADDRESS_SANITIZER
         // The set lives as long as the process. A list keeps each item's block pointer in one
         // word with the item's length, which LeakSanitizer does not take for a pointer: a leak
         // check in the session that made the set reported its items whenever nothing else
