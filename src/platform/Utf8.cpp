@@ -20,37 +20,19 @@ bool IsEscapedByte(uint32_t c)
     return c >= 0xDC80 && c <= 0xDCFF;
 }
 
-} // namespace
-
-std::string Utf16ToUtf8(std::u16string_view text)
+// Walks the text's UTF-8 form, handing each byte to Put: once to count them, once to store.
+template <class Put> void EachUtf8Byte(std::u16string_view text, Put put)
 {
     const char16_t* s = text.data();
     const size_t count = text.size();
-    // The exact size first and plain stores after: appending byte by byte (a capacity check
-    // each) cost more than the conversion itself on long texts.
-    size_t bytes = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t c = s[i];
-        if (c < 0x80 || IsEscapedByte(c))
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(s[i + 1])) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
-    }
-    std::string out(bytes, '\0');
-    char* d = out.data();
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = s[i];
         if (c < 0x80) {
-            *d++ = static_cast<char>(c);
+            put(c);
             continue;
         }
         if (IsEscapedByte(c)) {
-            *d++ = static_cast<char>(c - 0xDC00);
+            put(c - 0xDC00);
             continue;
         }
         if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(s[i + 1]))
@@ -58,19 +40,32 @@ std::string Utf16ToUtf8(std::u16string_view text)
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
         if (c < 0x800) {
-            *d++ = static_cast<char>(0xC0 | (c >> 6));
-            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            *d++ = static_cast<char>(0xE0 | (c >> 12));
-            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         } else {
-            *d++ = static_cast<char>(0xF0 | (c >> 18));
-            *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         }
     }
+}
+
+} // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    // The exact size first and plain stores after: appending byte by byte (a capacity check
+    // each) cost more than the conversion itself on long texts.
+    size_t bytes = 0;
+    EachUtf8Byte(text, [&bytes](uint32_t) { ++bytes; });
+    std::string out(bytes, '\0');
+    char* d = out.data();
+    EachUtf8Byte(text, [&d](uint32_t b) { *d++ = static_cast<char>(b); });
     return out;
 }
 
