@@ -583,7 +583,18 @@ void MemoUndoView::EndLineRewrite()
 
 int MemoUndoView::LogicalLineCount()
 {
-    return memo_.FLines->Count() == 0 ? 0 : memo_.GetRealLine(memo_.FLines->Count() - 1) + 1;
+    const TQXMemoStrings& rows = *memo_.FLines;
+    if (rows.Count() == 0)
+        return 0;
+    // The hex view numbers every row as a line, but a record replays the lines it was made
+    // for, which wrapped rows continue there as in the text (FirstRowOf walks them so): counted
+    // as rows, lines brought back where one empty line stood alone left that line after them.
+    if (!memo_.HexView())
+        return memo_.GetRealLine(rows.Count() - 1) + 1;
+    const std::uint64_t mark = rows.GetChangedRows().Mark;
+    if (hexLines_.Rows != rows.Count() || hexLines_.Mark != mark)
+        hexLines_ = {rows.Count(), mark, memo_.GetUnwrappedLine(rows.Count() - 1, 0, 0) + 1};
+    return hexLines_.Lines;
 }
 
 std::u16string MemoUndoView::LogicalLineText(int Line)

@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -205,6 +206,13 @@ private:
     // A rewrite in progress: painting as it was before it, and its first changed row.
     bool rewriteLetRefresh_ = true;
     int rewriteFirstRow_ = -1;
+    // The line count of wrapped rows in hex view, counted once per state of the rows (their
+    // number and the buffer's change mark): replays ask for it at every line.
+    struct CountedLines {
+        int Rows = -1;
+        std::uint64_t Mark = 0;
+        int Lines = 0;
+    } hexLines_;
 };
 
 } // namespace zelvo

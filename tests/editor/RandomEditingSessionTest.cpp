@@ -269,6 +269,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 4, false,
          u"CutAndAppend CapturePaste CutAndAppend Paste CutAndAppend CutAndAppend CapturePaste CutAndAppend "
          u"UnwrapLines Paste UnwrapLines Paste"},
+        // The only line (wrapped) deleted, then Ctrl+Z in the hex view: the hex view numbers
+        // every row as a line, and the undo counted the line's rows so, leaving the empty line
+        // that stood alone after the line it brought back.
+        {u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef gh ij kl mn op qr st uv wx yz "
+         u"ab cd ef gh ij kl mn op qr st uv wx yz",
+         1, false, uR"(ToggleLinemark DeleteBookmarkedLines HexView("Z"))"},
         // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
         // record took for the rows of a column block and put back only up to it.
         {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
