@@ -604,6 +604,18 @@ std::u16string MemoUndoView::LogicalLineText(int Line)
     return memo_.LogicalLineAt(FirstRowOf(Line), rows);
 }
 
+std::optional<std::u16string_view> MemoUndoView::LogicalLineInBlocks(int Line)
+{
+    const TQXMemoStrings& rows = *memo_.FLines;
+    if (Line < 0 || Line >= LogicalLineCount())
+        return std::nullopt;
+    const int row = FirstRowOf(Line);
+    const bool oneRow = row + 1 >= rows.Count() || !rows.GetWrapped(row + 1);
+    if (!oneRow || !rows.SharesChars(row))
+        return std::nullopt;
+    return rows.View(row);
+}
+
 void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
 {
     // Laid out anew, the line may take more rows: none of them may come between a closed

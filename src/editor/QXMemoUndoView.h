@@ -134,6 +134,7 @@ public:
     void EndLineRewrite() override;
     int LogicalLineCount() override;
     std::u16string LogicalLineText(int Line) override;
+    std::optional<std::u16string_view> LogicalLineInBlocks(int Line) override;
     void PutLogicalLine(int Line, const std::u16string& Text) override;
     std::u16string TrimLogicalLine(int Line) override;
     int FromRealCursorPos(int Row, int X) override;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -683,28 +684,34 @@ void TReplaceAllUndo::PutLines(std::vector<std::pair<int, std::u16string>>& Line
     lines.VisitDocumentLineMarks([this, &index](const zelvo::LineMarks& m) {
         SetChangedLine(index++, m.ChangeSaved, m.ChangeHistory);
     });
-    {
-        zelvo::LineRewrite rewrite(FMasterMemo);
-        size_t put = 0;
-        try {
-            for (; put < Lines.size(); ++put) {
-                auto& [line, text] = Lines[put];
-                if (!rewrite.Exists(line))
-                    throw std::out_of_range("a replaced line past the document's end");
-                std::u16string old = rewrite.Text(line);
-                rewrite.Put(line, text);
-                text.swap(old);
-            }
-        } catch (...) {
-            for (size_t i = 0; i < put; ++i)
-                rewrite.Put(Lines[i].first, Lines[i].second);
-            std::vector<zelvo::LineMarks> before;
-            before.reserve(static_cast<size_t>(FLineCount));
-            for (size_t i = 0; i < static_cast<size_t>(FLineCount); ++i)
-                before.push_back({FChangedLinesArray[i], FSavedChangedLinesArray[i]});
-            lines.SetDocumentLineMarks(before);
-            throw;
+    zelvo::LineRewrite rewrite(FMasterMemo);
+    // What each line held, should a put fail: its chars where they stay in the text blocks
+    // (a loaded line's), copied only where its row owned them. Each new text is let go once
+    // it is in, so that the rows' new chars take the room it leaves: a million replaced lines
+    // held their new and their old texts on the heap besides the rows at the end.
+    std::vector<std::u16string_view> was;
+    std::deque<std::u16string> copies;
+    was.reserve(Lines.size());
+    try {
+        for (auto& [line, text] : Lines) {
+            if (!rewrite.Exists(line))
+                throw std::out_of_range("a replaced line past the document's end");
+            if (const auto kept = rewrite.Host().LogicalLineInBlocks(line))
+                was.push_back(*kept);
+            else
+                was.push_back(copies.emplace_back(rewrite.Text(line)));
+            rewrite.Put(line, text);
+            std::u16string().swap(text);
         }
+    } catch (...) {
+        for (size_t i = 0; i < was.size(); ++i)
+            rewrite.Put(Lines[i].first, std::u16string(was[i]));
+        std::vector<zelvo::LineMarks> before;
+        before.reserve(static_cast<size_t>(FLineCount));
+        for (size_t i = 0; i < static_cast<size_t>(FLineCount); ++i)
+            before.push_back({FChangedLinesArray[i], FSavedChangedLinesArray[i]});
+        lines.SetDocumentLineMarks(before);
+        throw;
     }
 }
 

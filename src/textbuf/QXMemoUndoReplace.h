@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -118,6 +119,10 @@ public:
             Out += LogicalLineText(line);
         }
     }
+    // The line's chars where they stay put until the document is emptied (one row whose chars
+    // the text blocks hold, as a loaded document's rows), so that a caller may keep them
+    // without a copy; nothing otherwise.
+    virtual std::optional<std::u16string_view> LogicalLineInBlocks(int /*Line*/) { return std::nullopt; }
     // Replaces the line (its rows laid out again under wrap, TABs kept as given) and marks
     // it changed.
     virtual void PutLogicalLine(int Line, const std::u16string& Text) = 0;

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -397,6 +398,32 @@ TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitInOneReplaceComeBackWithTheirSl
         EXPECT_EQ(Lines().DocumentLineMarks(), after);
         EXPECT_EQ(memo->GetBookmark(3), 4);
     }
+}
+
+// A put that fails half way (here a line past the end) gives every line put before it its
+// old text back, whether its chars lay in the loaded blocks or in a row's own block, and its
+// marks; no undo step is left.
+TEST_F(ReplaceAllThreadsTest, APutThatFailsHalfWayGivesTheLinesBackAsTheyWere)
+{
+    std::istringstream file("ab one\nab two\nab three\nab four");
+    memo->Lines()->LoadFromFile("", true, &file);
+    memo->Lines()->SetLineString(1, u"ab own");
+    ASSERT_TRUE(memo->Lines()->SharesChars(0)) << "a loaded line's chars lie in the blocks";
+    ASSERT_FALSE(memo->Lines()->SharesChars(1)) << "a line written since owns its chars";
+    memo->GetInternalUndoList()->Clear();
+    const std::vector<LineMarks> start{{1, true}, {0, false}, {2, false}, {0, false}};
+    Lines().SetDocumentLineMarks(start);
+    const std::string before = Text();
+    const TAdvSearchOptions o = Options(u"ab", u"X");
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false, &o);
+    ASSERT_TRUE(source.ByLines);
+    ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo, source, o, u"");
+    ASSERT_EQ(plan.Count, 4);
+    plan.Lines.emplace_back(9, u"X past the end");
+    EXPECT_THROW(zelvo::ApplyReplaceAll(*memo, source, plan), std::out_of_range);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Lines().DocumentLineMarks(), start);
+    EXPECT_EQ(Records(), 0);
 }
 
 // A replace that keeps every line puts only the lines it rewrote, in place: lines wrapped
