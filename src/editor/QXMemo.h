@@ -2325,6 +2325,8 @@ public:
     void UpdateDocumentMapPreview(int X, int Y);
     void OnDocumentMapPreviewTimer();
     void HideDocumentMapPreview();
+    // The point (client pixels) lies on the document map, away from its edges.
+    bool PointerOverDocumentMap(const TPoint& At);
     // Paints the preview window's client area: readable rows around the previewed line.
     void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect);
     // The fonts of the map and of its preview.

@@ -448,8 +448,7 @@ void TQXCustomMemo::OnDocumentMapPreviewTimer()
     if (FClosing)
         return;
     const TPoint at = FHost.CursorClientPos();
-    const bool inside = FShowDocumentMap && at.X > DocumentMapLeft() + 5 && at.X < DocumentMapRight() - 5 &&
-                        at.Y >= 0 && at.Y <= ClientHeight();
+    const bool inside = PointerOverDocumentMap(at);
     const bool visible = FHost.MapPreviewVisible();
     if (!visible && inside) {
         // It stays running while the preview shows: the mouse may leave the control without a
@@ -462,6 +461,12 @@ void TQXCustomMemo::OnDocumentMapPreviewTimer()
     } else if (!visible) {
         FDocumentMapPreviewTimer->SetEnabled(false);
     }
+}
+
+bool TQXCustomMemo::PointerOverDocumentMap(const TPoint& At)
+{
+    return FShowDocumentMap && At.X > DocumentMapLeft() + 5 && At.X < DocumentMapRight() - 5 && At.Y >= 0 &&
+           At.Y <= ClientHeight();
 }
 
 void TQXCustomMemo::HideDocumentMapPreview()

@@ -217,6 +217,15 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
             // A failed layout keeps the old one; the next size change tries again.
         }
         return true;
+    case CM_MOUSELEAVE:
+        // No move reaches the control once the pointer is gone: what hovering showed goes now,
+        // but the map's preview, whose own window may have taken the pointer over the map.
+        if (Message.LParam == 0 && !FClosing) {
+            HideFoldHint();
+            if (FHost.MapPreviewVisible() && !PointerOverDocumentMap(FHost.CursorClientPos()))
+                HideDocumentMapPreview();
+        }
+        return false;
     case CM_HINTSHOW:
         if (Message.LParam != 0)
             ShowHintAt(*reinterpret_cast<THintInfo*>(Message.LParam));

@@ -558,6 +558,10 @@ TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
     EXPECT_EQ(hintRow(), 0) << "the band left of the mark counts";
     MoveTo(25, YOf(2), 0);
     EXPECT_EQ(hintRow(), -1) << "an open fold has no hint";
+    MoveTo(25, YOf(0), 0);
+    ASSERT_EQ(hintRow(), 0);
+    Send(CM_MOUSELEAVE, 0, 0, 0);
+    EXPECT_EQ(hintRow(), -1) << "the pointer left the control: no move comes to hide it";
     memo->Options().FAllowFoldHint = false;
     MoveTo(25, YOf(0) + 4, 0);
     EXPECT_EQ(hintRow(), -1);

@@ -412,6 +412,21 @@ TEST_F(DocumentMapTest, RestingOverTheStripOpensThePreviewAfterTheTimerAndLeavin
     ASSERT_TRUE(host->MapPreviewVisible());
     Move(100, 140);
     EXPECT_FALSE(host->MapPreviewVisible());
+
+    // Leaving the control closes it at once, but not while the pointer is over the map (the
+    // preview's own window may have taken it from the control there).
+    const auto leave = [&] {
+        TMessage m{CM_MOUSELEAVE, 0, 0, 0};
+        memo->WndProc(m);
+    };
+    host->SetCursorClientPos({StripX(), 140});
+    memo->UpdateDocumentMapPreview(StripX(), 140);
+    ASSERT_TRUE(host->MapPreviewVisible());
+    leave();
+    EXPECT_TRUE(host->MapPreviewVisible());
+    host->SetCursorClientPos({kWidth + 20, 140});
+    leave();
+    EXPECT_FALSE(host->MapPreviewVisible());
 }
 
 TEST_F(DocumentMapTest, WithHintOnCtrlThePreviewOpensOnlyWhileCtrlIsHeld)

@@ -676,6 +676,15 @@ void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
     Send(m);
 }
 
+void QtMemoHost::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (Loading())
+        return;
+    TMessage m{CM_MOUSELEAVE, 0, 0, 0};
+    Send(m);
+}
+
 void QtMemoHost::wheelEvent(QWheelEvent* event)
 {
     // One message per whole notch (120 eighths of a degree) in each direction; the rest waits
