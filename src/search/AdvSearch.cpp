@@ -11,6 +11,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace zelvo {
 
@@ -72,39 +74,85 @@ bool MatchMask(std::u16string_view name, std::u16string_view mask)
     return m == mask.size() || mask.substr(m) == u".*";
 }
 
-std::u16string Extension(const std::filesystem::path& p)
+// What decides whether a folder search opens a file, made once for the walk.
+struct WalkRules {
+    std::u16string mask, types;
+    bool anyMask = false, anyType = false, subFolders = false;
+    const std::function<bool()>* stop = nullptr;
+    const std::function<void(std::vector<std::filesystem::path>&)>* found = nullptr;
+};
+
+std::u16string WideName(std::string_view name)
 {
-    return Lower(p.extension().u16string());
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(name.begin(), name.end());
+    return Utf8ToUtf16(name);
 }
 
-void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u16string_view types,
-          bool bSubFolders, const std::function<bool()>& stop, std::vector<std::filesystem::path>& out)
+bool Opened(const WalkRules& rules, std::string_view name)
 {
-    std::error_code ec;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    for (const auto& entry : entries) {
-        if (stop && stop())
+    if (!rules.anyMask && !MatchMask(WideName(name), rules.mask))
+        return false;
+    // The extension: from the last dot on (a name starting with its only dot never gets here).
+    const std::size_t dot = name.rfind('.');
+    const std::u16string ext =
+        dot == std::string_view::npos ? std::u16string() : Lower(WideName(name.substr(dot)));
+    if (!rules.anyType && !IsFileTypeIncluded(ext, rules.types, rules.mask))
+        return false;
+    return !IsSkippedExtension(ext);
+}
+
+// The walk reads each folder with the system's own calls: its entries carry their kind, so only
+// linked entries (and those of file systems that do not tell) cost a look at the file itself.
+// The files found are handed on a run at a time (the files of a folder up to the next
+// subfolder), so the search can start on them while the walk goes on.
+void Walk(const std::string& folder, const WalkRules& rules, std::vector<std::filesystem::path>& batch)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* e = ::readdir(dir))
+        if (e->d_name[0] != '.') // dot-names, "." and ".." among them
+            entries.push_back({e->d_name, e->d_type});
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    const std::size_t base = path.size();
+    for (const Entry& entry : entries) {
+        if (*rules.stop && (*rules.stop)())
             return;
-        const std::u16string name = entry.path().filename().u16string();
-        if (name.empty() || name[0] == u'.')
-            continue;
-        if (entry.is_directory(ec)) {
-            if (bSubFolders && !entry.is_symlink(ec))
-                Walk(entry.path(), mask, types, bSubFolders, stop, out);
+        path.resize(base);
+        path += entry.name;
+        unsigned char type = entry.type;
+        bool linked = type == DT_LNK;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0)
+                continue; // a broken link
+            if (type == DT_UNKNOWN) {
+                struct stat own {};
+                linked = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (rules.subFolders && !linked) {
+                if (!batch.empty())
+                    (*rules.found)(batch);
+                batch.clear();
+                Walk(path, rules, batch);
+            }
             continue;
         }
-        if (!entry.is_regular_file(ec) || !MatchMask(name, mask))
-            continue;
-        const std::u16string ext = Extension(entry.path());
-        if (types.find(u"*.*") == std::u16string_view::npos && !IsFileTypeIncluded(ext, types, mask))
-            continue;
-        if (IsSkippedExtension(ext))
-            continue;
-        out.push_back(entry.path());
+        if (type == DT_REG && Opened(rules, entry.name))
+            batch.emplace_back(path);
     }
 }
 
@@ -114,8 +162,18 @@ bool IsSkippedExtension(std::u16string_view Ext)
 {
     if (Ext.empty())
         return false;
-    const std::u16string list = u" " + std::u16string(SkipFileExtensions);
-    return list.find(u" " + Lower(Ext) + u" ") != std::u16string::npos;
+    // Each entry of the list is followed by one blank; the folder walk asks for every file.
+    for (std::size_t at = 0; at < SkipFileExtensions.size();) {
+        const std::size_t end = SkipFileExtensions.find(u' ', at);
+        const std::u16string_view entry = SkipFileExtensions.substr(at, end - at);
+        if (entry.size() == Ext.size() &&
+            std::equal(entry.begin(), entry.end(), Ext.begin(), [](char16_t a, char16_t b) {
+                return a == (b >= u'A' && b <= u'Z' ? static_cast<char16_t>(b + 32) : b);
+            }))
+            return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 LoadedText LoadFileText(const std::filesystem::path& Path)
@@ -347,16 +405,36 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
     return false;
 }
 
+void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
+                     const std::function<bool()>& Stop,
+                     const std::function<void(std::vector<std::filesystem::path>&)>& Found)
+{
+    WalkRules rules;
+    rules.types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
+    rules.mask = u"*.*";
+    if (!rules.types.empty() && rules.types.find_first_of(u";,") == std::u16string::npos)
+        rules.mask = std::u16string(FileTypes.begin(), FileTypes.end());
+    // "*.*" takes every name, with a dot or without.
+    rules.anyMask = rules.mask == u"*.*";
+    rules.anyType = rules.types.find(u"*.*") != std::u16string::npos;
+    rules.subFolders = bSubFolders;
+    rules.stop = &Stop;
+    rules.found = &Found;
+    std::vector<std::filesystem::path> batch;
+    Walk(Folder.native(), rules, batch);
+    if (!batch.empty())
+        Found(batch);
+}
+
 std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
                                                    std::string_view FileTypes, bool bSubFolders,
                                                    const std::function<bool()>& Stop)
 {
-    const std::u16string types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
-    std::u16string mask = u"*.*";
-    if (!types.empty() && types.find_first_of(u";,") == std::u16string::npos)
-        mask = std::u16string(FileTypes.begin(), FileTypes.end());
     std::vector<std::filesystem::path> files;
-    Walk(Folder, mask, types, bSubFolders, Stop, files);
+    WalkSearchFiles(Folder, FileTypes, bSubFolders, Stop,
+                    [&files](std::vector<std::filesystem::path>& found) {
+                        std::move(found.begin(), found.end(), std::back_inserter(files));
+                    });
     return files;
 }
 

@@ -72,6 +72,11 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
 // The files a folder search opens, in walk order: entries by name, depth first, dot-names
 // and folders reached through a symbolic link left out, then the mask, the type list and the
 // skip list. Stop, when set and true, ends the walk early.
+// The same walk handing the files on as it finds them, a run at a time in walk order: Found
+// may take the paths out of the vector it is given.
+void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
+                     const std::function<bool()>& Stop,
+                     const std::function<void(std::vector<std::filesystem::path>&)>& Found);
 std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
                                                    std::string_view FileTypes, bool bSubFolders,
                                                    const std::function<bool()>& Stop = {});

@@ -149,11 +149,14 @@ TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
 
 TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
 {
-    // Files are read on several threads; more files than are read ahead, with hit counts that
-    // differ file by file, show whether any file is lost, doubled or handed out of turn.
+    // Files are read on several threads while the walk goes on; many files, with hit counts
+    // that differ file by file and folders between them (whose files come before the names
+    // after the folder), show whether any file is lost, doubled or handed out of turn.
     std::vector<std::pair<std::string, int>> expected;
     for (int i = 0; i < 300; ++i) {
-        const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+        const std::string name = i % 10 == 5
+                                     ? "f" + std::to_string(1000 + i) + "/g" + std::to_string(i) + ".txt"
+                                     : "f" + std::to_string(1000 + i) + ".txt";
         const int hits = i % 4; // some files have none
         std::string text(static_cast<std::size_t>(i % 7) * 100, 'x');
         for (int k = 0; k < hits; ++k)
@@ -169,7 +172,7 @@ TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
     ASSERT_TRUE(host.done);
     std::vector<std::pair<std::string, int>> got;
     for (const auto& item : host.items) {
-        const std::string name = fs::path(item.sFile).filename().string();
+        const std::string name = fs::relative(item.sFile, dir.Path() / "many").string();
         if (got.empty() || got.back().first != name)
             got.emplace_back(name, 0);
         ++got.back().second;
