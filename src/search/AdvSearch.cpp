@@ -12,6 +12,9 @@
 #include <pcre2.h>
 
 #include <dirent.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,6 +294,60 @@ bool IsUtf16Marked(std::string_view Bytes)
 
 } // namespace
 
+namespace {
+
+// Where Literal (ASCII, lower case when Caseless) first occurs in Text, from 0; npos when it
+// does not. Without regard to case an ASCII letter of Text matches its letter in either case.
+// Sixteen places are tried at once on the literal's first and last byte; only places where both
+// agree are compared whole.
+std::size_t FindLiteral(std::string_view Text, std::string_view Literal, bool Caseless)
+{
+    const std::size_t n = Literal.size();
+    if (n == 0)
+        return 0;
+    if (Text.size() < n)
+        return std::string_view::npos;
+    const auto letter = [](unsigned char c) { return c >= 'a' && c <= 'z'; };
+    const auto same = [&](std::size_t at) {
+        for (std::size_t k = 0; k < n; ++k) {
+            auto b = static_cast<unsigned char>(Text[at + k]);
+            if (Caseless && b >= 'A' && b <= 'Z')
+                b = static_cast<unsigned char>(b + 32);
+            if (b != static_cast<unsigned char>(Literal[k]))
+                return false;
+        }
+        return true;
+    };
+    const std::size_t last = Text.size() - n; // the last place a match can start
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const auto head = static_cast<unsigned char>(Literal[0]),
+               tail = static_cast<unsigned char>(Literal[n - 1]);
+    // A letter is compared with its 0x20 bit set, which makes its upper case its lower case.
+    const __m128i headFold = _mm_set1_epi8(Caseless && letter(head) ? 0x20 : 0);
+    const __m128i tailFold = _mm_set1_epi8(Caseless && letter(tail) ? 0x20 : 0);
+    const __m128i headByte = _mm_set1_epi8(static_cast<char>(head));
+    const __m128i tailByte = _mm_set1_epi8(static_cast<char>(tail));
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i + n - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(x, headFold), headByte),
+                                           _mm_cmpeq_epi8(_mm_or_si128(y, tailFold), tailByte));
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1)
+            if (same(i + static_cast<std::size_t>(__builtin_ctz(bits))))
+                return i + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+#else
+    (void)letter;
+#endif
+    for (; i <= last; ++i)
+        if (same(i))
+            return i;
+    return std::string_view::npos;
+}
+
+} // namespace
+
 bool FileJudge::MayHold(std::string_view Bytes) const
 {
     if (Bytes.empty())
@@ -303,22 +360,10 @@ bool FileJudge::MayHold(std::string_view Bytes) const
     if (IsUtf16Marked(Bytes))
         return true;
     // Every other reading turns an ASCII character into the same byte and never makes one out
-    // of other bytes, so text that holds the literal holds its bytes in a row.
-    if (!caseless_)
-        return ::memmem(Bytes.data(), Bytes.size(), literal_.data(), literal_.size()) != nullptr;
-    // Without regard to case only pure ASCII is judged here: case folding can turn a character
-    // beyond ASCII (such as the Kelvin sign) into an ASCII letter.
-    thread_local std::string lowered;
-    lowered.resize(Bytes.size());
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < Bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(Bytes[i]);
-        high |= b;
-        lowered[i] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-    }
-    if (high >= 0x80)
-        return true;
-    return ::memmem(lowered.data(), lowered.size(), literal_.data(), literal_.size()) != nullptr;
+    // of other bytes, so text that holds the literal holds its bytes in a row. Without regard
+    // to case a character of the text matches an ASCII one only when it is that letter in one
+    // of its two cases (the text's characters are not folded), so the bytes decide that too.
+    return FindLiteral(Bytes, literal_, caseless_) != std::string_view::npos;
 }
 
 bool FileJudge::MayHoldExpression(std::string_view Bytes) const

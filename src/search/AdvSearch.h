@@ -46,8 +46,8 @@ private:
 };
 // Judges on a file's bytes, without decoding them, whether a search with Options for Find can
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
-// only when there certainly is none: a literal of ASCII characters, with regard to case in any
-// encoding but UTF-16, without it in pure ASCII; an expression in a file read as UTF-8.
+// only when there certainly is none: a literal of ASCII characters, with regard to case or
+// without, in any encoding but UTF-16; an expression in a file read as UTF-8.
 class FileJudge {
 public:
     FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options);

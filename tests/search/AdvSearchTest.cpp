@@ -265,10 +265,12 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                     if (hits) {
                         EXPECT_TRUE(may) << what;
                     }
-                    const bool ascii =
-                        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
+                    // A literal of ASCII characters is judged exactly in every file not in
+                    // UTF-16 (here read as UTF-8 or in page 1252), with or without case.
+                    const bool asciiFind =
                         std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
-                    if (!regex && ascii && find.find(u'\r') == std::u16string::npos) {
+                    if (!regex && asciiFind && text.Kind != 3 && text.Kind != 4 &&
+                        find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
                     // An expression is judged exactly on a file read as UTF-8.
@@ -279,6 +281,39 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                         EXPECT_EQ(may, hits) << what;
                     }
                 }
+}
+
+// The literal is tried sixteen places at a time: a hit at every place of texts of every length
+// around that width, in either case, and the same texts with one byte of the hit changed.
+TEST(SearchFileBytesTest, ALiteralIsFoundAtEveryPlaceOfTheBytes)
+{
+    for (const bool matchCase : {true, false}) {
+        TAdvSearchOptions o;
+        o.bCase = matchCase;
+        const zelvo::FileJudge judge(u"Key_9", o);
+        // Only letters fold: "[" and DEL are "{" and "_" with the case bit set.
+        const struct {
+            const char* hit;
+            bool caseless;
+        } hits[] = {{"Key_9", true},
+                    {"KEY_9", true},
+                    {"kEy_9", true},
+                    {"Key_8", false},
+                    {"Ky_9x", false},
+                    {"[ey_9", false},
+                    {"Key"
+                     "\x7F"
+                     "9",
+                     false}};
+        for (std::size_t length = 5; length <= 40; ++length)
+            for (std::size_t at = 0; at + 5 <= length; ++at)
+                for (const auto& h : hits) {
+                    std::string bytes(length, '.');
+                    bytes.replace(at, 5, h.hit);
+                    const bool expected = std::string_view(h.hit) == "Key_9" || (!matchCase && h.caseless);
+                    EXPECT_EQ(judge.MayHold(bytes), expected) << bytes << " case " << matchCase;
+                }
+    }
 }
 
 // The encoding test looks at a file's first 50,000 bytes; a file that is ASCII there and not
