@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace zelvo {
 
@@ -42,6 +43,30 @@ constexpr std::u16string_view kWordDelimiters =
 
 constexpr std::size_t kMaxShown = 257;
 constexpr std::size_t kBeforeHit = 80;
+
+// The tests and the line shown read the subject by characters: its UTF-16 text, or the bytes
+// of an ASCII file, which are its characters one to one.
+template <typename Char> char16_t Unit(Char c)
+{
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template <typename Char> bool InTag(std::basic_string_view<Char> Subject, std::size_t Index)
+{
+    for (std::size_t i = std::min(Index, Subject.size()); i-- > 0;)
+        if (kTagDelimiters.find(Unit(Subject[i])) != std::u16string_view::npos)
+            return Subject[i] == Char('<');
+    return false;
+}
+
+template <typename Char>
+bool WholeWord(std::basic_string_view<Char> Subject, std::size_t Index, std::size_t Length)
+{
+    if (Index > 0 && kWordDelimiters.find(Unit(Subject[Index - 1])) == std::u16string_view::npos)
+        return false;
+    const std::size_t after = Index + Length;
+    return after >= Subject.size() || kWordDelimiters.find(Unit(Subject[after])) != std::u16string_view::npos;
+}
 
 std::u16string Lower(std::u16string_view s)
 {
@@ -244,6 +269,8 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
     if (Find.empty() || Find.find(u'\r') != std::u16string_view::npos)
         return;
     caseless_ = !Options.bCase;
+    skipTags_ = Options.bSkipTags;
+    matchWord_ = Options.bMatchWord;
     if (Options.bRegular) {
         // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
         // the two find the same matches (bytes that are not UTF-8 match nothing in either).
@@ -282,8 +309,17 @@ namespace {
 
 bool IsAscii(std::string_view Bytes)
 {
-    return std::all_of(Bytes.begin(), Bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: a whole tree's files pass through here.
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= Bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, Bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < Bytes.size(); ++i)
+        high |= static_cast<unsigned char>(Bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 bool IsUtf16Marked(std::string_view Bytes)
@@ -389,6 +425,79 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
     return rc != PCRE2_ERROR_NOMATCH;
 }
 
+bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const
+{
+    Hits.clear();
+    if (Bytes.empty())
+        return true; // an empty text holds no hit, not even an empty match
+    // A file of one byte is read in the system's page: it is decoded.
+    if ((!expression_ && literal_.empty()) || Bytes.size() < 2)
+        return false;
+    std::size_t at = 0;
+    if (!expression_) {
+        // Most files do not hold the literal at all, whatever their encoding but UTF-16.
+        if (IsUtf16Marked(Bytes))
+            return false;
+        at = FindLiteral(Bytes, literal_, caseless_);
+        if (at == std::string_view::npos)
+            return true;
+    }
+    if (!IsAscii(Bytes))
+        return false;
+    // Line breaks are counted from the last hit on, as the search of the text counts them.
+    int line = 0;
+    std::size_t counted = 0;
+    const auto lineAt = [&](std::size_t index) {
+        line += static_cast<int>(std::count(Bytes.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            Bytes.begin() + static_cast<std::ptrdiff_t>(index), '\n'));
+        counted = index;
+        return line;
+    };
+    const auto add = [&](std::size_t index, std::size_t length) {
+        const std::string_view match = Bytes.substr(index, length);
+        Hits.push_back({index, lineAt(index), std::u16string(match.begin(), match.end())});
+    };
+    if (!expression_) {
+        // As the text's search: the next hit is sought after the end of the last one found,
+        // kept or not.
+        const std::size_t n = literal_.size();
+        while (at != std::string_view::npos) {
+            if (!(skipTags_ && InTag(Bytes, at)) && !(matchWord_ && !WholeWord(Bytes, at, n)))
+                add(at, n);
+            const std::size_t next = FindLiteral(Bytes.substr(at + n), literal_, caseless_);
+            at = next == std::string_view::npos ? next : at + n + next;
+        }
+        return true;
+    }
+    // The expression as the text's search runs it: from the start, each next match from the
+    // end of the last one, or one further after an empty match.
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return false;
+    const auto subject = reinterpret_cast<PCRE2_SPTR8>(Bytes.data());
+    for (std::size_t from = 0;;) {
+        const int rc =
+            pcre2_match_8(expression_->code, subject, Bytes.size(), from, 0, data, expression_->context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc < 0) {
+            // A limit or a fault: the text's search meets the same and tells it.
+            pcre2_match_data_free_8(data);
+            Hits.clear();
+            return false;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data);
+        // \K can put the start after the end; such a match is empty.
+        const std::size_t start = ovector[0], length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;
+        add(start, length);
+        from = start + std::max<std::size_t>(length, 1);
+        if (from > Bytes.size())
+            break;
+    }
+    pcre2_match_data_free_8(data);
+    return true;
+}
+
 LoadedText DecodeFileText(std::string_view bytes)
 {
     LoadedText r;
@@ -485,37 +594,60 @@ std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& 
 
 bool IsInTag(std::u16string_view Subject, std::size_t Index)
 {
-    for (std::size_t i = std::min(Index, Subject.size()); i-- > 0;)
-        if (kTagDelimiters.find(Subject[i]) != std::u16string_view::npos)
-            return Subject[i] == u'<';
-    return false;
+    return InTag(Subject, Index);
 }
 
 bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length)
 {
-    if (Index > 0 && kWordDelimiters.find(Subject[Index - 1]) == std::u16string_view::npos)
-        return false;
-    const std::size_t after = Index + Length;
-    return after >= Subject.size() || kWordDelimiters.find(Subject[after]) != std::u16string_view::npos;
+    return WholeWord(Subject, Index, Length);
 }
 
-FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
+namespace {
+
+template <typename Char> FoundLineInfo LineInfo(std::basic_string_view<Char> Subject, std::size_t Index)
 {
     FoundLineInfo r;
-    if (Index < Subject.size() && Subject[Index] == u'\n') {
+    if (Index < Subject.size() && Subject[Index] == Char('\n')) {
         if (Index > 0)
             r.LineText = u"\n";
         return r;
     }
-    const std::size_t prev = Index == 0 ? std::u16string_view::npos : Subject.rfind(u'\n', Index - 1);
-    const std::size_t start = prev == std::u16string_view::npos ? 0 : prev + 1;
-    std::size_t end = Subject.find(u'\n', Index);
-    if (end == std::u16string_view::npos)
+    const std::size_t prev = Index == 0 ? Subject.npos : Subject.rfind(Char('\n'), Index - 1);
+    const std::size_t start = prev == Subject.npos ? 0 : prev + 1;
+    std::size_t end = Subject.find(Char('\n'), Index);
+    if (end == Subject.npos)
         end = Subject.size();
     // A CR before the LF belongs to the break, not to the text shown.
-    if (end > start && Subject[end - 1] == u'\r')
+    if (end > start && Subject[end - 1] == Char('\r'))
         --end;
-    return ClipFoundLine({Subject.substr(start, end - start)}, Index - start);
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        return ClipFoundLine({Subject.substr(start, end - start)}, Index - start);
+    } else {
+        // Only what can be shown is widened: at most the 80 characters before the hit and the
+        // 257 shown from there on, with one more to tell a cut line.
+        const std::size_t from =
+            end - start > kMaxShown && Index - start > kBeforeHit ? Index - kBeforeHit : start;
+        const std::size_t to = std::min(end, from + kMaxShown + 1);
+        std::u16string shown(to - from, u'\0');
+        std::transform(Subject.begin() + static_cast<std::ptrdiff_t>(from),
+                       Subject.begin() + static_cast<std::ptrdiff_t>(to), shown.begin(), Unit<Char>);
+        // The line's length decides whether it is clipped at all, so the parts not widened
+        // stand in as blanks of their length: they are never shown.
+        const std::u16string before(from - start, u' '), after(end - to, u' ');
+        return ClipFoundLine({before, shown, after}, Index - start);
+    }
+}
+
+} // namespace
+
+FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
+{
+    return LineInfo(Subject, Index);
+}
+
+FoundLineInfo SetFoundLineInfo(std::string_view AsciiSubject, std::size_t Index)
+{
+    return LineInfo(AsciiSubject, Index);
 }
 
 FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX)

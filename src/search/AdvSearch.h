@@ -48,6 +48,7 @@ private:
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
 // only when there certainly is none: a literal of ASCII characters, with regard to case or
 // without, in any encoding but UTF-16; an expression in a file read as UTF-8.
+struct SubjectHit;
 class FileJudge {
 public:
     FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options);
@@ -55,11 +56,17 @@ public:
     FileJudge(const FileJudge&) = delete;
     FileJudge& operator=(const FileJudge&) = delete;
     bool MayHold(std::string_view Bytes) const;
+    // The hits of a file whose bytes are ASCII throughout, sought in the bytes themselves (its
+    // text is its bytes, one character each): the hits SearchSubject finds in the decoded text
+    // (none when the judge rules a hit out). False, with no hits, when the text must be decoded
+    // to be searched: other bytes, or a search the judge cannot make.
+    bool SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const;
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
     std::string literal_; // the ASCII literal, lower case when case does not count; else empty
     bool caseless_ = false;
+    bool skipTags_ = false, matchWord_ = false;
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
@@ -94,6 +101,8 @@ struct FoundLineInfo {
 };
 // Long lines are clipped around the hit: at most "..." plus 257 characters plus "...".
 FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index);
+// The same for a subject of ASCII bytes, which are its characters.
+FoundLineInfo SetFoundLineInfo(std::string_view AsciiSubject, std::size_t Index);
 // The same for a line given in pieces (joined, without its line break) with a hit at PosX.
 FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX);
 

@@ -83,7 +83,9 @@ int TextKindAt(TQXMemo& memo, int line, int column, TStyle& above, int& aboveLin
     return style.Properties.BracketId > 0 ? 2 : 0;
 }
 
-std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vector<SubjectHit>& hits,
+// Subject is the decoded text, or the bytes of an ASCII file.
+template <typename Subject>
+std::vector<TSearchItem> MakeItems(const Subject& subject, const std::vector<SubjectHit>& hits,
                                    const std::u16string& path)
 {
     std::vector<TSearchItem> items;
@@ -518,6 +520,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     };
     const auto work = [&] {
         FileBytes bytes; // kept from file to file
+        std::vector<SubjectHit> hits;
         for (;;) {
             std::size_t i = 0;
             std::filesystem::path file;
@@ -532,9 +535,14 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             Slot result;
             if (!Cancelled()) {
                 try {
-                    // Most files of a tree hold no hit: those are found so on their bytes,
-                    // without decoding them.
-                    if (bytes.Read(file) && judge.MayHold(bytes.View())) {
+                    // Most files of a tree are ASCII, searched as they were read, and most
+                    // hold no hit: those others are found so on their bytes, without decoding
+                    // them.
+                    const bool read = bytes.Read(file);
+                    if (read && judge.SearchAscii(bytes.View(), hits)) {
+                        if (!hits.empty())
+                            result.items = MakeItems(bytes.View(), hits, file.u16string());
+                    } else if (read && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())
                             result.items =

@@ -3,6 +3,7 @@
 // worker's hand-over to the window: ordered batches, totals, cancelling and closed documents.
 #include "search/AdvSearch.h"
 #include "search/AdvSearchThread.h"
+#include "search/RegExSearch.h"
 
 #include "platform/UiQueue.h"
 #include "syntax/QXMemoStyles.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,6 +45,14 @@ TAdvSearchOptions FolderOptions(const fs::path& folder, std::string types, std::
     o.sFolder = folder.u16string();
     o.sFileTypes = std::move(types);
     o.sFind = std::move(find);
+    return o;
+}
+
+// The toggles the judgements on a file's bytes depend on (the text sought is passed beside).
+TAdvSearchOptions SearchOptions(bool matchCase, bool regex, bool tags = false, bool word = false)
+{
+    TAdvSearchOptions o;
+    std::tie(o.bCase, o.bRegular, o.bSkipTags, o.bMatchWord) = std::tuple(matchCase, regex, tags, word);
     return o;
 }
 
@@ -252,10 +262,7 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
                 for (const std::u16string& find : finds) {
-                    TAdvSearchOptions o;
-                    o.bCase = matchCase;
-                    o.bRegular = regex;
-                    o.sFind = find;
+                    const TAdvSearchOptions o = SearchOptions(matchCase, regex);
                     const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
                     const bool hits = !zelvo::SearchSubject(text.Text, find, o).empty();
                     const bool may = zelvo::FileJudge(find, o).MayHold(bytes);
@@ -281,6 +288,80 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                         EXPECT_EQ(may, hits) << what;
                     }
                 }
+}
+
+// An ASCII file is searched on its bytes: the same hits, lines, matched texts and shown lines
+// as the search of its decoded text, for literals with the tag and whole-word tests and for
+// expressions with empty matches; other bytes are left to the decoded text.
+TEST(SearchFileBytesTest, AnAsciiFileSearchedAsReadHasTheHitsOfItsText)
+{
+    const std::string longLine =
+        std::string(10, 'x') + "div" + std::string(187, '-') + "DIV" + std::string(100, '.');
+    const std::string files[] = {
+        "<div class=\"div\">div</div>\r\n<DIV>a-div div_x (div)\n",
+        "div\ndiv\n\ndiv",
+        longLine + "\n" + longLine,
+        std::string(100, 'x') + " div " + std::string(95, 'y'), // shown whole
+        "a\r\nb\r\n\r\n",
+        "dIv<dIv>diV",
+        "\n",
+        "ab",
+    };
+    const std::u16string finds[] = {u"div", u"DIV",    u"a",         u"-",     u"y*",        u"^",
+                                    u"$",   u"d\\Kiv", u"\\bdiv\\b", u"b\\s+", u"(?<=<)\\w+"};
+    for (const bool matchCase : {true, false})
+        for (const bool regex : {false, true})
+            for (const bool tags : {false, true})
+                for (const bool word : {false, true})
+                    for (const std::string& bytes : files)
+                        for (const std::u16string& find : finds) {
+                            const TAdvSearchOptions o = SearchOptions(matchCase, regex, tags, word);
+                            const std::u16string text(bytes.begin(), bytes.end());
+                            std::vector<zelvo::SubjectHit> expected;
+                            try {
+                                expected = zelvo::SearchSubject(text, find, o);
+                            } catch (const zelvo::RegExError&) {
+                                continue; // a literal that is no expression
+                            }
+                            std::vector<zelvo::SubjectHit> got;
+                            const bool searched = zelvo::FileJudge(find, o).SearchAscii(bytes, got);
+                            const std::string what =
+                                "file \"" + bytes + "\" find \"" + std::string(find.begin(), find.end()) +
+                                "\" case " + std::to_string(matchCase) + " regex " + std::to_string(regex) +
+                                " tags " + std::to_string(tags) + " word " + std::to_string(word);
+                            if (!searched) {
+                                EXPECT_TRUE(got.empty()) << what;
+                                continue;
+                            }
+                            ASSERT_EQ(got.size(), expected.size()) << what;
+                            for (std::size_t k = 0; k < got.size(); ++k) {
+                                EXPECT_EQ(got[k].Index, expected[k].Index) << what;
+                                EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+                                EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+                                const zelvo::FoundLineInfo a =
+                                    zelvo::SetFoundLineInfo(std::string_view(bytes), got[k].Index);
+                                const zelvo::FoundLineInfo b =
+                                    zelvo::SetFoundLineInfo(text, expected[k].Index);
+                                EXPECT_EQ(a.LineText, b.LineText) << what;
+                                EXPECT_EQ(a.PosX, b.PosX) << what;
+                                EXPECT_EQ(a.TextOffset, b.TextOffset) << what;
+                            }
+                        }
+    // Searched on the bytes: every ASCII file of two bytes or more with these searches.
+    TAdvSearchOptions o;
+    o.sFind = u"div";
+    std::vector<zelvo::SubjectHit> hits;
+    EXPECT_TRUE(zelvo::FileJudge(u"div", o).SearchAscii("<div>", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"div", o).SearchAscii("caf\xC3\xA9 div", hits));
+    EXPECT_TRUE(zelvo::FileJudge(u"div", o).SearchAscii("caf\xC3\xA9 dve", hits))
+        << "no hit, whatever the bytes";
+    EXPECT_FALSE(zelvo::FileJudge(u"div", o).SearchAscii(std::string("\xFF\xFE"
+                                                                     "d\0i\0v\0",
+                                                                     8),
+                                                         hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"d\u00EFv", o).SearchAscii("<div>", hits));
+    o.bRegular = true;
+    EXPECT_FALSE(zelvo::FileJudge(u"d.v", o).SearchAscii("caf\xC3\xA9 dve", hits));
 }
 
 // The literal is tried sixteen places at a time: a hit at every place of texts of every length
