@@ -107,7 +107,7 @@ struct WalkRules {
     std::u16string mask, types;
     bool anyMask = false, anyType = false, subFolders = false;
     const std::function<bool()>* stop = nullptr;
-    const std::function<void(std::vector<std::filesystem::path>&)>* found = nullptr;
+    const std::function<void(std::vector<std::string>&)>* found = nullptr;
 };
 
 std::u16string WideName(std::string_view name)
@@ -134,7 +134,7 @@ bool Opened(const WalkRules& rules, std::string_view name)
 // linked entries (and those of file systems that do not tell) cost a look at the file itself.
 // The files found are handed on a run at a time (the files of a folder up to the next
 // subfolder), so the search can start on them while the walk goes on.
-void Walk(const std::string& folder, const WalkRules& rules, std::vector<std::filesystem::path>& batch)
+void Walk(const std::string& folder, const WalkRules& rules, std::vector<std::string>& batch)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -188,20 +188,22 @@ void Walk(const std::string& folder, const WalkRules& rules, std::vector<std::fi
 
 bool IsSkippedExtension(std::u16string_view Ext)
 {
-    if (Ext.empty())
-        return false;
-    // Each entry of the list is followed by one blank; the folder walk asks for every file.
-    for (std::size_t at = 0; at < SkipFileExtensions.size();) {
-        const std::size_t end = SkipFileExtensions.find(u' ', at);
-        const std::u16string_view entry = SkipFileExtensions.substr(at, end - at);
-        if (entry.size() == Ext.size() &&
-            std::equal(entry.begin(), entry.end(), Ext.begin(), [](char16_t a, char16_t b) {
-                return a == (b >= u'A' && b <= u'Z' ? static_cast<char16_t>(b + 32) : b);
-            }))
-            return true;
-        at = end + 1;
-    }
-    return false;
+    // The entries once, apart: the folder walk asks for every file.
+    static const std::vector<std::u16string_view> entries = [] {
+        std::vector<std::u16string_view> r;
+        for (std::size_t at = 0; at < SkipFileExtensions.size();) {
+            const std::size_t end = SkipFileExtensions.find(u' ', at);
+            r.push_back(SkipFileExtensions.substr(at, end - at));
+            at = end + 1;
+        }
+        return r;
+    }();
+    return std::any_of(entries.begin(), entries.end(), [Ext](std::u16string_view entry) {
+        return entry.size() == Ext.size() &&
+               std::equal(entry.begin(), entry.end(), Ext.begin(), [](char16_t a, char16_t b) {
+                   return a == (b >= u'A' && b <= u'Z' ? static_cast<char16_t>(b + 32) : b);
+               });
+    });
 }
 
 LoadedText LoadFileText(const std::filesystem::path& Path)
@@ -214,8 +216,13 @@ LoadedText LoadFileText(const std::filesystem::path& Path)
 
 bool FileBytes::Read(const std::filesystem::path& Path)
 {
+    return Read(Path.c_str());
+}
+
+bool FileBytes::Read(const char* Path)
+{
     size_ = 0;
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -561,7 +568,7 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
 
 void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
                      const std::function<bool()>& Stop,
-                     const std::function<void(std::vector<std::filesystem::path>&)>& Found)
+                     const std::function<void(std::vector<std::string>&)>& Found)
 {
     WalkRules rules;
     rules.types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
@@ -574,7 +581,7 @@ void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileT
     rules.subFolders = bSubFolders;
     rules.stop = &Stop;
     rules.found = &Found;
-    std::vector<std::filesystem::path> batch;
+    std::vector<std::string> batch;
     Walk(Folder.native(), rules, batch);
     if (!batch.empty())
         Found(batch);
@@ -585,10 +592,9 @@ std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& 
                                                    const std::function<bool()>& Stop)
 {
     std::vector<std::filesystem::path> files;
-    WalkSearchFiles(Folder, FileTypes, bSubFolders, Stop,
-                    [&files](std::vector<std::filesystem::path>& found) {
-                        std::move(found.begin(), found.end(), std::back_inserter(files));
-                    });
+    WalkSearchFiles(Folder, FileTypes, bSubFolders, Stop, [&files](std::vector<std::string>& found) {
+        std::move(found.begin(), found.end(), std::back_inserter(files));
+    });
     return files;
 }
 

@@ -36,6 +36,7 @@ class FileBytes {
 public:
     // False, with no bytes, when the file cannot be opened or read.
     bool Read(const std::filesystem::path& Path);
+    bool Read(const char* Path);
     std::string_view View() const { return {data_.get(), size_}; }
 
 private:
@@ -79,11 +80,12 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
 // The files a folder search opens, in walk order: entries by name, depth first, dot-names
 // and folders reached through a symbolic link left out, then the mask, the type list and the
 // skip list. Stop, when set and true, ends the walk early.
-// The same walk handing the files on as it finds them, a run at a time in walk order: Found
-// may take the paths out of the vector it is given.
+// The same walk handing the files on as it finds them, a run at a time in walk order, as the
+// system's own paths (a path object costs a list of its parts): Found may take them out of the
+// vector it is given.
 void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
                      const std::function<bool()>& Stop,
-                     const std::function<void(std::vector<std::filesystem::path>&)>& Found);
+                     const std::function<void(std::vector<std::string>&)>& Found);
 std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
                                                    std::string_view FileTypes, bool bSubFolders,
                                                    const std::function<bool()>& Stop = {});

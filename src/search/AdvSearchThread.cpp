@@ -479,7 +479,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     // Whichever thread finishes the file handed next hands it and every finished file after it,
     // so hits go on in the walk's order without a thread that waits for each file.
     struct Slot {
-        std::filesystem::path file;
+        std::string file;
         bool done = false;
         std::vector<TSearchItem> items;
         std::optional<std::u16string> error;
@@ -523,7 +523,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
         std::vector<SubjectHit> hits;
         for (;;) {
             std::size_t i = 0;
-            std::filesystem::path file;
+            std::string file;
             {
                 std::unique_lock lock(mutex);
                 more.wait(lock, [&] { return stop || claimed < found || walked; });
@@ -538,16 +538,17 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                     // Most files of a tree are ASCII, searched as they were read, and most
                     // hold no hit: those others are found so on their bytes, without decoding
                     // them.
-                    const bool read = bytes.Read(file);
+                    // The name as the results show it, for a file with hits.
+                    const auto shown = [&file] { return std::filesystem::path(file).u16string(); };
+                    const bool read = bytes.Read(file.c_str());
                     if (read && judge.SearchAscii(bytes.View(), hits)) {
                         if (!hits.empty())
-                            result.items = MakeItems(bytes.View(), hits, file.u16string());
+                            result.items = MakeItems(bytes.View(), hits, shown());
                     } else if (read && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())
-                            result.items =
-                                MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
-                                          file.u16string());
+                            result.items = MakeItems(
+                                text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions), shown());
                     }
                 } catch (const RegExError& e) {
                     result.error = e.Text();
@@ -575,10 +576,10 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             stop = true;
             return true;
         },
-        [&](std::vector<std::filesystem::path>& files) {
+        [&](std::vector<std::string>& files) {
             {
                 std::lock_guard lock(mutex);
-                for (std::filesystem::path& file : files)
+                for (std::string& file : files)
                     slots.emplace_back().file = std::move(file);
                 found += files.size();
             }
