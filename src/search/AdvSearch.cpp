@@ -278,6 +278,8 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
     caseless_ = !Options.bCase;
     skipTags_ = Options.bSkipTags;
     matchWord_ = Options.bMatchWord;
+    find_.assign(Find);
+    options_ = Options;
     if (Options.bRegular) {
         // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
         // the two find the same matches (bytes that are not UTF-8 match nothing in either).
@@ -301,13 +303,21 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
         expression_ = std::move(e);
         return;
     }
-    for (const char16_t c : Find) {
-        if (c >= 0x80) {
-            literal_.clear();
-            return;
-        }
-        literal_.push_back(static_cast<char>(caseless_ && c >= 'A' && c <= 'Z' ? c + 32 : c));
-    }
+    // Without regard to case only ASCII letters fold here, and only in an ASCII literal.
+    std::string bytes = Utf16ToUtf8(Find);
+    if (caseless_)
+        std::transform(bytes.begin(), bytes.end(), bytes.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    const bool ascii = std::all_of(Find.begin(), Find.end(), [](char16_t c) { return c < 0x80; });
+    // Lines are searched alone for a literal within a line whose UTF-8 bytes are the bytes of
+    // every occurrence in the text: ASCII, or with regard to case a text of whole characters
+    // (the replacement character stands for bytes that are not UTF-8).
+    const bool whole = std::none_of(Find.begin(), Find.end(),
+                                    [](char16_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD; });
+    if (Find.find(u'\n') == std::u16string_view::npos && (ascii || (!caseless_ && whole)))
+        lineLiteral_ = bytes;
+    if (ascii)
+        literal_ = std::move(bytes);
 }
 
 FileJudge::~FileJudge() = default;
@@ -502,6 +512,56 @@ bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hit
             break;
     }
     pcre2_match_data_free_8(data);
+    return true;
+}
+
+bool FileJudge::SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const
+{
+    Hits.clear();
+    if (lineLiteral_.empty() || Bytes.size() < 2 || IsUtf16Marked(Bytes))
+        return false;
+    const bool bom = Bytes.starts_with("\xEF\xBB\xBF");
+    const std::string_view text = bom ? Bytes.substr(3) : Bytes;
+    std::size_t at = FindLiteral(text, lineLiteral_, caseless_);
+    // An ASCII literal's bytes are in the text's bytes in every reading but UTF-16.
+    if (at == std::string_view::npos && !literal_.empty())
+        return true;
+    // How the whole text is read. After the mark, or in the system's page when that is UTF-8,
+    // it is decoded by a converter that may read bytes that are not UTF-8 otherwise than the
+    // lines' decoder: lines with such bytes are left to the decoding of the whole text. Read
+    // as UTF-8 by the test of its start, or as ASCII, the text is decoded as its lines are.
+    bool alike = false;
+    if (!bom) {
+        bool ascii = false;
+        alike = IsTextUTF8(Bytes, ascii) || (ascii && IsAscii(Bytes));
+        if (!alike && SystemAnsiCodePage() != kCodePageUtf8)
+            return false;
+    }
+    int line = 0;
+    std::size_t counted = 0;
+    while (at != std::string_view::npos) {
+        // The literal holds no line break: its line is around its first byte.
+        const std::size_t before = text.rfind('\n', at);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted = start;
+        bool valid = true;
+        const std::u16string lineText = Utf8ToUtf16(text.substr(start, end - start), &valid);
+        if (!valid && !alike) {
+            Hits.clear();
+            return false;
+        }
+        for (SubjectHit& hit : SearchSubject(lineText, find_, options_))
+            Hits.push_back({line, std::move(hit.Match), SetFoundLineInfo(lineText, hit.Index)});
+        if (end == text.size())
+            break;
+        const std::size_t next = FindLiteral(text.substr(end + 1), lineLiteral_, caseless_);
+        at = next == std::string_view::npos ? next : end + 1 + next;
+    }
     return true;
 }
 

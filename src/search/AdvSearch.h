@@ -49,7 +49,20 @@ private:
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
 // only when there certainly is none: a literal of ASCII characters, with regard to case or
 // without, in any encoding but UTF-16; an expression in a file read as UTF-8.
+// The line of a hit as a result item shows it.
+struct FoundLineInfo {
+    int PosX = 0;       // column of the hit in its line
+    int TextOffset = 0; // column at which LineText begins, shifted by a leading "..."
+    std::u16string LineText;
+};
 struct SubjectHit;
+// A hit found in its line decoded alone: the line's number (from 0), the text matched and the
+// line as the results show it.
+struct LineHit {
+    int Line = 0;
+    std::u16string Match;
+    FoundLineInfo Info;
+};
 class FileJudge {
 public:
     FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options);
@@ -62,12 +75,22 @@ public:
     // (none when the judge rules a hit out). False, with no hits, when the text must be decoded
     // to be searched: other bytes, or a search the judge cannot make.
     bool SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const;
+    // The hits of a literal in a file read as UTF-8 (ASCII throughout included), sought in the
+    // bytes and decoded a line at a time, only where the literal's bytes occur: the hits the
+    // search of the whole decoded text finds. False, with no hits, when the text must be
+    // decoded whole: another encoding, an expression, or a literal the bytes cannot find
+    // (across lines, or beyond ASCII without regard to case).
+    bool SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const;
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
     std::string literal_; // the ASCII literal, lower case when case does not count; else empty
     bool caseless_ = false;
     bool skipTags_ = false, matchWord_ = false;
+    std::u16string find_;
+    TAdvSearchOptions options_;
+    std::string lineLiteral_; // the literal's UTF-8 bytes (lower case when case does not count)
+                              // where lines are searched alone; else empty
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
@@ -95,12 +118,6 @@ bool IsInTag(std::u16string_view Subject, std::size_t Index);
 // Both neighbours of the hit (where there are any) are whole-word delimiters.
 bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length);
 
-// The line of a hit as a result item shows it.
-struct FoundLineInfo {
-    int PosX = 0;       // column of the hit in its line
-    int TextOffset = 0; // column at which LineText begins, shifted by a leading "..."
-    std::u16string LineText;
-};
 // Long lines are clipped around the hit: at most "..." plus 257 characters plus "...".
 FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index);
 // The same for a subject of ASCII bytes, which are its characters.

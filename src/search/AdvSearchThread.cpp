@@ -83,6 +83,21 @@ int TextKindAt(TQXMemo& memo, int line, int column, TStyle& above, int& aboveLin
     return style.Properties.BracketId > 0 ? 2 : 0;
 }
 
+TSearchItem MakeItem(const std::u16string& path, int line, std::u16string match, FoundLineInfo info)
+{
+    const int length = static_cast<int>(match.size());
+    return {.sFile = path,
+            .sText = std::move(info.LineText),
+            .line = line,
+            .posx = info.PosX,
+            .slen = length,
+            .len = length,
+            .textoffset = info.TextOffset,
+            .wsMatch = std::move(match),
+            .wHint = {},
+            .sHexAddress = {}};
+}
+
 // Subject is the decoded text, or the bytes of an ASCII file.
 template <typename Subject>
 std::vector<TSearchItem> MakeItems(const Subject& subject, const std::vector<SubjectHit>& hits,
@@ -90,19 +105,17 @@ std::vector<TSearchItem> MakeItems(const Subject& subject, const std::vector<Sub
 {
     std::vector<TSearchItem> items;
     items.reserve(hits.size());
-    for (const SubjectHit& hit : hits) {
-        const FoundLineInfo info = SetFoundLineInfo(subject, hit.Index);
-        items.push_back({.sFile = path,
-                         .sText = info.LineText,
-                         .line = hit.Line,
-                         .posx = info.PosX,
-                         .slen = static_cast<int>(hit.Match.size()),
-                         .len = static_cast<int>(hit.Match.size()),
-                         .textoffset = info.TextOffset,
-                         .wsMatch = hit.Match,
-                         .wHint = {},
-                         .sHexAddress = {}});
-    }
+    for (const SubjectHit& hit : hits)
+        items.push_back(MakeItem(path, hit.Line, hit.Match, SetFoundLineInfo(subject, hit.Index)));
+    return items;
+}
+
+std::vector<TSearchItem> MakeLineItems(std::vector<LineHit>& hits, const std::u16string& path)
+{
+    std::vector<TSearchItem> items;
+    items.reserve(hits.size());
+    for (LineHit& hit : hits)
+        items.push_back(MakeItem(path, hit.Line, std::move(hit.Match), std::move(hit.Info)));
     return items;
 }
 
@@ -521,6 +534,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     const auto work = [&] {
         FileBytes bytes; // kept from file to file
         std::vector<SubjectHit> hits;
+        std::vector<LineHit> lineHits;
         for (;;) {
             std::size_t i = 0;
             std::string file;
@@ -544,6 +558,8 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                     if (read && judge.SearchAscii(bytes.View(), hits)) {
                         if (!hits.empty())
                             result.items = MakeItems(bytes.View(), hits, shown());
+                    } else if (read && judge.SearchUtf8Lines(bytes.View(), lineHits)) {
+                        result.items = MakeLineItems(lineHits, shown());
                     } else if (read && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())

@@ -6,6 +6,7 @@
 #include "search/RegExSearch.h"
 
 #include "platform/UiQueue.h"
+#include "platform/Utf8.h"
 #include "syntax/QXMemoStyles.h"
 
 #include "../editor/MarkedMemo.h"
@@ -54,6 +55,22 @@ TAdvSearchOptions SearchOptions(bool matchCase, bool regex, bool tags = false, b
     TAdvSearchOptions o;
     std::tie(o.bCase, o.bRegular, o.bSkipTags, o.bMatchWord) = std::tuple(matchCase, regex, tags, word);
     return o;
+}
+
+// Every setting of those toggles, expressions left out unless asked for, and its description.
+std::vector<TAdvSearchOptions> EveryToggle(bool expressions)
+{
+    std::vector<TAdvSearchOptions> all;
+    for (unsigned bits = 0; bits < 16; ++bits)
+        if (expressions || (bits & 2) == 0)
+            all.push_back(SearchOptions(bits & 1, bits & 2, bits & 4, bits & 8));
+    return all;
+}
+
+std::string Toggles(const TAdvSearchOptions& o)
+{
+    return " case " + std::to_string(o.bCase) + " regex " + std::to_string(o.bRegular) + " tags " +
+           std::to_string(o.bSkipTags) + " word " + std::to_string(o.bMatchWord);
 }
 
 class FolderSearchThreadsTest : public ::testing::Test {
@@ -309,44 +326,37 @@ TEST(SearchFileBytesTest, AnAsciiFileSearchedAsReadHasTheHitsOfItsText)
     };
     const std::u16string finds[] = {u"div", u"DIV",    u"a",         u"-",     u"y*",        u"^",
                                     u"$",   u"d\\Kiv", u"\\bdiv\\b", u"b\\s+", u"(?<=<)\\w+"};
-    for (const bool matchCase : {true, false})
-        for (const bool regex : {false, true})
-            for (const bool tags : {false, true})
-                for (const bool word : {false, true})
-                    for (const std::string& bytes : files)
-                        for (const std::u16string& find : finds) {
-                            const TAdvSearchOptions o = SearchOptions(matchCase, regex, tags, word);
-                            const std::u16string text(bytes.begin(), bytes.end());
-                            std::vector<zelvo::SubjectHit> expected;
-                            try {
-                                expected = zelvo::SearchSubject(text, find, o);
-                            } catch (const zelvo::RegExError&) {
-                                continue; // a literal that is no expression
-                            }
-                            std::vector<zelvo::SubjectHit> got;
-                            const bool searched = zelvo::FileJudge(find, o).SearchAscii(bytes, got);
-                            const std::string what =
-                                "file \"" + bytes + "\" find \"" + std::string(find.begin(), find.end()) +
-                                "\" case " + std::to_string(matchCase) + " regex " + std::to_string(regex) +
-                                " tags " + std::to_string(tags) + " word " + std::to_string(word);
-                            if (!searched) {
-                                EXPECT_TRUE(got.empty()) << what;
-                                continue;
-                            }
-                            ASSERT_EQ(got.size(), expected.size()) << what;
-                            for (std::size_t k = 0; k < got.size(); ++k) {
-                                EXPECT_EQ(got[k].Index, expected[k].Index) << what;
-                                EXPECT_EQ(got[k].Line, expected[k].Line) << what;
-                                EXPECT_EQ(got[k].Match, expected[k].Match) << what;
-                                const zelvo::FoundLineInfo a =
-                                    zelvo::SetFoundLineInfo(std::string_view(bytes), got[k].Index);
-                                const zelvo::FoundLineInfo b =
-                                    zelvo::SetFoundLineInfo(text, expected[k].Index);
-                                EXPECT_EQ(a.LineText, b.LineText) << what;
-                                EXPECT_EQ(a.PosX, b.PosX) << what;
-                                EXPECT_EQ(a.TextOffset, b.TextOffset) << what;
-                            }
-                        }
+    for (const TAdvSearchOptions& o : EveryToggle(true))
+        for (const std::string& bytes : files)
+            for (const std::u16string& find : finds) {
+                const std::u16string text(bytes.begin(), bytes.end());
+                std::vector<zelvo::SubjectHit> expected;
+                try {
+                    expected = zelvo::SearchSubject(text, find, o);
+                } catch (const zelvo::RegExError&) {
+                    continue; // a literal that is no expression
+                }
+                std::vector<zelvo::SubjectHit> got;
+                const bool searched = zelvo::FileJudge(find, o).SearchAscii(bytes, got);
+                const std::string what = "file \"" + bytes + "\" find \"" +
+                                         std::string(find.begin(), find.end()) + "\"" + Toggles(o);
+                if (!searched) {
+                    EXPECT_TRUE(got.empty()) << what;
+                    continue;
+                }
+                ASSERT_EQ(got.size(), expected.size()) << what;
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    EXPECT_EQ(got[k].Index, expected[k].Index) << what;
+                    EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+                    EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+                    const zelvo::FoundLineInfo a =
+                        zelvo::SetFoundLineInfo(std::string_view(bytes), got[k].Index);
+                    const zelvo::FoundLineInfo b = zelvo::SetFoundLineInfo(text, expected[k].Index);
+                    EXPECT_EQ(a.LineText, b.LineText) << what;
+                    EXPECT_EQ(a.PosX, b.PosX) << what;
+                    EXPECT_EQ(a.TextOffset, b.TextOffset) << what;
+                }
+            }
     // Searched on the bytes: every ASCII file of two bytes or more with these searches.
     TAdvSearchOptions o;
     o.sFind = u"div";
@@ -362,6 +372,77 @@ TEST(SearchFileBytesTest, AnAsciiFileSearchedAsReadHasTheHitsOfItsText)
     EXPECT_FALSE(zelvo::FileJudge(u"d\u00EFv", o).SearchAscii("<div>", hits));
     o.bRegular = true;
     EXPECT_FALSE(zelvo::FileJudge(u"d.v", o).SearchAscii("caf\xC3\xA9 dve", hits));
+}
+
+// A literal in a file read as UTF-8 is sought in the bytes and only the lines that hold its
+// bytes are decoded: the same hits, lines, matched texts, columns and shown lines as the search
+// of the whole decoded text, in a legacy page and where the system's page is UTF-8; a file the
+// lines cannot stand for is left to the whole text.
+TEST(SearchFileBytesTest, AFileReadAsUtf8HasTheHitsOfItsTextFoundLineByLine)
+{
+    const std::string e = "\xC3\xA9", nbsp = "\xC2\xA0", emoji = "\xF0\x9F\x98\x80"; // é, U+00A0, U+1F600
+    const std::string longLine = std::string(150, 'x') + e + emoji + std::string(100, 'y') + "div" + e +
+                                 std::string(200, '-') + "caf" + e;
+    const std::string files[] = {
+        "caf" + e + " div\r\n<div>" + e + "div " + nbsp + "div" + nbsp + "\r\n\r\n" + emoji + "div" + emoji +
+            "DIV\n",
+        "\xEF\xBB\xBF"
+        "div caf" +
+            e + "\ndiv", // with its mark
+        "\xEF\xBB\xBF"
+        "div \xFF caf" +
+            e + "\ndiv",                                    // with its mark, and a byte that is not UTF-8
+        "caf" + e + " div\n\xFF\xFE div \xC3\n" + e + "\n", // UTF-8 by its start, with bytes that are not
+        "caf\xE9 div\n",                                    // the legacy page
+        std::string(60000, 'a') + "\ndiv caf" + e + "\n",   // ASCII only at its start
+        longLine + "\n" + longLine,
+        "div",
+        "d" + e,
+    };
+    const std::u16string finds[] = {u"div",           u"DIV",    u"\u00E9", u"caf\u00E9", u"\u00E9div",
+                                    u"\U0001F600div", u"\u00C9", u"v\nc",   u"\uFFFD"};
+    for (const char* locale : {"C", "en_US.UTF-8"}) {
+        const zelvo::test::CodePageLocale page(locale, std::string_view(locale) == "C" ? nullptr : "UTF-8");
+        for (const TAdvSearchOptions& o : EveryToggle(false))
+            for (const std::string& bytes : files)
+                for (const std::u16string& find : finds) {
+                    std::vector<zelvo::LineHit> got;
+                    const bool searched = zelvo::FileJudge(find, o).SearchUtf8Lines(bytes, got);
+                    const std::string what = std::string(locale) + " file \"" + bytes.substr(0, 80) +
+                                             "\" find " + zelvo::Utf16ToUtf8(find) + Toggles(o);
+                    if (!searched) {
+                        EXPECT_TRUE(got.empty()) << what;
+                        continue;
+                    }
+                    const std::u16string text = zelvo::DecodeFileText(bytes).Text;
+                    const std::vector<zelvo::SubjectHit> expected = zelvo::SearchSubject(text, find, o);
+                    ASSERT_EQ(got.size(), expected.size()) << what;
+                    for (std::size_t k = 0; k < got.size(); ++k) {
+                        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(text, expected[k].Index);
+                        EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+                        EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+                        EXPECT_EQ(got[k].Info.LineText, info.LineText) << what;
+                        EXPECT_EQ(got[k].Info.PosX, info.PosX) << what;
+                        EXPECT_EQ(got[k].Info.TextOffset, info.TextOffset) << what;
+                    }
+                }
+    }
+    // Left to the whole text: the legacy page, a literal across lines or beyond ASCII without
+    // regard to case, and with the mark a line with bytes that are not UTF-8.
+    const zelvo::test::CodePageLocale page("C");
+    std::vector<zelvo::LineHit> hits;
+    EXPECT_FALSE(
+        zelvo::FileJudge(u"\u00E9", SearchOptions(true, false)).SearchUtf8Lines("caf\xE9 div\n", hits));
+    EXPECT_TRUE(zelvo::FileJudge(u"div", SearchOptions(true, false)).SearchUtf8Lines("caf\xE9 dv\n", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"v\nc", SearchOptions(true, false)).SearchUtf8Lines("div\ncaf", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"\u00C9", SearchOptions(false, false)).SearchUtf8Lines("caf" + e, hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"div", SearchOptions(true, false))
+                     .SearchUtf8Lines("\xEF\xBB\xBF"
+                                      "div \xFF\n",
+                                      hits));
+    EXPECT_TRUE(
+        zelvo::FileJudge(u"div", SearchOptions(true, false)).SearchUtf8Lines("caf" + e + " div", hits));
+    EXPECT_EQ(hits.size(), 1u);
 }
 
 // The literal is tried sixteen places at a time: a hit at every place of texts of every length
