@@ -283,8 +283,10 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
     if (Options.bRegular) {
         // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
         // the two find the same matches (bytes that are not UTF-8 match nothing in either).
+        // Not so a pattern with \C, one unit whatever it is: a byte here, a character there,
+        // so such a pattern is refused here and every file is left to the text's search.
         const std::string pattern = Utf16ToUtf8(Find);
-        std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE;
+        std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C;
         if (caseless_)
             flags |= PCRE2_CASELESS;
         int error = 0;

@@ -274,7 +274,8 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                                     u"\\x{E9}t",
                                     u"(?<=a)\\s",
                                     u"\\S+ KEY",
-                                    u"y*"};
+                                    u"y*",
+                                    u"caf\\C "};
     for (const bool matchCase : {true, false})
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
@@ -297,11 +298,14 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                         find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
-                    // An expression is judged exactly on a file read as UTF-8.
+                    // An expression is judged exactly on a file read as UTF-8, unless it takes
+                    // one unit of the text whatever it is (\C), a byte of UTF-8 but a
+                    // character of the text: then it is left to the text.
                     const bool utf8 =
                         text.Kind == 2 || (text.Kind == 1 && std::all_of(bytes.begin(), bytes.end(),
                                                                          [](char c) { return c >= 0; }));
-                    if (regex && utf8 && find.find(u'\r') == std::u16string::npos) {
+                    if (regex && utf8 && find.find(u'\r') == std::u16string::npos &&
+                        find.find(u"\\C") == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
                 }
