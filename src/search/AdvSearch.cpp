@@ -421,19 +421,46 @@ bool FileJudge::MayHold(std::string_view Bytes) const
     return FindLiteral(Bytes, literal_, caseless_) != std::string_view::npos;
 }
 
+namespace {
+
+// How a file not in UTF-16 is read as text, when as UTF-8.
+enum class Utf8Reading {
+    None,      // in a legacy page
+    Own,       // by the decoder of UTF-8 that keeps bytes that are not UTF-8 as they are
+    Converter, // after the mark, or in the system's page when that is UTF-8: by the page's
+               // converter, which reads bytes that are not UTF-8 as replacement characters
+};
+
+Utf8Reading ReadAsUtf8(std::string_view Bytes)
+{
+    if (Bytes.starts_with("\xEF\xBB\xBF"))
+        return Utf8Reading::Converter;
+    // As UTF-8 when the file's start says so, or when it is ASCII throughout.
+    bool ascii = false;
+    if (IsTextUTF8(Bytes, ascii) || (ascii && IsAscii(Bytes)))
+        return Utf8Reading::Own;
+    return SystemAnsiCodePage() == kCodePageUtf8 ? Utf8Reading::Converter : Utf8Reading::None;
+}
+
+bool IsValidUtf8(std::string_view Bytes)
+{
+    bool valid = true;
+    Utf8ToUtf16(Bytes, &valid);
+    return valid;
+}
+
+} // namespace
+
 bool FileJudge::MayHoldExpression(std::string_view Bytes) const
 {
     if (IsUtf16Marked(Bytes))
         return true;
-    std::string_view text = Bytes;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    } else if (SystemAnsiCodePage() != kCodePageUtf8) {
-        // Read as UTF-8 only when the file's start says so, or when it is ASCII throughout.
-        bool ascii = false;
-        if (!IsTextUTF8(Bytes, ascii) && !IsAscii(Bytes))
-            return true;
-    }
+    const Utf8Reading reading = ReadAsUtf8(Bytes);
+    const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
+    // The expression matches the text's replacement characters, never bytes that are not UTF-8:
+    // the converter's text is judged on its bytes only when they are all UTF-8.
+    if (reading == Utf8Reading::None || (reading == Utf8Reading::Converter && !IsValidUtf8(text)))
+        return true;
     pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
     if (!data)
         return true;
@@ -528,17 +555,12 @@ bool FileJudge::SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hi
     // An ASCII literal's bytes are in the text's bytes in every reading but UTF-16.
     if (at == std::string_view::npos && !literal_.empty())
         return true;
-    // How the whole text is read. After the mark, or in the system's page when that is UTF-8,
-    // it is decoded by a converter that may read bytes that are not UTF-8 otherwise than the
-    // lines' decoder: lines with such bytes are left to the decoding of the whole text. Read
-    // as UTF-8 by the test of its start, or as ASCII, the text is decoded as its lines are.
-    bool alike = false;
-    if (!bom) {
-        bool ascii = false;
-        alike = IsTextUTF8(Bytes, ascii) || (ascii && IsAscii(Bytes));
-        if (!alike && SystemAnsiCodePage() != kCodePageUtf8)
-            return false;
-    }
+    // Read by the page's converter, lines with bytes that are not UTF-8 are left to the
+    // decoding of the whole text; otherwise the text is decoded as its lines are.
+    const Utf8Reading reading = ReadAsUtf8(Bytes);
+    if (reading == Utf8Reading::None)
+        return false;
+    const bool alike = reading == Utf8Reading::Own;
     int line = 0;
     std::size_t counted = 0;
     while (at != std::string_view::npos) {

@@ -482,6 +482,29 @@ TEST(SearchFileBytesTest, ALiteralIsFoundAtEveryPlaceOfTheBytes)
     }
 }
 
+// Read by the page's converter (after the UTF-8 mark, or in a system page of UTF-8), bytes that
+// are not UTF-8 become replacement characters, which an expression may match while its UTF-8
+// form matches no such byte: files with such bytes are left to their text.
+TEST(SearchFileBytesTest, BytesAConverterReadsAsReplacementCharactersAreLeftToTheText)
+{
+    const zelvo::test::CodePageLocale page("en_US.UTF-8", "UTF-8");
+    const std::string files[] = {"caf\xE9 x\n",
+                                 "\xEF\xBB\xBF"
+                                 "caf\xE9 x\n",
+                                 "caf\xC3\xA9 x\n", "caf\xFF\xFE x\n"};
+    const std::u16string finds[] = {u"caf.\\s", u"f[^a-z] x", u"caf\\x{FFFD}", u"caf\u00E9 x"};
+    for (const bool regex : {false, true})
+        for (const std::string& bytes : files)
+            for (const std::u16string& find : finds) {
+                const TAdvSearchOptions o = SearchOptions(true, regex);
+                const bool hits = !zelvo::SearchSubject(zelvo::DecodeFileText(bytes).Text, find, o).empty();
+                if (hits) {
+                    EXPECT_TRUE(zelvo::FileJudge(find, o).MayHold(bytes))
+                        << bytes << " " << zelvo::Utf16ToUtf8(find);
+                }
+            }
+}
+
 // The encoding test looks at a file's first 50,000 bytes; a file that is ASCII there and not
 // beyond was widened byte by byte, so "é" further on read as two characters.
 TEST(SearchFileBytesTest, AFileAsciiOnlyAtItsStartIsDecodedWhole)
