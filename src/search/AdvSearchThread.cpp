@@ -525,8 +525,9 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                 stop = true;
                 break;
             }
-            if (!next.items.empty())
-                Hand(std::move(next.items));
+            // Handed even without hits: that is when hits waiting for a batch are sent on
+            // once they have waited long enough.
+            Hand(std::move(next.items));
         }
         if (stop)
             more.notify_all();
