@@ -544,9 +544,92 @@ bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hit
     return true;
 }
 
+bool FileJudge::SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const
+{
+    if (Bytes.size() < 2 || IsUtf16Marked(Bytes) || ReadAsUtf8(Bytes) == Utf8Reading::None)
+        return false;
+    const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
+    // On UTF-8 throughout the pattern compiled for UTF-8 finds the matches of the pattern
+    // compiled for the text, character for character.
+    if (!IsValidUtf8(text))
+        return false;
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return false;
+    const auto subject = reinterpret_cast<PCRE2_SPTR8>(text.data());
+    int line = 0;
+    std::size_t counted = 0, lineStart = 0;
+    std::u16string lineText; // the line of lineStart, decoded once for all its hits
+    bool decoded = false;
+    const auto units = [&](std::size_t from, std::size_t to) {
+        // UTF-16 units of the characters in [from, to): one for each lead byte, two for a
+        // character beyond the basic plane.
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            n += (b & 0xC0) != 0x80 ? (b >= 0xF0 ? 2 : 1) : 0;
+        }
+        return n;
+    };
+    bool whole = true;
+    for (std::size_t from = 0;;) {
+        const int rc =
+            pcre2_match_8(expression_->code, subject, text.size(), from, 0, data, expression_->context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data);
+        const std::size_t start = ovector[0], length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;
+        // A limit or a fault is met and told by the text's search; after an empty match that
+        // search goes on one unit further, which is inside a character beyond the basic plane.
+        if (rc < 0 ||
+            (length == 0 && start < text.size() && static_cast<unsigned char>(text[start]) >= 0xF0)) {
+            whole = false;
+            break;
+        }
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted = start;
+        const std::u16string match = Utf8ToUtf16(text.substr(start, length));
+        if (start < text.size() && text[start] == '\n') {
+            // A hit starting with the line break shows the break alone (nothing at the start).
+            FoundLineInfo info;
+            if (start > 0)
+                info.LineText = u"\n";
+            Hits.push_back({line, match, std::move(info)});
+        } else {
+            const std::size_t before = start == 0 ? std::string_view::npos : text.rfind('\n', start - 1);
+            const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+            if (!decoded || begin != lineStart) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string_view::npos)
+                    end = text.size();
+                lineText = Utf8ToUtf16(text.substr(begin, end - begin));
+                lineStart = begin;
+                decoded = true;
+            }
+            Hits.push_back({line, match, SetFoundLineInfo(lineText, units(begin, start))});
+        }
+        // The next match from the end of this one, or one character further after an empty one.
+        std::size_t next = start + length;
+        if (length == 0) {
+            const auto b = start < text.size() ? static_cast<unsigned char>(text[start]) : 0;
+            next = start + (b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1);
+        }
+        if (next > text.size())
+            break;
+        from = next;
+    }
+    pcre2_match_data_free_8(data);
+    if (!whole)
+        Hits.clear();
+    return whole;
+}
+
 bool FileJudge::SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const
 {
     Hits.clear();
+    if (expression_)
+        return SearchUtf8Expression(Bytes, Hits);
     if (lineLiteral_.empty() || Bytes.size() < 2 || IsUtf16Marked(Bytes))
         return false;
     const bool bom = Bytes.starts_with("\xEF\xBB\xBF");

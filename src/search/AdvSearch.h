@@ -75,15 +75,18 @@ public:
     // (none when the judge rules a hit out). False, with no hits, when the text must be decoded
     // to be searched: other bytes, or a search the judge cannot make.
     bool SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const;
-    // The hits of a literal in a file read as UTF-8 (ASCII throughout included), sought in the
-    // bytes and decoded a line at a time, only where the literal's bytes occur: the hits the
-    // search of the whole decoded text finds. False, with no hits, when the text must be
-    // decoded whole: another encoding, an expression, or a literal the bytes cannot find
-    // (across lines, or beyond ASCII without regard to case).
+    // The hits in a file read as UTF-8 (ASCII throughout included), sought in the bytes, with
+    // only the lines that hold hits decoded: the hits the search of the whole decoded text
+    // finds. A literal's bytes show its lines, which are decoded and searched alone; an
+    // expression is matched on the bytes when they are UTF-8 throughout. False, with no hits,
+    // when the text must be decoded whole: another encoding, a literal the bytes cannot find
+    // (across lines, or beyond ASCII without regard to case), an expression's limit or fault,
+    // or an empty match before a character beyond the basic plane.
     bool SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const;
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
+    bool SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const;
     std::string literal_; // the ASCII literal, lower case when case does not count; else empty
     bool caseless_ = false;
     bool skipTags_ = false, matchWord_ = false;

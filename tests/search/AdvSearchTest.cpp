@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -71,6 +72,23 @@ std::string Toggles(const TAdvSearchOptions& o)
 {
     return " case " + std::to_string(o.bCase) + " regex " + std::to_string(o.bRegular) + " tags " +
            std::to_string(o.bSkipTags) + " word " + std::to_string(o.bMatchWord);
+}
+
+// Hits found in the lines of a file, against the search of its whole decoded text.
+void ExpectTheHitsOfTheText(const std::string& bytes, const std::u16string& find, const TAdvSearchOptions& o,
+                            const std::vector<zelvo::LineHit>& got, const std::string& what)
+{
+    const std::u16string text = zelvo::DecodeFileText(bytes).Text;
+    const std::vector<zelvo::SubjectHit> expected = zelvo::SearchSubject(text, find, o);
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(text, expected[k].Index);
+        EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+        EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+        EXPECT_EQ(got[k].Info.LineText, info.LineText) << what;
+        EXPECT_EQ(got[k].Info.PosX, info.PosX) << what;
+        EXPECT_EQ(got[k].Info.TextOffset, info.TextOffset) << what;
+    }
 }
 
 class FolderSearchThreadsTest : public ::testing::Test {
@@ -418,17 +436,7 @@ TEST(SearchFileBytesTest, AFileReadAsUtf8HasTheHitsOfItsTextFoundLineByLine)
                         EXPECT_TRUE(got.empty()) << what;
                         continue;
                     }
-                    const std::u16string text = zelvo::DecodeFileText(bytes).Text;
-                    const std::vector<zelvo::SubjectHit> expected = zelvo::SearchSubject(text, find, o);
-                    ASSERT_EQ(got.size(), expected.size()) << what;
-                    for (std::size_t k = 0; k < got.size(); ++k) {
-                        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(text, expected[k].Index);
-                        EXPECT_EQ(got[k].Line, expected[k].Line) << what;
-                        EXPECT_EQ(got[k].Match, expected[k].Match) << what;
-                        EXPECT_EQ(got[k].Info.LineText, info.LineText) << what;
-                        EXPECT_EQ(got[k].Info.PosX, info.PosX) << what;
-                        EXPECT_EQ(got[k].Info.TextOffset, info.TextOffset) << what;
-                    }
+                    ExpectTheHitsOfTheText(bytes, find, o, got, what);
                 }
     }
     // Left to the whole text: the legacy page, a literal across lines or beyond ASCII without
@@ -447,6 +455,43 @@ TEST(SearchFileBytesTest, AFileReadAsUtf8HasTheHitsOfItsTextFoundLineByLine)
     EXPECT_TRUE(
         zelvo::FileJudge(u"div", SearchOptions(true, false)).SearchUtf8Lines("caf" + e + " div", hits));
     EXPECT_EQ(hits.size(), 1u);
+}
+
+// An expression in a file read as UTF-8 is matched on its bytes and only the lines with hits
+// are decoded: on texts made at random of characters of one to four bytes, line breaks, blanks
+// and bytes that are not UTF-8, every search made on the bytes gives the hits, lines, matched
+// texts, columns and shown lines of the search of the whole decoded text.
+TEST(SearchFileBytesTest, AnExpressionInAFileReadAsUtf8HasTheHitsOfItsText)
+{
+    const std::string pieces[] = {"a",  "b",    "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                  "\n", "\r\n", " ",        "<",        "ab",           "\xFF"};
+    const std::u16string finds[] = {u"",     u"\u00E9*",  u".",        u"\\b\\w+", u"(?<=\u00E9)a",
+                                    u"^",    u"$",        u"\u20AC|a", u"\\s+",    u".\\n.",
+                                    u"[^a]", u"\u00C9b?", u"a\\Kb",    u"\\R",     u"\\X"};
+    std::mt19937 rng(7);
+    const zelvo::test::CodePageLocale page("C");
+    int searched = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
+        const int count = 2 + static_cast<int>(rng() % 30);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[rng() % (round % 3 == 0 ? std::size(pieces) : std::size(pieces) - 1)];
+        bytes += "\xC3\xA9"; // a file read as UTF-8 by its start
+        for (const bool matchCase : {true, false})
+            for (const std::u16string& find : finds) {
+                const TAdvSearchOptions o = SearchOptions(matchCase, true);
+                std::vector<zelvo::LineHit> got;
+                if (!zelvo::FileJudge(find, o).SearchUtf8Lines(bytes, got)) {
+                    EXPECT_TRUE(got.empty());
+                    continue;
+                }
+                ++searched;
+                ExpectTheHitsOfTheText(bytes, find, o, got,
+                                       "file \"" + bytes + "\" find " + zelvo::Utf16ToUtf8(find) +
+                                           Toggles(o));
+            }
+    }
+    EXPECT_GT(searched, 3000) << "most searches are made on the bytes";
 }
 
 // The literal is tried sixteen places at a time: a hit at every place of texts of every length
