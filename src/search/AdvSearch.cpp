@@ -227,9 +227,11 @@ bool FileBytes::Read(const char* Path)
         return false;
     struct stat st {};
     // Room for the size told first and one byte more, which shows the end without a second
-    // call in the common case; a file that grew, or whose size the system does not tell, grows
-    // the buffer.
-    Reserve(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
+    // call in the common case: a file that reads as the size told and leaves that byte empty
+    // has ended (a file that grew fills it). A file that grew, or whose size the system does
+    // not tell, grows the buffer and is read to its end.
+    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    Reserve(told ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
     bool ok = true;
     for (;;) {
         if (size_ == capacity_)
@@ -242,6 +244,8 @@ bool FileBytes::Read(const char* Path)
             break;
         }
         size_ += static_cast<std::size_t>(got);
+        if (told && size_ == static_cast<std::size_t>(st.st_size) && size_ < capacity_)
+            break;
     }
     ::close(fd);
     if (!ok)

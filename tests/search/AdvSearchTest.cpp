@@ -494,6 +494,27 @@ TEST(SearchFileBytesTest, AnExpressionInAFileReadAsUtf8HasTheHitsOfItsText)
     EXPECT_GT(searched, 3000) << "most searches are made on the bytes";
 }
 
+// One buffer reads file after file: each read gives the whole file, whether its size is told
+// (larger and smaller than the last) or not (a file of the system's own, told as empty).
+TEST(SearchFileBytesTest, OneBufferReadsEveryFileWhole)
+{
+    const zelvo::test::TempDir dir;
+    zelvo::FileBytes bytes;
+    for (const std::size_t size : {0, 1, 70000, 5, 200000, 65536, 65537}) {
+        std::string text(size, 'x');
+        for (std::size_t k = 0; k < size; k += 97)
+            text[k] = static_cast<char>('a' + k % 26);
+        const fs::path file = dir.Path() / ("f" + std::to_string(size));
+        Write(file, text);
+        ASSERT_TRUE(bytes.Read(file)) << size;
+        EXPECT_EQ(bytes.View(), text) << size;
+    }
+    ASSERT_TRUE(bytes.Read("/proc/self/status"));
+    EXPECT_NE(bytes.View().find("Name:"), std::string_view::npos);
+    EXPECT_FALSE(bytes.Read(dir.Path() / "missing"));
+    EXPECT_TRUE(bytes.View().empty());
+}
+
 // The literal is tried sixteen places at a time: a hit at every place of texts of every length
 // around that width, in either case, and the same texts with one byte of the hit changed.
 TEST(SearchFileBytesTest, ALiteralIsFoundAtEveryPlaceOfTheBytes)
