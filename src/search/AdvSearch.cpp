@@ -285,12 +285,14 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
     find_.assign(Find);
     options_ = Options;
     if (Options.bRegular) {
-        // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
-        // the two find the same matches (bytes that are not UTF-8 match nothing in either).
-        // Not so a pattern with \C, one unit whatever it is: a byte here, a character there,
-        // so such a pattern is refused here and every file is left to the text's search.
+        // Compiled as the search compiles it, for UTF-8: on a text that is UTF-8 throughout the
+        // two find the same matches. Only such texts are matched here, with no check of their
+        // own: the library's compiled matching of texts with bytes that are not UTF-8 lets
+        // "\S" miss characters of more than one byte. Not so a pattern with \C, one unit
+        // whatever it is: a byte here, a character there, so such a pattern is refused here
+        // and every file is left to the text's search.
         const std::string pattern = Utf16ToUtf8(Find);
-        std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C;
+        std::uint32_t flags = PCRE2_UTF | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C;
         if (caseless_)
             flags |= PCRE2_CASELESS;
         int error = 0;
@@ -459,17 +461,17 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
 {
     if (IsUtf16Marked(Bytes))
         return true;
-    const Utf8Reading reading = ReadAsUtf8(Bytes);
     const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
-    // The expression matches the text's replacement characters, never bytes that are not UTF-8:
-    // the converter's text is judged on its bytes only when they are all UTF-8.
-    if (reading == Utf8Reading::None || (reading == Utf8Reading::Converter && !IsValidUtf8(text)))
+    // Judged on the bytes only when they are UTF-8 throughout: the text of the page's converter
+    // holds replacement characters and the other decoder's text unpaired units where they are
+    // not, which the expression on the bytes does not see alike.
+    if (ReadAsUtf8(Bytes) == Utf8Reading::None || !(IsAscii(text) || IsValidUtf8(text)))
         return true;
     pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
     if (!data)
         return true;
     const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(),
-                                 0, 0, data, expression_->context);
+                                 0, PCRE2_NO_UTF_CHECK, data, expression_->context);
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
@@ -526,8 +528,8 @@ bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hit
         return false;
     const auto subject = reinterpret_cast<PCRE2_SPTR8>(Bytes.data());
     for (std::size_t from = 0;;) {
-        const int rc =
-            pcre2_match_8(expression_->code, subject, Bytes.size(), from, 0, data, expression_->context);
+        const int rc = pcre2_match_8(expression_->code, subject, Bytes.size(), from, PCRE2_NO_UTF_CHECK, data,
+                                     expression_->context);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
@@ -577,8 +579,8 @@ bool FileJudge::SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit
     };
     bool whole = true;
     for (std::size_t from = 0;;) {
-        const int rc =
-            pcre2_match_8(expression_->code, subject, text.size(), from, 0, data, expression_->context);
+        const int rc = pcre2_match_8(expression_->code, subject, text.size(), from, PCRE2_NO_UTF_CHECK, data,
+                                     expression_->context);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data);

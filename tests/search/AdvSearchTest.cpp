@@ -293,7 +293,8 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                                     u"(?<=a)\\s",
                                     u"\\S+ KEY",
                                     u"y*",
-                                    u"caf\\C "};
+                                    u"caf\\C ",
+                                    u"f\\S+ EXPORT"};
     for (const bool matchCase : {true, false})
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
@@ -465,9 +466,9 @@ TEST(SearchFileBytesTest, AnExpressionInAFileReadAsUtf8HasTheHitsOfItsText)
 {
     const std::string pieces[] = {"a",  "b",    "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                   "\n", "\r\n", " ",        "<",        "ab",           "\xFF"};
-    const std::u16string finds[] = {u"",     u"\u00E9*",  u".",        u"\\b\\w+", u"(?<=\u00E9)a",
-                                    u"^",    u"$",        u"\u20AC|a", u"\\s+",    u".\\n.",
-                                    u"[^a]", u"\u00C9b?", u"a\\Kb",    u"\\R",     u"\\X"};
+    const std::u16string finds[] = {u"",      u"\u00E9*",  u".",    u"\\b\\w+", u"(?<=\u00E9)a", u"^",
+                                    u"$",     u"\u20AC|a", u"\\s+", u".\\n.",   u"[^a]",         u"\u00C9b?",
+                                    u"a\\Kb", u"\\R",      u"\\X",  u"\\S+ ",   u"[^ab]\\S"};
     std::mt19937 rng(7);
     const zelvo::test::CodePageLocale page("C");
     int searched = 0;
