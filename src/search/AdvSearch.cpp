@@ -11,6 +11,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
+#include <dirent.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +23,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace zelvo {
 
@@ -37,6 +43,30 @@ constexpr std::u16string_view kWordDelimiters =
 
 constexpr std::size_t kMaxShown = 257;
 constexpr std::size_t kBeforeHit = 80;
+
+// The tests and the line shown read the subject by characters: its UTF-16 text, or the bytes
+// of an ASCII file, which are its characters one to one.
+template <typename Char> char16_t Unit(Char c)
+{
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template <typename Char> bool InTag(std::basic_string_view<Char> Subject, std::size_t Index)
+{
+    for (std::size_t i = std::min(Index, Subject.size()); i-- > 0;)
+        if (kTagDelimiters.find(Unit(Subject[i])) != std::u16string_view::npos)
+            return Subject[i] == Char('<');
+    return false;
+}
+
+template <typename Char>
+bool WholeWord(std::basic_string_view<Char> Subject, std::size_t Index, std::size_t Length)
+{
+    if (Index > 0 && kWordDelimiters.find(Unit(Subject[Index - 1])) == std::u16string_view::npos)
+        return false;
+    const std::size_t after = Index + Length;
+    return after >= Subject.size() || kWordDelimiters.find(Unit(Subject[after])) != std::u16string_view::npos;
+}
 
 std::u16string Lower(std::u16string_view s)
 {
@@ -72,39 +102,85 @@ bool MatchMask(std::u16string_view name, std::u16string_view mask)
     return m == mask.size() || mask.substr(m) == u".*";
 }
 
-std::u16string Extension(const std::filesystem::path& p)
+// What decides whether a folder search opens a file, made once for the walk.
+struct WalkRules {
+    std::u16string mask, types;
+    bool anyMask = false, anyType = false, subFolders = false;
+    const std::function<bool()>* stop = nullptr;
+    const std::function<void(std::vector<std::string>&)>* found = nullptr;
+};
+
+std::u16string WideName(std::string_view name)
 {
-    return Lower(p.extension().u16string());
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(name.begin(), name.end());
+    return Utf8ToUtf16(name);
 }
 
-void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u16string_view types,
-          bool bSubFolders, const std::function<bool()>& stop, std::vector<std::filesystem::path>& out)
+bool Opened(const WalkRules& rules, std::string_view name)
 {
-    std::error_code ec;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    for (const auto& entry : entries) {
-        if (stop && stop())
+    if (!rules.anyMask && !MatchMask(WideName(name), rules.mask))
+        return false;
+    // The extension: from the last dot on (a name starting with its only dot never gets here).
+    const std::size_t dot = name.rfind('.');
+    const std::u16string ext =
+        dot == std::string_view::npos ? std::u16string() : Lower(WideName(name.substr(dot)));
+    if (!rules.anyType && !IsFileTypeIncluded(ext, rules.types, rules.mask))
+        return false;
+    return !IsSkippedExtension(ext);
+}
+
+// The walk reads each folder with the system's own calls: its entries carry their kind, so only
+// linked entries (and those of file systems that do not tell) cost a look at the file itself.
+// The files found are handed on a run at a time (the files of a folder up to the next
+// subfolder), so the search can start on them while the walk goes on.
+void Walk(const std::string& folder, const WalkRules& rules, std::vector<std::string>& batch)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* e = ::readdir(dir))
+        if (e->d_name[0] != '.') // dot-names, "." and ".." among them
+            entries.push_back({e->d_name, e->d_type});
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    const std::size_t base = path.size();
+    for (const Entry& entry : entries) {
+        if (*rules.stop && (*rules.stop)())
             return;
-        const std::u16string name = entry.path().filename().u16string();
-        if (name.empty() || name[0] == u'.')
-            continue;
-        if (entry.is_directory(ec)) {
-            if (bSubFolders && !entry.is_symlink(ec))
-                Walk(entry.path(), mask, types, bSubFolders, stop, out);
+        path.resize(base);
+        path += entry.name;
+        unsigned char type = entry.type;
+        bool linked = type == DT_LNK;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0)
+                continue; // a broken link
+            if (type == DT_UNKNOWN) {
+                struct stat own {};
+                linked = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (rules.subFolders && !linked) {
+                if (!batch.empty())
+                    (*rules.found)(batch);
+                batch.clear();
+                Walk(path, rules, batch);
+            }
             continue;
         }
-        if (!entry.is_regular_file(ec) || !MatchMask(name, mask))
-            continue;
-        const std::u16string ext = Extension(entry.path());
-        if (types.find(u"*.*") == std::u16string_view::npos && !IsFileTypeIncluded(ext, types, mask))
-            continue;
-        if (IsSkippedExtension(ext))
-            continue;
-        out.push_back(entry.path());
+        if (type == DT_REG && Opened(rules, entry.name))
+            batch.emplace_back(path);
     }
 }
 
@@ -112,10 +188,22 @@ void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u1
 
 bool IsSkippedExtension(std::u16string_view Ext)
 {
-    if (Ext.empty())
-        return false;
-    const std::u16string list = u" " + std::u16string(SkipFileExtensions);
-    return list.find(u" " + Lower(Ext) + u" ") != std::u16string::npos;
+    // The entries once, apart: the folder walk asks for every file.
+    static const std::vector<std::u16string_view> entries = [] {
+        std::vector<std::u16string_view> r;
+        for (std::size_t at = 0; at < SkipFileExtensions.size();) {
+            const std::size_t end = SkipFileExtensions.find(u' ', at);
+            r.push_back(SkipFileExtensions.substr(at, end - at));
+            at = end + 1;
+        }
+        return r;
+    }();
+    return std::any_of(entries.begin(), entries.end(), [Ext](std::u16string_view entry) {
+        return entry.size() == Ext.size() &&
+               std::equal(entry.begin(), entry.end(), Ext.begin(), [](char16_t a, char16_t b) {
+                   return a == (b >= u'A' && b <= u'Z' ? static_cast<char16_t>(b + 32) : b);
+               });
+    });
 }
 
 LoadedText LoadFileText(const std::filesystem::path& Path)
@@ -128,15 +216,22 @@ LoadedText LoadFileText(const std::filesystem::path& Path)
 
 bool FileBytes::Read(const std::filesystem::path& Path)
 {
+    return Read(Path.c_str());
+}
+
+bool FileBytes::Read(const char* Path)
+{
     size_ = 0;
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
     // Room for the size told first and one byte more, which shows the end without a second
-    // call in the common case; a file that grew, or whose size the system does not tell, grows
-    // the buffer.
-    Reserve(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
+    // call in the common case: a file that reads as the size told and leaves that byte empty
+    // has ended (a file that grew fills it). A file that grew, or whose size the system does
+    // not tell, grows the buffer and is read to its end.
+    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    Reserve(told ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
     bool ok = true;
     for (;;) {
         if (size_ == capacity_)
@@ -149,6 +244,8 @@ bool FileBytes::Read(const std::filesystem::path& Path)
             break;
         }
         size_ += static_cast<std::size_t>(got);
+        if (told && size_ == static_cast<std::size_t>(st.st_size) && size_ < capacity_)
+            break;
     }
     ::close(fd);
     if (!ok)
@@ -183,11 +280,19 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
     if (Find.empty() || Find.find(u'\r') != std::u16string_view::npos)
         return;
     caseless_ = !Options.bCase;
+    skipTags_ = Options.bSkipTags;
+    matchWord_ = Options.bMatchWord;
+    find_.assign(Find);
+    options_ = Options;
     if (Options.bRegular) {
-        // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
-        // the two find the same matches (bytes that are not UTF-8 match nothing in either).
+        // Compiled as the search compiles it, for UTF-8: on a text that is UTF-8 throughout the
+        // two find the same matches. Only such texts are matched here, with no check of their
+        // own: the library's compiled matching of texts with bytes that are not UTF-8 lets
+        // "\S" miss characters of more than one byte. Not so a pattern with \C, one unit
+        // whatever it is: a byte here, a character there, so such a pattern is refused here
+        // and every file is left to the text's search.
         const std::string pattern = Utf16ToUtf8(Find);
-        std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE;
+        std::uint32_t flags = PCRE2_UTF | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C;
         if (caseless_)
             flags |= PCRE2_CASELESS;
         int error = 0;
@@ -206,13 +311,21 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
         expression_ = std::move(e);
         return;
     }
-    for (const char16_t c : Find) {
-        if (c >= 0x80) {
-            literal_.clear();
-            return;
-        }
-        literal_.push_back(static_cast<char>(caseless_ && c >= 'A' && c <= 'Z' ? c + 32 : c));
-    }
+    // Without regard to case only ASCII letters fold here, and only in an ASCII literal.
+    std::string bytes = Utf16ToUtf8(Find);
+    if (caseless_)
+        std::transform(bytes.begin(), bytes.end(), bytes.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    const bool ascii = std::all_of(Find.begin(), Find.end(), [](char16_t c) { return c < 0x80; });
+    // Lines are searched alone for a literal within a line whose UTF-8 bytes are the bytes of
+    // every occurrence in the text: ASCII, or with regard to case a text of whole characters
+    // (the replacement character stands for bytes that are not UTF-8).
+    const bool whole = std::none_of(Find.begin(), Find.end(),
+                                    [](char16_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD; });
+    if (Find.find(u'\n') == std::u16string_view::npos && (ascii || (!caseless_ && whole)))
+        lineLiteral_ = bytes;
+    if (ascii)
+        literal_ = std::move(bytes);
 }
 
 FileJudge::~FileJudge() = default;
@@ -221,14 +334,77 @@ namespace {
 
 bool IsAscii(std::string_view Bytes)
 {
-    return std::all_of(Bytes.begin(), Bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: a whole tree's files pass through here.
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= Bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, Bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < Bytes.size(); ++i)
+        high |= static_cast<unsigned char>(Bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 bool IsUtf16Marked(std::string_view Bytes)
 {
     return Bytes.size() >= 2 &&
            ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF'));
+}
+
+} // namespace
+
+namespace {
+
+// Where Literal (ASCII, lower case when Caseless) first occurs in Text, from 0; npos when it
+// does not. Without regard to case an ASCII letter of Text matches its letter in either case.
+// Sixteen places are tried at once on the literal's first and last byte; only places where both
+// agree are compared whole.
+std::size_t FindLiteral(std::string_view Text, std::string_view Literal, bool Caseless)
+{
+    const std::size_t n = Literal.size();
+    if (n == 0)
+        return 0;
+    if (Text.size() < n)
+        return std::string_view::npos;
+    const auto letter = [](unsigned char c) { return c >= 'a' && c <= 'z'; };
+    const auto same = [&](std::size_t at) {
+        for (std::size_t k = 0; k < n; ++k) {
+            auto b = static_cast<unsigned char>(Text[at + k]);
+            if (Caseless && b >= 'A' && b <= 'Z')
+                b = static_cast<unsigned char>(b + 32);
+            if (b != static_cast<unsigned char>(Literal[k]))
+                return false;
+        }
+        return true;
+    };
+    const std::size_t last = Text.size() - n; // the last place a match can start
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const auto head = static_cast<unsigned char>(Literal[0]),
+               tail = static_cast<unsigned char>(Literal[n - 1]);
+    // A letter is compared with its 0x20 bit set, which makes its upper case its lower case.
+    const __m128i headFold = _mm_set1_epi8(Caseless && letter(head) ? 0x20 : 0);
+    const __m128i tailFold = _mm_set1_epi8(Caseless && letter(tail) ? 0x20 : 0);
+    const __m128i headByte = _mm_set1_epi8(static_cast<char>(head));
+    const __m128i tailByte = _mm_set1_epi8(static_cast<char>(tail));
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i + n - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(x, headFold), headByte),
+                                           _mm_cmpeq_epi8(_mm_or_si128(y, tailFold), tailByte));
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1)
+            if (same(i + static_cast<std::size_t>(__builtin_ctz(bits))))
+                return i + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+#else
+    (void)letter;
+#endif
+    for (; i <= last; ++i)
+        if (same(i))
+            return i;
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -245,45 +421,261 @@ bool FileJudge::MayHold(std::string_view Bytes) const
     if (IsUtf16Marked(Bytes))
         return true;
     // Every other reading turns an ASCII character into the same byte and never makes one out
-    // of other bytes, so text that holds the literal holds its bytes in a row.
-    if (!caseless_)
-        return ::memmem(Bytes.data(), Bytes.size(), literal_.data(), literal_.size()) != nullptr;
-    // Without regard to case only pure ASCII is judged here: case folding can turn a character
-    // beyond ASCII (such as the Kelvin sign) into an ASCII letter.
-    thread_local std::string lowered;
-    lowered.resize(Bytes.size());
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < Bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(Bytes[i]);
-        high |= b;
-        lowered[i] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-    }
-    if (high >= 0x80)
-        return true;
-    return ::memmem(lowered.data(), lowered.size(), literal_.data(), literal_.size()) != nullptr;
+    // of other bytes, so text that holds the literal holds its bytes in a row. Without regard
+    // to case a character of the text matches an ASCII one only when it is that letter in one
+    // of its two cases (the text's characters are not folded), so the bytes decide that too.
+    return FindLiteral(Bytes, literal_, caseless_) != std::string_view::npos;
 }
+
+namespace {
+
+// How a file not in UTF-16 is read as text, when as UTF-8.
+enum class Utf8Reading {
+    None,      // in a legacy page
+    Own,       // by the decoder of UTF-8 that keeps bytes that are not UTF-8 as they are
+    Converter, // after the mark, or in the system's page when that is UTF-8: by the page's
+               // converter, which reads bytes that are not UTF-8 as replacement characters
+};
+
+Utf8Reading ReadAsUtf8(std::string_view Bytes)
+{
+    if (Bytes.starts_with("\xEF\xBB\xBF"))
+        return Utf8Reading::Converter;
+    // As UTF-8 when the file's start says so, or when it is ASCII throughout.
+    bool ascii = false;
+    if (IsTextUTF8(Bytes, ascii) || (ascii && IsAscii(Bytes)))
+        return Utf8Reading::Own;
+    return SystemAnsiCodePage() == kCodePageUtf8 ? Utf8Reading::Converter : Utf8Reading::None;
+}
+
+bool IsValidUtf8(std::string_view Bytes)
+{
+    bool valid = true;
+    Utf8ToUtf16(Bytes, &valid);
+    return valid;
+}
+
+} // namespace
 
 bool FileJudge::MayHoldExpression(std::string_view Bytes) const
 {
     if (IsUtf16Marked(Bytes))
         return true;
-    std::string_view text = Bytes;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    } else if (SystemAnsiCodePage() != kCodePageUtf8) {
-        // Read as UTF-8 only when the file's start says so, or when it is ASCII throughout.
-        bool ascii = false;
-        if (!IsTextUTF8(Bytes, ascii) && !IsAscii(Bytes))
-            return true;
-    }
+    const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
+    // Judged on the bytes only when they are UTF-8 throughout: the text of the page's converter
+    // holds replacement characters and the other decoder's text unpaired units where they are
+    // not, which the expression on the bytes does not see alike.
+    if (ReadAsUtf8(Bytes) == Utf8Reading::None || !(IsAscii(text) || IsValidUtf8(text)))
+        return true;
     pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
     if (!data)
         return true;
     const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(),
-                                 0, 0, data, expression_->context);
+                                 0, PCRE2_NO_UTF_CHECK, data, expression_->context);
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
+}
+
+bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const
+{
+    Hits.clear();
+    if (Bytes.empty())
+        return true; // an empty text holds no hit, not even an empty match
+    // A file of one byte is read in the system's page: it is decoded.
+    if ((!expression_ && literal_.empty()) || Bytes.size() < 2)
+        return false;
+    std::size_t at = 0;
+    if (!expression_) {
+        // Most files do not hold the literal at all, whatever their encoding but UTF-16.
+        if (IsUtf16Marked(Bytes))
+            return false;
+        at = FindLiteral(Bytes, literal_, caseless_);
+        if (at == std::string_view::npos)
+            return true;
+    }
+    if (!IsAscii(Bytes))
+        return false;
+    // Line breaks are counted from the last hit on, as the search of the text counts them.
+    int line = 0;
+    std::size_t counted = 0;
+    const auto lineAt = [&](std::size_t index) {
+        line += static_cast<int>(std::count(Bytes.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            Bytes.begin() + static_cast<std::ptrdiff_t>(index), '\n'));
+        counted = index;
+        return line;
+    };
+    const auto add = [&](std::size_t index, std::size_t length) {
+        const std::string_view match = Bytes.substr(index, length);
+        Hits.push_back({index, lineAt(index), std::u16string(match.begin(), match.end())});
+    };
+    if (!expression_) {
+        // As the text's search: the next hit is sought after the end of the last one found,
+        // kept or not.
+        const std::size_t n = literal_.size();
+        while (at != std::string_view::npos) {
+            if (!(skipTags_ && InTag(Bytes, at)) && !(matchWord_ && !WholeWord(Bytes, at, n)))
+                add(at, n);
+            const std::size_t next = FindLiteral(Bytes.substr(at + n), literal_, caseless_);
+            at = next == std::string_view::npos ? next : at + n + next;
+        }
+        return true;
+    }
+    // The expression as the text's search runs it: from the start, each next match from the
+    // end of the last one, or one further after an empty match.
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return false;
+    const auto subject = reinterpret_cast<PCRE2_SPTR8>(Bytes.data());
+    for (std::size_t from = 0;;) {
+        const int rc = pcre2_match_8(expression_->code, subject, Bytes.size(), from, PCRE2_NO_UTF_CHECK, data,
+                                     expression_->context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc < 0) {
+            // A limit or a fault: the text's search meets the same and tells it.
+            pcre2_match_data_free_8(data);
+            Hits.clear();
+            return false;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data);
+        // \K can put the start after the end; such a match is empty.
+        const std::size_t start = ovector[0], length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;
+        add(start, length);
+        from = start + std::max<std::size_t>(length, 1);
+        if (from > Bytes.size())
+            break;
+    }
+    pcre2_match_data_free_8(data);
+    return true;
+}
+
+bool FileJudge::SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const
+{
+    if (Bytes.size() < 2 || IsUtf16Marked(Bytes) || ReadAsUtf8(Bytes) == Utf8Reading::None)
+        return false;
+    const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
+    // On UTF-8 throughout the pattern compiled for UTF-8 finds the matches of the pattern
+    // compiled for the text, character for character.
+    if (!IsValidUtf8(text))
+        return false;
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return false;
+    const auto subject = reinterpret_cast<PCRE2_SPTR8>(text.data());
+    int line = 0;
+    std::size_t counted = 0, lineStart = 0;
+    std::u16string lineText; // the line of lineStart, decoded once for all its hits
+    bool decoded = false;
+    const auto units = [&](std::size_t from, std::size_t to) {
+        // UTF-16 units of the characters in [from, to): one for each lead byte, two for a
+        // character beyond the basic plane.
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            n += (b & 0xC0) != 0x80 ? (b >= 0xF0 ? 2 : 1) : 0;
+        }
+        return n;
+    };
+    bool whole = true;
+    for (std::size_t from = 0;;) {
+        const int rc = pcre2_match_8(expression_->code, subject, text.size(), from, PCRE2_NO_UTF_CHECK, data,
+                                     expression_->context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(data);
+        const std::size_t start = ovector[0], length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;
+        // A limit or a fault is met and told by the text's search; after an empty match that
+        // search goes on one unit further, which is inside a character beyond the basic plane.
+        if (rc < 0 ||
+            (length == 0 && start < text.size() && static_cast<unsigned char>(text[start]) >= 0xF0)) {
+            whole = false;
+            break;
+        }
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted = start;
+        const std::u16string match = Utf8ToUtf16(text.substr(start, length));
+        if (start < text.size() && text[start] == '\n') {
+            // A hit starting with the line break shows the break alone (nothing at the start).
+            FoundLineInfo info;
+            if (start > 0)
+                info.LineText = u"\n";
+            Hits.push_back({line, match, std::move(info)});
+        } else {
+            const std::size_t before = start == 0 ? std::string_view::npos : text.rfind('\n', start - 1);
+            const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+            if (!decoded || begin != lineStart) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string_view::npos)
+                    end = text.size();
+                lineText = Utf8ToUtf16(text.substr(begin, end - begin));
+                lineStart = begin;
+                decoded = true;
+            }
+            Hits.push_back({line, match, SetFoundLineInfo(lineText, units(begin, start))});
+        }
+        // The next match from the end of this one, or one character further after an empty one.
+        std::size_t next = start + length;
+        if (length == 0) {
+            const auto b = start < text.size() ? static_cast<unsigned char>(text[start]) : 0;
+            next = start + (b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1);
+        }
+        if (next > text.size())
+            break;
+        from = next;
+    }
+    pcre2_match_data_free_8(data);
+    if (!whole)
+        Hits.clear();
+    return whole;
+}
+
+bool FileJudge::SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const
+{
+    Hits.clear();
+    if (expression_)
+        return SearchUtf8Expression(Bytes, Hits);
+    if (lineLiteral_.empty() || Bytes.size() < 2 || IsUtf16Marked(Bytes))
+        return false;
+    const bool bom = Bytes.starts_with("\xEF\xBB\xBF");
+    const std::string_view text = bom ? Bytes.substr(3) : Bytes;
+    std::size_t at = FindLiteral(text, lineLiteral_, caseless_);
+    // An ASCII literal's bytes are in the text's bytes in every reading but UTF-16.
+    if (at == std::string_view::npos && !literal_.empty())
+        return true;
+    // Read by the page's converter, lines with bytes that are not UTF-8 are left to the
+    // decoding of the whole text; otherwise the text is decoded as its lines are.
+    const Utf8Reading reading = ReadAsUtf8(Bytes);
+    if (reading == Utf8Reading::None)
+        return false;
+    const bool alike = reading == Utf8Reading::Own;
+    int line = 0;
+    std::size_t counted = 0;
+    while (at != std::string_view::npos) {
+        // The literal holds no line break: its line is around its first byte.
+        const std::size_t before = text.rfind('\n', at);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted = start;
+        bool valid = true;
+        const std::u16string lineText = Utf8ToUtf16(text.substr(start, end - start), &valid);
+        if (!valid && !alike) {
+            Hits.clear();
+            return false;
+        }
+        for (SubjectHit& hit : SearchSubject(lineText, find_, options_))
+            Hits.push_back({line, std::move(hit.Match), SetFoundLineInfo(lineText, hit.Index)});
+        if (end == text.size())
+            break;
+        const std::size_t next = FindLiteral(text.substr(end + 1), lineLiteral_, caseless_);
+        at = next == std::string_view::npos ? next : end + 1 + next;
+    }
+    return true;
 }
 
 LoadedText DecodeFileText(std::string_view bytes)
@@ -347,52 +739,94 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
     return false;
 }
 
+void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
+                     const std::function<bool()>& Stop,
+                     const std::function<void(std::vector<std::string>&)>& Found)
+{
+    WalkRules rules;
+    rules.types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
+    rules.mask = u"*.*";
+    if (!rules.types.empty() && rules.types.find_first_of(u";,") == std::u16string::npos)
+        rules.mask = std::u16string(FileTypes.begin(), FileTypes.end());
+    // "*.*" takes every name, with a dot or without.
+    rules.anyMask = rules.mask == u"*.*";
+    rules.anyType = rules.types.find(u"*.*") != std::u16string::npos;
+    rules.subFolders = bSubFolders;
+    rules.stop = &Stop;
+    rules.found = &Found;
+    std::vector<std::string> batch;
+    Walk(Folder.native(), rules, batch);
+    if (!batch.empty())
+        Found(batch);
+}
+
 std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
                                                    std::string_view FileTypes, bool bSubFolders,
                                                    const std::function<bool()>& Stop)
 {
-    const std::u16string types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
-    std::u16string mask = u"*.*";
-    if (!types.empty() && types.find_first_of(u";,") == std::u16string::npos)
-        mask = std::u16string(FileTypes.begin(), FileTypes.end());
     std::vector<std::filesystem::path> files;
-    Walk(Folder, mask, types, bSubFolders, Stop, files);
+    WalkSearchFiles(Folder, FileTypes, bSubFolders, Stop, [&files](std::vector<std::string>& found) {
+        std::move(found.begin(), found.end(), std::back_inserter(files));
+    });
     return files;
 }
 
 bool IsInTag(std::u16string_view Subject, std::size_t Index)
 {
-    for (std::size_t i = std::min(Index, Subject.size()); i-- > 0;)
-        if (kTagDelimiters.find(Subject[i]) != std::u16string_view::npos)
-            return Subject[i] == u'<';
-    return false;
+    return InTag(Subject, Index);
 }
 
 bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length)
 {
-    if (Index > 0 && kWordDelimiters.find(Subject[Index - 1]) == std::u16string_view::npos)
-        return false;
-    const std::size_t after = Index + Length;
-    return after >= Subject.size() || kWordDelimiters.find(Subject[after]) != std::u16string_view::npos;
+    return WholeWord(Subject, Index, Length);
 }
 
-FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
+namespace {
+
+template <typename Char> FoundLineInfo LineInfo(std::basic_string_view<Char> Subject, std::size_t Index)
 {
     FoundLineInfo r;
-    if (Index < Subject.size() && Subject[Index] == u'\n') {
+    if (Index < Subject.size() && Subject[Index] == Char('\n')) {
         if (Index > 0)
             r.LineText = u"\n";
         return r;
     }
-    const std::size_t prev = Index == 0 ? std::u16string_view::npos : Subject.rfind(u'\n', Index - 1);
-    const std::size_t start = prev == std::u16string_view::npos ? 0 : prev + 1;
-    std::size_t end = Subject.find(u'\n', Index);
-    if (end == std::u16string_view::npos)
+    const std::size_t prev = Index == 0 ? Subject.npos : Subject.rfind(Char('\n'), Index - 1);
+    const std::size_t start = prev == Subject.npos ? 0 : prev + 1;
+    std::size_t end = Subject.find(Char('\n'), Index);
+    if (end == Subject.npos)
         end = Subject.size();
     // A CR before the LF belongs to the break, not to the text shown.
-    if (end > start && Subject[end - 1] == u'\r')
+    if (end > start && Subject[end - 1] == Char('\r'))
         --end;
-    return ClipFoundLine({Subject.substr(start, end - start)}, Index - start);
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        return ClipFoundLine({Subject.substr(start, end - start)}, Index - start);
+    } else {
+        // Only what can be shown is widened: at most the 80 characters before the hit and the
+        // 257 shown from there on, with one more to tell a cut line.
+        const std::size_t from =
+            end - start > kMaxShown && Index - start > kBeforeHit ? Index - kBeforeHit : start;
+        const std::size_t to = std::min(end, from + kMaxShown + 1);
+        std::u16string shown(to - from, u'\0');
+        std::transform(Subject.begin() + static_cast<std::ptrdiff_t>(from),
+                       Subject.begin() + static_cast<std::ptrdiff_t>(to), shown.begin(), Unit<Char>);
+        // The line's length decides whether it is clipped at all, so the parts not widened
+        // stand in as blanks of their length: they are never shown.
+        const std::u16string before(from - start, u' '), after(end - to, u' ');
+        return ClipFoundLine({before, shown, after}, Index - start);
+    }
+}
+
+} // namespace
+
+FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
+{
+    return LineInfo(Subject, Index);
+}
+
+FoundLineInfo SetFoundLineInfo(std::string_view AsciiSubject, std::size_t Index)
+{
+    return LineInfo(AsciiSubject, Index);
 }
 
 FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX)

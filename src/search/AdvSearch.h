@@ -36,6 +36,7 @@ class FileBytes {
 public:
     // False, with no bytes, when the file cannot be opened or read.
     bool Read(const std::filesystem::path& Path);
+    bool Read(const char* Path);
     std::string_view View() const { return {data_.get(), size_}; }
 
 private:
@@ -46,8 +47,22 @@ private:
 };
 // Judges on a file's bytes, without decoding them, whether a search with Options for Find can
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
-// only when there certainly is none: a literal of ASCII characters, with regard to case in any
-// encoding but UTF-16, without it in pure ASCII; an expression in a file read as UTF-8.
+// only when there certainly is none: a literal of ASCII characters, with regard to case or
+// without, in any encoding but UTF-16; an expression in a file read as UTF-8.
+// The line of a hit as a result item shows it.
+struct FoundLineInfo {
+    int PosX = 0;       // column of the hit in its line
+    int TextOffset = 0; // column at which LineText begins, shifted by a leading "..."
+    std::u16string LineText;
+};
+struct SubjectHit;
+// A hit found in its line decoded alone: the line's number (from 0), the text matched and the
+// line as the results show it.
+struct LineHit {
+    int Line = 0;
+    std::u16string Match;
+    FoundLineInfo Info;
+};
 class FileJudge {
 public:
     FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options);
@@ -55,11 +70,30 @@ public:
     FileJudge(const FileJudge&) = delete;
     FileJudge& operator=(const FileJudge&) = delete;
     bool MayHold(std::string_view Bytes) const;
+    // The hits of a file whose bytes are ASCII throughout, sought in the bytes themselves (its
+    // text is its bytes, one character each): the hits SearchSubject finds in the decoded text
+    // (none when the judge rules a hit out). False, with no hits, when the text must be decoded
+    // to be searched: other bytes, or a search the judge cannot make.
+    bool SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const;
+    // The hits in a file read as UTF-8 (ASCII throughout included), sought in the bytes, with
+    // only the lines that hold hits decoded: the hits the search of the whole decoded text
+    // finds. A literal's bytes show its lines, which are decoded and searched alone; an
+    // expression is matched on the bytes when they are UTF-8 throughout. False, with no hits,
+    // when the text must be decoded whole: another encoding, a literal the bytes cannot find
+    // (across lines, or beyond ASCII without regard to case), an expression's limit or fault,
+    // or an empty match before a character beyond the basic plane.
+    bool SearchUtf8Lines(std::string_view Bytes, std::vector<LineHit>& Hits) const;
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
+    bool SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const;
     std::string literal_; // the ASCII literal, lower case when case does not count; else empty
     bool caseless_ = false;
+    bool skipTags_ = false, matchWord_ = false;
+    std::u16string find_;
+    TAdvSearchOptions options_;
+    std::string lineLiteral_; // the literal's UTF-8 bytes (lower case when case does not count)
+                              // where lines are searched alone; else empty
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
@@ -72,6 +106,12 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
 // The files a folder search opens, in walk order: entries by name, depth first, dot-names
 // and folders reached through a symbolic link left out, then the mask, the type list and the
 // skip list. Stop, when set and true, ends the walk early.
+// The same walk handing the files on as it finds them, a run at a time in walk order, as the
+// system's own paths (a path object costs a list of its parts): Found may take them out of the
+// vector it is given.
+void WalkSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes, bool bSubFolders,
+                     const std::function<bool()>& Stop,
+                     const std::function<void(std::vector<std::string>&)>& Found);
 std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
                                                    std::string_view FileTypes, bool bSubFolders,
                                                    const std::function<bool()>& Stop = {});
@@ -81,14 +121,10 @@ bool IsInTag(std::u16string_view Subject, std::size_t Index);
 // Both neighbours of the hit (where there are any) are whole-word delimiters.
 bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length);
 
-// The line of a hit as a result item shows it.
-struct FoundLineInfo {
-    int PosX = 0;       // column of the hit in its line
-    int TextOffset = 0; // column at which LineText begins, shifted by a leading "..."
-    std::u16string LineText;
-};
 // Long lines are clipped around the hit: at most "..." plus 257 characters plus "...".
 FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index);
+// The same for a subject of ASCII bytes, which are its characters.
+FoundLineInfo SetFoundLineInfo(std::string_view AsciiSubject, std::size_t Index);
 // The same for a line given in pieces (joined, without its line break) with a hit at PosX.
 FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX);
 

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -81,24 +83,39 @@ int TextKindAt(TQXMemo& memo, int line, int column, TStyle& above, int& aboveLin
     return style.Properties.BracketId > 0 ? 2 : 0;
 }
 
-std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vector<SubjectHit>& hits,
+TSearchItem MakeItem(const std::u16string& path, int line, std::u16string match, FoundLineInfo info)
+{
+    const int length = static_cast<int>(match.size());
+    return {.sFile = path,
+            .sText = std::move(info.LineText),
+            .line = line,
+            .posx = info.PosX,
+            .slen = length,
+            .len = length,
+            .textoffset = info.TextOffset,
+            .wsMatch = std::move(match),
+            .wHint = {},
+            .sHexAddress = {}};
+}
+
+// Subject is the decoded text, or the bytes of an ASCII file.
+template <typename Subject>
+std::vector<TSearchItem> MakeItems(const Subject& subject, const std::vector<SubjectHit>& hits,
                                    const std::u16string& path)
 {
     std::vector<TSearchItem> items;
     items.reserve(hits.size());
-    for (const SubjectHit& hit : hits) {
-        const FoundLineInfo info = SetFoundLineInfo(subject, hit.Index);
-        items.push_back({.sFile = path,
-                         .sText = info.LineText,
-                         .line = hit.Line,
-                         .posx = info.PosX,
-                         .slen = static_cast<int>(hit.Match.size()),
-                         .len = static_cast<int>(hit.Match.size()),
-                         .textoffset = info.TextOffset,
-                         .wsMatch = hit.Match,
-                         .wHint = {},
-                         .sHexAddress = {}});
-    }
+    for (const SubjectHit& hit : hits)
+        items.push_back(MakeItem(path, hit.Line, hit.Match, SetFoundLineInfo(subject, hit.Index)));
+    return items;
+}
+
+std::vector<TSearchItem> MakeLineItems(std::vector<LineHit>& hits, const std::u16string& path)
+{
+    std::vector<TSearchItem> items;
+    items.reserve(hits.size());
+    for (LineHit& hit : hits)
+        items.push_back(MakeItem(path, hit.Line, std::move(hit.Match), std::move(hit.Info)));
     return items;
 }
 
@@ -470,47 +487,85 @@ void TAdvSearchThread::ReplaceDocument(int Id)
 
 void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
 {
-    const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes,
-                                       FOptions.bSubFolders, [this] { return Cancelled(); });
-    // Reading, decoding and searching a file is independent of every other file, so a few
-    // helpers do it while this thread hands the results on in the walk's order. Helpers run
-    // at most kAhead files beyond the one handed next, which bounds the memory held.
+    // Reading, decoding and searching a file is independent of every other file, so helpers
+    // take the files as the walk finds them, and this thread joins them once the walk is done.
+    // Whichever thread finishes the file handed next hands it and every finished file after it,
+    // so hits go on in the walk's order without a thread that waits for each file.
     struct Slot {
+        std::string file;
         bool done = false;
         std::vector<TSearchItem> items;
         std::optional<std::u16string> error;
     };
-    constexpr std::size_t kAhead = 64;
-    const std::size_t count = files.size();
-    std::vector<Slot> slots(count);
     std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t claimed = 0;
-    std::size_t handed = 0;
-    bool stop = false;
+    std::condition_variable more;
+    std::deque<Slot> slots; // from the file handed next on
+    std::size_t first = 0;  // the walk's number of slots.front()
+    std::size_t found = 0, claimed = 0;
+    bool walked = false;
+    std::atomic<bool> stop{false}; // set under the lock; the walk reads it without
     const FileJudge judge(FOptions.sFind, FOptions);
-    auto work = [&] {
+    const auto finish = [&](std::size_t i, Slot&& result) {
+        std::lock_guard lock(mutex);
+        Slot& slot = slots[i - first];
+        slot.items = std::move(result.items);
+        slot.error = std::move(result.error);
+        slot.done = true;
+        while (!stop && !slots.empty() && slots.front().done) {
+            Slot next = std::move(slots.front());
+            slots.pop_front();
+            ++first;
+            if (Cancelled()) {
+                stop = true;
+                break;
+            }
+            ++FResult.Searched;
+            if (next.error) {
+                FResult.ErrorMessage = *next.error;
+                stop = true;
+                break;
+            }
+            // Handed even without hits: that is when hits waiting for a batch are sent on
+            // once they have waited long enough.
+            Hand(std::move(next.items));
+        }
+        if (stop)
+            more.notify_all();
+    };
+    const auto work = [&] {
         FileBytes bytes; // kept from file to file
+        std::vector<SubjectHit> hits;
+        std::vector<LineHit> lineHits;
         for (;;) {
             std::size_t i = 0;
+            std::string file;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || claimed >= count || claimed < handed + kAhead; });
-                if (stop || claimed >= count)
+                more.wait(lock, [&] { return stop || claimed < found || walked; });
+                if (stop || claimed >= found)
                     return;
                 i = claimed++;
+                file = slots[i - first].file;
             }
             Slot result;
             if (!Cancelled()) {
                 try {
-                    // Most files of a tree hold no hit: those are found so on their bytes,
-                    // without decoding them.
-                    if (bytes.Read(files[i]) && judge.MayHold(bytes.View())) {
+                    // Most files of a tree are ASCII, searched as they were read, and most
+                    // hold no hit: those others are found so on their bytes, without decoding
+                    // them.
+                    // The name as the results show it, for a file with hits.
+                    const auto shown = [&file] { return std::filesystem::path(file).u16string(); };
+                    const bool read = bytes.Read(file.c_str());
+                    if (read && judge.SearchAscii(bytes.View(), hits)) {
+                        if (!hits.empty())
+                            result.items = MakeItems(bytes.View(), hits, shown());
+                    } else if (read && judge.SearchUtf8Lines(bytes.View(), lineHits)) {
+                        result.items = MakeLineItems(lineHits, shown());
+                    } else if (read && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())
-                            result.items =
-                                MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
-                                          files[i].u16string());
+                            result.items = MakeItems(
+                                text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions), shown());
                     }
                 } catch (const RegExError& e) {
                     result.error = e.Text();
@@ -518,42 +573,44 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                     // A file that cannot be read or searched counts as searched, with no hits.
                 }
             }
-            result.done = true;
-            {
-                std::lock_guard lock(mutex);
-                slots[i] = std::move(result);
-            }
-            changed.notify_all();
+            finish(i, std::move(result));
         }
     };
-    // Reading files is as much of the work as searching them: a helper per core.
+    // Reading files is as much of the work as searching them: a thread per core, this one
+    // among them once the walk is done.
     const unsigned helpers = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
     std::vector<std::thread> pool;
-    for (unsigned k = 0; k < std::min<std::size_t>(helpers, count); ++k)
+    for (unsigned k = 1; k < helpers; ++k)
         pool.emplace_back(work);
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot slot;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slots[i].done; });
-            slot = std::move(slots[i]);
-            handed = i + 1;
-        }
-        changed.notify_all();
-        if (Cancelled())
-            break;
-        ++FResult.Searched;
-        if (slot.error) {
-            FResult.ErrorMessage = *slot.error;
-            break;
-        }
-        Hand(std::move(slot.items));
-    }
+    WalkSearchFiles(
+        std::filesystem::path(Folder), FOptions.sFileTypes, FOptions.bSubFolders,
+        [&] {
+            if (stop)
+                return true;
+            if (!Cancelled())
+                return false;
+            std::lock_guard lock(mutex);
+            stop = true;
+            return true;
+        },
+        [&](std::vector<std::string>& files) {
+            {
+                std::lock_guard lock(mutex);
+                for (std::string& file : files)
+                    slots.emplace_back().file = std::move(file);
+                found += files.size();
+            }
+            if (files.size() == 1)
+                more.notify_one();
+            else
+                more.notify_all();
+        });
     {
         std::lock_guard lock(mutex);
-        stop = true;
+        walked = true;
     }
-    changed.notify_all();
+    more.notify_all();
+    work();
     for (std::thread& t : pool)
         t.join();
 }

@@ -3,8 +3,10 @@
 // worker's hand-over to the window: ordered batches, totals, cancelling and closed documents.
 #include "search/AdvSearch.h"
 #include "search/AdvSearchThread.h"
+#include "search/RegExSearch.h"
 
 #include "platform/UiQueue.h"
+#include "platform/Utf8.h"
 #include "syntax/QXMemoStyles.h"
 
 #include "../editor/MarkedMemo.h"
@@ -19,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -44,6 +48,47 @@ TAdvSearchOptions FolderOptions(const fs::path& folder, std::string types, std::
     o.sFileTypes = std::move(types);
     o.sFind = std::move(find);
     return o;
+}
+
+// The toggles the judgements on a file's bytes depend on (the text sought is passed beside).
+TAdvSearchOptions SearchOptions(bool matchCase, bool regex, bool tags = false, bool word = false)
+{
+    TAdvSearchOptions o;
+    std::tie(o.bCase, o.bRegular, o.bSkipTags, o.bMatchWord) = std::tuple(matchCase, regex, tags, word);
+    return o;
+}
+
+// Every setting of those toggles, expressions left out unless asked for, and its description.
+std::vector<TAdvSearchOptions> EveryToggle(bool expressions)
+{
+    std::vector<TAdvSearchOptions> all;
+    for (unsigned bits = 0; bits < 16; ++bits)
+        if (expressions || (bits & 2) == 0)
+            all.push_back(SearchOptions(bits & 1, bits & 2, bits & 4, bits & 8));
+    return all;
+}
+
+std::string Toggles(const TAdvSearchOptions& o)
+{
+    return " case " + std::to_string(o.bCase) + " regex " + std::to_string(o.bRegular) + " tags " +
+           std::to_string(o.bSkipTags) + " word " + std::to_string(o.bMatchWord);
+}
+
+// Hits found in the lines of a file, against the search of its whole decoded text.
+void ExpectTheHitsOfTheText(const std::string& bytes, const std::u16string& find, const TAdvSearchOptions& o,
+                            const std::vector<zelvo::LineHit>& got, const std::string& what)
+{
+    const std::u16string text = zelvo::DecodeFileText(bytes).Text;
+    const std::vector<zelvo::SubjectHit> expected = zelvo::SearchSubject(text, find, o);
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(text, expected[k].Index);
+        EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+        EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+        EXPECT_EQ(got[k].Info.LineText, info.LineText) << what;
+        EXPECT_EQ(got[k].Info.PosX, info.PosX) << what;
+        EXPECT_EQ(got[k].Info.TextOffset, info.TextOffset) << what;
+    }
 }
 
 class FolderSearchThreadsTest : public ::testing::Test {
@@ -149,11 +194,14 @@ TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
 
 TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
 {
-    // Files are read on several threads; more files than are read ahead, with hit counts that
-    // differ file by file, show whether any file is lost, doubled or handed out of turn.
+    // Files are read on several threads while the walk goes on; many files, with hit counts
+    // that differ file by file and folders between them (whose files come before the names
+    // after the folder), show whether any file is lost, doubled or handed out of turn.
     std::vector<std::pair<std::string, int>> expected;
     for (int i = 0; i < 300; ++i) {
-        const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+        const std::string name = i % 10 == 5
+                                     ? "f" + std::to_string(1000 + i) + "/g" + std::to_string(i) + ".txt"
+                                     : "f" + std::to_string(1000 + i) + ".txt";
         const int hits = i % 4; // some files have none
         std::string text(static_cast<std::size_t>(i % 7) * 100, 'x');
         for (int k = 0; k < hits; ++k)
@@ -169,7 +217,7 @@ TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
     ASSERT_TRUE(host.done);
     std::vector<std::pair<std::string, int>> got;
     for (const auto& item : host.items) {
-        const std::string name = fs::path(item.sFile).filename().string();
+        const std::string name = fs::relative(item.sFile, dir.Path() / "many").string();
         if (got.empty() || got.back().first != name)
             got.emplace_back(name, 0);
         ++got.back().second;
@@ -244,15 +292,14 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                                     u"\\x{E9}t",
                                     u"(?<=a)\\s",
                                     u"\\S+ KEY",
-                                    u"y*"};
+                                    u"y*",
+                                    u"caf\\C ",
+                                    u"f\\S+ EXPORT"};
     for (const bool matchCase : {true, false})
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
                 for (const std::u16string& find : finds) {
-                    TAdvSearchOptions o;
-                    o.bCase = matchCase;
-                    o.bRegular = regex;
-                    o.sFind = find;
+                    const TAdvSearchOptions o = SearchOptions(matchCase, regex);
                     const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
                     const bool hits = !zelvo::SearchSubject(text.Text, find, o).empty();
                     const bool may = zelvo::FileJudge(find, o).MayHold(bytes);
@@ -262,20 +309,267 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                     if (hits) {
                         EXPECT_TRUE(may) << what;
                     }
-                    const bool ascii =
-                        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
+                    // A literal of ASCII characters is judged exactly in every file not in
+                    // UTF-16 (here read as UTF-8 or in page 1252), with or without case.
+                    const bool asciiFind =
                         std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
-                    if (!regex && ascii && find.find(u'\r') == std::u16string::npos) {
+                    if (!regex && asciiFind && text.Kind != 3 && text.Kind != 4 &&
+                        find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
-                    // An expression is judged exactly on a file read as UTF-8.
+                    // An expression is judged exactly on a file read as UTF-8, unless it takes
+                    // one unit of the text whatever it is (\C), a byte of UTF-8 but a
+                    // character of the text: then it is left to the text.
                     const bool utf8 =
                         text.Kind == 2 || (text.Kind == 1 && std::all_of(bytes.begin(), bytes.end(),
                                                                          [](char c) { return c >= 0; }));
-                    if (regex && utf8 && find.find(u'\r') == std::u16string::npos) {
+                    if (regex && utf8 && find.find(u'\r') == std::u16string::npos &&
+                        find.find(u"\\C") == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
                 }
+}
+
+// An ASCII file is searched on its bytes: the same hits, lines, matched texts and shown lines
+// as the search of its decoded text, for literals with the tag and whole-word tests and for
+// expressions with empty matches; other bytes are left to the decoded text.
+TEST(SearchFileBytesTest, AnAsciiFileSearchedAsReadHasTheHitsOfItsText)
+{
+    const std::string longLine =
+        std::string(10, 'x') + "div" + std::string(187, '-') + "DIV" + std::string(100, '.');
+    const std::string files[] = {
+        "<div class=\"div\">div</div>\r\n<DIV>a-div div_x (div)\n",
+        "div\ndiv\n\ndiv",
+        longLine + "\n" + longLine,
+        std::string(100, 'x') + " div " + std::string(95, 'y'), // shown whole
+        "a\r\nb\r\n\r\n",
+        "dIv<dIv>diV",
+        "\n",
+        "ab",
+    };
+    const std::u16string finds[] = {u"div", u"DIV",    u"a",         u"-",     u"y*",        u"^",
+                                    u"$",   u"d\\Kiv", u"\\bdiv\\b", u"b\\s+", u"(?<=<)\\w+"};
+    for (const TAdvSearchOptions& o : EveryToggle(true))
+        for (const std::string& bytes : files)
+            for (const std::u16string& find : finds) {
+                const std::u16string text(bytes.begin(), bytes.end());
+                std::vector<zelvo::SubjectHit> expected;
+                try {
+                    expected = zelvo::SearchSubject(text, find, o);
+                } catch (const zelvo::RegExError&) {
+                    continue; // a literal that is no expression
+                }
+                std::vector<zelvo::SubjectHit> got;
+                const bool searched = zelvo::FileJudge(find, o).SearchAscii(bytes, got);
+                const std::string what = "file \"" + bytes + "\" find \"" +
+                                         std::string(find.begin(), find.end()) + "\"" + Toggles(o);
+                if (!searched) {
+                    EXPECT_TRUE(got.empty()) << what;
+                    continue;
+                }
+                ASSERT_EQ(got.size(), expected.size()) << what;
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    EXPECT_EQ(got[k].Index, expected[k].Index) << what;
+                    EXPECT_EQ(got[k].Line, expected[k].Line) << what;
+                    EXPECT_EQ(got[k].Match, expected[k].Match) << what;
+                    const zelvo::FoundLineInfo a =
+                        zelvo::SetFoundLineInfo(std::string_view(bytes), got[k].Index);
+                    const zelvo::FoundLineInfo b = zelvo::SetFoundLineInfo(text, expected[k].Index);
+                    EXPECT_EQ(a.LineText, b.LineText) << what;
+                    EXPECT_EQ(a.PosX, b.PosX) << what;
+                    EXPECT_EQ(a.TextOffset, b.TextOffset) << what;
+                }
+            }
+    // Searched on the bytes: every ASCII file of two bytes or more with these searches.
+    TAdvSearchOptions o;
+    o.sFind = u"div";
+    std::vector<zelvo::SubjectHit> hits;
+    EXPECT_TRUE(zelvo::FileJudge(u"div", o).SearchAscii("<div>", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"div", o).SearchAscii("caf\xC3\xA9 div", hits));
+    EXPECT_TRUE(zelvo::FileJudge(u"div", o).SearchAscii("caf\xC3\xA9 dve", hits))
+        << "no hit, whatever the bytes";
+    EXPECT_FALSE(zelvo::FileJudge(u"div", o).SearchAscii(std::string("\xFF\xFE"
+                                                                     "d\0i\0v\0",
+                                                                     8),
+                                                         hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"d\u00EFv", o).SearchAscii("<div>", hits));
+    o.bRegular = true;
+    EXPECT_FALSE(zelvo::FileJudge(u"d.v", o).SearchAscii("caf\xC3\xA9 dve", hits));
+}
+
+// A literal in a file read as UTF-8 is sought in the bytes and only the lines that hold its
+// bytes are decoded: the same hits, lines, matched texts, columns and shown lines as the search
+// of the whole decoded text, in a legacy page and where the system's page is UTF-8; a file the
+// lines cannot stand for is left to the whole text.
+TEST(SearchFileBytesTest, AFileReadAsUtf8HasTheHitsOfItsTextFoundLineByLine)
+{
+    const std::string e = "\xC3\xA9", nbsp = "\xC2\xA0", emoji = "\xF0\x9F\x98\x80"; // é, U+00A0, U+1F600
+    const std::string longLine = std::string(150, 'x') + e + emoji + std::string(100, 'y') + "div" + e +
+                                 std::string(200, '-') + "caf" + e;
+    const std::string files[] = {
+        "caf" + e + " div\r\n<div>" + e + "div " + nbsp + "div" + nbsp + "\r\n\r\n" + emoji + "div" + emoji +
+            "DIV\n",
+        "\xEF\xBB\xBF"
+        "div caf" +
+            e + "\ndiv", // with its mark
+        "\xEF\xBB\xBF"
+        "div \xFF caf" +
+            e + "\ndiv",                                    // with its mark, and a byte that is not UTF-8
+        "caf" + e + " div\n\xFF\xFE div \xC3\n" + e + "\n", // UTF-8 by its start, with bytes that are not
+        "caf\xE9 div\n",                                    // the legacy page
+        std::string(60000, 'a') + "\ndiv caf" + e + "\n",   // ASCII only at its start
+        longLine + "\n" + longLine,
+        "div",
+        "d" + e,
+    };
+    const std::u16string finds[] = {u"div",           u"DIV",    u"\u00E9", u"caf\u00E9", u"\u00E9div",
+                                    u"\U0001F600div", u"\u00C9", u"v\nc",   u"\uFFFD"};
+    for (const char* locale : {"C", "en_US.UTF-8"}) {
+        const zelvo::test::CodePageLocale page(locale, std::string_view(locale) == "C" ? nullptr : "UTF-8");
+        for (const TAdvSearchOptions& o : EveryToggle(false))
+            for (const std::string& bytes : files)
+                for (const std::u16string& find : finds) {
+                    std::vector<zelvo::LineHit> got;
+                    const bool searched = zelvo::FileJudge(find, o).SearchUtf8Lines(bytes, got);
+                    const std::string what = std::string(locale) + " file \"" + bytes.substr(0, 80) +
+                                             "\" find " + zelvo::Utf16ToUtf8(find) + Toggles(o);
+                    if (!searched) {
+                        EXPECT_TRUE(got.empty()) << what;
+                        continue;
+                    }
+                    ExpectTheHitsOfTheText(bytes, find, o, got, what);
+                }
+    }
+    // Left to the whole text: the legacy page, a literal across lines or beyond ASCII without
+    // regard to case, and with the mark a line with bytes that are not UTF-8.
+    const zelvo::test::CodePageLocale page("C");
+    std::vector<zelvo::LineHit> hits;
+    EXPECT_FALSE(
+        zelvo::FileJudge(u"\u00E9", SearchOptions(true, false)).SearchUtf8Lines("caf\xE9 div\n", hits));
+    EXPECT_TRUE(zelvo::FileJudge(u"div", SearchOptions(true, false)).SearchUtf8Lines("caf\xE9 dv\n", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"v\nc", SearchOptions(true, false)).SearchUtf8Lines("div\ncaf", hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"\u00C9", SearchOptions(false, false)).SearchUtf8Lines("caf" + e, hits));
+    EXPECT_FALSE(zelvo::FileJudge(u"div", SearchOptions(true, false))
+                     .SearchUtf8Lines("\xEF\xBB\xBF"
+                                      "div \xFF\n",
+                                      hits));
+    EXPECT_TRUE(
+        zelvo::FileJudge(u"div", SearchOptions(true, false)).SearchUtf8Lines("caf" + e + " div", hits));
+    EXPECT_EQ(hits.size(), 1u);
+}
+
+// An expression in a file read as UTF-8 is matched on its bytes and only the lines with hits
+// are decoded: on texts made at random of characters of one to four bytes, line breaks, blanks
+// and bytes that are not UTF-8, every search made on the bytes gives the hits, lines, matched
+// texts, columns and shown lines of the search of the whole decoded text.
+TEST(SearchFileBytesTest, AnExpressionInAFileReadAsUtf8HasTheHitsOfItsText)
+{
+    const std::string pieces[] = {"a",  "b",    "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                  "\n", "\r\n", " ",        "<",        "ab",           "\xFF"};
+    const std::u16string finds[] = {u"",      u"\u00E9*",  u".",    u"\\b\\w+", u"(?<=\u00E9)a", u"^",
+                                    u"$",     u"\u20AC|a", u"\\s+", u".\\n.",   u"[^a]",         u"\u00C9b?",
+                                    u"a\\Kb", u"\\R",      u"\\X",  u"\\S+ ",   u"[^ab]\\S"};
+    std::mt19937 rng(7);
+    const zelvo::test::CodePageLocale page("C");
+    int searched = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
+        const int count = 2 + static_cast<int>(rng() % 30);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[rng() % (round % 3 == 0 ? std::size(pieces) : std::size(pieces) - 1)];
+        bytes += "\xC3\xA9"; // a file read as UTF-8 by its start
+        for (const bool matchCase : {true, false})
+            for (const std::u16string& find : finds) {
+                const TAdvSearchOptions o = SearchOptions(matchCase, true);
+                std::vector<zelvo::LineHit> got;
+                if (!zelvo::FileJudge(find, o).SearchUtf8Lines(bytes, got)) {
+                    EXPECT_TRUE(got.empty());
+                    continue;
+                }
+                ++searched;
+                ExpectTheHitsOfTheText(bytes, find, o, got,
+                                       "file \"" + bytes + "\" find " + zelvo::Utf16ToUtf8(find) +
+                                           Toggles(o));
+            }
+    }
+    EXPECT_GT(searched, 3000) << "most searches are made on the bytes";
+}
+
+// One buffer reads file after file: each read gives the whole file, whether its size is told
+// (larger and smaller than the last) or not (a file of the system's own, told as empty).
+TEST(SearchFileBytesTest, OneBufferReadsEveryFileWhole)
+{
+    const zelvo::test::TempDir dir;
+    zelvo::FileBytes bytes;
+    for (const std::size_t size : {0, 1, 70000, 5, 200000, 65536, 65537}) {
+        std::string text(size, 'x');
+        for (std::size_t k = 0; k < size; k += 97)
+            text[k] = static_cast<char>('a' + k % 26);
+        const fs::path file = dir.Path() / ("f" + std::to_string(size));
+        Write(file, text);
+        ASSERT_TRUE(bytes.Read(file)) << size;
+        EXPECT_EQ(bytes.View(), text) << size;
+    }
+    ASSERT_TRUE(bytes.Read("/proc/self/status"));
+    EXPECT_NE(bytes.View().find("Name:"), std::string_view::npos);
+    EXPECT_FALSE(bytes.Read(dir.Path() / "missing"));
+    EXPECT_TRUE(bytes.View().empty());
+}
+
+// The literal is tried sixteen places at a time: a hit at every place of texts of every length
+// around that width, in either case, and the same texts with one byte of the hit changed.
+TEST(SearchFileBytesTest, ALiteralIsFoundAtEveryPlaceOfTheBytes)
+{
+    for (const bool matchCase : {true, false}) {
+        TAdvSearchOptions o;
+        o.bCase = matchCase;
+        const zelvo::FileJudge judge(u"Key_9", o);
+        // Only letters fold: "[" and DEL are "{" and "_" with the case bit set.
+        const struct {
+            const char* hit;
+            bool caseless;
+        } hits[] = {{"Key_9", true},
+                    {"KEY_9", true},
+                    {"kEy_9", true},
+                    {"Key_8", false},
+                    {"Ky_9x", false},
+                    {"[ey_9", false},
+                    {"Key"
+                     "\x7F"
+                     "9",
+                     false}};
+        for (std::size_t length = 5; length <= 40; ++length)
+            for (std::size_t at = 0; at + 5 <= length; ++at)
+                for (const auto& h : hits) {
+                    std::string bytes(length, '.');
+                    bytes.replace(at, 5, h.hit);
+                    const bool expected = std::string_view(h.hit) == "Key_9" || (!matchCase && h.caseless);
+                    EXPECT_EQ(judge.MayHold(bytes), expected) << bytes << " case " << matchCase;
+                }
+    }
+}
+
+// Read by the page's converter (after the UTF-8 mark, or in a system page of UTF-8), bytes that
+// are not UTF-8 become replacement characters, which an expression may match while its UTF-8
+// form matches no such byte: files with such bytes are left to their text.
+TEST(SearchFileBytesTest, BytesAConverterReadsAsReplacementCharactersAreLeftToTheText)
+{
+    const zelvo::test::CodePageLocale page("en_US.UTF-8", "UTF-8");
+    const std::string files[] = {"caf\xE9 x\n",
+                                 "\xEF\xBB\xBF"
+                                 "caf\xE9 x\n",
+                                 "caf\xC3\xA9 x\n", "caf\xFF\xFE x\n"};
+    const std::u16string finds[] = {u"caf.\\s", u"f[^a-z] x", u"caf\\x{FFFD}", u"caf\u00E9 x"};
+    for (const bool regex : {false, true})
+        for (const std::string& bytes : files)
+            for (const std::u16string& find : finds) {
+                const TAdvSearchOptions o = SearchOptions(true, regex);
+                const bool hits = !zelvo::SearchSubject(zelvo::DecodeFileText(bytes).Text, find, o).empty();
+                if (hits) {
+                    EXPECT_TRUE(zelvo::FileJudge(find, o).MayHold(bytes))
+                        << bytes << " " << zelvo::Utf16ToUtf8(find);
+                }
+            }
 }
 
 // The encoding test looks at a file's first 50,000 bytes; a file that is ASCII there and not
