@@ -37,6 +37,10 @@ constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut
 // The longest a load with progress goes without a report. The window takes its events in the
 // report, so this is how long it may wait for them; an exception from the report stops the load.
 constexpr std::chrono::milliseconds kReportEvery{8};
+// How much nicer than the reporting thread the helpers of a load with progress run: the
+// window takes its events in that thread, which must get the processor as soon as it wakes,
+// also from the load's own helpers.
+constexpr int kHelpersNicer = 8;
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
@@ -394,6 +398,11 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             return text.data();
         }
     };
+    const int helpersNiceness = zelvo::ThreadNiceness() + kHelpersNicer;
+    auto helperStarts = [&] {
+        if (progress)
+            zelvo::SetThreadNiceness(helpersNiceness);
+    };
     // Two batches: while this thread places the rows of one, the next is read, decoded and
     // cut into lines on the other threads, so that the placing, which only this thread can
     // do, no longer waits for the decoding and the decoding no longer waits for it.
@@ -468,7 +477,10 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         running = workers;
         std::vector<std::thread> pool;
         for (int t = reports ? 0 : 1; t < workers; ++t)
-            pool.emplace_back(run);
+            pool.emplace_back([&] {
+                helperStarts();
+                run();
+            });
         std::exception_ptr stopped;
         if (reports) {
             std::unique_lock held(lock);
@@ -604,6 +616,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             if (!last) {
                 filled[next] = 0;
                 preparing = std::thread([&] {
+                    helperStarts();
                     try {
                         prepare(next, false);
                     } catch (...) {
