@@ -39,8 +39,10 @@ constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut
 constexpr std::chrono::milliseconds kReportEvery{8};
 // How much nicer than the reporting thread the helpers of a load with progress run: the
 // window takes its events in that thread, which must get the processor as soon as it wakes,
-// also from the load's own helpers.
-constexpr int kHelpersNicer = 8;
+// also from the load's own helpers. Not much nicer: helpers starved by other programs keep
+// what the window's thread may wait for (a lock, the memory map) the longer, and the load
+// takes longer.
+constexpr int kHelpersNicer = 3;
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
