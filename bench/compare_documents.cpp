@@ -2,13 +2,16 @@
 // added or removed at scattered places, loaded into two editors and compared as the compare
 // mode does (every row hashed, the line comparison, both documents marked with placeholders
 // and kinds), beside GNU diff on the same two files in the same run: both sides read the files,
-// which the page cache holds after the first run.
+// which the page cache holds after the first run. Beside the wall times, the processor time of
+// each (`cpu_ms`, per comparison): ours, every thread of this process in the timed part (the
+// loads' helpers and the compare's worker included); diff's, the whole child process.
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "BenchProcessorTime.h"
 #include "BenchTempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -78,18 +81,21 @@ void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
 {
     const auto& [pa, pb] = Files();
     TQXCustomMemo::SetDataFolder(u"");
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         zelvo::HeadlessControlHost hostA, hostB;
         auto left = std::make_unique<TQXMemo>(hostA);
         auto right = std::make_unique<TQXMemo>(hostB);
         state.ResumeTiming();
+        const double start = zelvo::bench::ProcessSeconds();
         left->Lines()->LoadFromFile(pa, true, nullptr);
         right->Lines()->LoadFromFile(pb, true, nullptr);
         zelvo::CompareOptions options;
         options.Algorithm = algorithm;
         if (!zelvo::CompareDocuments(*left, *right, options))
             state.SkipWithError("the comparison failed");
+        cpu += zelvo::bench::ProcessSeconds() - start;
         state.PauseTiming();
         int kinds = 0;
         for (int i = 0; i < left->Lines()->Count(); ++i)
@@ -100,6 +106,7 @@ void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
         left.reset();
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
 }
 
 void Compare_ours(benchmark::State& state)
@@ -116,12 +123,16 @@ void Compare_floor(benchmark::State& state)
 {
     const auto& [pa, pb] = Files();
     const std::string command = "diff '" + pa + "' '" + pb + "' > /dev/null";
+    const double start = zelvo::bench::ChildrenSeconds();
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         // diff answers 1 when the files differ, as they do.
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
             state.SkipWithError("diff failed");
     }
+    // The shell that starts diff is counted with it: a millisecond or two.
+    state.counters["cpu_ms"] =
+        (zelvo::bench::ChildrenSeconds() - start) * 1e3 / static_cast<double>(state.iterations());
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 // text): what a key and a paint cost when the document's size plays no part. Resident
 // memory after the load and the full rescan is reported beside the file's size, with the
 // longest the window went without serving its events during the load (a timer due every
-// millisecond shows it). Last, the window's save of the large document after one key, to a
-// copy of the file in the temporary folder with the save's checks, clean-ups and backup
-// switched on: its peak resident memory against the memory before it, and its time against
-// a plain copy of the same file (the floor).
+// millisecond shows it), with the processor time its thread spent in that stretch. Last, the window's save of
+// the large document after one key, to a copy of the file in the temporary folder with the save's checks,
+// clean-ups and backup switched on: its peak resident memory against the memory before it, and its time
+// against a plain copy of the same file (the floor).
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 
@@ -79,7 +79,7 @@ struct Window {
     std::unique_ptr<TMainForm> form;
     std::size_t fileBytes = 0;
     double loadedMB = 0, scannedMB = 0, idleMB = 0, scanSeconds = 0;
-    double loadSeconds = 0, loadLongestWithoutEventsMs = 0;
+    double loadSeconds = 0, loadLongestWithoutEventsMs = 0, loadLongestWithoutEventsCpuMs = 0;
 
     Window()
     {
@@ -122,16 +122,22 @@ struct Window {
         {
             QElapsedTimer sinceTick;
             qint64 longestNs = 0;
+            double tickCpuMs = 0, longestCpuMs = 0;
             QTimer tick;
             QObject::connect(&tick, &QTimer::timeout, [&] {
-                if (sinceTick.isValid())
-                    longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+                const double cpuMs = ThreadCpuMs();
+                if (sinceTick.isValid() && sinceTick.nsecsElapsed() > longestNs) {
+                    longestNs = sinceTick.nsecsElapsed();
+                    longestCpuMs = cpuMs - tickCpuMs;
+                }
                 sinceTick.start();
+                tickCpuMs = cpuMs;
             });
             tick.start(1);
             Open(big);
             loadSeconds = static_cast<double>(timer.elapsed()) / 1e3;
             loadLongestWithoutEventsMs = static_cast<double>(longestNs) / 1e6;
+            loadLongestWithoutEventsCpuMs = longestCpuMs;
         }
         loadedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
         WaitForThread();
@@ -311,6 +317,9 @@ void Memory(benchmark::State& state)
     state.counters["load_and_scan_s"] = w.scanSeconds;
     state.counters["load_s"] = w.loadSeconds;
     state.counters["load_longest_without_events_ms"] = w.loadLongestWithoutEventsMs;
+    // The processor time the window's thread spent in that stretch: the rest it waited for a
+    // processor (the machine's other work, the load's own helpers).
+    state.counters["load_longest_without_events_cpu_ms"] = w.loadLongestWithoutEventsCpuMs;
 }
 
 double SecondsOf(const std::function<void()>& work)

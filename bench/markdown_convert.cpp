@@ -15,12 +15,12 @@
 #include "markdown/MarkdownDaringFireball.h"
 #include "platform/Utf8.h"
 
+#include "BenchProcessorTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,23 +65,10 @@ bool HaveSource(benchmark::State& state)
     return false;
 }
 
-// Processor seconds (user and system) of this process, or of its finished children. Times
-// are compared as processor time: the machines these run on are shared, and a converter
-// that waits for a processor has not worked longer. Each side is one thread.
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double ChildrenSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+// Times are compared as processor time: a converter that waits for a processor has not worked
+// longer. Each side is one thread.
+using zelvo::bench::ChildrenSeconds;
+using zelvo::bench::ProcessSeconds;
 
 void SetBytes(benchmark::State& state)
 {

@@ -8,4 +8,11 @@ namespace zelvo {
 // At least 1.
 int UsableCores();
 
+// The calling thread's niceness (0 by default; the higher, the more it yields the processor
+// to other threads), and setting it: helpers that work for a thread which must answer at once
+// (the window's) run a few steps nicer than it, so that it wins the processor when it wakes.
+// Up to 19; a step back down may need privileges and is then left undone.
+int ThreadNiceness();
+void SetThreadNiceness(int value);
+
 } // namespace zelvo

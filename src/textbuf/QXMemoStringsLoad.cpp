@@ -37,6 +37,12 @@ constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut
 // The longest a load with progress goes without a report. The window takes its events in the
 // report, so this is how long it may wait for them; an exception from the report stops the load.
 constexpr std::chrono::milliseconds kReportEvery{8};
+// How much nicer than the reporting thread the helpers of a load with progress run: the
+// window takes its events in that thread, which must get the processor as soon as it wakes,
+// also from the load's own helpers. Not much nicer: helpers starved by other programs keep
+// what the window's thread may wait for (a lock, the memory map) the longer, and the load
+// takes longer.
+constexpr int kHelpersNicer = 3;
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
@@ -394,7 +400,18 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             return text.data();
         }
     };
-    std::vector<Piece> batch(static_cast<std::size_t>(threads));
+    const int helpersNiceness = zelvo::ThreadNiceness() + kHelpersNicer;
+    auto helperStarts = [&] {
+        if (progress)
+            zelvo::SetThreadNiceness(helpersNiceness);
+    };
+    // Two batches: while this thread places the rows of one, the next is read, decoded and
+    // cut into lines on the other threads, so that the placing, which only this thread can
+    // do, no longer waits for the decoding and the decoding no longer waits for it.
+    std::vector<Piece> batches[2] = {std::vector<Piece>(static_cast<std::size_t>(threads)),
+                                     std::vector<Piece>(static_cast<std::size_t>(threads))};
+    std::size_t filled[2] = {0, 0};
+    bool batchInString[2] = {false, false};
     std::string carry; // bytes of a sequence cut at the end of the piece before
     bool heldCR = false;
     bool firstPiece = true;
@@ -425,13 +442,16 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             break;
         }
     };
-    // Runs work(piece) for the first count pieces: on several threads, or in order here.
-    // With progress, this thread only reports while the others work.
-    auto forEach = [&](std::size_t count, bool parallel, auto&& work) {
+    // Runs work(piece) for the first count pieces of a batch: on several threads, or in
+    // order here. With progress, this thread only reports while the others work; off this
+    // thread (reporting) nothing reports.
+    auto forEach = [&](std::vector<Piece>& batch, std::size_t count, bool parallel, bool reporting,
+                       auto&& work) {
         if (!parallel || threads == 1 || count == 1) {
             for (std::size_t i = 0; i < count; ++i) {
                 work(batch[i]);
-                keepReporting();
+                if (reporting)
+                    keepReporting();
             }
             return;
         }
@@ -454,13 +474,17 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             --running;
             ended.notify_one();
         };
+        const bool reports = reporting && progress;
         const int workers = std::min<int>(threads, static_cast<int>(count));
         running = workers;
         std::vector<std::thread> pool;
-        for (int t = progress ? 0 : 1; t < workers; ++t)
-            pool.emplace_back(run);
+        for (int t = reports ? 0 : 1; t < workers; ++t)
+            pool.emplace_back([&] {
+                helperStarts();
+                run();
+            });
         std::exception_ptr stopped;
-        if (progress) {
+        if (reports) {
             std::unique_lock held(lock);
             while (running > 0) {
                 ended.wait_for(held, kReportEvery);
@@ -486,95 +510,151 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (failure)
             std::rethrow_exception(failure);
     };
+    // A batch read from the stream (after the pieces it holds already), decoded and cut into
+    // lines, ready to be placed. The batches are prepared one after the other: the carried
+    // sequences, a held CR and the converter's state pass from each to the next.
+    auto prepare = [&](int which, bool reporting) {
+        std::vector<Piece>& batch = batches[which];
+        std::size_t& count = filled[which];
+        while (count < batch.size() && (count == 0 || !batch[count - 1].last)) {
+            Piece& p = batch[count];
+            p.skip = 0;
+            // Room for the piece and for a sequence carried in from the piece before.
+            if (p.bytes.size() < kPieceBytes + kCarryRoom)
+                p.bytes.resize(kPieceBytes + kCarryRoom);
+            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
+            const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
+            p.skip = kCarryRoom;
+            p.byteCount = kCarryRoom + got;
+            consumed += static_cast<std::int64_t>(got);
+            p.end = consumed;
+            p.last = got == 0 || consumed >= size; // a stream may end before its size
+            ++count;
+            if (reporting)
+                keepReporting();
+        }
+        // Move every cut sequence into the piece that completes it.
+        for (std::size_t i = 0; i < count; ++i) {
+            Piece& p = batch[i];
+            if (!carry.empty()) {
+                // Every piece but the first is read behind room for it.
+                p.skip -= carry.size();
+                p.bytes.replace(p.skip, carry.size(), carry);
+                carry.clear();
+            }
+            if (p.last || binary)
+                continue;
+            const std::string_view text = p.Bytes();
+            const std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
+                                    : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
+                                                                 : 0;
+            carry.assign(text.substr(text.size() - cut));
+            p.byteCount -= cut;
+        }
+        forEach(batch, count, apart, reporting, decode);
+        if (binary)
+            return;
+        for (std::size_t i = 0; i < count; ++i) {
+            Piece& p = batch[i];
+            if (heldCR) {
+                char16_t* t = p.TextRoom(p.textLength + 1);
+                std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
+                t[0] = u'\r';
+                ++p.textLength;
+            }
+            heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
+            if (heldCR)
+                --p.textLength;
+        }
+        if (csv) {
+            for (std::size_t i = 0; i < count; ++i)
+                ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
+        } else {
+            forEach(batch, count, true, reporting, [&](Piece& p) {
+                bool noQuotes = false;
+                ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
+            });
+        }
+        batchInString[which] = inString;
+    };
+    auto place = [&](int which) {
+        std::vector<Piece>& batch = batches[which];
+        for (std::size_t i = 0; i < filled[which]; ++i) {
+            if (binary) {
+                // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
+                if (batch[i].textLength > 0)
+                    AddQuickLine(std::u16string(batch[i].Text()), false);
+            } else {
+                FInString = batchInString[which];
+                PlacePiece(batch[i].parsed, firstPiece);
+                firstPiece = false;
+            }
+            if (progress)
+                report(batch[i].end);
+        }
+    };
 
-    batch[0].byteCount = piece.size();
-    batch[0].bytes = std::move(piece);
-    batch[0].skip = skip;
-    batch[0].end = consumed;
-    batch[0].last = consumed >= size;
-    std::size_t filled = 1;
+    batches[0][0].byteCount = piece.size();
+    batches[0][0].bytes = std::move(piece);
+    batches[0][0].skip = skip;
+    batches[0][0].end = consumed;
+    batches[0][0].last = consumed >= size;
+    filled[0] = 1;
+    int current = 0;
     // A load that cannot finish leaves no rows: a document cut short could be saved over
     // the whole file.
     try {
+        prepare(current, true);
         for (;;) {
-            // Read the rest of the batch.
-            while (filled < batch.size() && (filled == 0 || !batch[filled - 1].last)) {
-                Piece& p = batch[filled];
-                p.skip = 0;
-                // Room for the piece and for a sequence carried in from the piece before.
-                if (p.bytes.size() < kPieceBytes + kCarryRoom)
-                    p.bytes.resize(kPieceBytes + kCarryRoom);
-                const auto want =
-                    static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
-                const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
-                p.skip = kCarryRoom;
-                p.byteCount = kCarryRoom + got;
-                consumed += static_cast<std::int64_t>(got);
-                p.end = consumed;
-                p.last = got == 0 || consumed >= size; // a stream may end before its size
-                ++filled;
-                keepReporting();
-            }
-            // Move every cut sequence into the piece that completes it.
-            for (std::size_t i = 0; i < filled; ++i) {
-                Piece& p = batch[i];
-                if (!carry.empty()) {
-                    // Every piece but the first is read behind room for it.
-                    p.skip -= carry.size();
-                    p.bytes.replace(p.skip, carry.size(), carry);
-                    carry.clear();
-                }
-                if (p.last || binary)
-                    continue;
-                const std::string_view text = p.Bytes();
-                const std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
-                                        : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
-                                                                     : 0;
-                carry.assign(text.substr(text.size() - cut));
-                p.byteCount -= cut;
-            }
-            forEach(filled, apart, decode);
-            if (binary) {
-                // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
-                for (std::size_t i = 0; i < filled; ++i) {
-                    if (batch[i].textLength > 0)
-                        AddQuickLine(std::u16string(batch[i].Text()), false);
-                    if (progress)
-                        report(batch[i].end);
-                }
-            } else {
-                for (std::size_t i = 0; i < filled; ++i) {
-                    Piece& p = batch[i];
-                    if (heldCR) {
-                        char16_t* t = p.TextRoom(p.textLength + 1);
-                        std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
-                        t[0] = u'\r';
-                        ++p.textLength;
+            const bool last = batches[current][filled[current] - 1].last;
+            const int next = 1 - current;
+            // The next batch is prepared while this one is placed; it is waited for before
+            // anything leaves this frame, which it uses.
+            std::mutex lock;
+            std::condition_variable ended;
+            bool prepared = false;
+            std::exception_ptr failure;
+            std::thread preparing;
+            if (!last) {
+                filled[next] = 0;
+                preparing = std::thread([&] {
+                    helperStarts();
+                    try {
+                        prepare(next, false);
+                    } catch (...) {
+                        failure = std::current_exception();
                     }
-                    heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
-                    if (heldCR)
-                        --p.textLength;
+                    std::lock_guard held(lock);
+                    prepared = true;
+                    ended.notify_one();
+                });
+            }
+            struct Join {
+                std::thread& t;
+                ~Join()
+                {
+                    if (t.joinable())
+                        t.join();
                 }
-                if (csv) {
-                    for (std::size_t i = 0; i < filled; ++i)
-                        ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
-                } else {
-                    forEach(filled, true, [&](Piece& p) {
-                        bool noQuotes = false;
-                        ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
-                    });
-                }
-                for (std::size_t i = 0; i < filled; ++i) {
-                    FInString = inString;
-                    PlacePiece(batch[i].parsed, firstPiece);
-                    firstPiece = false;
-                    if (progress)
-                        report(batch[i].end);
+            } join{preparing};
+            place(current);
+            if (last)
+                break;
+            {
+                std::unique_lock held(lock);
+                while (!prepared) {
+                    ended.wait_for(held, kReportEvery);
+                    if (prepared)
+                        break;
+                    held.unlock();
+                    keepReporting(); // a cancel waits for the batch under way (Join)
+                    held.lock();
                 }
             }
-            if (batch[filled - 1].last)
-                break;
-            filled = 0;
+            preparing.join();
+            if (failure)
+                std::rethrow_exception(failure);
+            current = next;
         }
     } catch (const std::bad_alloc&) {
         ClearQuick();
@@ -586,7 +666,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     }
     // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
     // writer puts it back.
-    if (const std::string_view rest = batch[filled - 1].Bytes();
+    if (const std::string_view rest = batches[current][filled[current] - 1].Bytes();
         decoding == Decoding::Utf16 && rest.size() % 2 != 0)
         FOddLastByte = std::string(rest.substr(rest.size() - 1));
 }

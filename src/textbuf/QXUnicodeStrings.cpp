@@ -150,7 +150,6 @@ void WideText::Borrow(const char16_t* chars, std::size_t n)
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Arrays and reservations from this size on come straight from the system.
 constexpr std::size_t kSystemBlockFrom = std::size_t{4} << 20;
 constexpr std::size_t kFirstReservation = std::size_t{1} << 20;
@@ -161,21 +160,16 @@ std::size_t RoundUp(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
-void AdviseHugePages(void* p, std::size_t bytes)
-{
-    // Only advice: where the system has no huge pages the memory works the same.
-    if (bytes >= kHugePage)
-        ::madvise(p, bytes, MADV_HUGEPAGE);
-}
-
-void* MapBlock(std::size_t bytes, bool hugePages)
+// Plain pages, not advised for huge ones: where the system compacts memory to find a huge
+// page at the fault (its setting for advised memory), a load of hundreds of megabytes spent
+// more time there than the huge pages gave back, and the thread that wrote the rows stalled
+// at its faults.
+void* MapBlock(std::size_t bytes)
 {
     void* p =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    if (hugePages)
-        AdviseHugePages(p, bytes);
     return p;
 }
 
@@ -208,13 +202,11 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
         void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);
         if (q == MAP_FAILED)
             throw std::bad_alloc();
-        if (!sparse)
-            AdviseHugePages(q, to);
         return q;
     }
     // Memory fresh from the system reads as zeros without being written: a large array
     // made for a first object costs no time until its pages are used.
-    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage), !sparse) : std::malloc(newBytes);
+    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage)) : std::malloc(newBytes);
     if (!q)
         throw std::bad_alloc();
     if (p)
@@ -255,7 +247,7 @@ char16_t* TextBlocks::Take(std::size_t n)
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
         auto fresh = std::make_unique<Reservation>();
-        fresh->base = static_cast<char*>(MapBlock(size, true));
+        fresh->base = static_cast<char*>(MapBlock(size));
         fresh->size = size;
         all_.push_back(fresh.get());
         current_.store(fresh.release(), std::memory_order_release);

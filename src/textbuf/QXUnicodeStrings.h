@@ -102,7 +102,7 @@ private:
 
 // The blocks that loaded rows borrow their chars from. Space is handed out by a bump
 // pointer over large reservations of address space, so that only the chars written become
-// resident and the system can back them with huge pages; threads may take space at once.
+// resident; threads may take space at once.
 class TextBlocks {
 public:
     TextBlocks() = default;
@@ -130,11 +130,9 @@ private:
 };
 
 // Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,
-// large ones straight from the system, advised for huge pages and grown by remapping
-// rather than copying. Returns the new block (null for 0 bytes); throws bad_alloc. With
-// sparse the bytes past oldBytes read as zero and no huge pages are advised: an array written
-// here and there (one attribute pointer among millions) would fault in a whole huge page,
-// zeroed, at every place first written.
+// large ones straight from the system and grown by remapping rather than copying. Returns
+// the new block (null for 0 bytes); throws bad_alloc. With sparse the bytes past oldBytes
+// read as zero.
 void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse = false);
 
 } // namespace zelvo
