@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,6 +159,54 @@ std::vector<int> FindPartEnds(std::u16string_view s, TLinkPart part)
     return ends;
 }
 
+// Answers kept by position, for the positions asked only: an open-addressing table whose
+// slots follow the positions' order, so that a scan asking position after position reads and
+// writes neighbouring slots (a node-based map put every answer in a heap block of its own,
+// and a paragraph of a few hundred thousand openers spent most of its time in cache misses).
+class TPositionAnswers {
+public:
+    // The answer kept at pos (absent, that is Absent, made there).
+    int& at(int pos, int Absent)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(pos) & mask;; i = (i + 1) & mask) {
+            TSlot& slot = slots_[i];
+            if (slot.pos == pos)
+                return slot.answer;
+            if (slot.pos == kFree) {
+                slot = {pos, Absent};
+                ++count_;
+                return slot.answer;
+            }
+        }
+    }
+
+private:
+    static constexpr int kFree = -1; // positions are never negative
+    struct TSlot {
+        int pos = kFree;
+        int answer = 0;
+    };
+    void grow()
+    {
+        std::vector<TSlot> old(std::max<std::size_t>(slots_.size() * 2, 16));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const TSlot& slot : old) {
+            if (slot.pos == kFree)
+                continue;
+            std::size_t i = static_cast<std::size_t>(slot.pos) & mask;
+            while (slots_[i].pos != kFree)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    std::vector<TSlot> slots_;
+    std::size_t count_ = 0;
+};
+
 } // namespace
 
 // A text the span scanner works on, with what it has learned about it: the "]" that
@@ -273,15 +321,14 @@ struct TEmitter::TSpanText {
     {
         // Kept by position as asked: every link's text is read with tables of its own, and
         // tables the size of the text made links nested in links quadratic.
-        auto& table = outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))];
-        return table.try_emplace(pos, kUnknown).first->second;
+        return outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))].at(pos, kUnknown);
     }
 
     std::u16string_view s;
     TTagEnds tagEnds;
     int base = 0;
     TShared& shared;
-    std::array<std::unordered_map<int, int>, 10> outcomes;
+    std::array<TPositionAnswers, 10> outcomes;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
 };
 
