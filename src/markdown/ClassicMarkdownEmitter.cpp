@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -159,52 +161,37 @@ std::vector<int> FindPartEnds(std::u16string_view s, TLinkPart part)
     return ends;
 }
 
-// Answers kept by position, for the positions asked only: an open-addressing table whose
-// slots follow the positions' order, so that a scan asking position after position reads and
-// writes neighbouring slots (a node-based map put every answer in a heap block of its own,
-// and a paragraph of a few hundred thousand openers spent most of its time in cache misses).
+// Answers kept by position, in pages of neighbouring positions made as positions are asked
+// and found by their number: a scan asking position after position stays on one page, and a
+// link's text holds pages only where it was asked (a node per answer, or a hash scattering
+// the positions, put most of a paragraph of a few hundred thousand openers into cache misses;
+// a table the size of the read text made many links each cost the text before them).
 class TPositionAnswers {
 public:
-    // The answer kept at pos (absent, that is Absent, made there).
-    int& at(int pos, int Absent)
+    static constexpr int kAbsent = -2; // what a position never answered holds
+
+    int& at(int pos)
     {
-        if ((count_ + 1) * 2 > slots_.size())
-            grow();
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>(pos) & mask;; i = (i + 1) & mask) {
-            TSlot& slot = slots_[i];
-            if (slot.pos == pos)
-                return slot.answer;
-            if (slot.pos == kFree) {
-                slot = {pos, Absent};
-                ++count_;
-                return slot.answer;
+        const auto number = static_cast<std::size_t>(pos) >> kPageBits;
+        if (number != lastNumber_ || !last_) {
+            std::unique_ptr<TPage>& page = pages_[number];
+            if (!page) {
+                page = std::make_unique<TPage>();
+                page->fill(kAbsent);
             }
+            last_ = page.get();
+            lastNumber_ = number;
         }
+        return (*last_)[static_cast<std::size_t>(pos) & (kPageSize - 1)];
     }
 
 private:
-    static constexpr int kFree = -1; // positions are never negative
-    struct TSlot {
-        int pos = kFree;
-        int answer = 0;
-    };
-    void grow()
-    {
-        std::vector<TSlot> old(std::max<std::size_t>(slots_.size() * 2, 16));
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const TSlot& slot : old) {
-            if (slot.pos == kFree)
-                continue;
-            std::size_t i = static_cast<std::size_t>(slot.pos) & mask;
-            while (slots_[i].pos != kFree)
-                i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-    std::vector<TSlot> slots_;
-    std::size_t count_ = 0;
+    static constexpr unsigned kPageBits = 6;
+    static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+    using TPage = std::array<int, kPageSize>;
+    std::unordered_map<std::size_t, std::unique_ptr<TPage>> pages_;
+    TPage* last_ = nullptr;
+    std::size_t lastNumber_ = 0;
 };
 
 } // namespace
@@ -300,7 +287,7 @@ struct TEmitter::TSpanText {
     // first position (where it cannot close), so each answer is found once; without them a
     // span that fails has everything after its opener read again by the span around it,
     // and openers nested in such spans cost time exponential in their depth.
-    static constexpr int kUnknown = -2;
+    static constexpr int kUnknown = TPositionAnswers::kAbsent;
     static constexpr int kFails = -1;
     static int kindIndex(int kind)
     {
@@ -321,7 +308,7 @@ struct TEmitter::TSpanText {
     {
         // Kept by position as asked: every link's text is read with tables of its own, and
         // tables the size of the text made links nested in links quadratic.
-        return outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))].at(pos, kUnknown);
+        return outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))].at(pos);
     }
 
     std::u16string_view s;
