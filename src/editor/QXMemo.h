@@ -1384,6 +1384,10 @@ public:
     void FollowTextAreaWidth();
     // Joins every line back into one row, the caret and selection on the same characters.
     void UnWrap(bool bRepaint);
+    // When forced wrap is on and no line is longer than its width any more, forced wrap goes
+    // off and the longest line is counted again, as a load of the same text would have left
+    // them; true when it went off. For steps that may have taken the long lines out.
+    bool EndForcedWrapNoLineNeeds();
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }
