@@ -1459,6 +1459,23 @@ public:
     // drop and most commands).
     void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
                          bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+    // InsertSelection(AText) over a selection the caller has just read: Selected is the text
+    // between sx, sy and ex, ey (the ordered selection), which the undo record takes as it is
+    // instead of reading the selection a second time.
+    void ReplaceReadSelection(const std::u16string& AText, std::u16string Selected, int sx, int sy, int ex,
+                              int ey);
+
+private:
+    // Both of the above; Read: the selection's text as the caller read it, and where (sx, sy, ex,
+    // ey), used when the selection stands there, moved into the undo record when one is kept.
+    struct ReadSelectionText {
+        std::u16string* text;
+        int at[4];
+    };
+    void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,
+                             bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret);
+
+public:
     // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
     // move, no repaint; the caller (replace-all and its undo) does those.
     void InsertSelectionSilent(const std::u16string& AValue);

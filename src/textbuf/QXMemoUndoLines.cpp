@@ -273,7 +273,7 @@ void TReplaceUndo::PerformUndo()
     // An empty span goes in at the caret: exactly where the replacement stood.
     view.SetCaretValues(FUndoCurX0, FUndoCurY0);
     std::u16string removed = view.SelText();
-    view.InsertText(text, false);
+    view.ReplaceSelText(text, removed);
     if (FExpandAbbreviation)
         view.ExitExpandClip();
     slot = std::move(removed);
@@ -288,7 +288,7 @@ void TReplaceUndo::PerformRedo()
     const std::u16string text = slot;
     view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
     std::u16string replaced = view.SelText();
-    view.InsertText(text, false);
+    view.ReplaceSelText(text, replaced);
     slot = std::move(replaced);
 }
 
