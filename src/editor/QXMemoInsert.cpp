@@ -4,6 +4,7 @@
 
 #include "editor/QXMemoEditScope.h"
 #include "editor/QXMemoUndoView.h"
+#include "textbuf/LineBreaks.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXUniUtils.h"
@@ -31,9 +32,7 @@ public:
     {
         if (done_)
             return false;
-        std::size_t at = from_;
-        while (at < text_.size() && (text_[at] > u'\r' || (text_[at] != u'\r' && text_[at] != u'\n')))
-            ++at;
+        const std::size_t at = zelvo::FindLineBreak(text_, from_);
         Line = text_.substr(from_, at - from_);
         if (at == text_.size()) {
             done_ = true;
