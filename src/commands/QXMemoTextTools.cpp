@@ -6,6 +6,8 @@
 #include "commands/JsonFormat.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -17,7 +19,15 @@ void ReformatSelection(TQXMemo& Memo, bool bAllOnNoSelection,
             return;
         Memo.SelectAll(false);
     }
-    Memo.SetSelection(Convert(Memo.Selection()));
+    if (Memo.ColumnMode()) {
+        Memo.SetSelection(Convert(Memo.Selection()));
+        return;
+    }
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    Memo.OrderedSelection(sx, sy, ex, ey);
+    std::u16string selected = Memo.Selection();
+    const std::u16string converted = Convert(selected);
+    Memo.ReplaceReadSelection(converted, std::move(selected), sx, sy, ex, ey);
 }
 
 } // namespace

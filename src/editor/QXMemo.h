@@ -1384,6 +1384,10 @@ public:
     void FollowTextAreaWidth();
     // Joins every line back into one row, the caret and selection on the same characters.
     void UnWrap(bool bRepaint);
+    // When forced wrap is on and no line is longer than its width any more, forced wrap goes
+    // off and the longest line is counted again, as a load of the same text would have left
+    // them; true when it went off. For steps that may have taken the long lines out.
+    bool EndForcedWrapNoLineNeeds();
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }
@@ -1455,6 +1459,23 @@ public:
     // drop and most commands).
     void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
                          bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+    // InsertSelection(AText) over a selection the caller has just read: Selected is the text
+    // between sx, sy and ex, ey (the ordered selection), which the undo record takes as it is
+    // instead of reading the selection a second time.
+    void ReplaceReadSelection(const std::u16string& AText, std::u16string Selected, int sx, int sy, int ex,
+                              int ey);
+
+private:
+    // Both of the above; Read: the selection's text as the caller read it, and where (sx, sy, ex,
+    // ey), used when the selection stands there, moved into the undo record when one is kept.
+    struct ReadSelectionText {
+        std::u16string* text;
+        int at[4];
+    };
+    void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,
+                             bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret);
+
+public:
     // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
     // move, no repaint; the caller (replace-all and its undo) does those.
     void InsertSelectionSilent(const std::u16string& AValue);

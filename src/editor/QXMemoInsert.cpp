@@ -4,6 +4,7 @@
 
 #include "editor/QXMemoEditScope.h"
 #include "editor/QXMemoUndoView.h"
+#include "textbuf/LineBreaks.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXUniUtils.h"
@@ -31,9 +32,7 @@ public:
     {
         if (done_)
             return false;
-        std::size_t at = from_;
-        while (at < text_.size() && (text_[at] > u'\r' || (text_[at] != u'\r' && text_[at] != u'\n')))
-            ++at;
+        const std::size_t at = zelvo::FindLineBreak(text_, from_);
         Line = text_.substr(from_, at - from_);
         if (at == text_.size()) {
             done_ = true;
@@ -267,6 +266,20 @@ void TQXCustomMemo::MoveLineAttributes(int from, int to)
 void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bool bSelect, bool bInsertAtBOL,
                                     bool bDragDrop, bool bMoveCaret)
 {
+    InsertSelectionOver(AText, nullptr, bEnter, bSelect, bInsertAtBOL, bDragDrop, bMoveCaret);
+}
+
+void TQXCustomMemo::ReplaceReadSelection(const std::u16string& AText, std::u16string Selected, int sx, int sy,
+                                         int ex, int ey)
+{
+    const ReadSelectionText read{&Selected, {sx, sy, ex, ey}};
+    InsertSelectionOver(AText, &read, false, false, false, false, false);
+}
+
+void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read,
+                                        bool bEnter, bool bSelect, bool bInsertAtBOL, bool bDragDrop,
+                                        bool bMoveCaret)
+{
     if (FReadOnly || FSyncEdit)
         return;
     // A buffer emptied without the change reaction has no row to take the text: give it
@@ -274,7 +287,7 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     if (FLines->Count() == 0)
         FLines->DoAdd(u"");
     FOffsetScrollMode = osmNotAllow;
-    const bool wrapMode = FWordWrap || FForceWrap;
+    bool wrapMode = FWordWrap || FForceWrap;
     const bool binary = FBinaryMode;
     zelvo::LineUndoHost* view = UndoView();
     const int last = std::max(FLines->Count() - 1, 0);
@@ -283,10 +296,19 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     int sx, sy, ex, ey;
     OrderedSelection(sx, sy, ex, ey);
     zelvo::HaltThreadScope halt(*this);
-    const std::u16string selText = TextBetween(sx, sy, ex, ey);
+    // A whole document is tens of megabytes: what the caller read is not read again.
+    const bool readHere =
+        Read && Read->at[0] == sx && Read->at[1] == sy && Read->at[2] == ex && Read->at[3] == ey;
+    std::u16string own;
+    if (!readHere)
+        own = TextBetween(sx, sy, ex, ey);
+    std::u16string& selText = readHere ? *Read->text : own;
     const bool replacement = !selText.empty() || FReplaceAll;
+    // A replay drops the records its primitives make: none is made, and the text the replay
+    // read stays with it.
+    const bool keepsRecord = !FReplaceAll && !FUndoList->IsPerforming();
     std::unique_ptr<TReplaceUndo> replaceRecord;
-    if (replacement && !FReplaceAll) {
+    if (replacement && keepsRecord) {
         // The text that goes, without the virtual space at either end of the selection.
         replaceRecord = std::make_unique<TReplaceUndo>();
         replaceRecord->SetSelection(view, std::min(sx, FLines->GetLineLength(sy)), sy,
@@ -358,6 +380,11 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     // starts at the row end, and the rows the deletion joins hold other text past it.
     if (replacement && !FReplaceAll)
         x0 = std::min(x0, FLines->GetLineLength(y0));
+    // Forced wrap may have been on for the long lines this replacement takes out.
+    bool tookCutLine = false;
+    if (FForceWrap && !FWordWrap && FLetRefresh)
+        for (int row = sy + 1; row <= ey && !tookCutLine; ++row)
+            tookCutLine = FLines->GetWrapped(row);
     DeleteSelection(false, !replacement);
     if (bInsertAtBOL && !replacement) {
         // The start of the caret's line, which under wrap may begin rows above the caret.
@@ -486,10 +513,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     }
     // The record goes in before the caret moves: moving it off a row may cut that row's
     // trailing blanks, a step of its own that comes after this one.
-    if (!FReplaceAll) {
+    if (keepsRecord) {
         if (replaceRecord) {
             replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
-            replaceRecord->FUnicodeText = selText;
+            replaceRecord->FUnicodeText = std::move(selText);
             replaceRecord->FInsertAtBOL = bInsertAtBOL;
             replaceRecord->FOverwriteReplace = FOverwrite && FOverwritePasteMode;
             FUndoList->Add(std::move(replaceRecord));
@@ -504,6 +531,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         }
     }
     detached.Attach();
+    // The rows are whole lines now: none is laid out again under a cut no line needs.
+    if (tookCutLine && EndForcedWrapNoLineNeeds())
+        wrapMode = false;
     if (newY != y0 && !wrapMode) {
         SetTextCursor(newX, newY, false);
         caretSet = true;

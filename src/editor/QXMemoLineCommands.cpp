@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -254,8 +255,8 @@ std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& e
 
 // The changed text in place of the old: over the block in column mode, else as one replacement
 // that leaves the caret after it.
-void ReplaceCaseText(TQXCustomMemo& memo, const std::u16string& s, const std::u16string& result,
-                     bool bCaretChar, int sx, int sy, int ex, int ey)
+void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, const std::u16string& result, bool bCaretChar,
+                     int sx, int sy, int ex, int ey)
 {
     if (result == s)
         return;
@@ -264,7 +265,7 @@ void ReplaceCaseText(TQXCustomMemo& memo, const std::u16string& s, const std::u1
     if (memo.ColumnMode())
         memo.SetColSelText(result, false, true);
     else
-        memo.InsertSelection(result);
+        memo.ReplaceReadSelection(result, std::move(s), sx, sy, ex, ey);
 }
 
 } // namespace
@@ -280,13 +281,13 @@ void TQXCustomMemo::SelToCase(TCaseType ctype)
         return;
     int sx, sy, ex, ey;
     bool caretChar = false;
-    const std::u16string s = CaseSource(*this, sx, sy, ex, ey, caretChar);
+    std::u16string s = CaseSource(*this, sx, sy, ex, ey, caretChar);
     if (s.empty())
         return;
     const std::u16string result = ctype == ctUpper   ? TQXUniUtils::QXWideUppercase(s)
                                   : ctype == ctLower ? TQXUniUtils::QXWideLowercase(s)
                                                      : TQXUniUtils::QXWideInvertCase(s);
-    ReplaceCaseText(*this, s, result, caretChar, sx, sy, ex, ey);
+    ReplaceCaseText(*this, std::move(s), result, caretChar, sx, sy, ex, ey);
 }
 
 void TQXCustomMemo::CapitalizeText(std::u16string& W)
@@ -315,7 +316,7 @@ void TQXCustomMemo::CapitalizeText(std::u16string& W)
         W = std::move(result);
         return;
     }
-    ReplaceCaseText(*this, s, result, caretChar, sx, sy, ex, ey);
+    ReplaceCaseText(*this, std::move(s), result, caretChar, sx, sy, ex, ey);
 }
 
 // --- duplicating lines -----------------------------------------------------------------------

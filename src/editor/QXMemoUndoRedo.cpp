@@ -30,6 +30,8 @@ void TQXCustomMemo::Undo()
         ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
+    // A step that took the long lines out leaves the layout a load of its text would have.
+    EndForcedWrapNoLineNeeds();
     LSPFlushChanges();
 }
 
@@ -40,6 +42,7 @@ void TQXCustomMemo::Redo()
         ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
+    EndForcedWrapNoLineNeeds();
     LSPFlushChanges();
 }
 

@@ -28,6 +28,17 @@ constexpr unsigned BreakBits(bool cr, bool lf)
 // which stored states leave clear.
 constexpr int kStyleCachedBit = 0;
 
+// Opened slots: empty rows ending in the break Default carries. Their change is told once by
+// the caller, from the first of them: every mark of a change counts from a row on.
+void EmptySlots(TWideStringItem* Items, int n, const TTextAttribute* Default)
+{
+    const unsigned bits = BreakBits(Default->LinefeedCR(), Default->LinefeedLF());
+    for (int i = 0; i < n; ++i) {
+        Items[i] = TWideStringItem{};
+        Items[i].FString.SetOwnerBits(bits);
+    }
+}
+
 } // namespace
 
 TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo) : FWST(kScratchChars, u' '), FMemo(memo)
@@ -325,10 +336,9 @@ void TQXMemoStrings::OpenSlots(int Index, int n)
 {
     MoveItems(Index + n, Index, FCount - Index);
     ClearSlots(Index, n);
-    for (int i = Index; i < Index + n; ++i) {
-        FList[i] = TWideStringItem{};
-        SetRowBreak(i, DefaultAttribute());
-    }
+    if (n > 0)
+        ItemsChangedFrom(Index);
+    EmptySlots(&FList[Index], n, DefaultAttribute());
     FCount += n;
     AdjustVisible(n);
 }
@@ -430,12 +440,10 @@ void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gap
         MoveItems(index + shift, index, end - index);
         shift -= n;
         ClearSlots(index + shift, n);
-        for (int i = index + shift; i < index + shift + n; ++i) {
-            FList[i] = TWideStringItem{};
-            SetRowBreak(i, DefaultAttribute());
-        }
+        EmptySlots(&FList[index + shift], n, DefaultAttribute());
         end = index;
     }
+    ItemsChangedFrom(Gaps.front().first);
     FCount += added;
     AdjustVisible(added);
 }
@@ -828,9 +836,17 @@ void TQXMemoStrings::SetRowsCut(int First, std::u16string_view Text, const std::
     const int last = First + static_cast<int>(Ends.size()) - 1;
     if (Ends.empty() || !ValidIndex(First) || !ValidIndex(last))
         return;
+    // A text the blocks hold holds every part of it: asked once, not once for each row of
+    // millions, each time walking every block.
+    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
     std::size_t from = 0;
     for (std::size_t k = 0; k < Ends.size(); ++k) {
-        WriteRowLocked(First + static_cast<int>(k), Text.substr(from, Ends[k] - from), true);
+        const std::u16string_view row = Text.substr(from, Ends[k] - from);
+        const int line = First + static_cast<int>(k);
+        if (held && !row.empty() && row.size() <= zelvo::WideText::kMaxBorrowed)
+            FList[line].FString.Borrow(row.data(), row.size());
+        else
+            WriteRowLocked(line, row, true);
         from = Ends[k];
     }
     {

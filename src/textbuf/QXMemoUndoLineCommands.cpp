@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 
+#include "textbuf/LineBreaks.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
@@ -493,7 +494,7 @@ void TJoinLinesUndo::PerformUndo()
     std::vector<std::u16string_view>& lines = runs[0].Pieces;
     const std::u16string_view zip = *FLent;
     for (size_t from = 0;;) {
-        const size_t at = zip.find(u"\r\n", from);
+        const size_t at = zelvo::FindCrLf(zip, from);
         lines.push_back(
             zip.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
         if (at == std::u16string_view::npos)

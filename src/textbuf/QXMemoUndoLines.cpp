@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 using zelvo::LineUndoHost;
 
@@ -67,6 +69,22 @@ void WrappedRect(const TUndo& rec, LineUndoHost& view, int& sx, int& sy, int& ex
 bool IsBlockText(const std::u16string& text, const LineUndoHost& view)
 {
     return !view.BinaryMode() && text.find(u"\n\n") != std::u16string::npos;
+}
+
+// The record's text goes in over the selection, and the text it replaced takes its place in
+// the record: moved, not copied (a whole document is tens of megabytes). Should the insertion
+// fail, the record keeps its text.
+void PutSlotOverSelection(LineUndoHost& view, std::u16string& slot)
+{
+    std::u16string text = std::move(slot);
+    std::u16string replaced = view.SelText();
+    try {
+        view.ReplaceSelText(text, replaced);
+    } catch (...) {
+        slot = std::move(text);
+        throw;
+    }
+    slot = std::move(replaced);
 }
 
 } // namespace
@@ -267,16 +285,13 @@ void TReplaceUndo::PerformUndo()
         view.SetTextCursor(FUndoSelStartX, FUndoSelStartY, false);
         return;
     }
-    const std::u16string text = slot;
     FillRowTo(view, FUndoCurX0, FUndoCurY0);
     view.SetSelectionValues(FUndoCurX0, FUndoCurY0, FUndoCurX, FUndoCurY);
     // An empty span goes in at the caret: exactly where the replacement stood.
     view.SetCaretValues(FUndoCurX0, FUndoCurY0);
-    std::u16string removed = view.SelText();
-    view.InsertText(text, false);
+    PutSlotOverSelection(view, slot);
     if (FExpandAbbreviation)
         view.ExitExpandClip();
-    slot = std::move(removed);
     SelectRectangle(FInsertAtBOL);
 }
 
@@ -285,11 +300,8 @@ void TReplaceUndo::PerformRedo()
     LineUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
     std::u16string& slot = Slot();
-    const std::u16string text = slot;
     view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
-    std::u16string replaced = view.SelText();
-    view.InsertText(text, false);
-    slot = std::move(replaced);
+    PutSlotOverSelection(view, slot);
 }
 
 void TReplaceUndo::SelectRectangle(bool bCaretAtStart)

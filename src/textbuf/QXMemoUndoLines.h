@@ -14,6 +14,9 @@ class LineUndoHost : public UndoHost {
 public:
     // The text of the ordered selection (rows joined by CR LF).
     virtual std::u16string SelText() = 0;
+    // InsertText(AValue, False) over the selection whose text a replay has just read with
+    // SelText (Selected, left as it is): the editor does not read it a second time.
+    virtual void ReplaceSelText(const std::u16string& AValue, std::u16string& Selected) = 0;
     // Removes the selection without record, caret move or repaint.
     virtual void DeleteSelectionSilent() = 0;
     // The whole logical line that row `Row` belongs to, and its removal with its rows.

@@ -721,6 +721,36 @@ void TQXCustomMemo::UnWrap(bool bRepaint)
     DebugWrite(u"TQXMemo.UnWrap() - DONE!", false);
 }
 
+bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
+{
+    if (!FForceWrap || FWordWrap || FBinaryMode || FHexView || FOpeningFile)
+        return false;
+    // The longest line is only ever raised as text comes in: after a step that took the long
+    // lines out, forced wrap would stay on, every later line laid out under it, and the
+    // horizontal bar would span lines that are gone. With the load's slack over the longest
+    // line the switch in LinesChanged must not turn it on again. A continuation row, or a
+    // row that long, means a line still needs the cut, and the walk ends there.
+    constexpr int kLoadSlack = 100;
+    const int below = FForcewrapLength - kLoadSlack;
+    int longest = 0;
+    const int count = FLines->Count();
+    for (int r = 0; r < count; ++r) {
+        const int length = FLines->GetLineLength(r);
+        if ((r > 0 && FLines->GetWrapped(r)) || length >= below)
+            return false;
+        longest = std::max(longest, length);
+    }
+    // Every row is a whole line already: nothing to join. The thread's row scan reads the flag.
+    const zelvo::HaltThreadScope halt(*this);
+    FForceWrap = false;
+    FWrapColumns = -1;
+    FWordWrapHScroll = false;
+    FMaxLength = longest + kLoadSlack;
+    ResizeScrollBars(false, 0);
+    Invalidate();
+    return true;
+}
+
 void TQXCustomMemo::SetWordWrap(bool Value)
 {
     if (FBinaryMode)

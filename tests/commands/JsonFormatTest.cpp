@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,6 +120,60 @@ TEST_F(JsonCommands, WithoutSelectionTheWholeTextOrNothing)
         memo->acnJSONPrettyPrint(all);
         EXPECT_EQ(all ? "{\n\t\"a\": 1\n}" : "{\"a\":1}", Text()) << all;
         memo->GetInternalUndoList()->Clear();
+    }
+}
+
+// JSON on one line longer than the forced width is cut into rows; pretty printed, no line needs
+// the cut any more and every row is a whole line, as a load of the result would leave it (it
+// was laid out again under forced wrap before). Undo and redo bring each layout back with
+// its text.
+TEST_F(JsonCommands, PrettyPrintOfALineCutByForcedWrapLeavesWholeLines)
+{
+    memo->SetForcewrapLength(150);
+    std::u16string json = u"[";
+    for (int n = 0; n < 30; ++n)
+        json += std::u16string(n > 0 ? u"," : u"") + u"{\"id\": " +
+                std::u16string(1, static_cast<char16_t>(u'0' + n % 10)) + u", \"on\": true}";
+    json += u"]";
+    Load(u"|");
+    memo->InsertText(json);
+    memo->GetInternalUndoList()->Clear();
+    const auto& layout = memo->TextHostState();
+    auto wholeLines = [&] {
+        for (int row = 1; row < memo->Lines()->Count(); ++row)
+            if (memo->Lines()->GetWrapped(row))
+                return false;
+        return true;
+    };
+    ASSERT_GT(json.size(), 150u);
+    ASSERT_TRUE(layout.FForceWrap);
+    ASSERT_FALSE(wholeLines());
+
+    memo->acnJSONPrettyPrint(true);
+    std::u16string pretty;
+    std::size_t longest = 0, lineStart = 0;
+    for (const char16_t c : FormatJSON(json)) {
+        if (c == u'\r')
+            continue;
+        if (c == u'\n')
+            lineStart = pretty.size() + 1;
+        pretty += c;
+        longest = std::max(longest, pretty.size() - lineStart);
+    }
+    EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(pretty));
+    EXPECT_FALSE(layout.FForceWrap);
+    EXPECT_TRUE(wholeLines());
+    EXPECT_EQ(layout.FMaxLength, static_cast<int>(longest) + 100); // a load's slack
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        memo->Undo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(json)) << cycle;
+        EXPECT_TRUE(layout.FForceWrap) << cycle;
+        EXPECT_FALSE(wholeLines()) << cycle;
+        memo->Redo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(pretty)) << cycle;
+        EXPECT_FALSE(layout.FForceWrap) << cycle;
+        EXPECT_TRUE(wholeLines()) << cycle;
     }
 }
 

@@ -426,6 +426,67 @@ TEST_F(SplitJoinCommands, AMacroHoldsTheSplitAndJoinItemsAndReplaysThem)
     EXPECT_EQ(Records(), 2);
 }
 
+// Lines joined past the forced width switch forced wrap on; the undo that takes the last such
+// line out gives back what the start had: forced wrap off, every row a line, the longest line
+// counted again with a load's slack, so that the redo and later edits are not laid out under a
+// cut no line needs. While another long line stays, forced wrap stays.
+TEST_F(SplitJoinCommands, UndoingTheLastLineLongerThanTheForcedWidthEndsForcedWrap)
+{
+    constexpr int kWidth = 150;
+    memo->SetForcewrapLength(kWidth);
+    const std::vector<std::string> first = {
+        "alpha one two three four five six seven", "beta eight nine ten eleven twelve thirteen",
+        "gamma fourteen fifteen sixteen seventeen", "delta eighteen nineteen twenty twentyone"};
+    const std::vector<std::string> second = {
+        "epsilon one two three four five six", "zeta seven eight nine ten eleven",
+        "eta twelve thirteen fourteen fifteen", "theta sixteen seventeen eighteen",
+        "iota nineteen twenty twentyone twentytwo"};
+    auto joined = [](const std::vector<std::string>& lines, const std::string& separator) {
+        std::string out;
+        for (const std::string& line : lines)
+            out += (out.empty() ? "" : separator) + line;
+        return out;
+    };
+    auto cut = [&](const std::vector<std::string>& lines) {
+        const std::string line = joined(lines, " ");
+        return line.substr(0, kWidth) + "\n" + line.substr(kWidth);
+    };
+    const std::string before = joined(first, "\n") + "\n\n" + joined(second, "\n");
+    const std::string firstJoined = cut(first) + "\n\n" + joined(second, "\n");
+    const std::string bothJoined = cut(first) + "\n\n" + cut(second);
+    const std::string picture = "[" + joined(first, "\n") + "|]\n\n" + joined(second, "\n");
+    Load(std::u16string(picture.begin(), picture.end()));
+    const auto& layout = memo->TextHostState();
+    ASSERT_FALSE(layout.FForceWrap);
+
+    memo->UnwrapLines();
+    ASSERT_EQ(Text(), firstJoined);
+    ASSERT_TRUE(layout.FForceWrap);
+    memo->SetSelection2(0, 3, static_cast<int>(second.back().size()), 7, false, false);
+    memo->UnwrapLines();
+    ASSERT_EQ(Text(), bothJoined);
+
+    memo->Undo();
+    EXPECT_EQ(Text(), firstJoined);
+    EXPECT_TRUE(layout.FForceWrap) << "a long line is left";
+    memo->Undo();
+    EXPECT_EQ(Text(), before);
+    EXPECT_FALSE(layout.FForceWrap);
+    EXPECT_EQ(layout.FMaxLength, 42 + 100);
+    for (int row = 1; row < memo->Lines()->Count(); ++row)
+        EXPECT_FALSE(memo->Lines()->GetWrapped(row)) << row;
+
+    memo->Redo();
+    EXPECT_EQ(Text(), firstJoined);
+    EXPECT_TRUE(layout.FForceWrap);
+    memo->Redo();
+    EXPECT_EQ(Text(), bothJoined);
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Text(), before);
+    EXPECT_FALSE(layout.FForceWrap);
+}
+
 TEST_F(SplitJoinCommands, GuardedStatesChangeNothing)
 {
     // An open sync-edit block would edit places that moved.
