@@ -1905,7 +1905,10 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 plan->Twins(row, f);
             }
             f.liveHead = a.NodeHead() || a.SelNodeHead();
-            f.liveId = a.NodeTopIdNr;
+            if (f.liveHead) {
+                TAttribute whole;
+                f.liveId = FLines->ReadLineAttribute(row, whole).NodeTopIdNr;
+            }
             return f;
         };
         rows.write = [&plan, mark](int row, const std::function<void(RowAttributeRef&)>& change) {
@@ -2030,6 +2033,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         }
     } forget{*this, wrote};
     constexpr int kRowsPerHold = 1024;
+    TAttribute current;
     for (int r = start;;) {
         if (Thread.ShouldYield())
             return;
@@ -2044,7 +2048,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             if (r >= first && r < keptFrom)
                 continue;
             const int row = r < first ? r : r + now - count;
-            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row),
+            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row, current),
                                              [this, row] { return ScanAttribute(row, true); });
             if (written) {
                 NoteTwinsWritten(row);

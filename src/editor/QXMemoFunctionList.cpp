@@ -23,8 +23,9 @@ void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
     std::vector<Enclosing> stack;
     const int count = FLines->Count();
     int line = -1;
+    TAttribute whole;
     for (int row = 0; row + 1 < count; ++row) {
-        const TAttribute& a = FLines->ReadLineAttribute(row);
+        const TAttribute& a = FLines->ReadLineAttribute(row, whole);
         // The go-to command takes lines: with word wrap, a continuation row is none.
         if (row == 0 || !a.Wrapped())
             ++line;
