@@ -204,7 +204,10 @@ void TQXMemo::FindMatchingWordInMethod(TBackgroundThread& Thread)
         if (stop())
             return;
         const TAttribute& a = FLines->ReadLineAttribute(head);
-        if (a.NodeHead() && a.NodeTopIdNr > 0 && IsMethodKind(a.ceListItem))
+        if (!a.NodeHead() || !IsMethodKind(a.ceListItem))
+            continue;
+        TAttribute whole;
+        if (FLines->ReadLineAttribute(head, whole).NodeTopIdNr > 0)
             break;
     }
     bool listMatch = false;

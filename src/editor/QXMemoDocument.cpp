@@ -74,10 +74,16 @@ zelvo::RowAttributeRef TQXCustomMemo::ScanAttribute(int Row, bool bThread)
         return {current,
                 zelvo::RowAttributeRef::Owner([this, Row] { return FLines->OwnLineAttribute(Row); })};
     }
-    return {current, zelvo::RowAttributeRef::Store([this, Row, bThread](const TAttribute& Value) {
-                if (!bThread || (!FClosing && !FHaltBkThread && FLines))
-                    FLines->StoreLineAttribute(Row, Value);
-            })};
+    zelvo::RowAttributeRef::Store store([this, Row, bThread](const TAttribute& Value) {
+        if (!bThread || (!FClosing && !FHaltBkThread && FLines))
+            FLines->StoreLineAttribute(Row, Value);
+    });
+    if (FLines->HasFoldIdsBeside(Row)) {
+        auto whole = std::make_unique<TAttribute>();
+        FLines->ReadLineAttribute(Row, *whole);
+        return {std::unique_ptr<const TAttribute>(std::move(whole)), std::move(store)};
+    }
+    return {current, std::move(store)};
 }
 
 void TQXCustomMemo::SetLineAttributes(int Index, const TAttribute* Value)

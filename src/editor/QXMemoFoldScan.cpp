@@ -1437,18 +1437,18 @@ public:
     void Twins(int Row, RowFacts& f) const
     {
         if (const auto it = Find(Row); it != entries_.end()) {
-            f.tempHead = it->second.TempNodeHead();
-            f.tempEnd = it->second.TempNodeEnd();
-            f.tempEndBefore = it->second.TempNodeEndBefore();
-            f.tempLevel = it->second.TempNodeLevel;
+            const Entry& e = it->second;
+            f.tempHead = (e.flags & kTempNodeHead) != 0;
+            f.tempEnd = (e.flags & kTempNodeEnd) != 0;
+            f.tempEndBefore = e.endBefore;
+            f.tempLevel = e.level;
             return;
         }
         f.tempHead = f.tempEnd = f.tempEndBefore = false;
         f.tempLevel = Level(Row);
     }
-    // The row's planned twins to write into, cleared on first use (the fields of the entry
-    // that are no twins stay a fresh row's and are never read).
-    TAttribute& Entry(int Row)
+    // Changes the row's planned twins through Change, cleared on first use.
+    void Write(int Row, const std::function<void(RowAttributeRef&)>& Change)
     {
         auto [it, made] = entries_.try_emplace(Row);
         if (made && Row >= first_) {
@@ -1457,18 +1457,19 @@ public:
                 entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
             entered_[at] = true;
         }
-        if (made) {
-            TAttribute& e = it->second;
-            RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
-            ClearTemp(a);
-            e.TempNodeLevel = Level(Row);
+        if (made)
+            it->second.level = Level(Row);
+        Load(it->second, scratch_);
+        {
+            RowAttributeRef a(scratch_, RowAttributeRef::Owner([this] { return &scratch_; }));
+            Change(a);
         }
-        return it->second;
+        Save(scratch_, it->second);
     }
     void SetLevel(int Row, std::int8_t Value)
     {
         if (const auto it = Find(Row); it != entries_.end()) {
-            it->second.TempNodeLevel = Value;
+            it->second.level = Value;
         } else if (Row >= first_) {
             // Grown as folds reach further: a scan of a few rows allocates for those only.
             const auto at = static_cast<std::size_t>(Row - first_);
@@ -1478,13 +1479,14 @@ public:
         }
     }
     // Brings the row's twins to the plan where they differ; false when they were so already.
-    template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make) const
+    template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make)
     {
         if (const auto it = Find(Row); it != entries_.end()) {
-            if (SameTwins(it->second, Current))
+            Load(it->second, scratch_);
+            if (SameTwins(scratch_, Current))
                 return false;
             auto a = Make();
-            CopyTwins(it->second, a);
+            CopyTwins(scratch_, a);
             return true;
         }
         const std::int8_t level = Level(Row);
@@ -1497,6 +1499,41 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kTempNodeHead = 1u << 21;
+    static constexpr std::uint32_t kTempNodeEnd = 1u << 20;
+    // The twins of a head or end row, and nothing else: the rows a scan marks are a fifth of a
+    // source file's, and a whole attribute for each held hundreds of megabytes while the scan
+    // of a large file ran.
+    struct Entry {
+        zelvo::CompactArray<std::int32_t> ids;
+        std::int32_t id = 0;
+        std::uint32_t flags = 0; // the Temp marks ClearTemp clears (kTempFlags1)
+        std::int8_t level = -1;
+        std::int8_t rgnLevel = -1;
+        TCEListItemType kind = ceNone;
+        bool endBefore = false;
+    };
+    // The entry's twins in A, as ClearTemp leaves a fresh row's where the entry holds nothing.
+    static void Load(const Entry& e, TAttribute& A)
+    {
+        A.SetFlags1((A.Flags1() & ~kTempFlags1) | e.flags);
+        A.SetTempNodeEndBefore(e.endBefore);
+        A.TempNodeTopIdNr = e.id;
+        A.TempNodeLevel = e.level;
+        A.TempRgn_Level = e.rgnLevel;
+        A.ceTempListItem = e.kind;
+        A.TempNodeTopIdNrList = e.ids;
+    }
+    static void Save(const TAttribute& A, Entry& e)
+    {
+        e.flags = A.Flags1() & kTempFlags1;
+        e.endBefore = A.TempNodeEndBefore();
+        e.id = A.TempNodeTopIdNr;
+        e.level = A.TempNodeLevel;
+        e.rgnLevel = A.TempRgn_Level;
+        e.kind = A.ceTempListItem;
+        e.ids = A.TempNodeTopIdNrList;
+    }
     std::int8_t Level(int Row) const
     {
         return Row >= first_ && static_cast<std::size_t>(Row - first_) < levels_.size()
@@ -1505,7 +1542,7 @@ private:
     }
     // The row's entry; most rows have none, and a look at a flag beside the levels answers
     // for them without a look into the map.
-    std::unordered_map<int, TAttribute>::const_iterator Find(int Row) const
+    std::unordered_map<int, Entry>::const_iterator Find(int Row) const
     {
         if (Row >= first_) {
             const auto at = static_cast<std::size_t>(Row - first_);
@@ -1514,7 +1551,7 @@ private:
         }
         return entries_.find(Row);
     }
-    std::unordered_map<int, TAttribute>::iterator Find(int Row)
+    std::unordered_map<int, Entry>::iterator Find(int Row)
     {
         const auto it = static_cast<const FoldPlan&>(*this).Find(Row);
         return it == entries_.cend() ? entries_.end() : entries_.find(Row);
@@ -1522,7 +1559,8 @@ private:
     int first_;
     std::vector<std::int8_t> levels_;
     std::vector<bool> entered_; // rows from first_ on that have an entry
-    std::unordered_map<int, TAttribute> entries_;
+    std::unordered_map<int, Entry> entries_;
+    TAttribute scratch_; // an entry's twins while they are written or compared
 };
 
 } // namespace
@@ -1905,14 +1943,15 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 plan->Twins(row, f);
             }
             f.liveHead = a.NodeHead() || a.SelNodeHead();
-            f.liveId = a.NodeTopIdNr;
+            if (f.liveHead) {
+                TAttribute whole;
+                f.liveId = FLines->ReadLineAttribute(row, whole).NodeTopIdNr;
+            }
             return f;
         };
         rows.write = [&plan, mark](int row, const std::function<void(RowAttributeRef&)>& change) {
             mark(row);
-            TAttribute& e = plan->Entry(row);
-            RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
-            change(a);
+            plan->Write(row, change);
         };
         rows.level = [&plan, mark](int row, std::int8_t level) {
             mark(row);
@@ -2030,6 +2069,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         }
     } forget{*this, wrote};
     constexpr int kRowsPerHold = 1024;
+    TAttribute current;
     for (int r = start;;) {
         if (Thread.ShouldYield())
             return;
@@ -2044,7 +2084,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             if (r >= first && r < keptFrom)
                 continue;
             const int row = r < first ? r : r + now - count;
-            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row),
+            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row, current),
                                              [this, row] { return ScanAttribute(row, true); });
             if (written) {
                 NoteTwinsWritten(row);

@@ -23,11 +23,16 @@ void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
     std::vector<Enclosing> stack;
     const int count = FLines->Count();
     int line = -1;
+    TAttribute whole;
     for (int row = 0; row + 1 < count; ++row) {
-        const TAttribute& a = FLines->ReadLineAttribute(row);
+        const TAttribute& marks = FLines->ReadLineAttribute(row);
         // The go-to command takes lines: with word wrap, a continuation row is none.
-        if (row == 0 || !a.Wrapped())
+        if (row == 0 || !marks.Wrapped())
             ++line;
+        // Only a row that heads or ends a fold is read with its fold ids.
+        if (!marks.NodeHead() && !marks.NodeEnd())
+            continue;
+        const TAttribute& a = FLines->ReadLineAttribute(row, whole);
         if (a.NodeHead() && a.ceListItem != ceNone && a.ceListItem != ceUnknown && a.ceListItem != ceDefine) {
             std::u16string name = zelvo::FunctionListName(
                 FLines->View(row), a.ceListItem, FStyles->FSyntaxName, FStyles->FList_Class_Separator);

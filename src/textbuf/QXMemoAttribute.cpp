@@ -16,6 +16,13 @@ constexpr std::uint16_t kCopiedFlags2 = 0x0003;
 // The flags of the change marks (Changed, ChangeSaved, SpellCheck): a shared shape carries
 // them with the change history, as a command that rewrites every line marks them all alike.
 constexpr std::uint32_t kChangeMarkFlags = (1u << 0) | (1u << 1) | (1u << 15);
+// The fold and region marks, live (NodeBegin .. Rgn_End) and as the scan found them
+// (TempNodeBegin .. TempRgn_End): a shape carries them too, so that the head and end rows
+// of the folds, hundreds of thousands in a large source file, share attributes as the rows
+// between them do (their fold ids are kept beside the rows, see PackFoldIds).
+constexpr std::uint32_t kFoldMarkFlags = 0x000000F0u | 0x00000F00u | 0x01FE0000u;
+// The flags a shape carries.
+constexpr std::uint32_t kShapeFlags = kChangeMarkFlags | kFoldMarkFlags;
 
 void ResetFor(TTextAttribute* A, TSysTextType kind)
 {
@@ -78,22 +85,24 @@ const std::array<TAttribute, 4>& SharedDefaults()
     return defaults;
 }
 
-// Everything but the shape (the fold and region levels, the indentation, the brackets and the
-// change marks) alike. A field added to the attributes joins this comparison (the size check
-// below is its reminder).
-bool SameApartFromShape(const TAttribute& a, const TAttribute& b)
+// Everything but the shape (the fold and region levels and marks, the kinds of the folds'
+// items, the indentation, the brackets and the change marks) alike; the fold ids too unless
+// IdsBeside (the row keeps them beside the attribute). A field added to the attributes joins
+// this comparison (the size check below is its reminder).
+bool SameApartFromShape(const TAttribute& a, const TAttribute& b, bool IdsBeside)
 {
     static_assert(sizeof(TAttribute) == 128, "a new attribute field joins SameApartFromShape");
-    return (a.Flags1() & ~kChangeMarkFlags) == (b.Flags1() & ~kChangeMarkFlags) && a.Flags2() == b.Flags2() &&
-           a.Bookmark == b.Bookmark && a.Enabled.Load() == b.Enabled.Load() &&
+    const bool sameIds =
+        IdsBeside ||
+        (a.NodeTopIdNrList == b.NodeTopIdNrList && a.TempNodeTopIdNrList == b.TempNodeTopIdNrList &&
+         a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() && a.TempNodeTopIdNr == b.TempNodeTopIdNr);
+    return sameIds && (a.Flags1() & ~kShapeFlags) == (b.Flags1() & ~kShapeFlags) &&
+           a.Flags2() == b.Flags2() && a.Bookmark == b.Bookmark && a.Enabled.Load() == b.Enabled.Load() &&
            a.ExpandingClip == b.ExpandingClip && a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen &&
            a.FindWrapPos == b.FindWrapPos && a.TextDiffKind == b.TextDiffKind &&
            a.SpellGeneration == b.SpellGeneration && a.BookmarkOffset == b.BookmarkOffset &&
            a.LineNr == b.LineNr && a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId &&
-           a.UndoNr == b.UndoNr && a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
-           a.TempNodeTopIdNrList == b.TempNodeTopIdNrList && a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() &&
-           a.TempNodeTopIdNr == b.TempNodeTopIdNr && a.TagId == b.TagId && a.ceListItem == b.ceListItem &&
-           a.ceTempListItem == b.ceTempListItem;
+           a.UndoNr == b.UndoNr && a.SpellList == b.SpellList && a.TagId == b.TagId;
 }
 
 // The shape and the break kind (0-3, as in SharedDefaults) as one key.
@@ -108,7 +117,10 @@ std::u16string ShapeKey(const TAttribute& a, std::size_t kind)
     unit(a.TempRgn_Level);
     unit(a.Indent);
     unit(a.Indent >> 16);
-    unit(static_cast<int>(a.Flags1() & kChangeMarkFlags));
+    unit(static_cast<int>(a.Flags1() & kShapeFlags));
+    unit(static_cast<int>((a.Flags1() & kShapeFlags) >> 16));
+    unit(static_cast<int>(a.ceListItem));
+    unit(static_cast<int>(a.ceTempListItem));
     unit(a.ChangeHistory);
     unit(a.ChangeHistory >> 16);
     unit(a.ChangeLastSavedAt);
@@ -124,7 +136,8 @@ std::u16string ShapeKey(const TAttribute& a, std::size_t kind)
 bool ReadsAs(const TAttribute& Value, const TAttribute& Shape)
 {
     return Value.Flags2() == Shape.Flags2() &&
-           (Value.Flags1() & kChangeMarkFlags) == (Shape.Flags1() & kChangeMarkFlags) &&
+           (Value.Flags1() & kShapeFlags) == (Shape.Flags1() & kShapeFlags) &&
+           Value.ceListItem == Shape.ceListItem && Value.ceTempListItem == Shape.ceTempListItem &&
            Value.ChangeHistory == Shape.ChangeHistory && Value.ChangeLastSavedAt == Shape.ChangeLastSavedAt &&
            Value.NodeLevel == Shape.NodeLevel && Value.TempNodeLevel == Shape.TempNodeLevel &&
            Value.Rgn_Level == Shape.Rgn_Level && Value.TempRgn_Level == Shape.TempRgn_Level &&
@@ -146,17 +159,18 @@ bool TQXMemoStrings::SharedSlot(const TObject* Obj) noexcept
     return Obj && static_cast<const TTextAttribute*>(Obj)->SharedByRows();
 }
 
-const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
+const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value, bool IdsBeside)
 {
     const auto& d = SharedDefaults();
     const TAttribute* fresh = BreakDefaultAttribute(Value.LinefeedCR(), Value.LinefeedLF());
-    if (!SameApartFromShape(Value, *fresh))
+    if (!SameApartFromShape(Value, *fresh, IdsBeside))
         return nullptr;
     if (Value.NodeLevel == fresh->NodeLevel && Value.TempNodeLevel == fresh->TempNodeLevel &&
         Value.Rgn_Level == fresh->Rgn_Level && Value.TempRgn_Level == fresh->TempRgn_Level &&
         Value.Indent == fresh->Indent && Value.Braces1.empty() && Value.Braces2.empty() &&
-        Value.Braces3.empty() && Value.Flags1() == fresh->Flags1() &&
-        Value.ChangeHistory == fresh->ChangeHistory && Value.ChangeLastSavedAt == fresh->ChangeLastSavedAt)
+        Value.Braces3.empty() && Value.Flags1() == fresh->Flags1() && Value.ceListItem == fresh->ceListItem &&
+        Value.ceTempListItem == fresh->ceTempListItem && Value.ChangeHistory == fresh->ChangeHistory &&
+        Value.ChangeLastSavedAt == fresh->ChangeLastSavedAt)
         return fresh;
     if (Value.Braces1.size() + Value.Braces2.size() + Value.Braces3.size() > kMaxShapeBraces)
         return nullptr;
@@ -188,11 +202,90 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
     made->Braces2 = Value.Braces2;
     made->Braces3 = Value.Braces3;
     made->SetFlags1(Value.Flags1());
+    made->ceListItem = Value.ceListItem;
+    made->ceTempListItem = Value.ceTempListItem;
     made->ChangeHistory = Value.ChangeHistory;
     made->ChangeLastSavedAt = Value.ChangeLastSavedAt;
     made->FSharedByRows.Set();
     table->shapes.emplace(key, made);
     return last = made;
+}
+
+namespace {
+
+// A fold id word: the id (up to kListed - 1, or -1 for none) and whether the id list holds
+// that id alone, as the end row of one fold's does.
+constexpr std::uint32_t kListed = 1u << 30;
+
+bool PackId(std::int32_t Id, const zelvo::CompactArray<std::int32_t>& List, std::uint32_t& Word)
+{
+    if (Id < -1 || static_cast<std::uint32_t>(Id + 1) > kListed)
+        return false;
+    if (List.empty()) {
+        Word = static_cast<std::uint32_t>(Id);
+        return true;
+    }
+    if (List.size() != 1 || List[0] != Id || Id <= 0)
+        return false;
+    Word = static_cast<std::uint32_t>(Id) | kListed;
+    return true;
+}
+
+void UnpackId(std::uint32_t Word, std::int32_t& Id, zelvo::CompactArray<std::int32_t>& List)
+{
+    List.clear();
+    if (Word == 0xFFFFFFFFu) {
+        Id = -1;
+        return;
+    }
+    Id = static_cast<std::int32_t>(Word & ~kListed);
+    if ((Word & kListed) != 0)
+        List.push_back(Id);
+}
+
+} // namespace
+
+bool TQXMemoStrings::PackFoldIds(const TAttribute& A, SideWord& Word) noexcept
+{
+    std::uint32_t live = 0, temp = 0;
+    if (!PackId(A.NodeTopIdNr.Load(), A.NodeTopIdNrList, live) ||
+        !PackId(A.TempNodeTopIdNr, A.TempNodeTopIdNrList, temp))
+        return false;
+    Word = static_cast<SideWord>(live) | static_cast<SideWord>(temp) << 32;
+    return true;
+}
+
+void TQXMemoStrings::UnpackFoldIds(SideWord Word, TAttribute& A)
+{
+    std::int32_t id = 0;
+    UnpackId(static_cast<std::uint32_t>(Word), id, A.NodeTopIdNrList);
+    A.NodeTopIdNr = id;
+    UnpackId(static_cast<std::uint32_t>(Word >> 32), A.TempNodeTopIdNr, A.TempNodeTopIdNrList);
+}
+
+bool TQXMemoStrings::PlaceSharedWithIds(int Index, const TAttribute& Value)
+{
+    SideWord ids = 0;
+    if (!PackFoldIds(Value, ids))
+        return false;
+    const TAttribute* shared = SharedShapeOf(Value, true);
+    if (!shared)
+        return false;
+    PlaceShared(Index, shared, ids);
+    return true;
+}
+
+const TAttribute& TQXMemoStrings::ReadLineAttribute(int index, TAttribute& Whole) const
+{
+    const TAttribute& a = ReadLineAttribute(index);
+    if (!ValidIndex(index) || HasOwnAttribute(index))
+        return a;
+    const SideWord ids = SideAt(index);
+    if (ids == 0)
+        return a;
+    Whole = a;
+    UnpackFoldIds(ids, Whole);
+    return Whole;
 }
 
 namespace {
@@ -364,7 +457,8 @@ std::unique_ptr<TAttribute> TQXMemoStrings::GetLineAttributeObject(int Index)
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
         return CreateAttribute();
-    return CopyAttribute(PeekAttribute(Index));
+    TAttribute whole;
+    return CopyAttribute(&ReadLineAttribute(Index, whole));
 }
 
 void TQXMemoStrings::SetLineAttribute(int Index, const TTextAttribute* Value)

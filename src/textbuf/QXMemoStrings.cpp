@@ -95,14 +95,21 @@ TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
     TObject* obj = ObjectAt(Index);
     if (obj && !SharedSlot(obj))
         return static_cast<TAttribute*>(obj);
-    // A copy of what the row reads: no change of rows, the row's states stay valid.
+    // A copy of what the row reads, its fold ids with it: no change of rows, the row's states
+    // stay valid.
     auto own = std::make_unique<TAttribute>(obj ? *static_cast<const TAttribute*>(obj) : *RowDefault(Index));
+    if (const SideWord ids = SideAt(Index))
+        UnpackFoldIds(ids, *own);
     StoreObjectQuietly(Index, own.get());
     return own.release();
 }
 
-void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared)
+void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared, SideWord Ids)
 {
+    // The ids first: a reader without the lock that finds the row's new attribute finds them.
+    // The background thread, which places rows while such a reader reads, writes the twins
+    // only: the live ids the reader reads are the same before and after.
+    StoreSide(Index, Ids);
     // The break kind shares its word with the row's text, which the user-interface thread
     // reads without the lock: the background thread's scans never change the kind, so
     // writing it only when it changes leaves the word alone whenever they place a row.
@@ -123,9 +130,11 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
         RowPlaceChanged(Index);
     if (!HasOwnAttribute(Index)) {
         if (const TAttribute* shared = SharedShapeOf(Value)) {
-            PlaceShared(Index, shared);
+            PlaceShared(Index, shared, 0);
             return;
         }
+        if (PlaceSharedWithIds(Index, Value))
+            return;
     }
     const bool hidden = GetHiddenLine(Index);
     const bool wrapped = GetWrapped(Index);
@@ -171,13 +180,18 @@ void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Conte
         return;
     }
     const TTextAttribute* source = PeekAttribute(Index);
+    // A row with fold ids beside its attribute is edited whole, ids and all: a remembered
+    // result is for rows that keep none.
+    const SideWord ids = SideAt(Index);
     KindEdit& seen =
         FKindEdits[(reinterpret_cast<std::uintptr_t>(source) / alignof(TAttribute) + Kind) % kKindEdits];
-    if (Kind != 0 && seen.Source == source && seen.Kind == Kind) {
-        PlaceShared(Index, seen.Result);
+    if (Kind != 0 && ids == 0 && seen.Source == source && seen.Kind == Kind) {
+        PlaceShared(Index, seen.Result, 0);
         return;
     }
     TAttribute changed(static_cast<const TAttribute&>(*source));
+    if (ids != 0)
+        UnpackFoldIds(ids, changed);
     Edit(Context, changed);
     // Only an edit that leaves the row's place alone (hidden, wrapped, its break) is
     // repeated from a remembered result: the others tell the row's watchers, below.
@@ -186,8 +200,9 @@ void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Conte
                            changed.LinefeedLF() == source->LinefeedLF();
     if (Kind != 0 && samePlace) {
         if (const TAttribute* shared = SharedShapeOf(changed)) {
-            seen = {source, Kind, shared};
-            PlaceShared(Index, shared);
+            if (ids == 0)
+                seen = {source, Kind, shared};
+            PlaceShared(Index, shared, 0);
             return;
         }
     }
@@ -202,10 +217,11 @@ bool TQXMemoStrings::ShareLineAttribute(int Index)
     TObject* obj = ObjectAt(Index);
     if (!obj || SharedSlot(obj))
         return true;
-    const TAttribute* shared = SharedShapeOf(*static_cast<const TAttribute*>(obj));
-    if (!shared)
+    const auto& own = *static_cast<const TAttribute*>(obj);
+    if (const TAttribute* shared = SharedShapeOf(own))
+        PlaceShared(Index, shared, 0);
+    else if (!PlaceSharedWithIds(Index, own))
         return false;
-    PlaceShared(Index, shared);
     delete obj;
     return true;
 }
@@ -498,6 +514,8 @@ void TQXMemoStrings::PutObject(int Index, TObject* AObject)
     {
         std::lock_guard lock(FLock);
         TObject* old = ObjectAt(Index);
+        if (!own || SharedSlot(own))
+            StoreSide(Index, 0);
         StoreObject(Index, own);
         if (old && old != own)
             ReleaseObject(old);
@@ -567,7 +585,9 @@ void TQXMemoStrings::AddStrings(TElWideStrings* Strings)
         const int count = Strings->GetCount();
         for (int i = 0; i < count; ++i) {
             // A memo source is read without giving its rows attributes of their own.
-            const TObject* source = memoSource ? memoSource->PeekAttribute(i) : Strings->GetObject(i);
+            TAttribute whole;
+            const TObject* source =
+                memoSource ? &memoSource->ReadLineAttribute(i, whole) : Strings->GetObject(i);
             const int index = Add(Strings->Get(i));
             TObject* copy = nullptr;
             if (IsSharedDefault(source)) {
@@ -782,16 +802,21 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     std::lock_guard lock(FLock);
     if (!ValidIndex(index))
         return nullptr;
+    TObject* obj = ObjectAt(index);
+    const SideWord ids = obj && !SharedSlot(obj) ? 0 : SideAt(index);
+    const TAttribute* read = obj ? static_cast<const TAttribute*>(obj) : RowDefault(index);
     FList[index].FString.Release();
     ItemsChangedFrom(index);
-    TObject* obj = ObjectAt(index);
+    StoreSide(index, 0);
     StoreObject(index, nullptr);
-    if (!obj)
+    if (!obj && ids == 0)
         return nullptr;
-    if (SharedSlot(obj)) {
+    if (!obj || SharedSlot(obj)) {
         if (bFreeObject)
             return nullptr;
-        return std::make_unique<TAttribute>(*static_cast<const TAttribute*>(obj));
+        auto copy = std::make_unique<TAttribute>(*read);
+        UnpackFoldIds(ids, *copy);
+        return copy;
     }
     if (bFreeObject) {
         ReleaseObject(obj);

@@ -454,6 +454,16 @@ public:
     // The row's attribute for reading, without giving the row one of its own: a row that has
     // none reads its break kind's shared default. Valid until the row changes.
     const TAttribute& ReadLineAttribute(int index) const;
+    // The same with the row's fold ids: a row without an attribute of its own keeps them
+    // beside the attribute it shares (which reads none), and reads as Whole, filled with both.
+    // What reads or copies a row's fold ids reads it here.
+    const TAttribute& ReadLineAttribute(int index, TAttribute& Whole) const;
+    // Whether the row keeps fold ids beside the attribute it shares (ReadLineAttribute
+    // without Whole reads none of them).
+    bool HasFoldIdsBeside(int index) const
+    {
+        return ValidIndex(index) && !HasOwnAttribute(index) && SideAt(index) != 0;
+    }
     // Whether the row has an attribute of its own (false outside the rows).
     bool HasOwnAttribute(int index) const;
     // Value becomes the row's attribute: a shared one when the row has none of its own and
@@ -985,7 +995,17 @@ private:
     // The shared attribute that reads as Value: its break kind's fresh row when Value is one,
     // else the one of its shape (change marks included); null when Value differs from a fresh
     // row in more.
-    static const TAttribute* SharedShapeOf(const TAttribute& Value);
+    // With IdsBeside the fold ids do not count: the row keeps them in its side word.
+    static const TAttribute* SharedShapeOf(const TAttribute& Value, bool IdsBeside = false);
+    // A row without an attribute of its own keeps its fold ids (live and as the scan found
+    // them, each with its list when that holds the id alone) in its side word; false when
+    // they do not fit there. The side word of a row with an attribute of its own means
+    // nothing: every change of a row to a shared attribute sets it.
+    static bool PackFoldIds(const TAttribute& A, SideWord& Word) noexcept;
+    static void UnpackFoldIds(SideWord Word, TAttribute& A);
+    // The row, which has no attribute of its own, reads the shape of Value with Value's fold
+    // ids beside it; false (nothing changed) when Value has no shape or its ids do not fit.
+    bool PlaceSharedWithIds(int Index, const TAttribute& Value);
     // SetAt's work; with bShared chars the text blocks hold are borrowed where they stand.
     void WriteRow(int line, std::u16string_view S, bool bShared);
     // EditLineAttribute's work, with Edit called as Edit(Context, attribute); Kind as for
@@ -999,8 +1019,9 @@ private:
                                  unsigned Kind);
     // WriteRow's work on one row, FLock held, without telling the change.
     void WriteRowLocked(int line, std::u16string_view S, bool bShared);
-    // The row, which has no attribute of its own, reads Shared (from SharedShapeOf).
-    void PlaceShared(int Index, const TAttribute* Shared);
+    // The row, which has no attribute of its own, reads Shared (from SharedShapeOf), with
+    // the fold ids Ids beside it.
+    void PlaceShared(int Index, const TAttribute* Shared, SideWord Ids);
     TAttribute* OrphanAttribute() const;
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
     // The valid mark of a row's stored lexer state, in its extra word.

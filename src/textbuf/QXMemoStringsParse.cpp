@@ -149,10 +149,13 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
         TAttribute changed(*static_cast<const TAttribute*>(own));
         changed.SetLinefeedCR(cr);
         changed.SetLinefeedLF(lf);
-        if (const TAttribute* shared = SharedShapeOf(changed))
-            PlaceShared(Index, shared);
-        else // the table of shapes is full: the row owns its attribute
+        // The break changes nothing beside the attribute: the fold ids stay there.
+        if (const TAttribute* shared = SharedShapeOf(changed)) {
+            PlaceShared(Index, shared, SideAt(Index));
+        } else { // the table of shapes is full: the row owns its attribute
+            UnpackFoldIds(SideAt(Index), changed);
             StoreObjectQuietly(Index, std::make_unique<TAttribute>(changed).release());
+        }
     } else if (own) {
         auto* a = static_cast<TAttribute*>(own);
         a->SetLinefeedCR(cr);

@@ -217,9 +217,10 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
             changes.push_back({r, oldRows, newRows});
             ForEachPiece(line, lengths, [&](int k, std::u16string_view p) {
                 texts.Add(p, FList[std::min(r + k, last)].FString.OwnerBits());
+                TAttribute whole;
                 if (k >= oldRows || !HasOwnAttribute(r + k))
                     made.push_back(std::make_unique<TAttribute>(
-                        k < oldRows ? ReadLineAttribute(r + k) : *RowDefault(std::min(r + k, last))));
+                        k < oldRows ? ReadLineAttribute(r + k, whole) : *RowDefault(std::min(r + k, last))));
             });
             growth += newRows - oldRows;
             maxGrowth = std::max(maxGrowth, growth);
@@ -257,6 +258,8 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         FObjects[to] = FObjects[from];
         if (FExtras)
             FExtras[to] = FExtras[from];
+        if (FSides)
+            FSides[to] = FSides[from];
     };
     for (const Change& c : changes) {
         for (; r < lift + c.first; ++r, ++w)
@@ -272,6 +275,8 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 FObjects[w] = nullptr;
                 if (FExtras)
                     FExtras[w] = 0;
+                if (FSides)
+                    FSides[w] = 0;
                 if (!hides)
                     ++visible;
             }

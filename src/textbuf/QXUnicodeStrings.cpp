@@ -650,6 +650,19 @@ TElWideStringList::~TElWideStringList()
     zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
     zelvo::ResizeArray(FObjects, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), 0);
     zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), 0);
+    zelvo::ResizeArray(FSides, static_cast<std::size_t>(FCapacity) * sizeof(SideWord), 0);
+}
+
+void TElWideStringList::StoreSide(int Index, SideWord Word)
+{
+    if (!FSides) {
+        if (!Word)
+            return;
+        auto* sides = static_cast<SideWord*>(
+            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(SideWord), true));
+        std::atomic_ref<SideWord*>(FSides).store(sides, std::memory_order_release);
+    }
+    std::atomic_ref<SideWord>(FSides[Index]).store(Word, std::memory_order_relaxed);
 }
 
 void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
@@ -697,6 +710,8 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
         std::fill(FObjects + From, FObjects + From + n, nullptr);
     if (FExtras)
         std::fill(FExtras + From, FExtras + From + n, 0);
+    if (FSides)
+        std::fill(FSides + From, FSides + From + n, 0);
 }
 
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept
@@ -710,6 +725,8 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept
         std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
     if (FExtras)
         std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(ExtraWord));
+    if (FSides)
+        std::memmove(FSides + To, FSides + From, static_cast<std::size_t>(n) * sizeof(SideWord));
 }
 
 void TElWideStringList::ListError(const char* Format, int Data)
@@ -802,13 +819,17 @@ void TElWideStringList::SetCapacity(int NewCapacity)
         void* p;
         std::size_t width;
     };
-    Array arrays[] = {
-        {FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(ExtraWord)}};
+    Array arrays[] = {{FList, sizeof(TWideStringItem)},
+                      {FObjects, sizeof(TObject*)},
+                      {FExtras, sizeof(ExtraWord)},
+                      {FSides, sizeof(SideWord)}};
     auto adopt = [&] {
         FList = static_cast<TWideStringItem*>(arrays[0].p);
         std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p),
                                                    std::memory_order_release);
         FExtras = static_cast<ExtraWord*>(arrays[2].p);
+        std::atomic_ref<SideWord*>(FSides).store(static_cast<SideWord*>(arrays[3].p),
+                                                 std::memory_order_release);
     };
     std::size_t done = 0;
     try {
@@ -878,6 +899,8 @@ void TElWideStringList::ReleaseItems(int From, int To)
     }
     for (int i = From; i < To; ++i)
         FList[i].FString.Release();
+    if (FSides && From < To)
+        std::fill(FSides + From, FSides + To, 0);
     if (FExtras) {
         for (int i = From; i < To; ++i) {
             const ExtraWord word = FExtras[i];
@@ -928,6 +951,8 @@ void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
         std::swap(FObjects[Index1], FObjects[Index2]);
     if (FExtras)
         std::swap(FExtras[Index1], FExtras[Index2]);
+    if (FSides)
+        std::swap(FSides[Index1], FSides[Index2]);
 }
 
 void TElWideStringList::Exchange(int Index1, int Index2)

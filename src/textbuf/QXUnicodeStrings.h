@@ -277,6 +277,18 @@ protected:
     ExtraWord ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
     void StoreExtra(int Index, ExtraWord Word);
     virtual void ReleaseExtra(ExtraWord) noexcept {}
+    // A wider word per item, kept as the extra word is (made on first use, moved with the
+    // items, empty in new items), that asks for no release: what a descendant keeps there
+    // must mean something without a block of its own. An item's word is read and written
+    // whole, so that a reader on another thread never sees half of it.
+    using SideWord = std::uint64_t;
+    SideWord SideAt(int Index) const noexcept
+    {
+        SideWord* sides =
+            std::atomic_ref<SideWord*>(const_cast<SideWord*&>(FSides)).load(std::memory_order_acquire);
+        return sides ? std::atomic_ref<SideWord>(sides[Index]).load(std::memory_order_relaxed) : 0;
+    }
+    void StoreSide(int Index, SideWord Word);
     // Items from From on changed text or object, moved, came or went. The list's item helpers
     // (moving, placing, swapping, releasing, slots and objects) report every such change; a
     // descendant that writes an item's text directly reports its own.
@@ -300,6 +312,7 @@ protected:
     TWideStringItem* FList = nullptr;
     TObject** FObjects = nullptr;  // parallel to FList; null until an item has an object
     ExtraWord* FExtras = nullptr;  // parallel to FList; null until an item has an extra word
+    SideWord* FSides = nullptr;    // parallel to FList; null until an item has a side word
     zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
 private:

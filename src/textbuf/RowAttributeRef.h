@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,12 @@ public:
     // store receives when the reference ends, so that the buffer may let the row share an
     // attribute rather than own one (the lock is held until then as well).
     RowAttributeRef(const TAttribute& current, Store store) : read_(&current), store_(std::move(store)) {}
+    // The same for a row that keeps its fold ids beside the attribute it shares: current is
+    // what the row reads with them (see ReadLineAttribute), kept by the reference.
+    RowAttributeRef(std::unique_ptr<const TAttribute> current, Store store)
+        : read_(current.get()), kept_(std::move(current)), store_(std::move(store))
+    {
+    }
     RowAttributeRef(const RowAttributeRef&) = delete;
     RowAttributeRef& operator=(const RowAttributeRef&) = delete;
     ~RowAttributeRef()
@@ -79,6 +86,7 @@ public:
 
 private:
     const TAttribute* read_;
+    std::unique_ptr<const TAttribute> kept_;
     TAttribute* own_ = nullptr;
     Owner owner_;
     Store store_;

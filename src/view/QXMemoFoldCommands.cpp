@@ -244,8 +244,9 @@ void TQXCustomMemo::OpenAllNodes(bool bSilent, bool bResetNodeData)
                 }
             }
         } finish{*this, bResetNodeData};
+        TAttribute whole;
         for (int i = 0; i < FLines->Count(); ++i) {
-            const TAttribute& r = FLines->ReadLineAttribute(i);
+            const TAttribute& r = FLines->ReadLineAttribute(i, whole);
             const bool marks = r.NodeHead() || r.NodeBegin() || r.NodeEnd() || r.Rgn_Begin() || r.Rgn_End() ||
                                r.NodeLevel != -1 || r.Rgn_Level != -1 || r.NodeTopIdNr > 0 ||
                                !r.NodeTopIdNrList.empty();

@@ -28,11 +28,12 @@ bool TwinsAreLive(const TAttribute& a)
 
 void TQXCustomMemo::CopyTempToLineAttribute(int index)
 {
-    if (index < 0 || index >= FLines->Count() || TwinsAreLive(FLines->ReadLineAttribute(index)))
+    TAttribute whole;
+    if (index < 0 || index >= FLines->Count() || TwinsAreLive(FLines->ReadLineAttribute(index, whole)))
         return;
     // Written back whole: a copy of the twins changes no row's Wrapped or Hidden flag, and
     // so cuts back no index of row starts.
-    TAttribute a = FLines->ReadLineAttribute(index);
+    TAttribute a = FLines->ReadLineAttribute(index, whole);
     a.SetTag(a.TempTag());
     a.SetNodeHead(a.TempNodeHead());
     a.SetNodeBegin(a.TempNodeBegin());

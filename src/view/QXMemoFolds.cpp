@@ -98,15 +98,17 @@ int TQXCustomMemo::FindNodeEnd(int from, bool& bListMatch, const std::function<b
     const int count = FLines->Count();
     if (from < 0 || from >= count)
         return from;
-    const std::int32_t id = HeadId(FLines->ReadLineAttribute(from));
+    TAttribute whole;
+    const std::int32_t id = HeadId(FLines->ReadLineAttribute(from, whole));
     if (!IsFoldId(id))
         return from;
     for (int L = from + 1; L < count; ++L) {
         if (Stop && Stop())
             return from;
-        const TAttribute& a = FLines->ReadLineAttribute(L);
-        if (!((a.NodeEnd() && a.Enabled) || a.Rgn_End() || a.SelNodeEnd()))
+        if (const TAttribute& r = FLines->ReadLineAttribute(L);
+            !((r.NodeEnd() && r.Enabled) || r.Rgn_End() || r.SelNodeEnd()))
             continue;
+        const TAttribute& a = FLines->ReadLineAttribute(L, whole);
         if (!a.SelNodeEnd() && !a.NodeTopIdNrList.empty()) {
             if (ListHolds(a.NodeTopIdNrList, id)) {
                 bListMatch = true;
@@ -126,8 +128,9 @@ int TQXCustomMemo::GetNodeEndFromTopLine(int from, bool bWrap)
     if (L == from)
         return from;
     // A row where several nodes end remembers the one looked up last.
-    const std::int32_t id = HeadId(FLines->ReadLineAttribute(from));
-    if (listMatch && FLines->ReadLineAttribute(L).NodeTopIdNr != id)
+    TAttribute whole;
+    const std::int32_t id = HeadId(FLines->ReadLineAttribute(from, whole));
+    if (listMatch && FLines->ReadLineAttribute(L, whole).NodeTopIdNr != id)
         FLines->GetLineAttribute(L)->NodeTopIdNr = id;
     if (bWrap)
         while (L + 1 < FLines->Count() && FLines->GetWrapped(L + 1))
@@ -142,7 +145,8 @@ int TQXCustomMemo::GetNodeTopFromEndLine(int from) const
     int L = from;
     while (L > 0 && FLines->GetWrapped(L))
         --L;
-    const TAttribute& a = FLines->ReadLineAttribute(L);
+    TAttribute whole;
+    const TAttribute& a = FLines->ReadLineAttribute(L, whole);
     const bool sel = a.SelNodeEnd();
     const std::int32_t id =
         sel ? a.SelNodeTopIdNr
@@ -150,7 +154,7 @@ int TQXCustomMemo::GetNodeTopFromEndLine(int from) const
     if (!IsFoldId(id))
         return from;
     for (int i = L - 1; i >= 0; --i) {
-        const TAttribute& h = FLines->ReadLineAttribute(i);
+        const TAttribute& h = FLines->ReadLineAttribute(i, whole);
         if ((sel ? h.SelNodeTopIdNr : h.NodeTopIdNr.Load()) == id)
             return i;
     }
@@ -302,7 +306,8 @@ void TQXCustomMemo::ClearLineAttribute(int index, bool bCheckNode)
     }
     SetHiddenLine(index, false);
     // A row without fold data keeps sharing its default attribute.
-    const TAttribute& r = FLines->ReadLineAttribute(index);
+    TAttribute whole;
+    const TAttribute& r = FLines->ReadLineAttribute(index, whole);
     const bool clean = !r.Tag() && !r.NodeHead() && !r.SelNodeHead() && !r.NodeBegin() && !r.NodeEnd() &&
                        !r.SelNodeEnd() && !r.NodeClosed() && !r.SelNodeClosed() && !r.Rgn_Begin() &&
                        !r.Rgn_End() && !r.Rgn_Closed() && !IsFoldId(r.SelNodeTopIdNr) && r.Rgn_Level == -1 &&

@@ -250,8 +250,10 @@ TEST_F(CaretJobsTest, TheJumpFromAFoldsHeadOrEndGoesToItsOtherRow)
 TEST_F(CaretJobsTest, AnEndRowListingSeveralFoldsEndsEachOfThem)
 {
     SetText({u"void g() {", u"  if (a) {", u"    x;", u"  }}", u"y;"});
-    ASSERT_GE(memo->Lines()->ReadLineAttribute(3).NodeTopIdNrList.size(), 2u);
-    const std::int32_t stored = memo->Lines()->ReadLineAttribute(3).NodeTopIdNr;
+    TAttribute whole;
+    const auto row3 = [&]() -> const TAttribute& { return memo->Lines()->ReadLineAttribute(3, whole); };
+    ASSERT_GE(row3().NodeTopIdNrList.size(), 2u);
+    const std::int32_t stored = row3().NodeTopIdNr;
     memo->SetTextCursor(0, 2, true);
     EXPECT_TRUE(memo->FindNode());
     EXPECT_EQ(memo->results.foldStart, 1);
@@ -260,7 +262,7 @@ TEST_F(CaretJobsTest, AnEndRowListingSeveralFoldsEndsEachOfThem)
     EXPECT_TRUE(memo->FindNode());
     EXPECT_EQ(memo->results.foldStart, 0);
     EXPECT_EQ(memo->results.foldEnd, 3);
-    EXPECT_EQ(memo->Lines()->ReadLineAttribute(3).NodeTopIdNr, stored) << "the thread writes no live mark";
+    EXPECT_EQ(row3().NodeTopIdNr, stored) << "the thread writes no live mark";
 }
 
 TEST_F(CaretJobsTest, AHiddenHeadIsPassedOver)

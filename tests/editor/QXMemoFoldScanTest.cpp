@@ -133,7 +133,12 @@ protected:
             else
                 lines.DoAdd(rows[i]);
     }
-    const TAttribute& Row(int r) const { return memo->Lines()->ReadLineAttribute(r); }
+    // The row as read with its fold ids (a copy: rows sharing an attribute keep them beside it).
+    TAttribute Row(int r) const
+    {
+        TAttribute whole;
+        return memo->Lines()->ReadLineAttribute(r, whole);
+    }
 
     // The folds the twins describe, in head order: "head-end", "c" after a comment fold.
     std::string Folds() const
@@ -407,7 +412,7 @@ TEST_F(FoldScanTest, IdsCountUpPerEditorAndAFoldedHeadKeepsItsId)
     head->NodeTopIdNr = 3;
     memo->Scan();
     EXPECT_EQ(Row(4).TempNodeTopIdNr, 3);
-    const auto& ids = Row(5).TempNodeTopIdNrList;
+    const auto ids = Row(5).TempNodeTopIdNrList;
     EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), std::vector<std::int32_t>{3});
     // The others draw new ids: never one that is in use.
     EXPECT_EQ(Row(0).TempNodeTopIdNr, 4);
@@ -424,7 +429,7 @@ TEST_F(FoldScanTest, FoldsThatEndOnOneRowAllListTheirIdsThere)
     SetText({u"{", u"  {", u"  }}", u"x"});
     memo->Scan();
     EXPECT_EQ(Folds(), "0-2 1-2");
-    const auto& ids = Row(2).TempNodeTopIdNrList;
+    const auto ids = Row(2).TempNodeTopIdNrList;
     EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), (std::vector<std::int32_t>{1, 2}));
 }
 
@@ -438,9 +443,12 @@ TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribu
     SetText(rows);
     memo->Scan();
     EXPECT_EQ(Folds(), "10-12");
-    // The row inside the fold holds a level only: it shares the attribute of its shape.
-    for (int r = 0; r < 40; ++r)
-        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r == 10 || r == 12) << r;
+    // The row inside the fold holds a level only: it shares the attribute of its shape. So do
+    // the head and the end, their fold ids kept beside it.
+    for (int r = 0; r < 40; ++r) {
+        EXPECT_FALSE(memo->Lines()->HasOwnAttribute(r)) << r;
+        EXPECT_EQ(memo->Lines()->HasFoldIdsBeside(r), r == 10 || r == 12) << r;
+    }
     EXPECT_GT(Row(11).TempNodeLevel, 0);
 
     // The brace goes. The rescan before the scan leaves the twins as they were, and the scan
@@ -473,7 +481,8 @@ TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
     ASSERT_EQ(Folds().substr(0, 12), "0-3 4-7 8-11");
     EXPECT_EQ(memo->handedOver, std::make_pair(0, 199));
     EXPECT_FALSE(memo->Lines()->HasOwnAttribute(5));
-    EXPECT_EQ(&Row(5), &Row(198)) << "one attribute for the rows of one shape";
+    EXPECT_EQ(&memo->Lines()->ReadLineAttribute(5), &memo->Lines()->ReadLineAttribute(198))
+        << "one attribute for the rows of one shape";
     EXPECT_GT(Row(5).TempNodeLevel, 0);
     EXPECT_EQ(Row(5).NodeLevel, Row(5).TempNodeLevel);
 
@@ -593,8 +602,9 @@ std::string Twins(const TQXMemoStrings& lines)
         out += std::to_string(f.head) + "-" + std::to_string(f.end) + (f.comment ? "c" : "") + ":" +
                std::to_string(static_cast<int>(f.kind)) + " ";
     out += "|";
+    TAttribute whole;
     for (int r = 0; r < lines.Count(); ++r) {
-        const TAttribute& a = lines.ReadLineAttribute(r);
+        const TAttribute& a = lines.ReadLineAttribute(r, whole);
         out += " " + std::to_string(a.TempNodeLevel) + "/" + std::to_string(a.TempNodeTopIdNrList.size()) +
                (a.TempNodeEndBefore() ? "b" : "");
     }
@@ -1047,7 +1057,7 @@ TEST_F(FoldScanTest, ClearingTheTwinsLeavesEveryLiveMarkAndEveryClearRowAlone)
     memo->ClearTempLineAttributes(0, -1);
     EXPECT_FALSE(memo->Lines()->HasOwnAttribute(0));
     EXPECT_FALSE(memo->Lines()->HasOwnAttribute(2));
-    const TAttribute& r = Row(1);
+    const TAttribute r = Row(1);
     EXPECT_FALSE(r.TempNodeHead() || r.TempNodeEnd() || r.TempNodeComment() || r.TempNodeEndBefore() ||
                  r.TempRgn_Begin() || r.TempTag());
     EXPECT_EQ(r.TempNodeTopIdNr, -1);

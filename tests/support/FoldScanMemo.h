@@ -69,14 +69,15 @@ inline std::vector<TempFold> TempFolds(const TQXMemoStrings& lines)
 {
     std::vector<TempFold> folds;
     const int n = lines.Count();
+    TAttribute whole, row;
     for (int h = 0; h < n; ++h) {
-        const TAttribute& head = lines.ReadLineAttribute(h);
+        const TAttribute& head = lines.ReadLineAttribute(h, whole);
         if (!head.TempNodeHead())
             continue;
         const int id = head.TempNodeTopIdNr;
         int e = -1;
         for (int r = h; r < n && e < 0; ++r) {
-            const TAttribute& a = lines.ReadLineAttribute(r);
+            const TAttribute& a = lines.ReadLineAttribute(r, row);
             const auto& ids = a.TempNodeTopIdNrList;
             if (a.TempNodeEnd() && std::find(ids.begin(), ids.end(), id) != ids.end())
                 e = r;

@@ -527,9 +527,9 @@ TEST(RowAttribute, EveryRowReadsItsOwnStateWhenSlotsAreTakenAgain)
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-// A row whose attribute differs from a fresh row's only in its fold levels, indentation,
-// brackets and change marks reads one attribute shared by every row of that shape; anything
-// more makes it the row's own.
+// A row whose attribute differs from a fresh row's only in its fold levels and marks,
+// indentation, brackets and change marks reads one attribute shared by every row of that
+// shape, its fold ids kept beside it; anything more makes it the row's own.
 TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
 {
     struct Case {
@@ -555,8 +555,41 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
          true},
         {"too many brackets", [](TAttribute& a) { a.Braces2 = u"[[[[[[[[[]]]]]]]]]"; }, false},
         {"a bookmark", [](TAttribute& a) { a.Bookmark = 2; }, false},
-        {"a fold head", [](TAttribute& a) { a.SetTempNodeHead(true); }, false},
-        {"a fold id", [](TAttribute& a) { a.TempNodeTopIdNr = 5; }, false},
+        {"a fold head", [](TAttribute& a) { a.SetTempNodeHead(true); }, true},
+        {"a fold id", [](TAttribute& a) { a.TempNodeTopIdNr = 5; }, true},
+        {"a function's head",
+         [](TAttribute& a) {
+             a.SetNodeHead(true);
+             a.SetTempNodeHead(true);
+             a.NodeTopIdNr = a.TempNodeTopIdNr = 12;
+             a.NodeLevel = a.TempNodeLevel = 1;
+             a.ceListItem = a.ceTempListItem = ceMethod;
+         },
+         true},
+        {"a fold's end",
+         [](TAttribute& a) {
+             a.SetNodeEnd(true);
+             a.SetTempNodeEnd(true);
+             a.NodeTopIdNr = a.TempNodeTopIdNr = 12;
+             a.NodeTopIdNrList = a.TempNodeTopIdNrList = {12};
+         },
+         true},
+        {"no fold id, as a cleared row has", [](TAttribute& a) { a.NodeTopIdNr = a.TempNodeTopIdNr = -1; },
+         true},
+        {"the end of two folds",
+         [](TAttribute& a) {
+             a.SetTempNodeEnd(true);
+             a.TempNodeTopIdNr = 3;
+             a.TempNodeTopIdNrList = {2, 3};
+         },
+         false},
+        {"an end listing another fold than its id",
+         [](TAttribute& a) {
+             a.TempNodeTopIdNr = 3;
+             a.TempNodeTopIdNrList = {2};
+         },
+         false},
+        {"a fold id too large to keep beside", [](TAttribute& a) { a.NodeTopIdNr = 1 << 30; }, false},
         {"a change mark", [](TAttribute& a) { a.SetChanged(true); }, true},
         {"an edited line",
          [](TAttribute& a) {
@@ -594,12 +627,23 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
         EXPECT_EQ(value.Flags1(), b.ReadLineAttribute(2).Flags1());
         EXPECT_EQ(value.ChangeHistory, b.ReadLineAttribute(2).ChangeHistory);
         EXPECT_EQ(value.ChangeLastSavedAt, b.ReadLineAttribute(2).ChangeLastSavedAt);
+        EXPECT_EQ(value.ceTempListItem, b.ReadLineAttribute(2).ceTempListItem);
+        const auto sameIds = [&](const TAttribute& a) {
+            EXPECT_EQ(value.NodeTopIdNr, a.NodeTopIdNr);
+            EXPECT_EQ(value.TempNodeTopIdNr, a.TempNodeTopIdNr);
+            EXPECT_EQ(value.NodeTopIdNrList, a.NodeTopIdNrList);
+            EXPECT_EQ(value.TempNodeTopIdNrList, a.TempNodeTopIdNrList);
+        };
+        TAttribute whole;
+        sameIds(b.ReadLineAttribute(2, whole));
+        sameIds(*b.GetLineAttributeObject(2));
         EXPECT_EQ("", b.CheckInvariants());
 
         // A write access gives the row its own copy; the other row keeps reading the shape.
         TAttribute* own = b.GetLineAttribute(2);
         own->Bookmark = 4;
         EXPECT_TRUE(b.HasOwnAttribute(2));
+        sameIds(*own);
         EXPECT_EQ(value.Bookmark, b.ReadLineAttribute(0).Bookmark);
         EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
         // Given up again once it holds its shape only.
@@ -607,15 +651,27 @@ TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
         EXPECT_EQ(c.shared, b.ShareLineAttribute(2));
         EXPECT_EQ(!c.shared, b.HasOwnAttribute(2));
         EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
+        sameIds(b.ReadLineAttribute(2, whole));
 
         // Rows that go take nothing shared with them; a cleared row hands out a copy.
         std::unique_ptr<TAttribute> taken = b.ClearLine(0, false);
         if (c.shared && taken) {
             EXPECT_FALSE(taken->SharedByRows());
             EXPECT_EQ(value.Indent, taken->Indent);
+            sameIds(*taken);
         }
+        TAttribute fresh;
+        EXPECT_EQ(fresh.TempNodeTopIdNr, b.ReadLineAttribute(0, whole).TempNodeTopIdNr)
+            << "a cleared row keeps no id";
         b.Delete(0);
         EXPECT_EQ(value.Indent, b.ReadLineAttribute(1).Indent);
+        // The ids go with their row when rows above it come and go.
+        sameIds(b.ReadLineAttribute(1, whole));
+        b.Insert(0, u"new");
+        sameIds(b.ReadLineAttribute(2, whole));
+        EXPECT_EQ(fresh.TempNodeTopIdNr, b.ReadLineAttribute(0, whole).TempNodeTopIdNr);
+        b.Exchange(2, 3);
+        sameIds(b.ReadLineAttribute(3, whole));
         EXPECT_EQ("", b.CheckInvariants());
     }
 }
