@@ -38,8 +38,10 @@ void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, T
     // An open sync-edit block keeps the places it edits: its lines must stay where they are.
     if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
-    // One row per line for the whole run: a wrapped line moves as a whole.
-    const bool wrapped = FWordWrap;
+    // One row per line for the whole run: a wrapped line moves as a whole, and so does a line
+    // longer than the forced width, which is cut into rows without word wrap too.
+    const bool forced = FForceWrap && !FWordWrap;
+    const bool wrapped = FWordWrap || forced;
     if (wrapped)
         UnWrap(false);
     if (MultiCaretsActive()) {
@@ -61,6 +63,8 @@ void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, T
     } else {
         SortSelectedLinesByEngine(bDescending, bNumeric, bUnique);
     }
+    if (forced)
+        FForceWrap = true;
     if (wrapped)
         WrapAll(true);
     RecordCommand(Cmd);
@@ -142,10 +146,18 @@ void TQXMemo::acnSortSelectedLinesNumericDesc()
 void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique,
                             bool bHaltThread)
 {
-    // One row per line while rows move: a wrapped line moves as a whole.
-    const bool wrapped = FWordWrap;
+    // One row per line while rows move: a wrapped line moves as a whole, a line cut at the
+    // forced width too (the rows' numbers are the record's line numbers).
+    const bool forced = FForceWrap && !FWordWrap;
+    const bool wrapped = FWordWrap || forced;
     if (wrapped)
         UnWrap(false);
+    const auto rewrap = [this, forced, wrapped] {
+        if (forced)
+            FForceWrap = true;
+        if (wrapped)
+            WrapAll(true);
+    };
     const int first = whole ? 0 : sy;
     const int last =
         whole ? zelvo::LastLineBeforeEnd(*FLines, 0, FLines->Count() - 1) : std::min(ey, FLines->Count() - 1);
@@ -171,8 +183,7 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
     try {
         plan = Plan(texts);
     } catch (...) {
-        if (wrapped)
-            WrapAll(true);
+        rewrap();
         throw;
     }
     const int kept = static_cast<int>(plan.Kept.size());
@@ -247,6 +258,5 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
             SelectColumnLines(block->X0, block->Line0, block->X, block->Line);
         }
     }
-    if (wrapped)
-        WrapAll(true);
+    rewrap();
 }

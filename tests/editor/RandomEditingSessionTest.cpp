@@ -262,6 +262,7 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         std::uint8_t modes; // as a session's second byte
         bool binary;
         const char16_t* script;
+        int forcedWidth = 0; // the forced wrap width, when lines longer than it are to occur
     } cases[] = {
         // A column paste into a line longer than the forced wrap width: the row it went into
         // grew past that width and the line was not laid out again, so its rows no longer
@@ -387,10 +388,21 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // stopped four lines short of the end; its redo joined every line.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 72, false,
          u"HardWrap(30,1) ReformatParagraph(44,17,1,0) Shift+Ctrl+Alt+Drag:8,6-19,5 JoinLines(1,0,0,1,0)"},
+        // A column sort over a line longer than the forced width: the sort took the line's
+        // rows for lines and swapped them, and its record, which names lines, put them back
+        // with their continuation marks swapped; the undo of the line join before it then
+        // left a copy of the last line.
+        {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 111, false,
+         uR"(WrapAtColumn(42) Alt+Drag:1,5-7,4 Ctrl+Up ReformatParagraph(19,16,0,1) UnwrapLines ColumnSort(255,31,2))",
+         160},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
+        if (c.forcedWidth > 0)
+            settings.setUp = [&c](zelvo::fuzz::MessageDriver& d) {
+                d.Memo().SetForcewrapLength(c.forcedWidth);
+            };
         EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
                                                 zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");
