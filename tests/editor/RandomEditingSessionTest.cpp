@@ -395,6 +395,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 111, false,
          uR"(WrapAtColumn(42) Alt+Drag:1,5-7,4 Ctrl+Up ReformatParagraph(19,16,0,1) UnwrapLines ColumnSort(255,31,2))",
          160},
+        // Lines pasted at a caret on a line cut at the forced width, a caret on its last row
+        // too: the rows after the first caret's were left to the line the pasted text's tail
+        // began, cut where the longer line had been cut.
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 74, false,
+         uR"(MiddleClick:3,4 Ctrl+Alt+Click:14,5 Alt+Left HexView("\u003CBBX\u003C7\u007BA72") CapturePaste Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 ClipboardLines Undo AlignColumns("\u0020",0,1,33) "\u0301" Paste)",
+         160},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
