@@ -338,10 +338,23 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
         UpdateRegion(sy, false, true);
     }
     FCurY = std::clamp(FCurY, 0, FLines->Count() - 1);
+    // The block's ends as the rows hold them now, for the selection that takes it in.
+    int selStartX = bSelect ? ToRealCursorPos(sy, anchorVx) : 0;
+    int selStartY = sy;
+    int selEndX = bSelect ? ToRealCursorPos(lastRow, e) : 0;
+    int selEndY = lastRow;
     // A row of a line longer than the forced width may have grown past it: the line is laid
-    // out again, as any other edit of it is.
-    if (FForceWrap)
+    // out again, as any other edit of it is, and the block's ends go with their text into
+    // the rows it is cut into now.
+    if (FForceWrap) {
+        const int top = GetWrapStartLine(sy);
+        int startOffset = 0, endOffset = 0;
+        TextOffset(selStartX, selStartY, startOffset, top);
+        TextOffset(selEndX, selEndY, endOffset, top);
         InvalidateWrap(sy, lastRow, false, false);
+        LinePosFromOffset(startOffset, top, selStartY, selStartX);
+        LinePosFromOffset(endOffset, top, selEndY, selEndX);
+    }
 
     if (!FSelectionDrag)
         ClearSelection(false);
@@ -371,10 +384,10 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
     }
 
     if (bSelect) {
-        FSelStartX = ToRealCursorPos(sy, anchorVx);
-        FSelStartY = sy;
-        FSelEndY = lastRow;
-        FSelEndX = ToRealCursorPos(lastRow, e);
+        FSelStartX = selStartX;
+        FSelStartY = selStartY;
+        FSelEndY = selEndY;
+        FSelEndX = selEndX;
         FCurX = FSelEndX;
         FCurY = FSelEndY;
     } else if (!FSelectionDrag && bAllColumns) {
