@@ -72,6 +72,9 @@ public:
         TQXSyntax loader;
         loader.LoadStyleFromFile(this, u"" ZELVO_SOURCE_DIR "/data/Syntax/XML.syx", u"XML", 1, u"");
         Lines()->LoadFromFile(File(), true, nullptr);
+        // The builds run on the benchmark's thread object: the editor's own thread, which the
+        // load starts, would build the same list at the same time.
+        StopBackgroundThread(true);
     }
     ~TreeMemo() override { StopTimersAndThreads(true); }
 
@@ -80,7 +83,7 @@ public:
     void Build()
     {
         TBackgroundThread thread(this, nullptr, host_.ManualQueue());
-        FHaltBkThread = false; // the editor's own thread never ran
+        FHaltBkThread = false; // the editor's own thread is gone
         thread.FRunning = true;
         BuildXmlTagTree(thread, true);
         thread.FRunning = false;
