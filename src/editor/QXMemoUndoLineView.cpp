@@ -156,9 +156,8 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     for (const LineSource& source : Lines) {
         if (source.From >= 0 && source.From < lines) {
             const int row = FirstRowOf(source.From);
-            const bool oneRow = row + 1 >= rows.Count() || !rows.GetWrapped(row + 1);
-            if (oneRow && rows.SharesChars(row)) {
-                run.Pieces.push_back(rows.View(row));
+            if (const auto kept = LineInBlocksAt(row)) {
+                run.Pieces.push_back(*kept);
             } else {
                 copies.push_back(LogicalLineText(source.From));
                 run.Pieces.push_back(copies.back());

@@ -618,14 +618,20 @@ std::u16string MemoUndoView::LogicalLineText(int Line)
 
 std::optional<std::u16string_view> MemoUndoView::LogicalLineInBlocks(int Line)
 {
+    // A line past the text has its first row past the rows: no count of the lines is needed
+    // (under wrap that count walks the rows, and callers ask line after line).
+    return Line < 0 ? std::nullopt : LineInBlocksAt(FirstRowOf(Line));
+}
+
+std::optional<std::u16string_view> MemoUndoView::LineInBlocksAt(int Row) const
+{
     const TQXMemoStrings& rows = *memo_.FLines;
-    if (Line < 0 || Line >= LogicalLineCount())
+    if (Row < 0 || Row >= rows.Count())
         return std::nullopt;
-    const int row = FirstRowOf(Line);
-    const bool oneRow = row + 1 >= rows.Count() || !rows.GetWrapped(row + 1);
-    if (!oneRow || !rows.SharesChars(row))
+    const bool oneRow = Row + 1 >= rows.Count() || !rows.GetWrapped(Row + 1);
+    if (!oneRow || !rows.SharesChars(Row))
         return std::nullopt;
-    return rows.View(row);
+    return rows.View(Row);
 }
 
 void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)

@@ -692,9 +692,12 @@ void TReplaceAllUndo::PutLines(std::vector<std::pair<int, std::u16string>>& Line
     std::vector<std::u16string_view> was;
     std::deque<std::u16string> copies;
     was.reserve(Lines.size());
+    // Counted once: a replace by lines makes no line come or go, and under wrap the count
+    // walks the rows.
+    const int count = rewrite.Count();
     try {
         for (auto& [line, text] : Lines) {
-            if (!rewrite.Exists(line))
+            if (line < 0 || line >= count)
                 throw std::out_of_range("a replaced line past the document's end");
             if (const auto kept = rewrite.Host().LogicalLineInBlocks(line))
                 was.push_back(*kept);
