@@ -7,6 +7,10 @@
 // carets and rectangle in visual columns. What they take out or put in is kept per row as
 // column block text: for every block row, top to bottom, either LF LF (the row was left
 // alone) or the char index where the row's chars begin (decimal), U+0003, the chars, LF LF.
+// A row that continues the line of the row above (a line longer than the forced wrap width
+// is cut into rows) begins with U+0004, and its index counts from the start of that line.
+// The indexes are those of the text with every row's chars in it (before a removal, after a
+// putting in), so chars go back in from the top down and come out from the bottom up.
 // Undo puts exactly those chars back or takes exactly those out, so that a row padded with
 // spaces, a row holding TABs or a row appended at the end comes back as it was; redo runs
 // the edit again on the block it was made on.
@@ -18,14 +22,16 @@
 
 namespace zelvo {
 
-// One row's part of a column block text; Index < 0: the row was left alone.
+// One row's part of a column block text; Index < 0: the row was left alone. SameLine: the
+// row continues the line of the row before it, and Index counts from that line's start.
 struct ColumnRowChars {
     int Index = -1;
+    bool SameLine = false;
     std::u16string Chars;
 };
 
-void AppendColumnRow(std::u16string& Text, int Index, std::u16string_view Chars);
-void AppendUntouchedColumnRow(std::u16string& Text);
+void AppendColumnRow(std::u16string& Text, bool SameLine, int Index, std::u16string_view Chars);
+void AppendUntouchedColumnRow(std::u16string& Text, bool SameLine);
 std::vector<ColumnRowChars> ParseColumnRows(std::u16string_view Text);
 
 // A block of visual columns Left..Right over rows Top..Bottom (ordered).
