@@ -401,6 +401,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 74, false,
          uR"(MiddleClick:3,4 Ctrl+Alt+Click:14,5 Alt+Left HexView("\u003CBBX\u003C7\u007BA72") CapturePaste Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 ClipboardLines Undo AlignColumns("\u0020",0,1,33) "\u0301" Paste)",
          160},
+        // A column block dropped into a line cut at the forced width: the caret took its row
+        // from the rows as they were before the line was cut anew, past the end of a row that
+        // had grown shorter.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
+         uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Insert HexView("\u003EeAq7\u005E\u007B8VaT") Shift+Ctrl+Alt+Insert AddSelectionFold Click:6,6 HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
+         160},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
