@@ -69,6 +69,20 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
     RunSessions(20240611, {});
 }
 
+// Lines longer than the forced wrap width are cut into rows without word wrap; a narrow
+// forced width lets the sessions' pastes and joins make such lines, which every edit, record
+// and replay must treat as the lines they are.
+TEST(RandomEditingSession, LinesCutAtANarrowForcedWidthHold)
+{
+    const int width = [] {
+        const char* asked = std::getenv("ZELVO_FORCED_WIDTH");
+        return asked ? std::atoi(asked) : 160;
+    }();
+    zelvo::fuzz::SessionSettings settings;
+    settings.forcedWidth = width;
+    RunSessions(20261215, settings);
+}
+
 // With the language server's change log on, over a document with CR LF, LF and CR breaks and
 // none at its end: after every step (keys, mouse, paste, the line commands and sorts,
 // replace all, undo and redo, and the undo of everything and its redo) the text as it was
@@ -417,10 +431,7 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
-        if (c.forcedWidth > 0)
-            settings.setUp = [&c](zelvo::fuzz::MessageDriver& d) {
-                d.Memo().SetForcewrapLength(c.forcedWidth);
-            };
+        settings.forcedWidth = c.forcedWidth;
         EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
                                                 zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");

@@ -201,6 +201,14 @@ void MessageDriver::Load(std::u16string_view text)
         from = at + 1;
     }
     memo_->SetLetRefresh(true);
+    // A line longer than the forced width is cut into rows, as a load of the file cuts it.
+    for (int row = 0; row < lines.Count(); ++row) {
+        if (lines.GetLineLength(row) > memo_->ForcewrapLength()) {
+            memo_->SetForceWrapField(true);
+            memo_->InvalidateWrap(0, lines.Count() - 1, false, false, true);
+            break;
+        }
+    }
     memo_->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
     memo_->GetInternalUndoList()->Clear();
     memo_->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
