@@ -1083,9 +1083,9 @@ public:
     // The selection as a block of visual columns, ordered; and a block made the selection.
     zelvo::ColumnBlock ColumnSelectionBlock();
     void SelectColumnBlock(const zelvo::ColumnBlock& Block);
-    // The workers of SetColSelText and DeleteColSelection on a given block; undo replays use
-    // them with the block the edit was made on. DeleteColumnBlock returns what it removed as
-    // column block text (textbuf/QXMemoUndoColumns.h).
+    // The workers of SetColSelText and DeleteColSelection on a given block (the block's rows
+    // are the rows of the layout now). DeleteColumnBlock returns what it removed as column
+    // block text (textbuf/QXMemoUndoColumns.h).
     void PutColumnText(const std::u16string& AValue, const zelvo::ColumnBlock& Block, bool bAllColumns,
                        bool bUndo, bool bSelect, bool bPaste, bool bDropMoveText);
     std::u16string DeleteColumnBlock(const zelvo::ColumnBlock& Block, bool bRepaint, bool bUndo,

@@ -427,26 +427,6 @@ void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, 
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
 }
 
-bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
-{
-    if (memo_.FWordWrap)
-        return false;
-    // An empty block is the caret's place: the caret stands at the block's corner.
-    memo_.SelectColumnBlock(Block);
-    memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
-    memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
-    return true;
-}
-
-bool MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
-{
-    if (memo_.FWordWrap)
-        return false;
-    memo_.SelectColumnBlock(Block);
-    memo_.DeleteColumnBlock(Block, true, true, bDelChar, bBackSpace);
-    return true;
-}
-
 int MemoUndoView::BlockRowCount()
 {
     return LogicalLineCount();

@@ -146,11 +146,6 @@ void ColumnPutUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     }
 }
 
-ColumnBlock ColumnPutUndo::Block() const
-{
-    return {FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY};
-}
-
 void ColumnPutUndo::TakeBackInserted(ColumnUndoHost& View)
 {
     TakeOut(View, TopLine(*this), FInserted);
@@ -194,15 +189,10 @@ void TColDeleteBufUndo::PerformUndo()
 
 void TColDeleteBufUndo::PerformRedo()
 {
-    // Word wrap switched on since takes no block: the chars the undo put back are taken out
-    // row by row, as the undo put them.
     ColumnUndoHost& view = ViewOf(FMasterMemo);
-    if (!view.DeleteColumnBlock({FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY}, FUndoDelChar,
-                                FUndoBackspace)) {
-        view.ClearSelection(false);
-        TakeOut(view, TopLine(*this), FUndoText);
-        view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
-    }
+    view.ClearSelection(false);
+    TakeOut(view, TopLine(*this), FUndoText);
+    view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
 }
 
 // --- TColPasteUndo ---------------------------------------------------------------------
@@ -226,8 +216,7 @@ void TColPasteUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    if (!view.PutColumnText(FUndoText, Block(), FAllColumns))
-        PutInsertedBack(view, {});
+    PutInsertedBack(view, {});
 }
 
 // --- TColReplaceUndo -------------------------------------------------------------------
@@ -255,7 +244,6 @@ void TColReplaceUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    if (!view.PutColumnText(FCString, Block(), FAllColumns))
-        PutInsertedBack(view, FRemoved);
+    PutInsertedBack(view, FRemoved);
     view.ClearLineAndBraces(true);
 }

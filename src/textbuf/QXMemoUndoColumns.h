@@ -11,9 +11,9 @@
 // is cut into rows) begins with U+0004, and its index counts from the start of that line.
 // The indexes are those of the text with every row's chars in it (before a removal, after a
 // putting in), so chars go back in from the top down and come out from the bottom up.
-// Undo puts exactly those chars back or takes exactly those out, so that a row padded with
-// spaces, a row holding TABs or a row appended at the end comes back as it was; redo runs
-// the edit again on the block it was made on.
+// Undo puts exactly those chars back or takes exactly those out, and redo takes out and puts
+// in again exactly what the edit did, so that a row padded with spaces, a row holding TABs or
+// a row appended at the end comes back as it was, whatever rows its lines are cut into now.
 #include "textbuf/QXMemoUndoLines.h"
 
 #include <string>
@@ -42,17 +42,9 @@ struct ColumnBlock {
 // What the column records need of the editor beyond the line records' view.
 class ColumnUndoHost : public LineUndoHost {
 public:
-    // Text into Block as SetColSelText puts it (one line per row; with bAllColumns the first
-    // line into every row), making a record that the list drops during a replay. False when
-    // word wrap is on, which leaves column mode and takes no block's text.
-    virtual bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) = 0;
-    // Block removed as DeleteColSelection removes it (one char per row with bDelChar: at the
-    // block's column, or left of it with bBackSpace), with a record the list drops. False when
-    // word wrap is on, which removes no block.
-    virtual bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
-    // A block's rows are lines: column mode lays no line out in rows, and word wrap switched
-    // on since a record was made lays them out anew. A line rewritten is laid out again and
-    // marked changed, without record or notification.
+    // The records name lines, whatever rows they are cut into (a line longer than the forced
+    // wrap width, or word wrap switched on since a record was made). A line rewritten is laid
+    // out again and marked changed, without record or notification.
     virtual int BlockRowCount() = 0;
     virtual std::u16string BlockRow(int Line) = 0;
     virtual void PutBlockRow(int Line, const std::u16string& Text) = 0;
@@ -77,10 +69,9 @@ public:
 protected:
     // The chars put in taken out again, then the appended rows removed.
     void TakeBackInserted(ColumnUndoHost& View);
-    // The way forth again where the block cannot be put (word wrap switched on since): the
-    // removed chars (column block text) taken out, the rows appended, the chars put in.
+    // The way forth again: the removed chars (column block text) taken out, the rows
+    // appended, the chars put in.
     void PutInsertedBack(ColumnUndoHost& View, std::u16string_view Removed);
-    ColumnBlock Block() const;
 };
 
 } // namespace zelvo

@@ -421,6 +421,11 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
          uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Insert HexView("\u003EeAq7\u005E\u007B8VaT") Shift+Ctrl+Alt+Insert AddSelectionFold Click:6,6 HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
          160},
+        // A column paste that made a line longer than the forced width, undone and redone
+        // after an undo had cut that line into rows: the redo put the block into the rows
+        // there are now, the paste's second line into the first line's second row.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 132, false,
+         u"Cut Shift+Insert SmartPaste MiddleClick:8,5 SplitLinesAtColumn(1,80,0)", 160},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
