@@ -371,9 +371,12 @@ void TSplitLinesUndo::PerformUndo()
     auto joinedText = std::make_shared<std::u16string>();
     std::vector<zelvo::LineRun> runs;
     std::vector<std::size_t> starts;
+    // Counted once: the lines are only read until the runs go in, and under wrap a count walks
+    // the rows (a long line broken into a hundred thousand pieces took minutes to join back).
+    const int count = rewrite.Count();
     for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
         const int line = numbers[k];
-        if (!rewrite.Exists(line) || !rewrite.Exists(line + 1))
+        if (line < 0 || line + 1 >= count)
             continue;
         const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
         if (!chained) {
@@ -437,10 +440,12 @@ void TSplitLinesUndo::PerformRedo()
                 piece(prefix, source.substr(offset));
         };
         int applied = 0;
+        // Counted once, as in the undo: the lines are only read until the runs go in.
+        const int count = rewrite.Count();
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
             const int line = numbers[k] - applied;
             if (runs.empty() || runs.back().First != line) {
-                if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
+                if (line < 0 || line >= count || (!runs.empty() && line < runs.back().First))
                     continue;
                 finishRun();
                 runs.push_back({line, 1, {}, {}});
