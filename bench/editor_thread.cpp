@@ -16,9 +16,11 @@
 
 namespace {
 
-// The set-up of every round (starting the job, waiting for the thread to run) is untimed and
-// outweighs the timed halt, so the rounds are counted rather than left to a minimum time.
-constexpr int kRounds = 5000;
+// The set-up of every round (starting the job, waiting for the thread to run, a new editor for
+// each close) is untimed and outweighs the timed halt, so the rounds are counted rather than
+// left to a minimum time; a thousand give a steady mean, and on a busy machine, where every
+// hand-over waits for a processor, 5,000 took over a minute.
+constexpr int kRounds = 1000;
 
 // The thread's tick before each job pass is untimed set-up: left to the clock, every round
 // waited for it (20 ms), and the rounds took minutes where the halts they time take
