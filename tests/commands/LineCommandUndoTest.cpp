@@ -429,6 +429,19 @@ TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptio
     EXPECT_EQ(commands.calls.back(), "align , tab 3") << "the command ran in the mode it first ran in";
 }
 
+// Lines longer than the wrap width take several rows each: the undo puts every line's old text
+// back by its line number, not its row.
+TEST_F(LineCommandUndo, AligningColumnsOfWrappedLinesRestoresEveryLine)
+{
+    const std::string before = "alpha,1 one two three\nb,2\nccc,3 four five six seven\nz";
+    Load(Wide(before));
+    Wrap(10);
+    commands.ColumnAlignText(u",", false, false, 1);
+    const std::string after = Text();
+    ASSERT_NE(after, before);
+    RoundTrip(before, after);
+}
+
 TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheAlignment)
 {
     Load(u"a,1\nbbb,2");
