@@ -18,6 +18,7 @@
 #include "view/ColorHintForm.h"
 #include "view/QXHexView.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
@@ -201,13 +202,15 @@ void MessageDriver::Load(std::u16string_view text)
         from = at + 1;
     }
     memo_->SetLetRefresh(true);
-    // A line longer than the forced width is cut into rows, as a load of the file cuts it.
-    for (int row = 0; row < lines.Count(); ++row) {
-        if (lines.GetLineLength(row) > memo_->ForcewrapLength()) {
-            memo_->SetForceWrapField(true);
-            memo_->InvalidateWrap(0, lines.Count() - 1, false, false, true);
-            break;
-        }
+    // A line longer than the forced width is cut into rows, as a load of the file cuts it, and
+    // the longest line is counted with a load's slack.
+    int longest = 0;
+    for (int row = 0; row < lines.Count(); ++row)
+        longest = std::max(longest, lines.GetLineLength(row));
+    if (longest > memo_->ForcewrapLength()) {
+        memo_->SetMaxLength(longest + 100);
+        memo_->SetForceWrapField(true);
+        memo_->InvalidateWrap(0, lines.Count() - 1, false, false, true);
     }
     memo_->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
     memo_->GetInternalUndoList()->Clear();
