@@ -554,7 +554,8 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         // A short insertion under the forced width alone keeps the line's cut only where the
         // row it ends in stays short and is the last of its line: text that breaks a cut line
         // leaves the rows after the caret's to the line its tail starts, which is cut anew.
-        if (FForceWrap && !replacement && static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
+        if (FForceWrap && !FWordWrap && !replacement &&
+            static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
             FLines->GetLineLength(newY) < FForcewrapLength && !FLines->GetWrapped(newY + 1))
             Invalidate();
         else

@@ -426,6 +426,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // there are now, the paste's second line into the first line's second row.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 132, false,
          u"Cut Shift+Insert SmartPaste MiddleClick:8,5 SplitLinesAtColumn(1,80,0)", 160},
+        // A combining mark typed over a char, word wrap on over a line longer than the forced
+        // width: the row was left as it was, while the line's wrap moves its break.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 99, false,
+         u"\"\\u0E34\"", 60},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
