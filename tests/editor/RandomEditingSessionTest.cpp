@@ -430,6 +430,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // width: the row was left as it was, while the line's wrap moves its break.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 99, false,
          u"\"\\u0E34\"", 60},
+        // A char typed into every row of a column block over lines cut at the forced width:
+        // the lines were cut anew, and the block left behind for more typing kept its column
+        // on rows that had become shorter, the caret past a row's end.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 241, false,
+         uR"(Ctrl+Click:16,5 DeleteWordSkippingSymbols Ctrl+Alt+Click:11,2 "\u0301" Alt+Drag:19,5-9,7 MiddleClick:15,0 Shift+Ctrl+PageDown Ctrl+Click:22,7 DuplicateLineThreeTimes Ctrl+A Shift+Alt+Delete MiddleClick:3,6 Alt+Drag:4,2-18,3 InsertNumbers(-2,1,1,1,1,1,1) PasteAndSelect "\uFE0F")",
+         60},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
