@@ -386,6 +386,9 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         for (int row = sy + 1; row <= ey && !tookCutLine; ++row)
             tookCutLine = FLines->GetWrapped(row);
     DeleteSelection(false, !replacement);
+    // The deletion may have switched forced wrap on (the longest line it knew of had grown
+    // past the forced width): the text that goes in is laid out under it too.
+    wrapMode = wrapMode || FForceWrap;
     if (bInsertAtBOL && !replacement) {
         // The start of the caret's line, which under wrap may begin rows above the caret.
         x0 = 0;

@@ -436,6 +436,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 241, false,
          uR"(Ctrl+Click:16,5 DeleteWordSkippingSymbols Ctrl+Alt+Click:11,2 "\u0301" Alt+Drag:19,5-9,7 MiddleClick:15,0 Shift+Ctrl+PageDown Ctrl+Click:22,7 DuplicateLineThreeTimes Ctrl+A Shift+Alt+Delete MiddleClick:3,6 Alt+Drag:4,2-18,3 InsertNumbers(-2,1,1,1,1,1,1) PasteAndSelect "\uFE0F")",
          60},
+        // Lines aligned past the forced width after a paint had raised the longest line the
+        // control knew of past it: the deletion of the old lines switched forced wrap on, and
+        // the lines put in their place were not cut, since it had been off when they began.
+        {u"alpha beta\n    gamma\n\ndelta", 224, false, u"Paint BlockAlignRight(18,47)", 40},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
