@@ -556,8 +556,11 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             FLines->GetLineAttribute(newY)->SetWrapped(false);
         // A short insertion under the forced width alone keeps the line's cut only where the
         // row it ends in stays short and is the last of its line: text that breaks a cut line
-        // leaves the rows after the caret's to the line its tail starts, which is cut anew.
-        if (FForceWrap && !FWordWrap && !replacement &&
+        // leaves the rows after the caret's to the line its tail starts, which is cut anew. A
+        // break at the start of a continuation row leaves that row empty: its line ends a row
+        // earlier.
+        const bool emptiedContinuation = newY > y0 && x0 == 0 && FLines->GetWrapped(y0);
+        if (FForceWrap && !FWordWrap && !replacement && !emptiedContinuation &&
             static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
             FLines->GetLineLength(newY) < FForcewrapLength && !FLines->GetWrapped(newY + 1))
             Invalidate();

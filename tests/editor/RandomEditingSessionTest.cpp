@@ -440,6 +440,9 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // control knew of past it: the deletion of the old lines switched forced wrap on, and
         // the lines put in their place were not cut, since it had been off when they began.
         {u"alpha beta\n    gamma\n\ndelta", 224, false, u"Paint BlockAlignRight(18,47)", 40},
+        // Enter at the start of a row that continues a line cut at the forced width: the row
+        // stayed behind empty as a part of the line above, which ends a row earlier now.
+        {u"aaaaaaaaaabbbbbbbbbbccccccccccddddddddddeeeee\nx", 0, false, u"Click:0,1 Enter", 40},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
