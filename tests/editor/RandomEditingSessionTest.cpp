@@ -443,6 +443,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // Enter at the start of a row that continues a line cut at the forced width: the row
         // stayed behind empty as a part of the line above, which ends a row earlier now.
         {u"aaaaaaaaaabbbbbbbbbbccccccccccddddddddddeeeee\nx", 0, false, u"Click:0,1 Enter", 40},
+        // Lines grown past the forced width under word wrap, then column mode (word wrap off):
+        // word wrap counts no longest line, so forced wrap stayed off over those lines until an
+        // edit switched it on halfway, and the redo of the typing went elsewhere.
+        {u"alpha beta\n    gamma\n\ndelta", 75, false,
+         uR"(WrapAtColumn(5) Alt+Insert BlockAlignLeft(50,16) Enter Complete("one\u005Cftwo",1,"\u0028") Alt+Drag:12,3-0,3 Ctrl+Click:18,3 "\u0301")",
+         40},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
