@@ -449,6 +449,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"alpha beta\n    gamma\n\ndelta", 75, false,
          uR"(WrapAtColumn(5) Alt+Insert BlockAlignLeft(50,16) Enter Complete("one\u005Cftwo",1,"\u0028") Alt+Drag:12,3-0,3 Ctrl+Click:18,3 "\u0301")",
          40},
+        // Numbers put down a column block over the two rows of a line cut at the forced
+        // width: the line, shorter, became one row, and the block was left on the second.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 25, false,
+         u"Alt+Drag:22,7-1,0 InsertNumbers(2,32,1,1,1,1,0)", 40},
         // A column block dropped over the rows of a line cut at the forced width: its record
         // kept each row's chars with their place in the row and replayed them onto one line
         // after another, so the undo took chars from the start of the line below instead.
