@@ -3175,8 +3175,11 @@ public:
     void acnSplitLines();
     // The selected lines, the caret line with the next, or every line (bAll) made one;
     // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
+    // Known: the lines it takes, CR LF between, where the caller has them (see
+    // LineCommandRunner::JoinLines).
     void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bRemoveLeadingSpacesFromFirstLine);
+                   bool bRemoveLeadingSpacesFromFirstLine,
+                   const std::shared_ptr<const std::u16string>& Known = nullptr);
     void JoinAllLines(bool bSkipBlankLines);
     void acnJoinLines(bool bNoSpace);
     // Each paragraph of the selection (nothing selected: of the document) made one line.

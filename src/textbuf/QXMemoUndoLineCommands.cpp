@@ -518,7 +518,9 @@ void TJoinLinesUndo::PerformRedo()
 {
     BlockOf(FMasterMemo)
         .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
-    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine);
+    // The lines the undo put back are the record's text: the join reads them from there, not
+    // copied out of the rows again into a record that the list drops.
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine, FLent);
 }
 
 // --- duplicating -----------------------------------------------------------------------------

@@ -58,9 +58,10 @@ void StandInLineCommands::MoveLinesDown()
 }
 
 void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines,
-                                    bool bRemoveLeadingSpaces, bool bTrimFirstLine)
+                                    bool bRemoveLeadingSpaces, bool bTrimFirstLine,
+                                    const std::shared_ptr<const std::u16string>& Lines)
 {
-    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
+    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines);
 }
 
 void StandInLineCommands::DuplicateLineTimes(int Count)

@@ -35,7 +35,7 @@ public:
     void MoveLinesDown() override;
     // The editor's own join.
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bTrimFirstLine) override;
+                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override;
     void DuplicateLineTimes(int Count) override;
     void DeleteBlankLines(int FirstLine, int LastLine) override;
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override;
