@@ -663,9 +663,9 @@ public:
     void MoveLinesUp() override { memo_.MoveLinesUp(); }
     void MoveLinesDown() override { memo_.MoveLinesDown(); }
     void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
-    void DeleteBlankLines(int FirstLine, int LastLine) override
+    void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) override
     {
-        memo_.DeleteBlankLines(FirstLine, LastLine);
+        memo_.DeleteBlankLines(FirstLine, LastLine, Known);
     }
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override
     {

@@ -588,8 +588,11 @@ void TDeleteBlankLinesUndo::PerformUndo()
 
 void TDeleteBlankLinesUndo::PerformRedo()
 {
+    // The lines the undo put back are the record's: the command need not read every line
+    // again to find them.
+    const std::vector<int> known = zelvo::ReadBarNumbers(FUndoText);
     Commands().DeleteBlankLines(std::min(FOldUndoSelStartY, FOldUndoSelEndY),
-                                std::max(FOldUndoSelStartY, FOldUndoSelEndY));
+                                std::max(FOldUndoSelStartY, FOldUndoSelEndY), &known);
 }
 
 void TCompressLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)

@@ -37,7 +37,9 @@ public:
     virtual void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                            bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) = 0;
     virtual void DuplicateLineTimes(int Count) = 0;
-    virtual void DeleteBlankLines(int FirstLine, int LastLine) = 0;
+    // Known: the blank lines, as numbered now, where the caller has them (a redo): only those
+    // are read, to see that they are still blank.
+    virtual void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) = 0;
     // On the selected lines, or with bSelectedLines false on the whole document.
     virtual void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) = 0;
     virtual void RemoveTrailingBlankLines() = 0;

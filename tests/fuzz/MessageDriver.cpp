@@ -557,7 +557,7 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->DuplicateLineTimes(2);
     else if (command == u"DeleteBlankLines") {
         const LineSelection s = SelectedLines(m);
-        lineCommands_->DeleteBlankLines(s.sy, s.ey);
+        lineCommands_->DeleteBlankLines(s.sy, s.ey, nullptr);
     } else if (command == u"RemoveTrailingBlankLines")
         lineCommands_->RemoveTrailingBlankLines();
     else if (command == u"IndentByFold")

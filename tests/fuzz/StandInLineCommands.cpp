@@ -69,9 +69,9 @@ void StandInLineCommands::DuplicateLineTimes(int Count)
     memo_.DuplicateLines(Count);
 }
 
-void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine)
+void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known)
 {
-    memo_.DeleteBlankLines(FirstLine, LastLine);
+    memo_.DeleteBlankLines(FirstLine, LastLine, Known);
 }
 
 void StandInLineCommands::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)

@@ -37,7 +37,7 @@ public:
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                    bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override;
     void DuplicateLineTimes(int Count) override;
-    void DeleteBlankLines(int FirstLine, int LastLine) override;
+    void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) override;
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override;
     void RemoveTrailingBlankLines() override;
     void IndentByFold() override;
