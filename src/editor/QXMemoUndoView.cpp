@@ -441,7 +441,7 @@ void MemoUndoView::PutBlockRow(int Line, const std::u16string& Text)
 {
     const int first = FirstRowOf(Line);
     if (WordOrForceWrap())
-        Commands().PutLogicalLineAt(first, Text);
+        memo_.PutLogicalLineAt(first, Text);
     else
         memo_.FLines->SetAt(first, Text);
     memo_.ChangeLineHistory(first);
@@ -619,13 +619,16 @@ void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
     // Laid out anew, the line may take more rows: none of them may come between a closed
     // fold's head and its hidden rows.
     {
-        int rows = 0;
+        // Its rows counted, not read: an undo puts a million lines.
+        const TQXMemoStrings& lines = *memo_.FLines;
         const int head = FirstRowOf(Line);
-        Commands().LogicalLineAt(head, rows);
-        OpenFoldsAt(head, head + std::max(rows, 1) - 1);
+        int rows = 1;
+        while (head + rows < lines.Count() && lines.GetWrapped(head + rows))
+            ++rows;
+        OpenFoldsAt(head, head + rows - 1);
     }
     const int first = FirstRowOf(Line);
-    Commands().PutLogicalLineAt(first, Text);
+    memo_.PutLogicalLineAt(first, Text);
     memo_.ChangeLineHistory(first);
     Touched(first);
 }

@@ -523,7 +523,9 @@ void TJoinLinesUndo::PerformRedo()
 {
     BlockOf(FMasterMemo)
         .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
-    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine);
+    // The lines the undo put back are the record's text: the join reads them from there, not
+    // copied out of the rows again into a record that the list drops.
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine, FLent);
 }
 
 // --- duplicating -----------------------------------------------------------------------------
@@ -591,8 +593,11 @@ void TDeleteBlankLinesUndo::PerformUndo()
 
 void TDeleteBlankLinesUndo::PerformRedo()
 {
+    // The lines the undo put back are the record's: the command need not read every line
+    // again to find them.
+    const std::vector<int> known = zelvo::ReadBarNumbers(FUndoText);
     Commands().DeleteBlankLines(std::min(FOldUndoSelStartY, FOldUndoSelEndY),
-                                std::max(FOldUndoSelStartY, FOldUndoSelEndY));
+                                std::max(FOldUndoSelStartY, FOldUndoSelEndY), &known);
 }
 
 void TCompressLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)

@@ -287,9 +287,9 @@ TEST_F(LineCommandUndo, BlankAndTrailingAndBookmarkedLineRemovalsRoundTrip)
     };
     const Case cases[] = {
         {"blank lines keep their white space", u"a\n  \nb\n\t\n\nc",
-         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(0, 5); }, "a\nb\nc"},
+         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(0, 5, nullptr); }, "a\nb\nc"},
         {"blank lines of a range only", u"\na\n \nb\n\n",
-         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3); }, "\na\nb\n\n"},
+         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3, nullptr); }, "\na\nb\n\n"},
         {"trailing empty lines", u"a\n\nb\n\n\n",
          [](LineCommandUndo& t) { t.commands.RemoveTrailingBlankLines(); }, "a\n\nb"},
         {"bookmarked lines", u"a\nb\nc\nd",
@@ -388,7 +388,7 @@ TEST_F(LineCommandUndo, JoiningLinesRoundTrips)
 {
     Load(u"a\n  b\nc\nd");
     memo.SelectLinePositions(0, 0, 1, 2);
-    commands.JoinLines(false, false, false, true, false);
+    commands.JoinLines(false, false, false, true, false, nullptr);
     ASSERT_EQ(Text(), "a b c\nd");
     RoundTrip("a\n  b\nc\nd", "a b c\nd");
 }

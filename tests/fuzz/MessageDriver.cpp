@@ -568,7 +568,7 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->DuplicateLineTimes(2);
     else if (command == u"DeleteBlankLines") {
         const LineSelection s = SelectedLines(m);
-        lineCommands_->DeleteBlankLines(s.sy, s.ey);
+        lineCommands_->DeleteBlankLines(s.sy, s.ey, nullptr);
     } else if (command == u"RemoveTrailingBlankLines")
         lineCommands_->RemoveTrailingBlankLines();
     else if (command == u"IndentByFold")
@@ -798,7 +798,7 @@ bool MessageDriver::Tool(std::u16string_view step)
             m.SplitLinesAtColumn(flag(0), num(1), flag(2));
     } else if (name == u"JoinLines") {
         if (changeable)
-            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4));
+            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4), nullptr);
     } else if (name == u"AlignColumns") {
         lineCommands_->ColumnAlignText(text(0), flag(1), flag(2), num(3));
     } else if (name == u"InsertNumbers") {
