@@ -254,8 +254,8 @@ std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& e
 }
 
 // The selected lines, rows being whole lines, read once: the text that goes (for the record)
-// and the same with its case changed, each row changed as it is copied, while its chars are at
-// hand. False when no unit changes.
+// and the same with its case changed, mapped in one run over a copy of it. False when no unit
+// changes.
 bool ReadChangingCase(const TQXMemoStrings& lines, int sx, int sy, int ex, int ey,
                       TQXUniUtils::CaseChange change, std::u16string& old, std::u16string& changed)
 {
@@ -263,24 +263,18 @@ bool ReadChangingCase(const TQXMemoStrings& lines, int sx, int sy, int ex, int e
     for (int r = sy; r <= ey; ++r)
         size += static_cast<std::size_t>(lines.GetLineLength(r)) + 2;
     old.reserve(size);
-    changed.reserve(size);
-    bool any = false;
     for (int r = sy; r <= ey; ++r) {
         std::u16string_view row = lines.View(r);
         if (r == ey)
             row = row.substr(0, std::min(static_cast<std::size_t>(ex), row.size()));
         if (r == sy)
             row = row.substr(std::min(static_cast<std::size_t>(sx), row.size()));
-        const std::size_t at = changed.size();
         old += row;
-        changed += row;
-        any = TQXUniUtils::ChangeCaseInPlace(changed.data() + at, row.size(), change) || any;
-        if (r < ey) {
+        if (r < ey)
             old += u"\r\n";
-            changed += u"\r\n";
-        }
     }
-    return any;
+    changed = old;
+    return TQXUniUtils::ChangeCaseInPlace(changed.data(), changed.size(), change);
 }
 
 // The changed text in place of the old: over the block in column mode, else as one replacement
