@@ -5,7 +5,8 @@
 // beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the
 // tool reads and writes the file, which the page cache holds after the first run. One 8 MB line
 // of the same prose is broken at 80 as well, and its redo timed, beside `fold -s -w 80` on it:
-// every piece of one long line must cost no more than a piece of a short one.
+// every piece of one long line must cost no more than a piece of a short one. The undo of
+// that break is timed too, beside `tr` taking fold's breaks out of its output.
 #include "BenchEditor.h"
 #include "BenchProse.h"
 #include "editor/QXMemo.h"
@@ -84,6 +85,31 @@ void HardWrapOneLineRedo_ours(benchmark::State& state)
     }
 }
 
+// The undo joins the pieces back into the one line: it was untimed set-up of the redo above
+// until it was seen to take minutes (every piece counted the document's lines).
+void HardWrapOneLineUndo_ours(benchmark::State& state)
+{
+    zelvo::bench::TimeAfterOnLoadedFile(
+        state, OneLineFile(), [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); },
+        [](TQXMemo& memo) { memo.Undo(); });
+}
+
+// The same join by the outside tools: fold's breaks of the line taken out again.
+void HardWrapOneLineUndo_floor(benchmark::State& state)
+{
+    static const std::string folded = [] {
+        const std::string p = OneLineFile() + ".folded";
+        if (std::system(("fold -s -w 80 '" + OneLineFile() + "' > '" + p + "'").c_str()) != 0)
+            return std::string();
+        return p;
+    }();
+    if (folded.empty()) {
+        state.SkipWithError("failed: fold");
+        return;
+    }
+    zelvo::bench::TimeShellLine(state, "tr -d '\\n' < '" + folded + "' > /dev/null", "failed: tr");
+}
+
 void HardWrapOneLine_floor(benchmark::State& state)
 {
     zelvo::bench::TimeShellLine(state, "fold -s -w 80 '" + OneLineFile() + "' > /dev/null", "failed: fold");
@@ -114,6 +140,14 @@ BENCHMARK(Unwrap_ours)->Name("Unwrap/ours")->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(Unwrap_floor)->Name("Unwrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(HardWrapOneLine_ours)->Name("HardWrapOneLine/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(HardWrapOneLine_floor)->Name("HardWrapOneLine/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(HardWrapOneLineUndo_ours)
+    ->Name("HardWrapOneLineUndo/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(HardWrapOneLineUndo_floor)
+    ->Name("HardWrapOneLineUndo/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(HardWrapOneLineRedo_ours)
     ->Name("HardWrapOneLineRedo/ours")
     ->Unit(benchmark::kMillisecond)

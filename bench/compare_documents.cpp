@@ -1,10 +1,14 @@
-// Two generated files of 200,000 source-like lines, the second with 1 % of its lines changed,
-// added or removed at scattered places, loaded into two editors and compared as the compare
-// mode does (every row hashed, the line comparison, both documents marked with placeholders
-// and kinds), beside GNU diff on the same two files in the same run: both sides read the files,
-// which the page cache holds after the first run. Beside the wall times, the processor time of
-// each (`cpu_ms`, per comparison): ours, every thread of this process in the timed part (the
-// loads' helpers and the compare's worker included); diff's, the whole child process.
+// A file and a copy of it with 1 % of its lines changed, added or removed at scattered places,
+// loaded into two editors and compared as the compare mode does (every row hashed, the line
+// comparison, both documents marked with placeholders and kinds), beside GNU diff on the same
+// two files in the same run: both sides read the files, which the page cache holds after the
+// first run. The file is the one ZELVO_COMPARE_FILE names, else the kernel tree's generated
+// 24 MB register header when bench/kernel-files.sh has made the tree, else 200,000 generated
+// source-like lines. Beside the wall times, the processor time of each (`cpu_ms`, per
+// comparison): ours, every thread of this process in the timed part (the loads' helpers and
+// the compare's worker included); diff's, the whole child process. Both count the lines their
+// comparison takes out of the first file and puts in from the second (`edits`): the two
+// shortest edit scripts have the same length.
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
 
@@ -16,8 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +48,36 @@ std::string SourceLine(std::mt19937& rng)
     return line;
 }
 
+// The file compared: the one named, the kernel's header, or none (generated lines).
+std::string GivenFile()
+{
+    if (const char* given = std::getenv("ZELVO_COMPARE_FILE"))
+        return given;
+    namespace fs = std::filesystem;
+    const fs::path kernel = fs::path(ZELVO_BUILD_DIR) / "kernel";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kernel, ec)) {
+        const fs::path header = entry.path() / "drivers/gpu/drm/amd/include/asic_reg/dcn/dcn_3_2_0_sh_mask.h";
+        if (entry.path().filename().string().rfind("linux-source-", 0) == 0 && fs::exists(header))
+            return header.string();
+    }
+    return {};
+}
+
+// The lines of Text, without their breaks.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.emplace_back(text, from, end - from);
+        from = end + 1;
+    }
+    return lines;
+}
+
 // The two files, made once per run.
 const std::pair<std::string, std::string>& Files()
 {
@@ -48,8 +85,13 @@ const std::pair<std::string, std::string>& Files()
         const std::string& folder = zelvo::bench::FolderOf("zelvo-bench-compare");
         std::mt19937 rng(83);
         std::vector<std::string> a;
-        for (int i = 0; i < kLines; ++i)
-            a.push_back(SourceLine(rng));
+        if (const std::string given = GivenFile(); !given.empty()) {
+            std::ifstream in(given, std::ios::binary);
+            a = LinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
+        } else {
+            for (int i = 0; i < kLines; ++i)
+                a.push_back(SourceLine(rng));
+        }
         std::string textA, textB;
         for (const std::string& line : a) {
             textA += line + "\n";
@@ -97,11 +139,18 @@ void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
             state.SkipWithError("the comparison failed");
         cpu += zelvo::bench::ProcessSeconds() - start;
         state.PauseTiming();
-        int kinds = 0;
-        for (int i = 0; i < left->Lines()->Count(); ++i)
-            kinds += left->Lines()->ReadLineAttribute(i).TextDiffKind > 0 ? 1 : 0;
+        // The lines each side has on its own: taken out of the first file, put in from the
+        // second (a changed line is one of each).
+        int kinds = 0, edits = 0;
+        for (const TQXMemo* memo : {left.get(), right.get()})
+            for (int i = 0; i < memo->Lines()->Count(); ++i)
+                if (memo->Lines()->ReadLineAttribute(i).TextDiffKind > 0) {
+                    kinds += memo == left.get() ? 1 : 0;
+                    edits += memo->Lines()->GetLineEnabled(i) ? 1 : 0;
+                }
         state.counters["rows"] = left->Lines()->Count();
         state.counters["changed_rows"] = kinds;
+        state.counters["edits"] = edits;
         right.reset();
         left.reset();
         state.ResumeTiming();
@@ -133,13 +182,20 @@ void Compare_floor(benchmark::State& state)
     // The shell that starts diff is counted with it: a millisecond or two.
     state.counters["cpu_ms"] =
         (zelvo::bench::ChildrenSeconds() - start) * 1e3 / static_cast<double>(state.iterations());
+    // diff's lines out of the first file ("<") and in from the second (">"), counted once after.
+    if (FILE* out = ::popen(("diff '" + pa + "' '" + pb + "' | grep -c '^[<>]'").c_str(), "r")) {
+        int edits = -1;
+        if (std::fscanf(out, "%d", &edits) == 1)
+            state.counters["edits"] = edits;
+        ::pclose(out);
+    }
 }
 
 } // namespace
 
-BENCHMARK(Compare_ours)->Name("compare_200k/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Compare_floor)->Name("compare_200k/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Compare_ours)->Name("compare/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Compare_floor)->Name("compare/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CompareMiddleSnake_ours)
-    ->Name("compare_200k_middle_snake/ours")
+    ->Name("compare_middle_snake/ours")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

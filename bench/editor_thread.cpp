@@ -1,6 +1,7 @@
 // How long the editor waits for its background thread: an acknowledged halt while the
 // thread is busy, and closing an editor (stop and join) in the middle of a job. The floor
 // is the same handshake between two bare threads: a flag, a condition variable and a join.
+#include "editor/BackgroundThread.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 
@@ -8,15 +9,36 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// The set-up of every round (starting the job, waiting for the thread to run) is untimed and
-// outweighs the timed halt, so the rounds are counted rather than left to a minimum time.
-constexpr int kRounds = 5000;
+// The set-up of every round (starting the job, waiting for the thread to run, a new editor for
+// each close) is untimed and outweighs the timed halt, so the rounds are counted rather than
+// left to a minimum time; a thousand give a steady mean, and on a busy machine, where every
+// hand-over waits for a processor, 5,000 took over a minute.
+constexpr int kRounds = 1000;
+
+// The thread's tick before each job pass is untimed set-up: left to the clock, every round
+// waited for it (20 ms), and the rounds took minutes where the halts they time take
+// microseconds. Only that wait is cut short; the others stay real and end on a wake, as
+// they do in the editor, and the halt still finds the thread in its job.
+struct NoTickWaits : zelvo::ThreadWaits {
+    void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, int Ms,
+              const std::function<bool()>& Woken) override
+    {
+        ThreadWaits::Wait(Lock, Changed, Ms == TBackgroundThread::TickMs ? 0 : Ms, Woken);
+    }
+};
+
+void WithoutTicks(TBackgroundThread& thread)
+{
+    static const auto waits = std::make_shared<NoTickWaits>();
+    thread.SetWaits(waits);
+}
 
 // A job pass that keeps working until told to yield, as a long scan would.
 void BusyJob(TBackgroundThread& thread)
@@ -37,6 +59,9 @@ void ThreadHaltOurs(benchmark::State& state)
     zelvo::HeadlessControlHost host;
     TQXMemo memo(host);
     memo.Events().BkThreadJob = BusyJob;
+    memo.SuspendThread(false);
+    WithoutTicks(*memo.BkThread());
+    memo.SuspendThread(true);
     for (auto _ : state) {
         state.PauseTiming();
         memo.SuspendThread(false);
@@ -47,7 +72,9 @@ void ThreadHaltOurs(benchmark::State& state)
 }
 BENCHMARK(ThreadHaltOurs)->Name("ThreadHalt/ours")->Iterations(kRounds);
 
-// The bare handshake: the worker polls a flag in its busy loop and reports parking.
+// The bare handshake: the worker polls a flag in its busy loop and reports parking. Halted, it
+// sleeps on the condition variable until resumed, as the editor's thread does (a worker that
+// spun there kept a processor from the round's untimed set-up and made the rounds slow).
 void ThreadHaltFloor(benchmark::State& state)
 {
     std::mutex m;
@@ -55,38 +82,40 @@ void ThreadHaltFloor(benchmark::State& state)
     std::atomic<bool> halt{true}, stop{false};
     bool busy = false;
     std::thread worker([&] {
+        std::unique_lock lock(m);
         while (!stop) {
             if (halt) {
-                std::this_thread::yield();
+                cv.wait(lock, [&] { return !halt || stop; });
                 continue;
             }
-            {
-                std::lock_guard lock(m);
-                busy = true;
-            }
+            busy = true;
+            lock.unlock();
+            cv.notify_all();
             while (!halt && !stop)
                 std::this_thread::yield();
-            {
-                std::lock_guard lock(m);
-                busy = false;
-            }
+            lock.lock();
+            busy = false;
             cv.notify_all();
         }
     });
     for (auto _ : state) {
         state.PauseTiming();
-        halt = false;
-        for (;;) {
-            std::lock_guard lock(m);
-            if (busy)
-                break;
+        {
+            std::unique_lock lock(m);
+            halt = false;
+            cv.notify_all();
+            cv.wait(lock, [&] { return busy; });
         }
         state.ResumeTiming();
         halt = true;
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return !busy; });
     }
-    stop = true;
+    {
+        std::lock_guard lock(m);
+        stop = true;
+    }
+    cv.notify_all();
     worker.join();
 }
 BENCHMARK(ThreadHaltFloor)->Name("ThreadHalt/floor")->Iterations(kRounds);
@@ -100,6 +129,7 @@ void CloseMidJobOurs(benchmark::State& state)
         auto memo = std::make_unique<TQXMemo>(host);
         memo->Events().BkThreadJob = BusyJob;
         memo->SuspendThread(false);
+        WithoutTicks(*memo->BkThread());
         WaitUntilBusy(*memo->BkThread());
         state.ResumeTiming();
         memo.reset();

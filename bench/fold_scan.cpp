@@ -157,4 +157,4 @@ BENCHMARK(FoldScanEveryRow)
     ->Name("FoldScanEveryRow/ours")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(2);

@@ -19,11 +19,17 @@ ZELVO_BUILD_BENCH=ON "$root/scripts/build.sh" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 shopt -s nullglob
+# Each program's wall time, and the whole run's without the build, go to stderr: the run must
+# stay within minutes.
+started=$(date +%s.%N)
 for prog in "$build"/bench/bench_*; do
   [ -x "$prog" ] || continue
+  begun=$(date +%s.%N)
   "$prog" --benchmark_filter="$filter" --benchmark_format=json --benchmark_out="$out/$(basename "$prog").json" \
     --benchmark_out_format=json >/dev/null
+  awk -v a="$begun" -v b="$(date +%s.%N)" -v p="$(basename "$prog")" 'BEGIN { printf "%s %.1f s\n", p, b - a }' >&2
 done
+awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "bench/run.sh: the programs took %.1f s\n", b - a }' >&2
 python3 - "$out" <<'PY'
 import json, os, re, sys
 known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",

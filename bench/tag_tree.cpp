@@ -138,7 +138,11 @@ void TagTree_floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(TagTree_ours)->Name("TagTree/ours")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(TagTree_floor)->Name("TagTree/floor")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(TagTreeAgain_ours)->Name("TagTreeAgain/ours")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(TagTree_floor)->Name("TagTreeAgain/floor")->Unit(benchmark::kMillisecond)->MinTime(2);
+// Counted rounds, not a minimum time: the untimed load before each first build outweighs the
+// build, and the framework's minimum time counts this process's processor time, which the
+// floor's child process does not add to (it ran a hundred rounds, half a minute each name).
+constexpr int kRounds = 5;
+BENCHMARK(TagTree_ours)->Name("TagTree/ours")->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(TagTree_floor)->Name("TagTree/floor")->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(TagTreeAgain_ours)->Name("TagTreeAgain/ours")->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(TagTree_floor)->Name("TagTreeAgain/floor")->Unit(benchmark::kMillisecond)->Iterations(kRounds);

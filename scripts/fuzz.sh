@@ -28,7 +28,7 @@ failed=0
 for name in $names; do
   seeds=$root/tests/fuzz/corpus-$name
   limits=()
-  if [ "$name" = editing ] || [ "$name" = editing_threaded ]; then
+  if [[ "$name" == editing* ]]; then
     seeds=$root/tests/fuzz/corpus
     limits=(-max_len=256 -len_control=0)
   fi

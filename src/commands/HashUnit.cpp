@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 std::u16string ApplySpaceMethod(std::u16string_view s, TIgnoreSpaceMethod Method)
@@ -88,12 +92,82 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> Crc32Tables()
 
 constexpr auto kCrc32 = Crc32Tables();
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZELVO_CLMUL __attribute__((target("pclmul,sse4.1")))
+
+ZELVO_CLMUL inline __m128i Load16(const unsigned char* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The lane times the high and low halves of K (powers of x for the distance folded over),
+// added to the lane that distance on.
+ZELVO_CLMUL inline __m128i Fold(__m128i lane, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(lane, k, 0x11), _mm_clmulepi64_si128(lane, k, 0x00)), next);
+}
+
+// Carry-less multiplication folds the bytes 64 at a time into four 128-bit lanes, the lanes
+// into one, and Barrett reduction takes that to the 32-bit remainder (the reflected form of
+// the polynomial; the constants are powers of x modulo it). Takes the running register, as
+// the tables keep it (complemented), and gives it back for the bytes that follow; Bytes is a
+// multiple of 16, at least 64. Several times the tables' speed on the long rows of a large
+// document, which a compare hashes twice over.
+ZELVO_CLMUL std::uint32_t FoldCrc32(const unsigned char* p, std::size_t Bytes, std::uint32_t crc)
+{
+    __m128i a = _mm_xor_si128(Load16(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i b = Load16(p + 16), c = Load16(p + 32), d = Load16(p + 48);
+    p += 64;
+    Bytes -= 64;
+    // x^(512+64) and x^512 for the four lanes 64 bytes apart, x^(128+64) and x^128 for one.
+    const __m128i k512 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    for (; Bytes >= 64; Bytes -= 64, p += 64) {
+        a = Fold(a, k512, Load16(p));
+        b = Fold(b, k512, Load16(p + 16));
+        c = Fold(c, k512, Load16(p + 32));
+        d = Fold(d, k512, Load16(p + 48));
+    }
+    const __m128i k128 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    a = Fold(a, k128, b);
+    a = Fold(a, k128, c);
+    a = Fold(a, k128, d);
+    for (; Bytes >= 16; Bytes -= 16, p += 16)
+        a = Fold(a, k128, Load16(p));
+    // 128 bits to 64, then to the 32-bit remainder.
+    const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+    a = _mm_xor_si128(_mm_srli_si128(a, 8), _mm_clmulepi64_si128(a, k128, 0x10));
+    const __m128i k64 = _mm_set_epi64x(0, 0x0163cd6124);
+    a = _mm_xor_si128(_mm_srli_si128(a, 4), _mm_clmulepi64_si128(_mm_and_si128(a, low32), k64, 0x00));
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(a, low32), barrett, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(a, t), 1));
+}
+
+bool HasCarrylessMultiply()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+#undef ZELVO_CLMUL
+#endif
+
 // The CRC-32 of the units as UTF-16LE bytes, low byte of each unit first.
 std::uint32_t Crc32OfUnits(std::u16string_view s)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
     const char16_t* p = s.data();
     std::size_t n = s.size();
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Little-endian, the units are the bytes in the order the CRC reads them.
+    if (n >= 32 && HasCarrylessMultiply()) {
+        const std::size_t units = n & ~std::size_t{7};
+        crc = FoldCrc32(reinterpret_cast<const unsigned char*>(p), units * 2, crc);
+        p += units;
+        n -= units;
+    }
+#endif
     const auto unit = [&crc](char16_t c) {
         crc = (crc >> 8) ^ kCrc32[0][(crc ^ (c & 0xFF)) & 0xFF];
         crc = (crc >> 8) ^ kCrc32[0][(crc ^ (c >> 8)) & 0xFF];

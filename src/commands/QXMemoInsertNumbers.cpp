@@ -111,6 +111,10 @@ void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRo
     FSelStartY = top;
     FSelEndY = FCurY + n;
     FSelStartX = FSelEndX = FCurX;
+    // A block over the rows of a line cut at the forced width may leave fewer rows once the
+    // line is cut anew: the empty block stays on the rows there are.
+    ClampPosition(FSelStartX, FSelStartY);
+    ClampPosition(FSelEndX, FSelEndY);
     Invalidate();
 }
 

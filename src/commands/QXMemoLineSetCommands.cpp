@@ -31,28 +31,58 @@
 namespace {
 
 // The logical lines FirstLine.. of a block: the first row of each (and, at the end, the row
-// after the block) and each line's whole text.
+// after the block) and, unless read without them, each line's whole text.
 struct BlockLines {
     int FirstLine = 0;
     std::vector<int> Rows;
     std::vector<std::u16string> Texts;
-    int Count() const { return static_cast<int>(Texts.size()); }
+    int Count() const { return static_cast<int>(Rows.size()) - 1; }
     int LastLine() const { return FirstLine + Count() - 1; }
+    std::u16string Text(const TQXMemoStrings& lines, size_t at) const
+    {
+        int rows = 0;
+        return Texts.empty() ? lines.GetUnwrappedLine(Rows[at], rows) : Texts[at];
+    }
 };
 
-BlockLines ReadLines(TQXMemoStrings& lines, int FirstLine, int LastLine)
+BlockLines ReadLines(TQXMemoStrings& lines, int FirstLine, int LastLine, bool bTexts = true)
 {
     BlockLines b;
     b.FirstLine = std::max(FirstLine, 0);
     int row = lines.GetWrapIndex(b.FirstLine);
     for (int line = b.FirstLine; line <= LastLine && row < lines.Count(); ++line) {
         int rows = 1;
-        b.Texts.push_back(lines.GetUnwrappedLine(row, rows));
+        if (bTexts) {
+            b.Texts.push_back(lines.GetUnwrappedLine(row, rows));
+        } else {
+            while (row + rows < lines.Count() && lines.GetWrapped(row + rows))
+                ++rows;
+        }
         b.Rows.push_back(row);
         row += std::max(rows, 1);
     }
     b.Rows.push_back(row);
     return b;
+}
+
+// The flags of Known's lines in b, each line judged alone by Pick; none when a known line
+// lies outside b or Pick does not flag it.
+std::vector<char> PickKnown(const TQXMemoStrings& lines, const BlockLines& b, const std::vector<int>& Known,
+                            const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick)
+{
+    std::vector<char> drop(static_cast<size_t>(std::max(b.Count(), 0)), 0);
+    std::vector<std::u16string> one(1);
+    for (const int line : Known) {
+        const int i = line - b.FirstLine;
+        if (i < 0 || i >= b.Count())
+            return {};
+        one[0] = b.Text(lines, static_cast<size_t>(i));
+        const std::vector<char> flag = Pick(one);
+        if (flag.empty() || flag[0] == 0)
+            return {};
+        drop[static_cast<size_t>(i)] = 1;
+    }
+    return drop;
 }
 
 bool IsBlank(std::u16string_view text)
@@ -107,7 +137,7 @@ std::vector<zelvo::NumberedLine> DropLines(TQXMemoStrings& lines, const BlockLin
         for (int row = b.Rows[at]; row < b.Rows[at + 1]; ++row)
             into.push_back(row - first);
         if (Drop[at])
-            gone.push_back({b.FirstLine + i, b.Texts[at], zelvo::ReadRowMarks(lines, b.Rows[at])});
+            gone.push_back({b.FirstLine + i, b.Text(lines, at), zelvo::ReadRowMarks(lines, b.Rows[at])});
     }
     if (gone.empty())
         return gone;
@@ -279,7 +309,8 @@ void TQXMemo::DeleteLinesWhere(
     int nFrom, int nTo, bool bHaltThread,
     const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick,
     const std::function<
-        std::unique_ptr<zelvo::LineCommandUndo>(const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord)
+        std::unique_ptr<zelvo::LineCommandUndo>(const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord,
+    const std::vector<int>* Known)
 {
     int first = 0, last = 0;
     bool selection = false;
@@ -289,8 +320,16 @@ void TQXMemo::DeleteLinesWhere(
     OrderedLineSelection(sx, sy, ex, ey);
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
-    const BlockLines b = ReadLines(*FLines, first, last);
-    std::vector<char> drop = Pick(b.Texts);
+    BlockLines b;
+    std::vector<char> drop;
+    if (Known != nullptr && !Known->empty()) {
+        b = ReadLines(*FLines, first, last, false);
+        drop = PickKnown(*FLines, b, *Known, Pick);
+    }
+    if (drop.empty()) {
+        b = ReadLines(*FLines, first, last);
+        drop = Pick(b.Texts);
+    }
     KeepOneLine(*FLines, b, drop);
     if (!AnyDropped(drop))
         return;
@@ -323,7 +362,7 @@ void TQXMemo::acnDeleteBlankLines()
     RecordCommand(cmdDeleteBlankLines);
 }
 
-void TQXMemo::DeleteBlankLines(int nFrom, int nTo)
+void TQXMemo::DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known)
 {
     DeleteLinesWhere(
         nFrom, nTo, true,
@@ -340,7 +379,8 @@ void TQXMemo::DeleteBlankLines(int nFrom, int nTo)
             for (const zelvo::NumberedLine& g : Gone)
                 rec->AddRemoved(g.Line, g.Text, g.Marks);
             return rec;
-        });
+        },
+        Known);
 }
 
 // --- repeated lines ------------------------------------------------------------------------------

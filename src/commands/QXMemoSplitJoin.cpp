@@ -73,6 +73,41 @@ std::size_t FitProbeLength(int nColumns)
     return static_cast<std::size_t>(std::max(nColumns, 8)) * 8 + 16;
 }
 
+// Whether Lines (CR LF between) are the logical lines First .. Last as the rows hold them;
+// Starts takes where each line begins in Lines, and two past its end.
+bool RowsHoldLines(TQXMemoStrings& Rows, int First, int Last, std::u16string_view Lines,
+                   std::vector<std::size_t>& Starts)
+{
+    if (First < 0 || Last < First)
+        return false;
+    const int count = Rows.Count();
+    int row = Rows.GetWrapIndex(First);
+    std::size_t at = 0;
+    for (int line = First; line <= Last; ++line) {
+        if (row < 0 || row >= count)
+            return false;
+        if (line > First) {
+            if (Lines.substr(at, 2) != u"\r\n")
+                return false;
+            at += 2;
+        }
+        Starts.push_back(at);
+        do {
+            const std::u16string_view piece = Rows.View(row);
+            // Rows an undo put back borrow these very chars: nothing to compare then.
+            if (piece.size() > Lines.size() - at ||
+                (piece.data() != Lines.data() + at && Lines.substr(at, piece.size()) != piece))
+                return false;
+            at += piece.size();
+            ++row;
+        } while (row < count && Rows.GetWrapped(row));
+    }
+    if (at != Lines.size())
+        return false;
+    Starts.push_back(at + 2);
+    return true;
+}
+
 } // namespace
 
 int TQXMemo::HardWrapMargin(int nRightMargin) const
@@ -382,7 +417,8 @@ void TQXMemo::acnSplitLines()
 }
 
 void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                        bool bRemoveLeadingSpacesFromFirstLine)
+                        bool bRemoveLeadingSpacesFromFirstLine,
+                        const std::shared_ptr<const std::u16string>& Known)
 {
     if (FSyncEdit)
         return;
@@ -410,7 +446,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
     // break away.
     last = zelvo::LastLineBeforeEnd(*FLines, first, last);
     const bool single = first == last;
-    const int caretColumn = single ? static_cast<int>(LineText(first).size()) : 0;
+    const int caretColumn = single ? zelvo::LineLengthAt(*FLines, FLines->GetWrapIndex(first)) : 0;
     int start = first;
     if (bSkipBlankLines)
         while (start < last && LineText(start).empty())
@@ -422,13 +458,21 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // top included: its redo runs the command on them again, and from the first line left
         // it would reach one line further than the command did.
         // Each line is read once, into the record's text: the join reads the lines from there.
-        std::u16string zip;
+        // Lines known to the caller are that text already, when the rows still hold them.
         std::vector<std::size_t> starts;
         starts.reserve(static_cast<std::size_t>(last - first) + 2);
-        rw.Host().AppendLogicalLines(first, last, u"\r\n", zip, starts);
-        starts.push_back(zip.size() + 2);
-        rec->FZipText = std::move(zip);
-        const std::u16string_view all = rec->FZipText;
+        std::u16string_view all;
+        if (Known && RowsHoldLines(*FLines, first, last, *Known, starts)) {
+            rec->ShareText(Known);
+            all = *Known;
+        } else {
+            starts.clear();
+            std::u16string zip;
+            rw.Host().AppendLogicalLines(first, last, u"\r\n", zip, starts);
+            starts.push_back(zip.size() + 2);
+            rec->FZipText = std::move(zip);
+            all = rec->FZipText;
+        }
         // A line past the record's (a paragraph's start after the last blank line) is read from
         // the document, into one place: each such read is used before the next.
         std::u16string outside;
@@ -453,7 +497,12 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // original lines merged into it.
         std::vector<zelvo::LineRun> runs;
         int c = start, consumed = start, runStart = start, removed = 0;
-        std::u16string built(text(start));
+        std::u16string built;
+        // Without blank lines kept as separators the lines all go into one: its room is taken
+        // once, not doubled again and again over a whole document.
+        if (!bSkipBlankLines)
+            built.reserve(all.size());
+        built = text(start);
         auto endRun = [&](int End) {
             if (End > runStart || built != text(runStart))
                 runs.push_back({runStart, End - runStart + 1, {std::move(built)}, {}});
@@ -526,7 +575,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
             cx = caretColumn;
             cy = first;
         }
-        cx = std::clamp(cx, 0, static_cast<int>(rw.Text(cy).size()));
+        cx = std::clamp(cx, 0, zelvo::LineLengthAt(*FLines, FLines->GetWrapIndex(cy)));
         join.SetLinePositions(caretX0, caretY0, cx, cy);
     });
     SelectLinePositions(cx, cy, cx, cy);
@@ -607,16 +656,16 @@ public:
     explicit EditorLineCommands(TQXMemo& memo) : memo_(memo) {}
 
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bTrimFirstLine) override
+                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override
     {
-        memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
+        memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines);
     }
     void MoveLinesUp() override { memo_.MoveLinesUp(); }
     void MoveLinesDown() override { memo_.MoveLinesDown(); }
     void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
-    void DeleteBlankLines(int FirstLine, int LastLine) override
+    void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) override
     {
-        memo_.DeleteBlankLines(FirstLine, LastLine);
+        memo_.DeleteBlankLines(FirstLine, LastLine, Known);
     }
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override
     {

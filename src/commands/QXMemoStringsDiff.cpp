@@ -12,19 +12,22 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
 {
     std::lock_guard lock(FLock);
     hashlist.resize(static_cast<std::size_t>(FCount));
-    // One buffer for every row: the row's text with its break, no allocation per row.
+    // A row hashed with its break is put in one buffer kept for every row, no allocation per
+    // row; without it, the row's own chars are hashed where they are.
     std::u16string line;
     for (int i = 0; i < FCount; ++i) {
-        line.assign(FList[i].FString.View());
+        std::u16string_view text = FList[i].FString.View();
         if (!bIgnoreNewline) {
+            line.assign(text);
             const TTextAttribute& a = ReadLineAttribute(i);
             if (a.LinefeedCR())
                 line += u'\r';
             if (a.LinefeedLF())
                 line += u'\n';
+            text = line;
         }
         hashlist[static_cast<std::size_t>(i)] =
-            HashLine(line, bIgnoreCase, IgnoreBlanksMethod != spNone, IgnoreBlanksMethod);
+            HashLine(text, bIgnoreCase, IgnoreBlanksMethod != spNone, IgnoreBlanksMethod);
     }
 }
 

@@ -1083,9 +1083,9 @@ public:
     // The selection as a block of visual columns, ordered; and a block made the selection.
     zelvo::ColumnBlock ColumnSelectionBlock();
     void SelectColumnBlock(const zelvo::ColumnBlock& Block);
-    // The workers of SetColSelText and DeleteColSelection on a given block; undo replays use
-    // them with the block the edit was made on. DeleteColumnBlock returns what it removed as
-    // column block text (textbuf/QXMemoUndoColumns.h).
+    // The workers of SetColSelText and DeleteColSelection on a given block (the block's rows
+    // are the rows of the layout now). DeleteColumnBlock returns what it removed as column
+    // block text (textbuf/QXMemoUndoColumns.h).
     void PutColumnText(const std::u16string& AValue, const zelvo::ColumnBlock& Block, bool bAllColumns,
                        bool bUndo, bool bSelect, bool bPaste, bool bDropMoveText);
     std::u16string DeleteColumnBlock(const zelvo::ColumnBlock& Block, bool bRepaint, bool bUndo,
@@ -3181,8 +3181,11 @@ public:
     void acnSplitLines();
     // The selected lines, the caret line with the next, or every line (bAll) made one;
     // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
+    // Known: the lines it takes, CR LF between, where the caller has them (see
+    // LineCommandRunner::JoinLines).
     void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bRemoveLeadingSpacesFromFirstLine);
+                   bool bRemoveLeadingSpacesFromFirstLine,
+                   const std::shared_ptr<const std::u16string>& Known = nullptr);
     void JoinAllLines(bool bSkipBlankLines);
     void acnJoinLines(bool bNoSpace);
     // Each paragraph of the selection (nothing selected: of the document) made one line.
@@ -3368,7 +3371,8 @@ public:
     // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
     // lies in one row, which then ends without a selection); no record when none went.
     void acnDeleteBlankLines();
-    void DeleteBlankLines(int nFrom, int nTo);
+    // Known: see LineCommandRunner::DeleteBlankLines.
+    void DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known = nullptr);
     void acnDeleteDuplicateLines();
     void DeleteDuplicateLines(int nFrom, int nTo, bool bUnique);
     // The empty lines at the document's end; the first line always stays, and with bSave
@@ -3445,11 +3449,15 @@ private:
     // The lines a deletion works on (see DeleteBlankLines); False when there is nothing to do.
     bool DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& bSelection);
     // The lines of that range that Pick flags (one flag per text) taken out as one record
-    // that MakeRecord makes from them; nothing, and no record, when none is flagged.
+    // that MakeRecord makes from them; nothing, and no record, when none is flagged. Known:
+    // the lines Pick flags, as numbered now, where the caller has them and Pick judges each
+    // line alone; only they are read, and Pick sees each on its own (any it does not flag,
+    // or one outside the range, and the whole range is read as without them).
     void DeleteLinesWhere(int nFrom, int nTo, bool bHaltThread,
                           const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick,
                           const std::function<std::unique_ptr<zelvo::LineCommandUndo>(
-                              const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord);
+                              const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord,
+                          const std::vector<int>* Known = nullptr);
 
 public:
     // ===== saving (commands/QXMemoSave.cpp) =====

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using zelvo::ColumnBlock;
@@ -40,6 +41,35 @@ int CharUnits(std::u16string_view row, int i)
                ? 2
                : 1;
 }
+
+// Where the rows of a block begin in their lines, row after row from the block's top, for
+// the column records, which replay lines: a line longer than the forced wrap width is cut
+// into rows. Each row is told the length the row above has with the block's chars in it.
+class BlockRowStarts {
+public:
+    BlockRowStarts(const TQXMemoStrings& Rows, int Top) : rows_(Rows), top_(Top)
+    {
+        for (int r = Top; r > 0 && r < Rows.Count() && Rows.GetWrapped(r); --r)
+            start_ += Rows.GetLineLength(r - 1);
+    }
+    // Row y, the row after the one asked last (the top first): whether it continues the line
+    // of the row above, and where in its line it begins.
+    std::pair<bool, int> Next(int y)
+    {
+        const bool sameLine = y > top_ && y < rows_.Count() && rows_.GetWrapped(y);
+        if (y > top_)
+            start_ = sameLine ? start_ + aboveLength_ : 0;
+        return {sameLine, start_};
+    }
+    // The length of the row just asked with the block's chars in it.
+    void Done(int Length) { aboveLength_ = Length; }
+
+private:
+    const TQXMemoStrings& rows_;
+    int top_;
+    int start_ = 0;
+    int aboveLength_ = 0;
+};
 
 // The lines of a block text. Every kind of line break separates rows (text from other
 // programs brings LF alone): a break left inside a row would become a line of its own when
@@ -156,9 +186,12 @@ std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool b
     {
         zelvo::HaltThreadScope halt(*this);
         zelvo::DetachLinesScope detach(*this);
+        BlockRowStarts starts(*FLines, sy);
         for (int y = sy; y <= ey; ++y) {
             const std::u16string row = FLines->Get(y);
             const auto len = static_cast<int>(row.size());
+            const auto [sameLine, lineStart] = starts.Next(y);
+            starts.Done(len);
             int from = 0, to = 0;
             if (bDelChar && bBackSpace) {
                 const int i = ToRealCursorPos(y, vx1) - 1;
@@ -176,11 +209,11 @@ std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool b
                 to = std::min(OutOfPair(row, ToRealCursorPos(y, vx2)), len);
             }
             if (from >= len || to <= from) {
-                zelvo::AppendUntouchedColumnRow(removed);
+                zelvo::AppendUntouchedColumnRow(removed, sameLine);
                 continue;
             }
             zelvo::AppendColumnRow(
-                removed, from,
+                removed, sameLine, lineStart + from,
                 std::u16string_view(row).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
             FLines->DeleteAt(y, from + 1, to - from);
             ChangeLineHistory(y);
@@ -213,6 +246,19 @@ std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool b
         record->FUndoDelChar = bDelChar;
         record->FUndoBackspace = bBackSpace;
         FUndoList->Add(std::move(record));
+    }
+    // A removal that is an edit of its own lays a line cut at the forced width out again, as
+    // any other edit of it is (a put into the block removes first and lays its lines out once
+    // it has put); the record already holds its places as lines. The block keeps its rows.
+    if (FForceWrap && changed && bUndo) {
+        InvalidateWrap(sy, ey, false, false);
+        FCurY = std::min(ey, FLines->Count() - 1);
+        FCurX = ToRealCursorPos(FCurY, vxn);
+        if (FColumnMode)
+            SetEmptyColumnBlock(vxn, std::min(sy, FCurY), FCurY);
+        FOldCurX = TextLength(FCurY, FCurX, false, false);
+        if (bRepaint && FLetRefresh)
+            Invalidate();
     }
     return removed;
 }
@@ -280,12 +326,15 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
     std::u16string inserted, unicode;
     int addedLines = 0;
     bool addedTrailingSpaces = false;
-    // Puts text into row y at visual column vx1; the char index where it went.
+    BlockRowStarts starts(*FLines, sy);
+    // Puts text into row y at visual column vx1 (rows from sy down, one after another); the
+    // char index where it went.
     auto putRow = [&](int y, const std::u16string& text) {
         if (y >= FLines->Count()) {
             FLines->DoAdd(u"");
             ++addedLines;
         }
+        const auto [sameLine, lineStart] = starts.Next(y);
         const std::u16string row = FLines->Get(y);
         const int c = OutOfPair(row, ToRealCursorPos(y, vx1));
         std::u16string put = text;
@@ -297,7 +346,8 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
         }
         FLines->InsertAt(y, put, at + 1);
         ChangeLineHistory(y);
-        zelvo::AppendColumnRow(inserted, at, put);
+        starts.Done(static_cast<int>(row.size() + put.size()));
+        zelvo::AppendColumnRow(inserted, sameLine, lineStart + at, put);
         unicode += put + u"\r\n";
         return c;
     };

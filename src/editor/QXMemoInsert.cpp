@@ -422,6 +422,9 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             tookCutLine = FLines->GetWrapped(row);
     if (!inPlace)
         DeleteSelection(false, !replacement);
+    // The deletion may have switched forced wrap on (the longest line it knew of had grown
+    // past the forced width): the text that goes in is laid out under it too.
+    wrapMode = wrapMode || FForceWrap;
     if (bInsertAtBOL && !replacement) {
         // The start of the caret's line, which under wrap may begin rows above the caret.
         x0 = 0;
@@ -634,8 +637,12 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             FLines->GetLineAttribute(newY)->SetWrapped(false);
         // A short insertion under the forced width alone keeps the line's cut only where the
         // row it ends in stays short and is the last of its line: text that breaks a cut line
-        // leaves the rows after the caret's to the line its tail starts, which is cut anew.
-        if (FForceWrap && !replacement && static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
+        // leaves the rows after the caret's to the line its tail starts, which is cut anew. A
+        // break at the start of a continuation row leaves that row empty: its line ends a row
+        // earlier.
+        const bool emptiedContinuation = newY > y0 && x0 == 0 && FLines->GetWrapped(y0);
+        if (FForceWrap && !FWordWrap && !replacement && !emptiedContinuation &&
+            static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
             FLines->GetLineLength(newY) < FForcewrapLength && !FLines->GetWrapped(newY + 1))
             Invalidate();
         else

@@ -6,6 +6,7 @@
 
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
+#include "textbuf/DocumentEnd.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
@@ -96,8 +97,8 @@ void TQXCustomMemo::OrderedLineSelection(int& sx, int& sy, int& ex, int& ey)
     GetUnwrappedPos(sx, sy);
     GetUnwrappedPos(ex, ey);
     // A caret in virtual space stands at the line's end as far as the line's text goes.
-    sx = std::clamp(sx, 0, static_cast<int>(LineText(sy).size()));
-    ex = std::clamp(ex, 0, static_cast<int>(LineText(ey).size()));
+    sx = std::clamp(sx, 0, zelvo::LineLengthAt(*FLines, FLines->GetWrapIndex(sy)));
+    ex = std::clamp(ex, 0, zelvo::LineLengthAt(*FLines, FLines->GetWrapIndex(ey)));
 }
 
 void TQXCustomMemo::SelectLinePositions(int sx, int sy, int ex, int ey)
@@ -107,7 +108,7 @@ void TQXCustomMemo::SelectLinePositions(int sx, int sy, int ex, int ey)
     const int lastLine = std::max(GetRealLine(FLines->Count() - 1), 0);
     auto toRow = [&](int& x, int& y) {
         y = std::clamp(y, 0, lastLine);
-        x = std::clamp(x, 0, static_cast<int>(LineText(y).size()));
+        x = std::clamp(x, 0, zelvo::LineLengthAt(*FLines, FLines->GetWrapIndex(y)));
         GetWrappedPos(x, y);
         // A fold closed since the selection was made opens: a caret never stands on a hidden row.
         if (IsLineHidden(y))

@@ -296,9 +296,14 @@ void TQXCustomMemo::SetEmptyColumnBlock(int vx, int StartLine, int EndLine)
     if (!FColumnMode)
         return;
     const int oldCurX = FCurX;
-    FSelStartX = ToRealCursorPos(StartLine, vx);
+    // Under wrap a caret stays within its row's text: a row cut anew may be shorter now.
+    auto at = [this, vx](int row) {
+        const int x = ToRealCursorPos(row, vx);
+        return FWordWrap || FForceWrap ? std::min(x, FLines->GetLineLength(row)) : x;
+    };
+    FSelStartX = at(StartLine);
     FSelStartY = StartLine;
-    FSelEndX = ToRealCursorPos(EndLine, vx);
+    FSelEndX = at(EndLine);
     FSelEndY = EndLine;
     FPrevSelX = oldCurX;
     FPrevSelY = EndLine;

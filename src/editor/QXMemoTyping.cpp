@@ -279,7 +279,11 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
     ClearSelection(true);
     FUndoList->Add(std::move(record));
     if (!FHexView) {
-        if (wrapMode && !(FForceWrap && FLines->GetLineLength(row) < FForcewrapLength))
+        // Under the forced width alone a row stays as it is cut while it stays short and is its
+        // line's last; word wrap lays a line out by what its chars are.
+        const bool keepsCut = FForceWrap && !FWordWrap && FLines->GetLineLength(row) < FForcewrapLength &&
+                              !FLines->GetWrapped(row + 1);
+        if (wrapMode && !keepsCut)
             InvalidateWrap(row, row, true, true);
         else
             InvalidateLine(row);

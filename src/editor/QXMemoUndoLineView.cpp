@@ -96,7 +96,7 @@ void MemoUndoView::InsertLogicalLine(int Line, const std::u16string& Text)
     OpenFoldsAt(row, row);
     row = Line >= count ? memo_.FLines->Count() : FirstRowOf(std::max(Line, 0));
     memo_.FLines->InsertSilent(row, u"");
-    Commands().PutLogicalLineAt(row, Text);
+    memo_.PutLogicalLineAt(row, Text);
     memo_.ChangeLineHistory(row);
     Touched(row);
     LinesMovedFrom(row);
@@ -109,7 +109,7 @@ void MemoUndoView::DeleteLogicalLine(int Line)
     OpenFoldsAt(FirstRowOf(Line), FirstRowOf(Line));
     const int row = FirstRowOf(Line);
     if (LogicalLineCount() == 1) {
-        Commands().PutLogicalLineAt(row, u"");
+        memo_.PutLogicalLineAt(row, u"");
         memo_.ChangeLineHistory(row);
     } else {
         memo_.FLines->DeleteSilent(row, true);

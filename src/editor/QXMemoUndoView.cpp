@@ -428,26 +428,6 @@ void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, 
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
 }
 
-bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
-{
-    if (memo_.FWordWrap)
-        return false;
-    // An empty block is the caret's place: the caret stands at the block's corner.
-    memo_.SelectColumnBlock(Block);
-    memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
-    memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
-    return true;
-}
-
-bool MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
-{
-    if (memo_.FWordWrap)
-        return false;
-    memo_.SelectColumnBlock(Block);
-    memo_.DeleteColumnBlock(Block, true, true, bDelChar, bBackSpace);
-    return true;
-}
-
 int MemoUndoView::BlockRowCount()
 {
     return LogicalLineCount();
@@ -462,7 +442,7 @@ void MemoUndoView::PutBlockRow(int Line, const std::u16string& Text)
 {
     const int first = FirstRowOf(Line);
     if (WordOrForceWrap())
-        Commands().PutLogicalLineAt(first, Text);
+        memo_.PutLogicalLineAt(first, Text);
     else
         memo_.FLines->SetAt(first, Text);
     memo_.ChangeLineHistory(first);
@@ -640,13 +620,16 @@ void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
     // Laid out anew, the line may take more rows: none of them may come between a closed
     // fold's head and its hidden rows.
     {
-        int rows = 0;
+        // Its rows counted, not read: an undo puts a million lines.
+        const TQXMemoStrings& lines = *memo_.FLines;
         const int head = FirstRowOf(Line);
-        Commands().LogicalLineAt(head, rows);
-        OpenFoldsAt(head, head + std::max(rows, 1) - 1);
+        int rows = 1;
+        while (head + rows < lines.Count() && lines.GetWrapped(head + rows))
+            ++rows;
+        OpenFoldsAt(head, head + rows - 1);
     }
     const int first = FirstRowOf(Line);
-    Commands().PutLogicalLineAt(first, Text);
+    memo_.PutLogicalLineAt(first, Text);
     memo_.ChangeLineHistory(first);
     Touched(first);
 }

@@ -110,8 +110,6 @@ public:
     void InsertLine(int Row, const std::u16string& Text) override;
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
 
-    bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
-    bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
     int BlockRowCount() override;
     std::u16string BlockRow(int Line) override;
     void PutBlockRow(int Line, const std::u16string& Text) override;

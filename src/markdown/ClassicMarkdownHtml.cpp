@@ -136,12 +136,17 @@ int TTagEnds::from(int start)
             break;
         }
         if (c == u'"' || c == u'\'') {
+            int& unclosed = FUnclosed[c == u'"' ? 0 : 1];
+            if (unclosed >= 0 && i > unclosed)
+                break;
             int j = i + 1;
             for (; j < n && FText[j] != c; ++j)
                 if (FText[j] == u'\\')
                     ++j;
-            if (j >= n)
+            if (j >= n) {
+                unclosed = i;
                 break;
+            }
             i = j + 1;
         } else {
             ++i;

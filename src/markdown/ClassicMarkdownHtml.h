@@ -18,6 +18,9 @@ public:
 private:
     std::u16string_view FText;
     std::vector<int> FEnds; // -2: not known yet
+    // The first quote of each kind (" and ') found to have no end: every later one has none
+    // either, since that search passed over each of them escaped and went on from there.
+    int FUnclosed[2] = {-1, -1};
 };
 
 class TUtils {

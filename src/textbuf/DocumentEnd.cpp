@@ -13,4 +13,16 @@ int LastLineBeforeEnd(const TQXMemoStrings& Lines, int First, int Last)
     return First < endLine && Last >= endLine ? endLine - 1 : Last;
 }
 
+int LineLengthAt(const TQXMemoStrings& Lines, int FirstRow)
+{
+    const int count = Lines.Count();
+    if (FirstRow < 0 || FirstRow >= count)
+        return 0;
+    int length = 0, row = FirstRow;
+    do
+        length += Lines.GetLineLength(row++);
+    while (row < count && Lines.GetWrapped(row));
+    return length;
+}
+
 } // namespace zelvo

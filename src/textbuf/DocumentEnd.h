@@ -9,4 +9,8 @@ namespace zelvo {
 // from an earlier line stops before it. Lines are logical lines.
 int LastLineBeforeEnd(const TQXMemoStrings& Lines, int First, int Last);
 
+// The length of the logical line whose first row is FirstRow (0 past the rows), counted
+// without reading it: a line joined from a whole document is millions of chars.
+int LineLengthAt(const TQXMemoStrings& Lines, int FirstRow);
+
 } // namespace zelvo

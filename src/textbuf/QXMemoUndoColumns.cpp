@@ -12,6 +12,7 @@ using zelvo::ColumnUndoHost;
 namespace {
 
 constexpr char16_t kIndexEnd = 0x0003;
+constexpr char16_t kSameLine = 0x0004;
 constexpr std::u16string_view kRowEnd = u"\n\n";
 
 ColumnUndoHost& ViewOf(zelvo::UndoHost* memo)
@@ -22,17 +23,6 @@ ColumnUndoHost& ViewOf(zelvo::UndoHost* memo)
     return *view;
 }
 
-// Puts a row's chars back at their index; a row that has become shorter is filled up first.
-void PutBack(ColumnUndoHost& view, int y, const ColumnRowChars& part)
-{
-    std::u16string row = view.BlockRow(y);
-    const auto at = static_cast<size_t>(part.Index);
-    if (row.size() < at)
-        row.resize(at, u' ');
-    row.insert(at, part.Chars);
-    view.PutBlockRow(y, row);
-}
-
 // The block's first line. While a record replays its positions are rows of the layout now;
 // the lines its block text names are counted from the line it kept.
 int TopLine(const TUndo& Record)
@@ -40,29 +30,55 @@ int TopLine(const TUndo& Record)
     return Record.FOldUndoSelStartY;
 }
 
-// Each row's chars of a column block text taken out of the rows from Top down.
+// The rows of a column block text that were touched, each with the line it stands on.
+struct LineChars {
+    int Line;
+    ColumnRowChars Part;
+};
+
+std::vector<LineChars> TouchedLines(int Top, std::u16string_view Text)
+{
+    std::vector<LineChars> touched;
+    int y = Top;
+    bool first = true;
+    for (ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
+        if (!first && !part.SameLine)
+            ++y;
+        first = false;
+        if (part.Index >= 0)
+            touched.push_back({y, std::move(part)});
+    }
+    return touched;
+}
+
+// Each row's chars of a column block text taken out of the lines from Top down. The last
+// row first: the indexes count the chars of the rows above in the same line.
 void TakeOut(ColumnUndoHost& View, int Top, std::u16string_view Text)
 {
-    int y = Top;
-    for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
-        if (part.Index >= 0 && y >= 0 && y < View.BlockRowCount()) {
-            std::u16string row = View.BlockRow(y);
-            const size_t at = std::min(static_cast<size_t>(part.Index), row.size());
-            row.erase(at, part.Chars.size());
-            View.PutBlockRow(y, row);
-        }
-        ++y;
+    const std::vector<LineChars> touched = TouchedLines(Top, Text);
+    for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
+        if (it->Line < 0 || it->Line >= View.BlockRowCount())
+            continue;
+        std::u16string row = View.BlockRow(it->Line);
+        const size_t at = std::min(static_cast<size_t>(it->Part.Index), row.size());
+        row.erase(at, it->Part.Chars.size());
+        View.PutBlockRow(it->Line, row);
     }
 }
 
-// Each row's chars of a column block text put back at their index, from Top down.
+// Each row's chars of a column block text put back at their index, from Top down; a line
+// that has become shorter is filled up with spaces first.
 void PutIn(ColumnUndoHost& View, int Top, std::u16string_view Text)
 {
-    int y = Top;
-    for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
-        if (part.Index >= 0 && y >= 0 && y < View.BlockRowCount())
-            PutBack(View, y, part);
-        ++y;
+    for (const LineChars& entry : TouchedLines(Top, Text)) {
+        if (entry.Line < 0 || entry.Line >= View.BlockRowCount())
+            continue;
+        std::u16string row = View.BlockRow(entry.Line);
+        const auto at = static_cast<size_t>(entry.Part.Index);
+        if (row.size() < at)
+            row.resize(at, u' ');
+        row.insert(at, entry.Part.Chars);
+        View.PutBlockRow(entry.Line, row);
     }
 }
 
@@ -70,8 +86,10 @@ void PutIn(ColumnUndoHost& View, int Top, std::u16string_view Text)
 
 namespace zelvo {
 
-void AppendColumnRow(std::u16string& Text, int Index, std::u16string_view Chars)
+void AppendColumnRow(std::u16string& Text, bool SameLine, int Index, std::u16string_view Chars)
 {
+    if (SameLine)
+        Text += kSameLine;
     const std::string digits = std::to_string(Index);
     Text.append(digits.begin(), digits.end());
     Text += kIndexEnd;
@@ -79,8 +97,10 @@ void AppendColumnRow(std::u16string& Text, int Index, std::u16string_view Chars)
     Text += kRowEnd;
 }
 
-void AppendUntouchedColumnRow(std::u16string& Text)
+void AppendUntouchedColumnRow(std::u16string& Text, bool SameLine)
 {
+    if (SameLine)
+        Text += kSameLine;
     Text += kRowEnd;
 }
 
@@ -92,9 +112,13 @@ std::vector<ColumnRowChars> ParseColumnRows(std::u16string_view Text)
         size_t end = Text.find(kRowEnd, from);
         if (end == std::u16string_view::npos)
             end = Text.size();
-        const std::u16string_view entry = Text.substr(from, end - from);
+        std::u16string_view entry = Text.substr(from, end - from);
         from = end + kRowEnd.size();
         ColumnRowChars row;
+        if (!entry.empty() && entry.front() == kSameLine) {
+            row.SameLine = true;
+            entry.remove_prefix(1);
+        }
         const size_t mark = entry.find(kIndexEnd);
         if (mark != std::u16string_view::npos && mark > 0 && mark <= 9) {
             int index = 0;
@@ -120,11 +144,6 @@ void ColumnPutUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FInserted = item->FInserted;
         FAddedTrailingSpaces = item->FAddedTrailingSpaces;
     }
-}
-
-ColumnBlock ColumnPutUndo::Block() const
-{
-    return {FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY};
 }
 
 void ColumnPutUndo::TakeBackInserted(ColumnUndoHost& View)
@@ -170,15 +189,10 @@ void TColDeleteBufUndo::PerformUndo()
 
 void TColDeleteBufUndo::PerformRedo()
 {
-    // Word wrap switched on since takes no block: the chars the undo put back are taken out
-    // row by row, as the undo put them.
     ColumnUndoHost& view = ViewOf(FMasterMemo);
-    if (!view.DeleteColumnBlock({FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY}, FUndoDelChar,
-                                FUndoBackspace)) {
-        view.ClearSelection(false);
-        TakeOut(view, TopLine(*this), FUndoText);
-        view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
-    }
+    view.ClearSelection(false);
+    TakeOut(view, TopLine(*this), FUndoText);
+    view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
 }
 
 // --- TColPasteUndo ---------------------------------------------------------------------
@@ -202,8 +216,7 @@ void TColPasteUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    if (!view.PutColumnText(FUndoText, Block(), FAllColumns))
-        PutInsertedBack(view, {});
+    PutInsertedBack(view, {});
 }
 
 // --- TColReplaceUndo -------------------------------------------------------------------
@@ -231,7 +244,6 @@ void TColReplaceUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    if (!view.PutColumnText(FCString, Block(), FAllColumns))
-        PutInsertedBack(view, FRemoved);
+    PutInsertedBack(view, FRemoved);
     view.ClearLineAndBraces(true);
 }

@@ -7,9 +7,13 @@
 // carets and rectangle in visual columns. What they take out or put in is kept per row as
 // column block text: for every block row, top to bottom, either LF LF (the row was left
 // alone) or the char index where the row's chars begin (decimal), U+0003, the chars, LF LF.
-// Undo puts exactly those chars back or takes exactly those out, so that a row padded with
-// spaces, a row holding TABs or a row appended at the end comes back as it was; redo runs
-// the edit again on the block it was made on.
+// A row that continues the line of the row above (a line longer than the forced wrap width
+// is cut into rows) begins with U+0004, and its index counts from the start of that line.
+// The indexes are those of the text with every row's chars in it (before a removal, after a
+// putting in), so chars go back in from the top down and come out from the bottom up.
+// Undo puts exactly those chars back or takes exactly those out, and redo takes out and puts
+// in again exactly what the edit did, so that a row padded with spaces, a row holding TABs or
+// a row appended at the end comes back as it was, whatever rows its lines are cut into now.
 #include "textbuf/QXMemoUndoLines.h"
 
 #include <string>
@@ -18,14 +22,16 @@
 
 namespace zelvo {
 
-// One row's part of a column block text; Index < 0: the row was left alone.
+// One row's part of a column block text; Index < 0: the row was left alone. SameLine: the
+// row continues the line of the row before it, and Index counts from that line's start.
 struct ColumnRowChars {
     int Index = -1;
+    bool SameLine = false;
     std::u16string Chars;
 };
 
-void AppendColumnRow(std::u16string& Text, int Index, std::u16string_view Chars);
-void AppendUntouchedColumnRow(std::u16string& Text);
+void AppendColumnRow(std::u16string& Text, bool SameLine, int Index, std::u16string_view Chars);
+void AppendUntouchedColumnRow(std::u16string& Text, bool SameLine);
 std::vector<ColumnRowChars> ParseColumnRows(std::u16string_view Text);
 
 // A block of visual columns Left..Right over rows Top..Bottom (ordered).
@@ -36,17 +42,9 @@ struct ColumnBlock {
 // What the column records need of the editor beyond the line records' view.
 class ColumnUndoHost : public LineUndoHost {
 public:
-    // Text into Block as SetColSelText puts it (one line per row; with bAllColumns the first
-    // line into every row), making a record that the list drops during a replay. False when
-    // word wrap is on, which leaves column mode and takes no block's text.
-    virtual bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) = 0;
-    // Block removed as DeleteColSelection removes it (one char per row with bDelChar: at the
-    // block's column, or left of it with bBackSpace), with a record the list drops. False when
-    // word wrap is on, which removes no block.
-    virtual bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
-    // A block's rows are lines: column mode lays no line out in rows, and word wrap switched
-    // on since a record was made lays them out anew. A line rewritten is laid out again and
-    // marked changed, without record or notification.
+    // The records name lines, whatever rows they are cut into (a line longer than the forced
+    // wrap width, or word wrap switched on since a record was made). A line rewritten is laid
+    // out again and marked changed, without record or notification.
     virtual int BlockRowCount() = 0;
     virtual std::u16string BlockRow(int Line) = 0;
     virtual void PutBlockRow(int Line, const std::u16string& Text) = 0;
@@ -71,10 +69,9 @@ public:
 protected:
     // The chars put in taken out again, then the appended rows removed.
     void TakeBackInserted(ColumnUndoHost& View);
-    // The way forth again where the block cannot be put (word wrap switched on since): the
-    // removed chars (column block text) taken out, the rows appended, the chars put in.
+    // The way forth again: the removed chars (column block text) taken out, the rows
+    // appended, the chars put in.
     void PutInsertedBack(ColumnUndoHost& View, std::u16string_view Removed);
-    ColumnBlock Block() const;
 };
 
 } // namespace zelvo

@@ -371,9 +371,12 @@ void TSplitLinesUndo::PerformUndo()
     auto joinedText = std::make_shared<std::u16string>();
     std::vector<zelvo::LineRun> runs;
     std::vector<std::size_t> starts;
+    // Counted once: the lines are only read until the runs go in, and under wrap a count walks
+    // the rows (a long line broken into a hundred thousand pieces took minutes to join back).
+    const int count = rewrite.Count();
     for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
         const int line = numbers[k];
-        if (!rewrite.Exists(line) || !rewrite.Exists(line + 1))
+        if (line < 0 || line + 1 >= count)
             continue;
         const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
         if (!chained) {
@@ -437,10 +440,12 @@ void TSplitLinesUndo::PerformRedo()
                 piece(prefix, source.substr(offset));
         };
         int applied = 0;
+        // Counted once, as in the undo: the lines are only read until the runs go in.
+        const int count = rewrite.Count();
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
             const int line = numbers[k] - applied;
             if (runs.empty() || runs.back().First != line) {
-                if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
+                if (line < 0 || line >= count || (!runs.empty() && line < runs.back().First))
                     continue;
                 finishRun();
                 runs.push_back({line, 1, {}, {}});
@@ -518,7 +523,9 @@ void TJoinLinesUndo::PerformRedo()
 {
     BlockOf(FMasterMemo)
         .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
-    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine);
+    // The lines the undo put back are the record's text: the join reads them from there, not
+    // copied out of the rows again into a record that the list drops.
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine, FLent);
 }
 
 // --- duplicating -----------------------------------------------------------------------------
@@ -586,8 +593,11 @@ void TDeleteBlankLinesUndo::PerformUndo()
 
 void TDeleteBlankLinesUndo::PerformRedo()
 {
+    // The lines the undo put back are the record's: the command need not read every line
+    // again to find them.
+    const std::vector<int> known = zelvo::ReadBarNumbers(FUndoText);
     Commands().DeleteBlankLines(std::min(FOldUndoSelStartY, FOldUndoSelEndY),
-                                std::max(FOldUndoSelStartY, FOldUndoSelEndY));
+                                std::max(FOldUndoSelStartY, FOldUndoSelEndY), &known);
 }
 
 void TCompressLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
@@ -603,13 +613,15 @@ void TCompressLinesUndo::PerformUndo()
 {
     PutBack(false);
     LineRewrite rewrite(FMasterMemo);
+    // Counted once: marking lines makes none come or go, and under wrap a count walks the rows.
+    const int count = rewrite.Count();
     int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
     int last = std::max(FOldUndoSelStartY, FOldUndoSelEndY);
     if (first == last) {
         first = 0;
-        last = rewrite.Count() - 1;
+        last = count - 1;
     }
-    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line); ++line)
+    for (int line = std::max(first, 0); line <= last && line < count; ++line)
         Lines().MarkLogicalLine(line);
 }
 
@@ -824,12 +836,14 @@ void TIndentByFoldUndo::ForEachEntry(
         Rewrite)
 {
     LineRewrite rewrite(FMasterMemo);
+    // Counted once: a line's indentation put back or again makes no line come or go, and under
+    // wrap a count walks the rows.
+    const int count = rewrite.Count();
     const bool whole = FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY;
     const int first = whole ? 0 : std::min(FOldUndoCurY0, FOldUndoCurY);
-    const int last = whole ? rewrite.Count() - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
+    const int last = whole ? count - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
     size_t next = 0;
-    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size();
-         ++line) {
+    for (int line = std::max(first, 0); line <= last && line < count && next < FIndentList.size(); ++line) {
         const size_t index = next++;
         const std::u16string& entry = FIndentList[index];
         const size_t eq = entry.find(u'=');
@@ -898,8 +912,11 @@ void TAlignColumnsUndo::PerformUndo()
     const std::vector<std::u16string> texts = WSplitAtCrLf(FZipText);
     {
         LineRewrite rewrite(FMasterMemo);
+        // Counted once: the lines' old texts go back in their places, none comes or goes, and
+        // under wrap a count walks the rows (40,000 aligned lines took seven seconds to undo).
+        const int count = rewrite.Count();
         for (size_t i = 0; i < numbers.size() && i < texts.size(); ++i)
-            if (rewrite.Exists(numbers[i]))
+            if (numbers[i] >= 0 && numbers[i] < count)
                 rewrite.Put(numbers[i], texts[i]);
     }
     const int last = std::max(FOldUndoCurY0, FOldUndoCurY);

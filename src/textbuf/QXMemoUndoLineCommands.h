@@ -32,10 +32,14 @@ public:
     virtual ~LineCommandRunner() = default;
     virtual void MoveLinesUp() = 0;
     virtual void MoveLinesDown() = 0;
+    // Lines: the lines the join takes, CR LF between, as its record keeps them, when the caller
+    // has them (a redo): read from there instead of from the rows, if the rows still hold them.
     virtual void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                           bool bTrimFirstLine) = 0;
+                           bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) = 0;
     virtual void DuplicateLineTimes(int Count) = 0;
-    virtual void DeleteBlankLines(int FirstLine, int LastLine) = 0;
+    // Known: the blank lines, as numbered now, where the caller has them (a redo): only those
+    // are read, to see that they are still blank.
+    virtual void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) = 0;
     // On the selected lines, or with bSelectedLines false on the whole document.
     virtual void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) = 0;
     virtual void RemoveTrailingBlankLines() = 0;
@@ -262,6 +266,12 @@ public:
     bool FNoSpace = false, FRemoveLeadingSpaces = false, FSkipBlankLines = false;
     // The first line's leading blanks went too: redo must take them again.
     bool FTrimFirstLine = false;
+    // The joined lines' text (as FZipText) shared with another holder of it.
+    void ShareText(std::shared_ptr<const std::u16string> Text)
+    {
+        FZipText.clear();
+        FLent = std::move(Text);
+    }
 
 private:
     // FZipText from the first undo on, lent to the editor at each undo: the rows it puts back

@@ -64,30 +64,33 @@ void AppendEscaped(std::u16string& out, std::u16string_view text)
     }
 }
 
-// The text from `at` up to the first unescaped `stop` (or the end) into out; `at` ends on
-// the stop.
-void ReadEscapedInto(std::u16string_view text, size_t& at, char16_t stop, std::u16string& out)
+// The text from `at` up to the first unescaped `stop` (or the end) into out, or with no out
+// passed over; `at` ends on the stop.
+void ReadEscapedInto(std::u16string_view text, size_t& at, char16_t stop, std::u16string* out)
 {
-    out.clear();
+    if (out != nullptr)
+        out->clear();
     // Most texts hold no escape before their stop: taken whole.
     const size_t end = std::min(text.find(stop, std::min(at, text.size())), text.size());
     const std::u16string_view plain = text.substr(std::min(at, text.size()), end - std::min(at, text.size()));
     if (plain.find(kEscape) == std::u16string_view::npos) {
-        out.assign(plain);
+        if (out != nullptr)
+            out->assign(plain);
         at = std::max(at, end);
         return;
     }
     for (; at < text.size() && text[at] != stop; ++at) {
         if (text[at] == kEscape && at + 1 < text.size())
             ++at;
-        out += text[at];
+        if (out != nullptr)
+            *out += text[at];
     }
 }
 
 std::u16string ReadEscaped(std::u16string_view text, size_t& at, char16_t stop)
 {
     std::u16string out;
-    ReadEscapedInto(text, at, stop, out);
+    ReadEscapedInto(text, at, stop, &out);
     return out;
 }
 
@@ -112,9 +115,9 @@ template <class Each> void ForEachReplaceChange(std::u16string_view Changes, Eac
     zelvo::ReplaceChange change;
     size_t at = 0;
     while (at < Changes.size()) {
-        ReadEscapedInto(Changes, at, u'\x0004', change.Old);
+        ReadEscapedInto(Changes, at, u'\x0004', &change.Old);
         ++at;
-        ReadEscapedInto(Changes, at, u'\x0004', change.New);
+        ReadEscapedInto(Changes, at, u'\x0004', &change.New);
         ++at;
         const size_t sep = Changes.find(u'\x0004', std::min(at, Changes.size()));
         const size_t end = Changes.find(u'\x0001', std::min(at, Changes.size()));
@@ -188,15 +191,14 @@ void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view T
     Entries += u'|';
 }
 
-std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16_t End)
+void ForEachRewriteEntry(std::u16string_view Entries, char16_t End, bool bTexts,
+                         const std::function<void(int Line, const std::u16string& Text)>& Each)
 {
-    // Sized once, by the entries' ends (an escaped "|" counts too): a record of a million
-    // lines grown by doubling moved its entries twenty times.
-    std::vector<RewriteEntry> out;
-    out.reserve(static_cast<size_t>(std::count(Entries.begin(), Entries.end(), u'|')));
+    // One string for every text: a record of a million lines is read without a heap block
+    // per line, and a step that needs only the numbers skips the texts.
+    std::u16string text;
     size_t at = 0;
     while (at < Entries.size() && Entries[at] != End) {
-        RewriteEntry entry;
         bool number = at < Entries.size() && Entries[at] >= u'0' && Entries[at] <= u'9';
         long long line = 0;
         for (; at < Entries.size() && Entries[at] >= u'0' && Entries[at] <= u'9'; ++at)
@@ -205,13 +207,22 @@ std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16
             number = false;
         else
             ++at;
-        entry.Text = ReadEscaped(Entries, at, u'|');
+        ReadEscapedInto(Entries, at, u'|', bTexts ? &text : nullptr);
         ++at; // the "|"
-        if (number && line < (1LL << 31)) {
-            entry.Line = static_cast<int>(line);
-            out.push_back(std::move(entry));
-        }
+        if (number && line < (1LL << 31))
+            Each(static_cast<int>(line), text);
     }
+}
+
+std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16_t End)
+{
+    // Sized once, by the entries' ends (an escaped "|" counts too): a record of a million
+    // lines grown by doubling moved its entries twenty times.
+    std::vector<RewriteEntry> out;
+    out.reserve(static_cast<size_t>(std::count(Entries.begin(), Entries.end(), u'|')));
+    ForEachRewriteEntry(Entries, End, true, [&out](int Line, const std::u16string& Text) {
+        out.push_back({Line, Text});
+    });
     return out;
 }
 
@@ -427,14 +438,21 @@ void TReplaceAllUndo::SetChangedLine(int Index, bool bSaved, int nChangeValue)
     FSavedChangedLinesArray[static_cast<size_t>(Index)] = bSaved;
 }
 
-std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
+std::u16string_view TReplaceAllUndo::EntryText(char16_t& End) const
 {
     const char16_t kind = Kind();
+    End = kind == zelvo::kRewriteTrailingWhiteSpace ? kind : zelvo::kRewriteEntriesEnd;
     if (kind == zelvo::kRewriteTrailingWhiteSpace)
-        return zelvo::ReadRewriteEntries(std::u16string_view(FUndoText).substr(1), kind);
+        return std::u16string_view(FUndoText).substr(1);
     if (KeepsOldLines(kind))
-        return zelvo::ReadRewriteEntries(FZipText, zelvo::kRewriteEntriesEnd);
+        return FZipText;
     return {};
+}
+
+std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
+{
+    char16_t end = 0;
+    return zelvo::ReadRewriteEntries(EntryText(end), end);
 }
 
 void TReplaceAllUndo::Undo()
@@ -497,11 +515,11 @@ void TReplaceAllUndo::PerformUndo()
     const char16_t kind = Kind();
     if (ReplayTextForms(true))
         return;
-    ForEachEntry([kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
+    ForEachEntry(true, [kind](ReplaceAllUndoHost& host, int Line, const std::u16string& Text) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
-            host.PutLogicalLine(e.Line, host.LogicalLineText(e.Line) + e.Text);
+            host.PutLogicalLine(Line, host.LogicalLineText(Line) + Text);
         else
-            host.PutLogicalLine(e.Line, e.Text);
+            host.PutLogicalLine(Line, Text);
     });
 }
 
@@ -529,24 +547,27 @@ void TReplaceAllUndo::PerformRedo()
                                FSkipBlankLines, FIncrement, std::clamp(FStartLine, 0, last), last);
         return;
     }
-    ForEachEntry([this, kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
+    // The lines are converted again from what they are now: the old texts are not read.
+    ForEachEntry(false, [this, kind](ReplaceAllUndoHost& host, int Line, const std::u16string&) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace) {
-            host.TrimLogicalLine(e.Line);
+            host.TrimLogicalLine(Line);
             return;
         }
         bool changed = false;
         const std::u16string text =
-            zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
+            zelvo::ConvertLineTabs(kind, host.LogicalLineText(Line), FTabSize, changed);
         if (changed)
-            host.PutLogicalLine(e.Line, text);
+            host.PutLogicalLine(Line, text);
     });
 }
 
 void TReplaceAllUndo::ForEachEntry(
-    const std::function<void(ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each)
+    bool bTexts,
+    const std::function<void(ReplaceAllUndoHost& Host, int Line, const std::u16string& Text)>& Each)
 {
     ReplaceAllUndoHost& host = HostOf(FMasterMemo);
-    const auto entries = Entries();
+    char16_t endMark = 0;
+    const std::u16string_view entries = EntryText(endMark);
     host.BeginLineRewrite();
     struct End {
         ReplaceAllUndoHost& host;
@@ -554,9 +575,10 @@ void TReplaceAllUndo::ForEachEntry(
     } end{host};
     // Lines past the document's end (it got shorter since) are left alone.
     const int lines = host.LogicalLineCount();
-    for (const zelvo::RewriteEntry& e : entries)
-        if (e.Line < lines)
-            Each(host, e);
+    zelvo::ForEachRewriteEntry(entries, endMark, bTexts, [&](int Line, const std::u16string& Text) {
+        if (Line < lines)
+            Each(host, Line, Text);
+    });
 }
 
 bool TReplaceAllUndo::ReplayTextForms(bool bUndo)

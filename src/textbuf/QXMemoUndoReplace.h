@@ -52,6 +52,9 @@ void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view T
 // The entries up to the first unescaped end char (`End`, or the end of the text); an entry
 // whose number cannot be read is skipped.
 std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16_t End);
+// The same entries handed to Each in order, without a list; Text stays empty unless bTexts.
+void ForEachRewriteEntry(std::u16string_view Entries, char16_t End, bool bTexts,
+                         const std::function<void(int Line, const std::u16string& Text)>& Each);
 
 // One change of a replace-all: the text replaced and its replacement, at 1-based char offsets
 // into the whole text (every line break one LF) before and after the rewrite.
@@ -160,6 +163,8 @@ public:
 
     char16_t Kind() const { return FUndoText.empty() ? zelvo::kRewriteEntriesEnd : FUndoText.front(); }
     std::vector<zelvo::RewriteEntry> Entries() const;
+    // The text holding the entries of the kinds that keep them, and the char that ends them.
+    std::u16string_view EntryText(char16_t& End) const;
 
     // The tab width the conversion ran with: a redo converts the same way whatever the
     // editor's width is by then.
@@ -195,6 +200,7 @@ private:
     void KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
-    void ForEachEntry(
-        const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);
+    // Text is the entry's text when bTexts, empty otherwise.
+    void ForEachEntry(bool bTexts, const std::function<void(zelvo::ReplaceAllUndoHost& Host, int Line,
+                                                            const std::u16string& Text)>& Each);
 };

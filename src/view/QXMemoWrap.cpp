@@ -104,6 +104,9 @@ bool FitsOneColumnRow(std::u16string_view line, int limit, bool visual, int tabS
     return !tab || !visual || VisualColumns(line.substr(1), tabSize) <= limit - 1;
 }
 
+// What a load adds to the longest line it read for the control's horizontal extent.
+constexpr int kLoadSlack = 100;
+
 } // namespace
 
 // --- rows and lines ------------------------------------------------------------------------------
@@ -699,9 +702,14 @@ void TQXCustomMemo::UnWrap(bool bRepaint)
                 }
             }
         }
-        FLines->RelayAllLines([](std::u16string_view line, std::vector<int>& lengths) {
+        int longest = 0;
+        FLines->RelayAllLines([&longest](std::u16string_view line, std::vector<int>& lengths) {
             lengths.push_back(static_cast<int>(line.size()));
+            longest = std::max(longest, static_cast<int>(line.size()));
         });
+        // Word wrap keeps no count of the longest line: lines that grew under it past the
+        // forced width are known now, as a load would know them, so that forced wrap cuts them.
+        FMaxLength = std::max(FMaxLength, longest + kLoadSlack);
         FForceWrap = false;
         FWrapColumns = -1;
         FLetRefresh = true;
@@ -730,7 +738,6 @@ bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
     // horizontal bar would span lines that are gone. With the load's slack over the longest
     // line the switch in LinesChanged must not turn it on again. A continuation row, or a
     // row that long, means a line still needs the cut, and the walk ends there.
-    constexpr int kLoadSlack = 100;
     const int longest = FLines->LongestLineBelow(FForcewrapLength - kLoadSlack);
     if (longest < 0)
         return false;

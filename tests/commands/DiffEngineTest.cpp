@@ -245,11 +245,12 @@ TEST(LineHash, IsTheCrcOfTheUtf16LittleEndianBytes)
     EXPECT_EQ(0u, HashLine(u" \t", false, true, spAll));
 }
 
-// Every length from empty to past several eight-byte steps, with units of every byte pattern.
+// Every length from empty to past several eight-byte steps and several 64-byte folds (with
+// 16-byte and shorter tails), with units of every byte pattern.
 TEST(LineHash, EqualsZlibsCrcForEveryLengthAndUnit)
 {
     std::mt19937 rng(2834);
-    for (std::size_t length = 1; length <= 41; ++length) {
+    for (std::size_t length = 1; length <= 300; ++length) {
         for (int round = 0; round < 20; ++round) {
             std::u16string line(length, u'\0');
             std::string bytes;

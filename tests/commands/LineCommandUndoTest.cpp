@@ -287,9 +287,9 @@ TEST_F(LineCommandUndo, BlankAndTrailingAndBookmarkedLineRemovalsRoundTrip)
     };
     const Case cases[] = {
         {"blank lines keep their white space", u"a\n  \nb\n\t\n\nc",
-         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(0, 5); }, "a\nb\nc"},
+         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(0, 5, nullptr); }, "a\nb\nc"},
         {"blank lines of a range only", u"\na\n \nb\n\n",
-         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3); }, "\na\nb\n\n"},
+         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3, nullptr); }, "\na\nb\n\n"},
         {"trailing empty lines", u"a\n\nb\n\n\n",
          [](LineCommandUndo& t) { t.commands.RemoveTrailingBlankLines(); }, "a\n\nb"},
         {"bookmarked lines", u"a\nb\nc\nd",
@@ -388,7 +388,7 @@ TEST_F(LineCommandUndo, JoiningLinesRoundTrips)
 {
     Load(u"a\n  b\nc\nd");
     memo.SelectLinePositions(0, 0, 1, 2);
-    commands.JoinLines(false, false, false, true, false);
+    commands.JoinLines(false, false, false, true, false, nullptr);
     ASSERT_EQ(Text(), "a b c\nd");
     RoundTrip("a\n  b\nc\nd", "a b c\nd");
 }
@@ -427,6 +427,19 @@ TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptio
     RoundTrip("a,1\nbbb,2\ncc,3\nz", after);
     EXPECT_TRUE(memo.ColumnMode());
     EXPECT_EQ(commands.calls.back(), "align , tab 3") << "the command ran in the mode it first ran in";
+}
+
+// Lines longer than the wrap width take several rows each: the undo puts every line's old text
+// back by its line number, not its row.
+TEST_F(LineCommandUndo, AligningColumnsOfWrappedLinesRestoresEveryLine)
+{
+    const std::string before = "alpha,1 one two three\nb,2\nccc,3 four five six seven\nz";
+    Load(Wide(before));
+    Wrap(10);
+    commands.ColumnAlignText(u",", false, false, 1);
+    const std::string after = Text();
+    ASSERT_NE(after, before);
+    RoundTrip(before, after);
 }
 
 TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheAlignment)

@@ -134,6 +134,30 @@ TEST_F(LineSet, DeletingBlankLines)
     }
 }
 
+// Blank lines the caller hands over (a redo hands its record's) go after each is read alone;
+// handed one that is not blank, or one outside the lines, the command reads every line.
+TEST_F(LineSet, BlankLinesHandedOverAreReadBeforeTheyGo)
+{
+    const struct {
+        const char* name;
+        std::vector<int> known;
+    } cases[] = {
+        {"the blank lines", {1, 3, 4}},
+        {"a line that is not blank", {1, 2}},
+        {"a line past the document", {1, 3, 4, 9}},
+    };
+    const char16_t* start = u"a\n  \nb\n\t\n\nc\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(start);
+        memo.DeleteBlankLines(-1, -1, &c.known);
+        EXPECT_EQ(Text(), "a\nb\nc\n");
+        ASSERT_EQ(Records(), 1);
+        EXPECT_EQ(d.Check(), "");
+        RoundTrip(Narrow(start), "a\nb\nc\n");
+    }
+}
+
 // --- repeated and trailing lines ---------------------------------------------------------------
 
 TEST_F(LineSet, DeletingRepeatedLinesKeepsTheFirstAndEveryEmptyLine)

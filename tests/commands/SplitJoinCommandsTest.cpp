@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,46 @@ TEST_F(SplitJoinCommands, ManyLinesAHardWrapsUndoJoinsBackBorrowOneTextThatOutli
     EXPECT_EQ(Text(), before + "X");
     memo->Undo();
     EXPECT_EQ(Text(), before);
+}
+
+// A join handed the lines it takes (a redo hands its record's) reads them from there only
+// while the rows hold those lines: handed others it reads the rows, and its undo gives back
+// the rows' text, not the one handed.
+TEST_F(SplitJoinCommands, AJoinHandedItsLinesReadsTheRowsWhereTheyHoldOthers)
+{
+    // Long enough to be laid out over several rows under soft wrap.
+    const std::u16string first =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    struct Case {
+        const char* name;
+        std::u16string known;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"the lines the rows hold", first + u"\r\np2\r\n\r\np3", false},
+        {"the same lines, the first laid out over rows", first + u"\r\np2\r\n\r\np3", true},
+        {"another text", first + u"\r\nq2\r\n\r\np3", false},
+        {"a break moved", first + u"p\r\n2\r\n\r\np3", true},
+        {"a line fewer", first + u"\r\np2\r\n", false},
+        {"a line more", first + u"\r\np2\r\n\r\np3\r\n", false},
+        {"nothing", u"", false},
+    };
+    const std::string joined = Narrow(first) + " p2\n\np3";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recreate();
+        memo->SetTabSize(4);
+        Load(u"|" + first + u"\np2\n\np3");
+        memo->SetWordWrap(c.wrap);
+        ASSERT_EQ(memo->Lines()->Count() > 4, c.wrap);
+        const std::u16string before = memo->MemoTextLF();
+        memo->JoinLines(true, false, true, false, false, std::make_shared<const std::u16string>(c.known));
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), joined);
+        memo->Undo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(before));
+        memo->Redo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), joined);
+    }
 }
 
 TEST_F(SplitJoinCommands, AJoinedLineIsSoftWrappedAgain)

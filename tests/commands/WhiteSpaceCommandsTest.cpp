@@ -80,6 +80,8 @@ TEST_F(WhiteSpaceCommands, ChangeWhatTheirConversionChangesAsOneUndoStep)
         {"a caret in the cut white space goes to the end", Command::TrimTrailing, u"ab  |  ", u"ab|", true},
         {"a line of white space only becomes empty", Command::TrimTrailing, u" \t |\nx", u"|\nx", true},
         {"a line holding a bar keeps it", Command::TabsToSpaces, u"a\\|b\tc|", u"a\\|b c|", true},
+        {"lines holding an escape and bars, each converted again by redo", Command::TabsToSpaces,
+         u"\u001B\\|\\|\tq\n\tz\\|\tw|", u"\u001B\\|\\| q\n    z\\|  w|", true},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);

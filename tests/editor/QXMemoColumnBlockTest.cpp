@@ -440,6 +440,65 @@ TEST_F(ColumnBlockTest, DeleteColSelectionRemovesTheBlockOrOneCharPerRow)
     }
 }
 
+// A line longer than the forced wrap width is cut into rows, and a block over those rows
+// takes chars out of, or puts them into, several places of one line: the records keep each
+// with its place in the line, and undo and redo give the text back exactly.
+TEST_F(ColumnBlockTest, ABlockOverTheRowsOfALineCutAtTheForcedWidthGoesBackExactly)
+{
+    const struct {
+        const char* name;
+        ColumnBlock block;
+        const char16_t* text; // put into the block; null: the block is deleted
+        bool allColumns;
+        const char16_t* after; // the lines
+        const char* record;
+    } cases[] = {
+        {"a block deleted",
+         {2, 0, 4, 3},
+         nullptr,
+         false,
+         u"abefghijklmnorstuvwxyzAB\n01456789012345",
+         "TColDeleteBufUndo"},
+        {"a block replaced",
+         {2, 0, 4, 3},
+         u"1\r\n2\r\n3\r\n4",
+         false,
+         u"ab1efghijklmno2rstuvwxyzAB3\n014456789012345",
+         "TColReplaceUndo"},
+        {"a zero-width block typed into",
+         {3, 1, 3, 4},
+         u"#",
+         true,
+         u"abcdefghijklmnop#qrstuvwxyzABC#D\n012#3456789012345#",
+         "TColPasteUndo"},
+    };
+    auto lines = [this] {
+        std::u16string text;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            text += (r > 0 && !memo->Lines()->GetWrapped(r) ? u"\n" : u"") + memo->Lines()->Get(r);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->SetForcewrapLength(13);
+        memo->Lines()->SetText(u"abcdefghijklmnopqrstuvwxyzABCD\r\n0123456789012345");
+        ASSERT_EQ(memo->Lines()->Count(), 5); // 13 + 13 + 4 chars, then 13 + 3
+        memo->SetColumnMode(true);
+        memo->SelectColumnBlock(c.block);
+        const MemoCaretState& caret = memo->CaretState();
+        memo->PlaceCaretAndSelection(caret.FSelEndX, caret.FSelEndY, caret.FSelStartX, caret.FSelStartY,
+                                     caret.FSelEndX, caret.FSelEndY);
+        List().Clear();
+        const std::u16string before = Text();
+        if (c.text == nullptr)
+            memo->DeleteColSelection(true, true, false, false);
+        else
+            memo->SetColSelText(c.text, c.allColumns, true);
+        EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(lines()));
+        ExpectRecord(before, Text(), c.record);
+    }
+}
+
 TEST_F(ColumnBlockTest, NothingToRemoveChangesNothingAndRecordsNothing)
 {
     const struct {

@@ -69,6 +69,20 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
     RunSessions(20240611, {});
 }
 
+// Lines longer than the forced wrap width are cut into rows without word wrap; a narrow
+// forced width lets the sessions' pastes and joins make such lines, which every edit, record
+// and replay must treat as the lines they are.
+TEST(RandomEditingSession, LinesCutAtANarrowForcedWidthHold)
+{
+    const int width = [] {
+        const char* asked = std::getenv("ZELVO_FORCED_WIDTH");
+        return asked ? std::atoi(asked) : 160;
+    }();
+    zelvo::fuzz::SessionSettings settings;
+    settings.forcedWidth = width;
+    RunSessions(20261215, settings);
+}
+
 // With the language server's change log on, over a document with CR LF, LF and CR breaks and
 // none at its end: after every step (keys, mouse, paste, the line commands and sorts,
 // replace all, undo and redo, and the undo of everything and its redo) the text as it was
@@ -401,14 +415,55 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 74, false,
          uR"(MiddleClick:3,4 Ctrl+Alt+Click:14,5 Alt+Left HexView("\u003CBBX\u003C7\u007BA72") CapturePaste Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 ClipboardLines Undo AlignColumns("\u0020",0,1,33) "\u0301" Paste)",
          160},
+        // A column block dropped into a line cut at the forced width: the caret took its row
+        // from the rows as they were before the line was cut anew, past the end of a row that
+        // had grown shorter.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
+         uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Insert HexView("\u003EeAq7\u005E\u007B8VaT") Shift+Ctrl+Alt+Insert AddSelectionFold Click:6,6 HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
+         160},
+        // A column paste that made a line longer than the forced width, undone and redone
+        // after an undo had cut that line into rows: the redo put the block into the rows
+        // there are now, the paste's second line into the first line's second row.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 132, false,
+         u"Cut Shift+Insert SmartPaste MiddleClick:8,5 SplitLinesAtColumn(1,80,0)", 160},
+        // A combining mark typed over a char, word wrap on over a line longer than the forced
+        // width: the row was left as it was, while the line's wrap moves its break.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 99, false,
+         u"\"\\u0E34\"", 60},
+        // A char typed into every row of a column block over lines cut at the forced width:
+        // the lines were cut anew, and the block left behind for more typing kept its column
+        // on rows that had become shorter, the caret past a row's end.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 241, false,
+         uR"(Ctrl+Click:16,5 DeleteWordSkippingSymbols Ctrl+Alt+Click:11,2 "\u0301" Alt+Drag:19,5-9,7 MiddleClick:15,0 Shift+Ctrl+PageDown Ctrl+Click:22,7 DuplicateLineThreeTimes Ctrl+A Shift+Alt+Delete MiddleClick:3,6 Alt+Drag:4,2-18,3 InsertNumbers(-2,1,1,1,1,1,1) PasteAndSelect "\uFE0F")",
+         60},
+        // Lines aligned past the forced width after a paint had raised the longest line the
+        // control knew of past it: the deletion of the old lines switched forced wrap on, and
+        // the lines put in their place were not cut, since it had been off when they began.
+        {u"alpha beta\n    gamma\n\ndelta", 224, false, u"Paint BlockAlignRight(18,47)", 40},
+        // Enter at the start of a row that continues a line cut at the forced width: the row
+        // stayed behind empty as a part of the line above, which ends a row earlier now.
+        {u"aaaaaaaaaabbbbbbbbbbccccccccccddddddddddeeeee\nx", 0, false, u"Click:0,1 Enter", 40},
+        // Lines grown past the forced width under word wrap, then column mode (word wrap off):
+        // word wrap counts no longest line, so forced wrap stayed off over those lines until an
+        // edit switched it on halfway, and the redo of the typing went elsewhere.
+        {u"alpha beta\n    gamma\n\ndelta", 75, false,
+         uR"(WrapAtColumn(5) Alt+Insert BlockAlignLeft(50,16) Enter Complete("one\u005Cftwo",1,"\u0028") Alt+Drag:12,3-0,3 Ctrl+Click:18,3 "\u0301")",
+         40},
+        // Numbers put down a column block over the two rows of a line cut at the forced
+        // width: the line, shorter, became one row, and the block was left on the second.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 25, false,
+         u"Alt+Drag:22,7-1,0 InsertNumbers(2,32,1,1,1,1,0)", 40},
+        // A column block dropped over the rows of a line cut at the forced width: its record
+        // kept each row's chars with their place in the row and replayed them onto one line
+        // after another, so the undo took chars from the start of the line below instead.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
+         uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Alt+Insert AddSelectionFold HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
+         160},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
-        if (c.forcedWidth > 0)
-            settings.setUp = [&c](zelvo::fuzz::MessageDriver& d) {
-                d.Memo().SetForcewrapLength(c.forcedWidth);
-            };
+        settings.forcedWidth = c.forcedWidth;
         EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
                                                 zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");

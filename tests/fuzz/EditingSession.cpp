@@ -591,6 +591,8 @@ void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes,
            const SessionSettings& settings)
 {
     TQXMemo& memo = d.Memo();
+    if (settings.forcedWidth > 0)
+        memo.SetForcewrapLength(settings.forcedWidth);
     if (settings.binaryMode) {
         // As the window opens a binary file: binary mode first, then the file's bytes (the
         // text in UTF-8) one char each, line breaks among them, in rows of their own.

@@ -37,6 +37,9 @@ struct SessionSettings {
     // A binary document, loaded as the window opens a binary file: the text's UTF-8 bytes one
     // char each, its line breaks among them; Enter types CR and LF as chars of the row.
     bool binaryMode = false;
+    // The forced wrap width (0: the control's own) set before the document is loaded, so that
+    // its lines longer than that width are cut into rows from the start.
+    int forcedWidth = 0;
     std::function<void(MessageDriver&)> setUp;
     std::function<void(MessageDriver&)> afterStep;
 };

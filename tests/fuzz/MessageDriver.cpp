@@ -18,6 +18,7 @@
 #include "view/ColorHintForm.h"
 #include "view/QXHexView.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
@@ -201,6 +202,16 @@ void MessageDriver::Load(std::u16string_view text)
         from = at + 1;
     }
     memo_->SetLetRefresh(true);
+    // A line longer than the forced width is cut into rows, as a load of the file cuts it, and
+    // the longest line is counted with a load's slack.
+    int longest = 0;
+    for (int row = 0; row < lines.Count(); ++row)
+        longest = std::max(longest, lines.GetLineLength(row));
+    if (longest > memo_->ForcewrapLength()) {
+        memo_->SetMaxLength(longest + 100);
+        memo_->SetForceWrapField(true);
+        memo_->InvalidateWrap(0, lines.Count() - 1, false, false, true);
+    }
     memo_->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
     memo_->GetInternalUndoList()->Clear();
     memo_->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
@@ -557,7 +568,7 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->DuplicateLineTimes(2);
     else if (command == u"DeleteBlankLines") {
         const LineSelection s = SelectedLines(m);
-        lineCommands_->DeleteBlankLines(s.sy, s.ey);
+        lineCommands_->DeleteBlankLines(s.sy, s.ey, nullptr);
     } else if (command == u"RemoveTrailingBlankLines")
         lineCommands_->RemoveTrailingBlankLines();
     else if (command == u"IndentByFold")
@@ -787,7 +798,7 @@ bool MessageDriver::Tool(std::u16string_view step)
             m.SplitLinesAtColumn(flag(0), num(1), flag(2));
     } else if (name == u"JoinLines") {
         if (changeable)
-            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4));
+            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4), nullptr);
     } else if (name == u"AlignColumns") {
         lineCommands_->ColumnAlignText(text(0), flag(1), flag(2), num(3));
     } else if (name == u"InsertNumbers") {

@@ -58,9 +58,10 @@ void StandInLineCommands::MoveLinesDown()
 }
 
 void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines,
-                                    bool bRemoveLeadingSpaces, bool bTrimFirstLine)
+                                    bool bRemoveLeadingSpaces, bool bTrimFirstLine,
+                                    const std::shared_ptr<const std::u16string>& Lines)
 {
-    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
+    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines);
 }
 
 void StandInLineCommands::DuplicateLineTimes(int Count)
@@ -68,9 +69,9 @@ void StandInLineCommands::DuplicateLineTimes(int Count)
     memo_.DuplicateLines(Count);
 }
 
-void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine)
+void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known)
 {
-    memo_.DeleteBlankLines(FirstLine, LastLine);
+    memo_.DeleteBlankLines(FirstLine, LastLine, Known);
 }
 
 void StandInLineCommands::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)

@@ -35,9 +35,9 @@ public:
     void MoveLinesDown() override;
     // The editor's own join.
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bTrimFirstLine) override;
+                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override;
     void DuplicateLineTimes(int Count) override;
-    void DeleteBlankLines(int FirstLine, int LastLine) override;
+    void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) override;
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override;
     void RemoveTrailingBlankLines() override;
     void IndentByFold() override;

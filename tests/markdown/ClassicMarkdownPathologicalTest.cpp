@@ -63,6 +63,10 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u"a_<", n) + u">x"; }},
         {"tag openers with names of letters beyond ASCII",
          [](std::size_t n) { return Repeat(u"<sp\u00e9n", n) + u">" + Repeat(u"A", n); }},
+        // Each tag's quote looks for its end past escaped quotes to the end of the text.
+        {"tag openers with escaped quotes", [](std::size_t n) { return Repeat(u"<b\\'", n); }},
+        {"tag openers with escaped double quotes",
+         [](std::size_t n) { return Repeat(u"<b \\\"", n) + u">"; }},
         // A lazy line belongs to every item around it.
         {"lazy lines in nested list items",
          [](std::size_t n) { return Repeat(u"- ", n) + u"a\n" + Repeat(u"b\n", n); }},

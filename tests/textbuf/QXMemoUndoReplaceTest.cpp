@@ -101,6 +101,29 @@ TEST(ReplaceAllUndo, ACopyKeepsItsKindEntriesAndTabWidth)
     EXPECT_EQ(std::u16string(same->Action()), u"016");
 }
 
+// Entries whose texts hold the separators, read with their texts and by their numbers alone:
+// the same lines either way, an entry without a number passed over, nothing after the end.
+TEST(ReplaceAllUndo, EntriesAreReadWholeOrByTheirNumbersAlone)
+{
+    const std::u16string odd = u"|\x0001\x001B|\x001B\t:";
+    std::u16string list;
+    zelvo::AppendRewriteEntry(list, 3, odd);
+    list += u"x:no number|";
+    zelvo::AppendRewriteEntry(list, 17, u"");
+    zelvo::AppendRewriteEntry(list, 250, u"plain");
+    list += zelvo::kRewriteEntriesEnd;
+    list += u"9:after the end|";
+    const std::vector<zelvo::RewriteEntry> whole{{3, odd}, {17, u""}, {250, u"plain"}};
+    EXPECT_EQ(zelvo::ReadRewriteEntries(list, zelvo::kRewriteEntriesEnd), whole);
+    std::vector<int> numbers;
+    zelvo::ForEachRewriteEntry(list, zelvo::kRewriteEntriesEnd, false,
+                               [&numbers](int Line, const std::u16string& Text) {
+                                   numbers.push_back(Line);
+                                   EXPECT_TRUE(Text.empty());
+                               });
+    EXPECT_EQ(numbers, (std::vector<int>{3, 17, 250}));
+}
+
 // Texts holding the separators of the formats come back whole.
 TEST(ReplaceAllUndo, ChangesAndMatchesKeepAnyText)
 {
