@@ -26,8 +26,8 @@ void ReformatSelection(TQXMemo& Memo, bool bAllOnNoSelection,
     int sx = 0, sy = 0, ex = 0, ey = 0;
     Memo.OrderedSelection(sx, sy, ex, ey);
     std::u16string selected = Memo.Selection();
-    const std::u16string converted = Convert(selected);
-    Memo.ReplaceReadSelection(converted, std::move(selected), sx, sy, ex, ey);
+    std::u16string converted = Convert(selected);
+    Memo.ReplaceReadSelection(std::move(converted), std::move(selected), sx, sy, ex, ey);
 }
 
 } // namespace

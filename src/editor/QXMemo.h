@@ -1479,6 +1479,10 @@ public:
     // instead of reading the selection a second time.
     void ReplaceReadSelection(const std::u16string& AText, std::u16string Selected, int sx, int sy, int ex,
                               int ey);
+    // The same with AText handed over: its lines are put in as they lie in it (the buffer keeps
+    // it), not copied, when no TAB in it is to be expanded.
+    void ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy, int ex,
+                              int ey);
 
 private:
     // Both of the above; Read: the selection's text as the caller read it, and where (sx, sy, ex,
@@ -1487,8 +1491,10 @@ private:
         std::u16string* text;
         int at[4];
     };
+    // Lendable: AText itself, which the buffer may keep for the rows to read.
     void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,
-                             bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret);
+                             bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret,
+                             const std::shared_ptr<const std::u16string>& Lendable = nullptr);
 
 public:
     // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret

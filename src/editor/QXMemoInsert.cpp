@@ -48,6 +48,19 @@ private:
     bool done_ = false;
 };
 
+// Where the first line of a text with a line break ends, where its second begins and where its
+// last begins (after its last break).
+struct OuterLines {
+    std::size_t firstEnd, secondStart, lastStart;
+};
+
+OuterLines FindOuterLines(std::u16string_view Text)
+{
+    const std::size_t firstEnd = zelvo::FindLineBreak(Text, 0);
+    const bool crLf = Text[firstEnd] == u'\r' && firstEnd + 1 < Text.size() && Text[firstEnd + 1] == u'\n';
+    return {firstEnd, firstEnd + (crLf ? 2 : 1), Text.find_last_of(u"\r\n") + 1};
+}
+
 // Clears a row's fold data: node, region and selection-fold flags and levels.
 void ClearFoldData(TAttribute& a)
 {
@@ -276,9 +289,18 @@ void TQXCustomMemo::ReplaceReadSelection(const std::u16string& AText, std::u16st
     InsertSelectionOver(AText, &read, false, false, false, false, false);
 }
 
+void TQXCustomMemo::ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy,
+                                         int ex, int ey)
+{
+    const ReadSelectionText read{&Selected, {sx, sy, ex, ey}};
+    const auto text = std::make_shared<const std::u16string>(std::move(AText));
+    InsertSelectionOver(*text, &read, false, false, false, false, false, text);
+}
+
 void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read,
                                         bool bEnter, bool bSelect, bool bInsertAtBOL, bool bDragDrop,
-                                        bool bMoveCaret)
+                                        bool bMoveCaret,
+                                        const std::shared_ptr<const std::u16string>& Lendable)
 {
     if (FReadOnly || FSyncEdit)
         return;
@@ -315,6 +337,19 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
                                     std::min(ex, FLines->GetLineLength(ey)), ey);
     }
 
+    // A text handed over with no TAB to expand is put in as it lies: its rows borrow their
+    // lines between its breaks, counted first so that the rows are opened at once, with no
+    // list of where each line ends. When it has the selection's lines (a change of case) and
+    // no row is wrapped or folded away, each row takes its new text where it stands, its marks
+    // kept, and no row is taken out or opened.
+    zelvo::LineBreakCount counted;
+    if (Lendable && replacement && !binary)
+        counted = zelvo::CountLineBreaks(AText);
+    const bool lendWhole = Lendable && replacement && !binary && (FPreserveTab || !counted.tab);
+    const bool inPlace = lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL &&
+                         counted.breaks > 0 && counted.breaks == static_cast<std::size_t>(ey - sy) &&
+                         FLines->VisibleCount() == FLines->Count();
+
     // The insertion point.
     const bool selEmpty = sx == ex && sy == ey;
     int x0 = sx, y0 = sy;
@@ -326,7 +361,7 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     }
 
     // Folds at the insertion row.
-    if (y0 < FLines->Count()) {
+    if (!inPlace && y0 < FLines->Count()) {
         const TAttribute& a = FLines->ReadLineAttribute(y0);
         const bool closedHead = IsClosedNode(a) || IsClosedRegion(a);
         const int len = FLines->GetLineLength(y0);
@@ -385,7 +420,8 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     if (FForceWrap && !FWordWrap && FLetRefresh)
         for (int row = sy + 1; row <= ey && !tookCutLine; ++row)
             tookCutLine = FLines->GetWrapped(row);
-    DeleteSelection(false, !replacement);
+    if (!inPlace)
+        DeleteSelection(false, !replacement);
     // The deletion may have switched forced wrap on (the longest line it knew of had grown
     // past the forced width): the text that goes in is laid out under it too.
     wrapMode = wrapMode || FForceWrap;
@@ -419,7 +455,31 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     int newX = 0, newY = y0;
     bool caretSet = false;
     int breakLen = 0;
-    if (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0) {
+    if (inPlace) {
+        const std::u16string_view text(AText);
+        const OuterLines outer = FindOuterLines(text);
+        const std::u16string_view lastPart = text.substr(outer.lastStart);
+        FLines->SetAt(y0, FLines->Get(y0).substr(0, static_cast<std::size_t>(x0)) +
+                              std::u16string(text.substr(0, outer.firstEnd)));
+        CheckMaxLength(y0);
+        const int n = ey - y0;
+        if (n >= 2) {
+            if (n - 1 >= TQXMemoStrings::kLendLinesFrom)
+                FLines->LendText(Lendable);
+            const std::u16string_view middle =
+                text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
+            CheckMaxLength(y0 + 1 + FLines->SetRowsToLines(y0 + 1, middle, n - 1));
+        }
+        const std::u16string row = FLines->Get(ey);
+        FLines->SetAt(ey, std::u16string(lastPart) +
+                              row.substr(std::min(static_cast<std::size_t>(ex), row.size())));
+        CheckMaxLength(ey);
+        ChangeLinesHistory(y0, ey);
+        // The lines counted out and in again, as a deletion and an insertion count them.
+        ClipLinesRemoved(ey - y0);
+        newX = static_cast<int>(lastPart.size());
+        newY = ey;
+    } else if (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0) {
         std::u16string segment = binary ? AText : expand(AText);
         fill(segment);
         FLines->InsertAt(y0, segment, x0 + 1);
@@ -437,25 +497,41 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     } else {
         // One pass over the text: the lines after the first go into one text, lent to the
         // buffer when they are many, which the rows of all but the last borrow: no heap block
-        // for each of millions of rows.
-        BreakSplitter parts(AText);
-        std::u16string_view part;
-        parts.Next(part);
-        std::u16string first = expand(std::u16string(part));
-        auto lent = std::make_shared<std::u16string>();
-        lent->reserve(AText.size());
+        // for each of millions of rows. A text handed over whole is that text already.
+        std::shared_ptr<const std::u16string> lent;
+        std::u16string first, lastPart;
+        std::u16string_view middle; // the lines between the first and the last, each with its break
         std::vector<std::size_t> ends;
-        while (parts.Next(part)) {
-            if (!FPreserveTab && part.find(u'\t') != std::u16string_view::npos)
-                *lent += expand(std::u16string(part));
-            else
-                *lent += part;
-            ends.push_back(lent->size());
+        int n = 0; // lines after the first break
+        if (lendWhole) {
+            lent = Lendable;
+            n = static_cast<int>(counted.breaks);
+            const std::u16string_view text(AText);
+            const OuterLines outer = FindOuterLines(text);
+            first = text.substr(0, outer.firstEnd);
+            lastPart = text.substr(outer.lastStart);
+            if (n >= 2)
+                middle = text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
+        } else {
+            BreakSplitter parts(AText);
+            std::u16string_view part;
+            parts.Next(part);
+            first = expand(std::u16string(part));
+            auto copy = std::make_shared<std::u16string>();
+            copy->reserve(AText.size());
+            while (parts.Next(part)) {
+                if (!FPreserveTab && part.find(u'\t') != std::u16string_view::npos)
+                    *copy += expand(std::u16string(part));
+                else
+                    *copy += part;
+                ends.push_back(copy->size());
+            }
+            n = static_cast<int>(ends.size());
+            const std::size_t middleEnd = n >= 2 ? ends[static_cast<size_t>(n - 2)] : 0;
+            lastPart = copy->substr(middleEnd);
+            ends.pop_back();
+            lent = std::move(copy);
         }
-        const int n = static_cast<int>(ends.size()); // lines after the first break
-        const std::size_t middleEnd = n >= 2 ? ends[static_cast<size_t>(n - 2)] : 0;
-        const std::u16string lastPart = lent->substr(middleEnd);
-        ends.pop_back();
         fill(first);
         const std::u16string row = FLines->Get(y0);
         const std::u16string tail = row.substr(static_cast<size_t>(x0));
@@ -485,21 +561,25 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             // Rows copy what is not lent.
             if (n >= TQXMemoStrings::kLendLinesFrom)
                 FLines->LendText(lent);
-            FLines->SetRowsCut(y0 + 1, *lent, ends);
             // The longest row alone can widen the text.
-            std::size_t from = 0, longest = 0;
             int longestRow = y0 + 1;
-            for (int i = 1; i < n; ++i) {
-                const std::size_t end = ends[static_cast<size_t>(i - 1)];
-                if (end - from > longest) {
-                    longest = end - from;
-                    longestRow = y0 + i;
+            if (lendWhole) {
+                longestRow += FLines->SetRowsToLines(y0 + 1, middle, n - 1);
+            } else {
+                FLines->SetRowsCut(y0 + 1, *lent, ends);
+                std::size_t from = 0, longest = 0;
+                for (int i = 1; i < n; ++i) {
+                    const std::size_t end = ends[static_cast<size_t>(i - 1)];
+                    if (end - from > longest) {
+                        longest = end - from;
+                        longestRow = y0 + i;
+                    }
+                    if (!replacement) {
+                        inserted += u"\r\n";
+                        inserted.append(*lent, from, end - from);
+                    }
+                    from = end;
                 }
-                if (!replacement) {
-                    inserted += u"\r\n";
-                    inserted.append(*lent, from, end - from);
-                }
-                from = end;
             }
             CheckMaxLength(longestRow);
             ChangeLinesHistory(y0 + 1, y0 + n - 1);
@@ -514,6 +594,10 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         newX = static_cast<int>(lastPart.size());
         newY = tailRow;
     }
+    // The rows are whole lines now: none is laid out again under a cut no line needs. Told
+    // before the record takes its places, which then need no walk over the rows for lines.
+    if (tookCutLine && EndForcedWrapNoLineNeeds())
+        wrapMode = false;
     // The record goes in before the caret moves: moving it off a row may cut that row's
     // trailing blanks, a step of its own that comes after this one.
     if (keepsRecord) {
@@ -534,9 +618,6 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         }
     }
     detached.Attach();
-    // The rows are whole lines now: none is laid out again under a cut no line needs.
-    if (tookCutLine && EndForcedWrapNoLineNeeds())
-        wrapMode = false;
     if (newY != y0 && !wrapMode) {
         SetTextCursor(newX, newY, false);
         caretSet = true;

@@ -254,10 +254,34 @@ std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& e
     return text.substr(static_cast<size_t>(x), n);
 }
 
+// The selected lines, rows being whole lines, read once: the text that goes (for the record)
+// and the same with its case changed, mapped in one run over a copy of it. False when no unit
+// changes.
+bool ReadChangingCase(const TQXMemoStrings& lines, int sx, int sy, int ex, int ey,
+                      TQXUniUtils::CaseChange change, std::u16string& old, std::u16string& changed)
+{
+    std::size_t size = 0;
+    for (int r = sy; r <= ey; ++r)
+        size += static_cast<std::size_t>(lines.GetLineLength(r)) + 2;
+    old.reserve(size);
+    for (int r = sy; r <= ey; ++r) {
+        std::u16string_view row = lines.View(r);
+        if (r == ey)
+            row = row.substr(0, std::min(static_cast<std::size_t>(ex), row.size()));
+        if (r == sy)
+            row = row.substr(std::min(static_cast<std::size_t>(sx), row.size()));
+        old += row;
+        if (r < ey)
+            old += u"\r\n";
+    }
+    changed = old;
+    return TQXUniUtils::ChangeCaseInPlace(changed.data(), changed.size(), change);
+}
+
 // The changed text in place of the old: over the block in column mode, else as one replacement
 // that leaves the caret after it.
-void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, const std::u16string& result, bool bCaretChar,
-                     int sx, int sy, int ex, int ey)
+void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, std::u16string result, bool bCaretChar, int sx,
+                     int sy, int ex, int ey)
 {
     if (result == s)
         return;
@@ -266,7 +290,7 @@ void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, const std::u16string
     if (memo.ColumnMode())
         memo.SetColSelText(result, false, true);
     else
-        memo.ReplaceReadSelection(result, std::move(s), sx, sy, ex, ey);
+        memo.ReplaceReadSelection(std::move(result), std::move(s), sx, sy, ex, ey);
 }
 
 } // namespace
@@ -281,14 +305,25 @@ void TQXCustomMemo::SelToCase(TCaseType ctype)
     if (FReadOnly || FHexView)
         return;
     int sx, sy, ex, ey;
+    const auto change = ctype == ctUpper   ? TQXUniUtils::CaseChange::Upper
+                        : ctype == ctLower ? TQXUniUtils::CaseChange::Lower
+                                           : TQXUniUtils::CaseChange::Invert;
+    // Several whole lines (a whole document of millions of rows) are read and changed in one
+    // pass, and written back row by row where they stand.
+    OrderedSelection(sx, sy, ex, ey);
+    if (ey > sy && !FColumnMode && !FWordWrap && !FForceWrap && !FBinaryMode && !FClosing) {
+        std::u16string old, changed;
+        if (ReadChangingCase(*FLines, sx, sy, ex, ey, change, old, changed))
+            ReplaceCaseText(*this, std::move(old), std::move(changed), false, sx, sy, ex, ey);
+        return;
+    }
     bool caretChar = false;
     std::u16string s = CaseSource(*this, sx, sy, ex, ey, caretChar);
     if (s.empty())
         return;
-    const std::u16string result = ctype == ctUpper   ? TQXUniUtils::QXWideUppercase(s)
-                                  : ctype == ctLower ? TQXUniUtils::QXWideLowercase(s)
-                                                     : TQXUniUtils::QXWideInvertCase(s);
-    ReplaceCaseText(*this, std::move(s), result, caretChar, sx, sy, ex, ey);
+    std::u16string result = s;
+    TQXUniUtils::ChangeCaseInPlace(result.data(), result.size(), change);
+    ReplaceCaseText(*this, std::move(s), std::move(result), caretChar, sx, sy, ex, ey);
 }
 
 void TQXCustomMemo::CapitalizeText(std::u16string& W)
@@ -317,7 +352,7 @@ void TQXCustomMemo::CapitalizeText(std::u16string& W)
         W = std::move(result);
         return;
     }
-    ReplaceCaseText(*this, std::move(s), result, caretChar, sx, sy, ex, ey);
+    ReplaceCaseText(*this, std::move(s), std::move(result), caretChar, sx, sy, ex, ey);
 }
 
 // --- duplicating lines -----------------------------------------------------------------------

@@ -374,16 +374,17 @@ std::u16string MemoUndoView::SelText()
     return memo_.TextBetween(sx, sy, ex, ey);
 }
 
-void MemoUndoView::ReplaceSelText(const std::u16string& AValue, std::u16string& Selected)
+void MemoUndoView::ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue,
+                                  std::u16string& Selected)
 {
     // Only a replay drops the record the insertion makes, and with it leaves the text read.
     if (memo_.FColumnMode || !memo_.FUndoList->IsPerforming()) {
-        memo_.InsertText(AValue, false);
+        memo_.InsertText(*AValue, false);
         return;
     }
     TQXCustomMemo::ReadSelectionText read{&Selected, {}};
     memo_.OrderedSelection(read.at[0], read.at[1], read.at[2], read.at[3]);
-    memo_.InsertSelectionOver(AValue, &read, false, false, false, false, false);
+    memo_.InsertSelectionOver(*AValue, &read, false, false, false, false, false, AValue);
 }
 
 void MemoUndoView::DeleteSelectionSilent()

@@ -2,6 +2,7 @@
 // Line breaks found in UTF-16 text eight units at a time: the texts split here (a document
 // pasted or rewritten whole, an undo record's lines) are millions of lines.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -30,6 +31,51 @@ inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From)
         if (p[at] == u'\r' || p[at] == u'\n')
             return at;
     return n;
+}
+
+// The line breaks of a text (a CR LF pair, a lone CR or a lone LF each one break) and whether it
+// holds a TAB, counted in one pass eight units at a time: a text of millions of lines can then
+// be put into rows opened for it at once, with no list of where each line ends.
+struct LineBreakCount {
+    std::size_t breaks = 0;
+    bool tab = false;
+};
+
+inline LineBreakCount CountLineBreaks(std::u16string_view Text)
+{
+    const char16_t* p = Text.data();
+    const std::size_t n = Text.size();
+    LineBreakCount count;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), tab = _mm_set1_epi16(u'\t');
+    __m128i tabs = _mm_setzero_si128();
+    // Each lane counts its breaks (a found break is -1 in its lane), summed before a lane can
+    // overflow. The unit after each is read too: a CR counts only where no LF follows it.
+    while (at + 9 <= n) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 0x7FFF && at + 9 <= n; ++step, at += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
+            const __m128i breaks =
+                _mm_or_si128(_mm_cmpeq_epi16(units, lf),
+                             _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(units, cr)));
+            lanes = _mm_sub_epi16(lanes, breaks);
+            tabs = _mm_or_si128(tabs, _mm_cmpeq_epi16(units, tab));
+        }
+        alignas(16) std::uint16_t sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+        for (const std::uint16_t sum : sums)
+            count.breaks += sum;
+    }
+    count.tab = _mm_movemask_epi8(tabs) != 0;
+#endif
+    for (; at < n; ++at) {
+        if (p[at] == u'\n' || (p[at] == u'\r' && !(at + 1 < n && p[at + 1] == u'\n')))
+            ++count.breaks;
+        count.tab = count.tab || p[at] == u'\t';
+    }
+    return count;
 }
 
 // The index of the first CR LF pair in Text at or after From; npos when there is none.

@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "textbuf/LineBreaks.h"
 #include "textbuf/MemoServices.h"
 
 #include <algorithm>
@@ -110,6 +111,11 @@ void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared, SideWord I
     // The background thread, which places rows while such a reader reads, writes the twins
     // only: the live ids the reader reads are the same before and after.
     StoreSide(Index, Ids);
+    PlaceSharedKeepingIds(Index, Shared);
+}
+
+void TQXMemoStrings::PlaceSharedKeepingIds(int Index, const TAttribute* Shared)
+{
     // The break kind shares its word with the row's text, which the user-interface thread
     // reads without the lock: the background thread's scans never change the kind, so
     // writing it only when it changes leaves the word alone whenever they place a row.
@@ -168,8 +174,30 @@ void TQXMemoStrings::EditLineAttributesWith(int First, int Last, void (*Edit)(vo
                                             void* Context, unsigned Kind)
 {
     std::lock_guard lock(FLock);
-    for (int i = std::max(First, 0); i <= Last && i < FCount; ++i)
+    // A run of rows that read one shared attribute and keep no fold ids (the rows of a text
+    // put in at once) takes the one result the first of them gave, with no look-up for each.
+    const TTextAttribute* runSource = nullptr;
+    const TAttribute* runResult = nullptr;
+    for (int i = std::max(First, 0); i <= Last && i < FCount; ++i) {
+        TObject* obj = ObjectAt(i);
+        const bool shared = !obj || SharedSlot(obj);
+        const TTextAttribute* source = obj ? static_cast<const TAttribute*>(obj) : RowDefault(i);
+        const bool noIds = SideAt(i) == 0;
+        if (Kind != 0 && shared && noIds && source == runSource) {
+            PlaceSharedKeepingIds(i, runResult);
+            continue;
+        }
         EditLineAttributeLocked(i, Edit, Context, Kind);
+        runSource = nullptr;
+        // The look-up each such row would make gives what the first one left there.
+        if (Kind != 0 && shared && noIds) {
+            const KindEdit& seen = KindEditOf(source, Kind);
+            if (seen.Source == source && seen.Kind == Kind) {
+                runSource = source;
+                runResult = seen.Result;
+            }
+        }
+    }
 }
 
 void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Context, TAttribute& A),
@@ -183,8 +211,7 @@ void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Conte
     // A row with fold ids beside its attribute is edited whole, ids and all: a remembered
     // result is for rows that keep none.
     const SideWord ids = SideAt(Index);
-    KindEdit& seen =
-        FKindEdits[(reinterpret_cast<std::uintptr_t>(source) / alignof(TAttribute) + Kind) % kKindEdits];
+    KindEdit& seen = KindEditOf(source, Kind);
     if (Kind != 0 && ids == 0 && seen.Source == source && seen.Kind == Kind) {
         PlaceShared(Index, seen.Result, 0);
         return;
@@ -272,6 +299,19 @@ bool TQXMemoStrings::GetWrapped(int index) const
         return false;
     const TTextAttribute* a = PeekAttribute(index);
     return a && a->GetValue(kWrappedBit);
+}
+
+int TQXMemoStrings::LongestLineBelow(int Below) const
+{
+    std::lock_guard lock(FLock);
+    int longest = 0;
+    for (int r = 0; r < FCount; ++r) {
+        const int length = FList[r].FString.Length();
+        if (length >= Below || (r > 0 && PeekAttribute(r)->GetValue(kWrappedBit)))
+            return -1;
+        longest = std::max(longest, length);
+    }
+    return longest;
 }
 
 bool TQXMemoStrings::GetLineEnabled(int index) const
@@ -866,19 +906,49 @@ void TQXMemoStrings::SetRowsCut(int First, std::u16string_view Text, const std::
     const bool held = FTextBlocks.Holds(Text.data(), Text.size());
     std::size_t from = 0;
     for (std::size_t k = 0; k < Ends.size(); ++k) {
-        const std::u16string_view row = Text.substr(from, Ends[k] - from);
-        const int line = First + static_cast<int>(k);
-        if (held && !row.empty() && row.size() <= zelvo::WideText::kMaxBorrowed)
-            FList[line].FString.Borrow(row.data(), row.size());
-        else
-            WriteRowLocked(line, row, true);
+        PutCutRowLocked(First + static_cast<int>(k), Text.substr(from, Ends[k] - from), held);
         from = Ends[k];
     }
+    RowsCutChanged(First, last);
+}
+
+int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Count)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + Count - 1;
+    if (Count <= 0 || !ValidIndex(First) || !ValidIndex(last))
+        return 0;
+    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
+    int longest = 0;
+    std::size_t from = 0, longestLength = 0;
+    for (int k = 0; k < Count && from < Text.size(); ++k) {
+        const std::size_t at = zelvo::FindLineBreak(Text, from);
+        PutCutRowLocked(First + k, Text.substr(from, at - from), held);
+        if (at - from > longestLength) {
+            longestLength = at - from;
+            longest = k;
+        }
+        from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
+    }
+    RowsCutChanged(First, last);
+    return longest;
+}
+
+void TQXMemoStrings::PutCutRowLocked(int line, std::u16string_view Row, bool bHeld)
+{
+    if (bHeld && !Row.empty() && Row.size() <= zelvo::WideText::kMaxBorrowed)
+        FList[line].FString.Borrow(Row.data(), Row.size());
+    else
+        WriteRowLocked(line, Row, true);
+}
+
+void TQXMemoStrings::RowsCutChanged(int First, int Last)
+{
     {
         ExactChange exact(*this);
         ItemsChangedFrom(First);
     }
-    RowsChanged(First, last, RowChange::Text);
+    RowsChanged(First, Last, RowChange::Text);
 }
 
 void TQXMemoStrings::WriteRowLocked(int line, std::u16string_view S, bool bShared)

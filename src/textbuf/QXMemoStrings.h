@@ -413,6 +413,10 @@ public:
     // Ends[k - 1], or 0, up to Ends[k]) as SetAtShared gives them, under one hold of the lock
     // and told as one change: the rows of a text of millions of lines put in one pass.
     void SetRowsCut(int First, std::u16string_view Text, const std::vector<std::size_t>& Ends);
+    // The same for the lines of Text, each ended by a line break (CR LF, CR or LF), put in
+    // rows First, First + 1, ... as they are found: Count lines, which Text must hold. Returns
+    // the number (from 0) of the longest line.
+    int SetRowsToLines(int First, std::u16string_view Text, int Count);
     // The row's chars lie in the list's text blocks (it borrows them), where they stay
     // unchanged until the document is emptied, whatever becomes of the row.
     bool SharesChars(int line) const;
@@ -448,6 +452,10 @@ public:
     bool GetHiddenLine(int index) const;
     void SetHiddenLine(int index, bool value);
     bool GetWrapped(int index) const;
+    // The length of the longest row when every row is a whole line shorter than Below (no row
+    // but the first continues the one above), else -1: asked of every row in one pass under one
+    // hold of the lock.
+    int LongestLineBelow(int Below) const;
     // The row's Enabled field (false outside the rows), read without giving the row an
     // attribute of its own.
     bool GetLineEnabled(int index) const;
@@ -894,6 +902,11 @@ private:
     };
     static constexpr std::size_t kKindEdits = 64;
     std::array<KindEdit, kKindEdits> FKindEdits{};
+    KindEdit& KindEditOf(const TTextAttribute* Source, unsigned Kind)
+    {
+        return FKindEdits[(reinterpret_cast<std::uintptr_t>(Source) / alignof(TAttribute) + Kind) %
+                          kKindEdits];
+    }
     bool FInString = false;
     std::int64_t FSize = 0;
     TDateTime FTempFileDateTime = 0;
@@ -1026,9 +1039,14 @@ private:
                                  unsigned Kind);
     // WriteRow's work on one row, FLock held, without telling the change.
     void WriteRowLocked(int line, std::u16string_view S, bool bShared);
+    // One row of a cut text (bHeld: the blocks hold that text) and the change the cut tells.
+    void PutCutRowLocked(int line, std::u16string_view Row, bool bHeld);
+    void RowsCutChanged(int First, int Last);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf), with
     // the fold ids Ids beside it.
     void PlaceShared(int Index, const TAttribute* Shared, SideWord Ids);
+    // PlaceShared for a row whose fold ids stay as they are.
+    void PlaceSharedKeepingIds(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
     // The valid mark of a row's stored lexer state, in its extra word.

@@ -76,12 +76,12 @@ bool IsBlockText(const std::u16string& text, const LineUndoHost& view)
 // fail, the record keeps its text.
 void PutSlotOverSelection(LineUndoHost& view, std::u16string& slot)
 {
-    std::u16string text = std::move(slot);
+    const auto text = std::make_shared<const std::u16string>(std::move(slot));
     std::u16string replaced = view.SelText();
     try {
         view.ReplaceSelText(text, replaced);
     } catch (...) {
-        slot = std::move(text);
+        slot = *text;
         throw;
     }
     slot = std::move(replaced);

@@ -6,6 +6,7 @@
 // is zelvo::LineUndoHost, which the editor control's undo view implements.
 #include "textbuf/QXMemoUndo.h"
 
+#include <memory>
 #include <string>
 
 namespace zelvo {
@@ -15,8 +16,10 @@ public:
     // The text of the ordered selection (rows joined by CR LF).
     virtual std::u16string SelText() = 0;
     // InsertText(AValue, False) over the selection whose text a replay has just read with
-    // SelText (Selected, left as it is): the editor does not read it a second time.
-    virtual void ReplaceSelText(const std::u16string& AValue, std::u16string& Selected) = 0;
+    // SelText (Selected, left as it is): the editor does not read it a second time, and may
+    // keep AValue for its rows to read.
+    virtual void ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue,
+                                std::u16string& Selected) = 0;
     // Removes the selection without record, caret move or repaint.
     virtual void DeleteSelectionSilent() = 0;
     // The whole logical line that row `Row` belongs to, and its removal with its rows.

@@ -16,10 +16,12 @@ namespace {
 
 // Length-preserving case mapping of one code unit (simple Unicode mapping); a
 // surrogate or a mapping that would leave the BMP keeps the unit as it is.
+// ASCII without a branch on the letter: in text that mixes letters with other chars that
+// branch is mispredicted at random, several times slower than the arithmetic.
 char16_t UpperUnit(char16_t c)
 {
     if (c < 0x80)
-        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        return static_cast<char16_t>(c - (static_cast<unsigned>(c - u'a') < 26u ? 32 : 0));
     const UChar32 u = u_toupper(c);
     return u <= 0xFFFF ? char16_t(u) : c;
 }
@@ -27,7 +29,7 @@ char16_t UpperUnit(char16_t c)
 char16_t LowerUnit(char16_t c)
 {
     if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return static_cast<char16_t>(c + (static_cast<unsigned>(c - u'A') < 26u ? 32 : 0));
     const UChar32 u = u_tolower(c);
     return u <= 0xFFFF ? char16_t(u) : c;
 }
@@ -40,6 +42,19 @@ char16_t AsciiUpper(char16_t c)
 char16_t AsciiLower(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Maps N units at P in place; true when one changed. The changes gather in a word of their
+// own, which no write of a unit can alias.
+template <typename Map> bool MapInPlace(char16_t* P, std::size_t N, Map map)
+{
+    unsigned changed = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const char16_t c = map(P[i]);
+        changed |= static_cast<unsigned>(c ^ P[i]);
+        P[i] = c;
+    }
+    return changed != 0;
 }
 
 template <typename Map> std::u16string MapUnits(const std::u16string& s, Map map)
@@ -509,17 +524,37 @@ bool TQXUniUtils::CompInStrings(const std::u16string& s1, const std::u16string& 
 
 std::u16string TQXUniUtils::QXWideLowercase(const std::u16string& s)
 {
-    return MapUnits(s, LowerUnit);
+    std::u16string r(s);
+    ChangeCaseInPlace(r.data(), r.size(), CaseChange::Lower);
+    return r;
 }
 
 std::u16string TQXUniUtils::QXWideUppercase(const std::u16string& s)
 {
-    return MapUnits(s, UpperUnit);
+    std::u16string r(s);
+    ChangeCaseInPlace(r.data(), r.size(), CaseChange::Upper);
+    return r;
 }
 
 std::u16string TQXUniUtils::QXWideInvertCase(const std::u16string& s)
 {
-    return MapUnits(s, [](char16_t c) { return u_isupper(c) ? LowerUnit(c) : UpperUnit(c); });
+    std::u16string r(s);
+    ChangeCaseInPlace(r.data(), r.size(), CaseChange::Invert);
+    return r;
+}
+
+bool TQXUniUtils::ChangeCaseInPlace(char16_t* P, std::size_t N, CaseChange Change)
+{
+    // A lambda of its own type for each change: the map is compiled into its loop, not called.
+    switch (Change) {
+    case CaseChange::Upper:
+        return MapInPlace(P, N, [](char16_t c) { return UpperUnit(c); });
+    case CaseChange::Lower:
+        return MapInPlace(P, N, [](char16_t c) { return LowerUnit(c); });
+    case CaseChange::Invert:
+        return MapInPlace(P, N, [](char16_t c) { return u_isupper(c) ? LowerUnit(c) : UpperUnit(c); });
+    }
+    return false;
 }
 
 void TQXUniUtils::MatchCase(const std::u16string& sFind, std::u16string& sReplace)

@@ -6,6 +6,7 @@
 // conversion; making control characters and raw bytes visible; the UTF-8 test.
 // A character is one UTF-16 code unit; positions are 1-based and 0 means not found.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ public:
     static std::u16string QXWideLowercase(const std::u16string& s);
     static std::u16string QXWideUppercase(const std::u16string& s);
     static std::u16string QXWideInvertCase(const std::u16string& s);
+    // The change each of the three above makes, of N units at P in place (a row's text just
+    // copied, while it is at hand); true when a unit changed.
+    enum class CaseChange : std::uint8_t { Upper, Lower, Invert };
+    static bool ChangeCaseInPlace(char16_t* P, std::size_t N, CaseChange Change);
     static void MatchCase(const std::u16string& sFind, std::u16string& sReplace);
     static std::u16string WStringReplace(const std::u16string& S, const std::u16string& Search,
                                          const std::u16string& Replace, TReplaceFlags Flags);

@@ -738,15 +738,9 @@ bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
     // horizontal bar would span lines that are gone. With the load's slack over the longest
     // line the switch in LinesChanged must not turn it on again. A continuation row, or a
     // row that long, means a line still needs the cut, and the walk ends there.
-    const int below = FForcewrapLength - kLoadSlack;
-    int longest = 0;
-    const int count = FLines->Count();
-    for (int r = 0; r < count; ++r) {
-        const int length = FLines->GetLineLength(r);
-        if ((r > 0 && FLines->GetWrapped(r)) || length >= below)
-            return false;
-        longest = std::max(longest, length);
-    }
+    const int longest = FLines->LongestLineBelow(FForcewrapLength - kLoadSlack);
+    if (longest < 0)
+        return false;
     // Every row is a whole line already: nothing to join. The thread's row scan reads the flag.
     const zelvo::HaltThreadScope halt(*this);
     FForceWrap = false;

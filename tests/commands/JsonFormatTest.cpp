@@ -177,6 +177,50 @@ TEST_F(JsonCommands, PrettyPrintOfALineCutByForcedWrapLeavesWholeLines)
     }
 }
 
+// Thousands of lines go in as the pretty printer wrote them, each row reading its line there,
+// between text kept before and after the selection; undo and redo give each text back. In a
+// document that turns typed TABs into spaces the indentation becomes spaces, as before.
+TEST_F(JsonCommands, PrettyPrintOfThousandsOfLinesUndoesAndRedoes)
+{
+    // One item a line: no line is near the forced width.
+    std::u16string json = u"[";
+    for (int n = 0; n < 800; ++n)
+        json += std::u16string(n > 0 ? u",\n" : u"\n") + u"{\"id\":" +
+                std::u16string(1, char16_t(u'0' + n % 10)) + u",\"on\":[true]}";
+    json += u"\n]";
+    for (const bool preserveTabs : {true, false}) {
+        SCOPED_TRACE(preserveTabs);
+        std::u16string pretty;
+        bool lineStart = true;
+        for (const char16_t c : FormatJSON(json)) {
+            if (c == u'\r')
+                continue;
+            if (c == u'\t' && lineStart && !preserveTabs)
+                pretty += u"    ";
+            else
+                pretty += c;
+            lineStart = c == u'\n' || (lineStart && c == u'\t');
+        }
+        Load(u"|");
+        memo->SetTabSize(4);
+        memo->Options().FPreserveTab = preserveTabs;
+        memo->InsertText(u"x = " + json + u" ;");
+        memo->GetInternalUndoList()->Clear();
+        memo->SetSelection2(4, 0, 1, 801, false, false);
+        memo->acnJSONPrettyPrint(false);
+        const std::string before = zelvo::Utf16ToUtf8(u"x = " + json + u" ;"),
+                          after = zelvo::Utf16ToUtf8(u"x = " + pretty + u" ;");
+        EXPECT_EQ(after, Text());
+        EXPECT_EQ(1, Records());
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            memo->Undo();
+            EXPECT_EQ(before, Text()) << cycle;
+            memo->Redo();
+            EXPECT_EQ(after, Text()) << cycle;
+        }
+    }
+}
+
 TEST_F(JsonCommands, ReadOnlyDocumentStaysAsItIs)
 {
     Load(u"\\[1, 2\\]|");

@@ -126,6 +126,39 @@ TEST_F(LineCommandsTest, CaseChangesTheSelectionOrTheCharAtTheCaret)
     EXPECT_EQ("Hello World\r\nAgain", Narrow(w));
 }
 
+// A change of case of several lines writes each row where it stands: a bookmark stays on its
+// line. A selection that starts and ends inside lines, or past the end of its last line,
+// changes only what it covers; undo and redo give each text back, a text of thousands of lines
+// too (whose rows read the new text where it lies).
+TEST_F(LineCommandsTest, ACaseChangeOfSeveralLinesWritesEachRowWhereItStands)
+{
+    ExpectEdit(
+        u"ab[c\nd\u00e9\nf|]gh", [&] { memo->SelToCase(ctUpper); }, u"abC\nD\u00c9\nF|gh", "TReplaceUndo");
+    ExpectEdit(
+        u"[AB\n\tC|]D", [&] { memo->SelToCase(ctLower); }, u"ab\n\tc|D", "TReplaceUndo");
+
+    Load(u"one\ntwo\nthree|");
+    memo->SetBookmark(1, 3);
+    memo->PlaceCaretAndSelection(9, 2, 0, 0, 9, 2); // past the end of the last line
+    memo->SelToCase(ctUpper);
+    EXPECT_EQ("ONE\nTWO\nTHREE", Narrow(Text()));
+    EXPECT_EQ(3, Row(1).Bookmark);
+    ExpectUndoRedo(u"one\ntwo\nthree", u"ONE\nTWO\nTHREE");
+
+    std::u16string lines, upper;
+    for (int i = 0; i < 3000; ++i) {
+        lines += u"line \u00fc" + std::u16string(static_cast<std::size_t>(i % 7), u'x') + u"\n";
+        upper += u"LINE \u00dc" + std::u16string(static_cast<std::size_t>(i % 7), u'X') + u"\n";
+    }
+    Load(u"[" + lines + u"|]");
+    memo->SelToCase(ctUpper);
+    EXPECT_EQ(Narrow(upper), Narrow(Text()));
+    EXPECT_EQ(3001, memo->Lines()->Count());
+    ASSERT_EQ(1, List().Count());
+    for (int round = 0; round < 2; ++round)
+        ExpectUndoRedo(lines, upper);
+}
+
 TEST_F(LineCommandsTest, DuplicatingCopiesTheCaretLineOrTheSelectedLinesBelowThemselves)
 {
     RunCases(

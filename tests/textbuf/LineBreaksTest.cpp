@@ -1,9 +1,13 @@
 // Line breaks found several units at a time give the first break a plain walk finds, for every
-// unit value at every place around the steps, and CR LF pairs only where both stand.
+// unit value at every place around the steps, and CR LF pairs only where both stand; counted
+// several units at a time, the count and the TAB a plain walk finds, a CR LF pair once also
+// where it straddles two steps.
 #include "textbuf/LineBreaks.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -57,6 +61,69 @@ TEST(LineBreaks, CrLfPairsOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(zelvo::FindCrLf(c.text, c.from), c.at) << c.from;
+}
+
+// A count as a pair, which a failure prints: the breaks and whether a TAB was seen.
+std::pair<std::size_t, bool> PlainCount(std::u16string_view Text)
+{
+    std::pair<std::size_t, bool> count{0, false};
+    for (std::size_t at = 0; at < Text.size(); ++at) {
+        if (Text[at] == u'\n' || (Text[at] == u'\r' && (at + 1 == Text.size() || Text[at + 1] != u'\n')))
+            ++count.first;
+        count.second = count.second || Text[at] == u'\t';
+    }
+    return count;
+}
+
+std::pair<std::size_t, bool> FastCount(std::u16string_view Text)
+{
+    const zelvo::LineBreakCount count = zelvo::CountLineBreaks(Text);
+    return {count.breaks, count.tab};
+}
+
+TEST(LineBreaks, CountedAsAPlainWalkCountsThem)
+{
+    const struct {
+        std::u16string_view text;
+        std::size_t breaks;
+        bool tab;
+    } cases[] = {
+        {u"", 0, false},           {u"abc", 0, false},
+        {u"a\r\nb", 1, false},     {u"a\rb\nc\r\n", 3, false},
+        {u"\r\r\n\n", 3, false},   {u"1234567\r\n", 1, false}, // the pair across the first step
+        {u"12345678\r", 1, false}, {u"1234567\t12345678\r\n", 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FastCount(c.text), std::make_pair(c.breaks, c.tab)) << int(c.text.size());
+    // Every unit at every place of the first two steps, alone or before an LF.
+    for (std::size_t length = 1; length <= 18; ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+                std::u16string text(length, u'x');
+                text[place] = static_cast<char16_t>(unit);
+                ASSERT_EQ(FastCount(text), PlainCount(text))
+                    << "length " << length << " place " << place << " unit " << unit;
+                if (place + 1 < length) {
+                    text[place + 1] = u'\n';
+                    ASSERT_EQ(FastCount(text), PlainCount(text))
+                        << "before an LF: length " << length << " place " << place << " unit " << unit;
+                }
+            }
+        }
+    }
+    // Long texts of breaks, TABs and letters, and of LFs alone: a lane's count passes its 16
+    // bits only in the sums.
+    std::mt19937 rng(5);
+    for (const std::size_t length : {100u, 1000u, 300000u, 600001u}) {
+        std::u16string text(length, u'x');
+        for (char16_t& c : text) {
+            const unsigned pick = rng() % 10;
+            c = pick < 3 ? u'\r' : pick < 6 ? u'\n' : pick == 6 && length < 1000 ? u'\t' : u'x';
+        }
+        EXPECT_EQ(FastCount(text), PlainCount(text)) << length;
+        const std::u16string lfs(length, u'\n');
+        EXPECT_EQ(FastCount(lfs), PlainCount(lfs)) << length;
+    }
 }
 
 } // namespace
