@@ -447,6 +447,14 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"", 78, false,
          uR"(MiddleClick:3,4 Ctrl+End HexView("\u003CBBX\u003C7\u007BA72") Ctrl+Click:2,6 Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert " " Shift+Drag:9,4-23,6 ColumnLines Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 AlignColumns("\u0020",0,1,33) "\u0301")",
          160},
+        // Numbers put down a column block over the rows of a line cut at the forced width: the
+        // line, cut anew, took fewer rows than the block, and the block kept its rows below the
+        // last one there was.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 60, false,
+         u"Shift+Drag:11,7-17,2 InsertNumbers(54,12,0,1,1,1,1)", 60},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 110, false,
+         uR"(ReformatParagraph(54,51,0,0) Shift+Alt+Drag:2,0-22,4 Ctrl+Drop:23,3 SyncEdit Shift+Ctrl+Delete Redo Paste AlignColumns("\u0020\u0020",0,0,1) Undo InsertNumbers(7,-7,0,1,0,1,0))",
+         160},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
