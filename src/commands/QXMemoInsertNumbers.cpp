@@ -2,6 +2,8 @@
 // letters as spreadsheet columns are named, padded to the widest number of the sequence.
 #include "editor/QXMemo.h"
 
+#include "textbuf/QXMemoStrings.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -108,8 +110,10 @@ void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRo
     for (const std::u16string& s : numbers)
         block += (block.empty() ? u"" : u"\r\n") + s;
     SetColSelText(block, false, true, false, false, false);
+    // A line longer than the forced width is cut anew after the put, and may take fewer rows
+    // than the block had: the block ends at the last row there is.
     FSelStartY = top;
-    FSelEndY = FCurY + n;
+    FSelEndY = std::min(FCurY + n, FLines->Count() - 1);
     FSelStartX = FSelEndX = FCurX;
     // A block over the rows of a line cut at the forced width may leave fewer rows once the
     // line is cut anew: the empty block stays on the rows there are.

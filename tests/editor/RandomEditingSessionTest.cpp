@@ -459,6 +459,29 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
          uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Alt+Insert AddSelectionFold HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
          160},
+        // A char typed into a column block over rows of a line cut at a narrow forced width: the
+        // line is cut anew and the block's last row grows shorter, and the caret took the
+        // block's column on that row, past its end where the caret is kept in the text.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+         uR"(MiddleClick:3,5 BlockAlignRight(35,49) Ctrl+Alt+Click:11,5 RemoveCharacters("65536\u003B97") Ctrl+A ColumnSelect "\uD83D\uDE00")",
+         60},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+         uR"(MiddleClick:3,5 BlockAlignRight(35,49) "x" "Y" Clip(7,1) Complete("write\u0028\u003F\u0029",2,"abUE") Drag:3,2-11,5 "\u0301")",
+         40},
+        {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 136, false,
+         uR"(Click:3,3 InsertText("007","007",1,0,0,1,35) Ctrl+C Complete("\uD83D\uDE00y",3,"\u003D\u003D") Alt+Tab Shift+Ctrl+DoubleClick:18,5 ColumnInsertBefore Undo HtmlLinks SmartPaste ColorHint(9,7,1) "\u200D" "\uD83D\uDE00" Shift+Alt+Drag:21,7-21,3 "\u4E2D")",
+         60},
+        {u"", 78, false,
+         uR"(MiddleClick:3,4 Ctrl+End HexView("\u003CBBX\u003C7\u007BA72") Ctrl+Click:2,6 Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert " " Shift+Drag:9,4-23,6 ColumnLines Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 AlignColumns("\u0020",0,1,33) "\u0301")",
+         160},
+        // Numbers put down a column block over the rows of a line cut at the forced width: the
+        // line, cut anew, took fewer rows than the block, and the block kept its rows below the
+        // last one there was.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 60, false,
+         u"Shift+Drag:11,7-17,2 InsertNumbers(54,12,0,1,1,1,1)", 60},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 110, false,
+         uR"(ReformatParagraph(54,51,0,0) Shift+Alt+Drag:2,0-22,4 Ctrl+Drop:23,3 SyncEdit Shift+Ctrl+Delete Redo Paste AlignColumns("\u0020\u0020",0,0,1) Undo InsertNumbers(7,-7,0,1,0,1,0))",
+         160},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
