@@ -110,10 +110,8 @@ void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRo
     for (const std::u16string& s : numbers)
         block += (block.empty() ? u"" : u"\r\n") + s;
     SetColSelText(block, false, true, false, false, false);
-    // A line longer than the forced width is cut anew after the put, and may take fewer rows
-    // than the block had: the block ends at the last row there is.
     FSelStartY = top;
-    FSelEndY = std::min(FCurY + n, FLines->Count() - 1);
+    FSelEndY = FCurY + n;
     FSelStartX = FSelEndX = FCurX;
     // A block over the rows of a line cut at the forced width may leave fewer rows once the
     // line is cut anew: the empty block stays on the rows there are.

@@ -309,10 +309,6 @@ void TQXCustomMemo::SetEmptyColumnBlock(int vx, int StartLine, int EndLine)
     FPrevSelY = EndLine;
     FCurX = FSelEndX;
     FCurY = FSelEndY;
-    // The block may reach past its last row's end (a row of a line cut anew at the forced
-    // width grows shorter under it); a caret kept in the text stops at that end.
-    if (CaretConfinedToText() && FCurY >= 0 && FCurY < FLines->Count())
-        FCurX = std::min(FCurX, FLines->GetLineLength(FCurY));
 }
 
 void TQXMemo::OrderSelection()
