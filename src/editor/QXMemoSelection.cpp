@@ -296,10 +296,10 @@ void TQXCustomMemo::SetEmptyColumnBlock(int vx, int StartLine, int EndLine)
     if (!FColumnMode)
         return;
     const int oldCurX = FCurX;
-    // Under wrap a caret stays within its row's text: a row cut anew may be shorter now.
+    // A caret kept in the text stays within its row: a row cut anew may be shorter now.
     auto at = [this, vx](int row) {
         const int x = ToRealCursorPos(row, vx);
-        return FWordWrap || FForceWrap ? std::min(x, FLines->GetLineLength(row)) : x;
+        return CaretConfinedToText() ? std::min(x, FLines->GetLineLength(row)) : x;
     };
     FSelStartX = at(StartLine);
     FSelStartY = StartLine;
