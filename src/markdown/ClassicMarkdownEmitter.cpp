@@ -205,15 +205,41 @@ struct TEmitter::TSpanText {
         int From = -1;
         int Found = -1;
     };
+    // The last answer of each kind of search.
+    struct TFounds {
+        TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
+    };
 
     // What the texts of one paragraph share. The text of a link is read as a text of its own,
     // with its line ends read as spaces; every such text lies in the paragraph's text with all
     // its line ends made spaces, and the brackets inside a link's text match as they do in the
     // whole, so nested links copy nothing and match their brackets once.
     struct TShared {
+        explicit TShared(std::u16string_view paragraph) : paragraph(paragraph), tagEnds(paragraph) {}
+
         std::u16string_view paragraph;
+        // Line ends are spaces in the texts of links, and a tag ends alike at either.
+        TTagEnds tagEnds;
         std::u16string spaced; // made with the first link
         bool spacedMade = false;
+        // The searches of every link's text, in the spaced text: a text nested in another
+        // finds what the outer one's search found, rather than reading to its own end again.
+        TFounds linkFounds;
+        // Whether the link at a position may take its reference's address and title: asked
+        // again by every span read around it, it gets the first answer.
+        std::unordered_map<int, bool> referenceTaken;
+
+        bool takeReference(int at, const TLinkRef& ref, std::size_t& budget)
+        {
+            const auto [found, first] = referenceTaken.try_emplace(at, false);
+            if (first) {
+                const std::size_t cost = ref.FLink.size() + ref.FTitle.size();
+                found->second = cost <= budget;
+                if (found->second)
+                    budget -= cost;
+            }
+            return found->second;
+        }
         std::vector<int> matches;
         std::array<std::vector<int>, lpPartCount> partEnds; // made with the first read of a part
 
@@ -227,26 +253,50 @@ struct TEmitter::TSpanText {
     };
 
     // The paragraph's text, or the text of a link at `base` in the shared spaced text.
-    TSpanText(std::u16string_view value, TShared& shared, int base)
-        : s(value), tagEnds(s), base(base), shared(shared)
+    TSpanText(std::u16string_view value, TShared& shared, int base, bool linkText)
+        : s(value), tagEnds(shared.tagEnds, base, static_cast<int>(value.size())), base(base), shared(shared),
+          whole(linkText ? std::u16string_view(shared.spaced) : value),
+          founds(linkText ? &shared.linkFounds : &ownFounds)
     {
     }
 
-    template <typename Test> int find(TFound& cache, int from, Test test)
+    // The first position from `from` on where test(t, i) holds, or -1. The test reads t
+    // around i (At gives a space past its end); it is asked of the whole text this text lies
+    // in, whose searches share their answers, and at this text's last position of this
+    // text alone, where what follows it is no longer there.
+    template <typename Test> int find(TFound TFounds::*kind, int from, Test test)
     {
-        if (cache.From >= 0 && from >= cache.From && (cache.Found < 0 || from <= cache.Found))
-            return cache.Found;
+        const int n = static_cast<int>(s.size());
+        if (from >= n)
+            return -1;
+        TFound& cache = founds->*kind;
+        const int start = base + from;
         int found = -1;
-        for (int i = from; i < static_cast<int>(s.size()); ++i)
-            if (test(i)) {
-                found = i;
-                break;
+        if (cache.From >= 0 && start >= cache.From && (cache.Found < 0 || start <= cache.Found)) {
+            found = cache.Found;
+        } else {
+            for (int i = start; i < static_cast<int>(whole.size()); ++i) {
+                if (i == cache.From) { // the rest was read from there
+                    found = cache.Found;
+                    break;
+                }
+                if (test(whole, i)) {
+                    found = i;
+                    break;
+                }
             }
-        cache = {from, found};
-        return found;
+            cache = {start, found};
+        }
+        if (found >= 0 && found < base + n - 1)
+            return found - base;
+        return test(s, n - 1) ? n - 1 : -1;
     }
 
-    int at(int i) const { return i >= 0 && i < static_cast<int>(s.size()) ? s[i] : u' '; }
+    static char16_t At(std::u16string_view t, int i)
+    {
+        return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : u' ';
+    }
+    int at(int i) const { return At(s, i); }
 
     int matchingBracket(int open)
     {
@@ -316,7 +366,9 @@ struct TEmitter::TSpanText {
     int base = 0;
     TShared& shared;
     std::array<TPositionAnswers, 10> outcomes;
-    TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
+    std::u16string_view whole;
+    TFounds ownFounds;
+    TFounds* founds;
 };
 
 struct TEmitter::TLinkParse {
@@ -687,7 +739,8 @@ int TEmitter::tokenAt(std::u16string_view s, int i) const
 int TEmitter::readEntity(std::u16string& out, TSpanText& text, int start) const
 {
     const std::u16string_view s = text.s;
-    const int semicolon = text.find(text.semicolon, start, [&](int i) { return s[i] == u';'; });
+    const int semicolon = text.find(&TSpanText::TFounds::semicolon, start,
+                                    [](std::u16string_view t, int i) { return t[i] == u';'; });
     if (semicolon < 0 || semicolon - start < 3)
         return -1;
     const std::u16string_view name = s.substr(start + 1, semicolon - start - 1);
@@ -717,7 +770,8 @@ int TEmitter::parseInlineHtml(std::u16string& out, TSpanText& text, int start) c
     TDecorator& d = *FConfig.Fdecorator;
     // The address from after "<" to the next ">", written as a link; -1 without a ">".
     const auto autolink = [&](int from, bool mail) {
-        const int end = text.find(text.greater, from, [&](int i) { return s[i] == u'>'; });
+        const int end = text.find(&TSpanText::TFounds::greater, from,
+                                  [](std::u16string_view t, int i) { return t[i] == u'>'; });
         if (end < 0)
             return -1;
         const std::u16string_view address = s.substr(start + 1, end - start - 1);
@@ -737,16 +791,16 @@ int TEmitter::parseInlineHtml(std::u16string& out, TSpanText& text, int start) c
     };
     // The first of stops after "<"; an escaped ">" is none. Found with the text's memory of
     // the last search, so many "<" before a long run without stops cost one pass.
-    const auto firstOf = [&](TSpanText::TFound& cache, std::u16string_view stops) {
-        return text.find(cache, start + 1, [&](int i) {
-            return stops.find(s[i]) != std::u16string_view::npos && !(s[i] == u'>' && s[i - 1] == u'\\');
+    const auto firstOf = [&](TSpanText::TFound TSpanText::TFounds::*kind, std::u16string_view stops) {
+        return text.find(kind, start + 1, [stops](std::u16string_view t, int i) {
+            return stops.find(t[i]) != std::u16string_view::npos && !(t[i] == u'>' && t[i - 1] == u'\\');
         });
     };
-    const int colon = firstOf(text.schemeEnd, u"\n :>");
+    const int colon = firstOf(&TSpanText::TFounds::schemeEnd, u"\n :>");
     if (colon >= 0 && s[colon] == u':' && THTML::isLinkPrefix(s.substr(start + 1, colon - start - 1)))
         if (const int end = autolink(colon, false); end >= 0)
             return end;
-    const int at = firstOf(text.mailAt, u"\n >@");
+    const int at = firstOf(&TSpanText::TFounds::mailAt, u"\n >@");
     if (at >= 0 && s[at] == u'@')
         if (const int end = autolink(at, true); end >= 0)
             return end;
@@ -811,6 +865,8 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
         ref = implicitRef();
         link.end = close;
     }
+    if (ref && !text.shared.takeReference(text.base + start, *ref, FReferenceBudget))
+        ref = nullptr;
     if (ref) {
         link.address = ref->FLink;
         link.title = ref->FTitle;
@@ -948,10 +1004,13 @@ int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int t
     case tkCodeDouble: {
         const bool twin = token == tkCodeDouble;
         const int from = pos + (twin ? 2 : 1);
-        const int end =
-            twin
-                ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
-                : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
+        const int end = twin ? text.find(&TSpanText::TFounds::twin, from,
+                                         [](std::u16string_view t, int i) {
+                                             return t[i] == u'`' && TSpanText::At(t, i + 1) == u'`';
+                                         })
+                             : text.find(&TSpanText::TFounds::single, from, [](std::u16string_view t, int i) {
+                                   return t[i] == u'`' && TSpanText::At(t, i + 1) != u'`';
+                               });
         if (end < 0)
             return first();
         d.openCodeSpan(out);
@@ -960,8 +1019,9 @@ int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int t
         return end + (twin ? 2 : 1);
     }
     case tkSpecialLink: {
-        const int end =
-            text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
+        const int end = text.find(&TSpanText::TFounds::special, pos + 2, [](std::u16string_view t, int i) {
+            return t[i] == u']' && TSpanText::At(t, i + 1) == u']';
+        });
         if (end < 0 || !FConfig.FspecialLinkEmitter)
             return first();
         FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
@@ -1024,9 +1084,8 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         std::u16string after; // a link's closing element
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
-    TSpanText::TShared shared;
-    shared.paragraph = source;
-    texts.push_back(std::make_unique<TSpanText>(source, shared, 0));
+    TSpanText::TShared shared(source);
+    texts.push_back(std::make_unique<TSpanText>(source, shared, 0, false));
     std::vector<TFrame> frames(1);
     const auto closeSpan = [&](int closing) {
         if (closing == tkStrongStar || closing == tkStrongUnderscore)
@@ -1097,7 +1156,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         texts.push_back(std::make_unique<TSpanText>(
             std::u16string_view(shared.spaced)
                 .substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
-            shared, base));
+            shared, base, true));
         TFrame frame;
         frame.text = static_cast<int>(texts.size()) - 1;
         frame.after = std::move(link.after);

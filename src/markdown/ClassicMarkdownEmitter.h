@@ -87,6 +87,11 @@ public:
     const TLinkRef* findLinkRef(std::u16string_view key) const;
     // The reference a link's own text names (line ends read as spaces), if any.
     const TLinkRef* findLinkRefForText(std::u16string_view text) const;
+    // Before a document of `length` characters is written: links written from references
+    // write at most a few times the document's length of their addresses and titles in
+    // all. Past that a reference link stays text: a long address used by every one of many
+    // links would make the page grow with the square of the text.
+    void startDocument(std::size_t length) { FReferenceBudget = 4 * length + 1000000; }
     void emit(std::u16string& out, TMarkdownBlock& block);
     // A paragraph's text with its spans as HTML.
     void emitSpans(std::u16string& out, std::u16string_view text);
@@ -116,5 +121,6 @@ private:
 
     std::map<std::u16string, TLinkRef> linkRefs;
     std::size_t FLongestRefKey = 0;
+    mutable std::size_t FReferenceBudget = 0; // spent as links are read
     const TConfiguration& FConfig;
 };

@@ -118,6 +118,10 @@ static int ReadEscaped(std::u16string& out, std::u16string_view s, int start, St
 int TTagEnds::from(int start)
 {
     const int n = static_cast<int>(FText.size());
+    if (FWhole) {
+        const int end = FWhole->from(FBase + start);
+        return end < 0 || end >= FBase + n ? -1 : end - FBase;
+    }
     std::vector<int> passed;
     int found = -1;
     int i = start;
@@ -136,18 +140,10 @@ int TTagEnds::from(int start)
             break;
         }
         if (c == u'"' || c == u'\'') {
-            int& unclosed = FUnclosed[c == u'"' ? 0 : 1];
-            if (unclosed >= 0 && i > unclosed)
+            const int close = quoteEnd(i);
+            if (close >= n)
                 break;
-            int j = i + 1;
-            for (; j < n && FText[j] != c; ++j)
-                if (FText[j] == u'\\')
-                    ++j;
-            if (j >= n) {
-                unclosed = i;
-                break;
-            }
-            i = j + 1;
+            i = close + 1;
         } else {
             ++i;
         }
@@ -155,6 +151,28 @@ int TTagEnds::from(int start)
     for (int at : passed)
         FEnds[at] = found;
     return found;
+}
+
+int TTagEnds::quoteEnd(int at)
+{
+    const int n = static_cast<int>(FText.size());
+    const char16_t c = FText[at];
+    TQuoted& last = FQuoted[c == u'"' ? 0 : 1];
+    if (last.From >= 0 && at >= last.From && at < last.Close)
+        return last.Close;
+    int j = at + 1;
+    while (j < n) {
+        if (j == last.From) {
+            j = last.Close;
+            break;
+        }
+        if (FText[j] == c)
+            break;
+        j += FText[j] == u'\\' ? 2 : 1;
+    }
+    j = std::min(j, n);
+    last = {at + 1, j};
+    return j;
 }
 
 int TUtils::skipSpaces(std::u16string_view s, int start)

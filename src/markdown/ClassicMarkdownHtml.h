@@ -12,15 +12,33 @@
 class TTagEnds {
 public:
     explicit TTagEnds(std::u16string_view s) : FText(s) {}
+    // The answers for the part of a larger text at base that holds length characters, taken
+    // from the larger text's answers: a tag ends in the part where it ends in the whole
+    // within the part, so texts nested in one another scan the whole once between them.
+    TTagEnds(TTagEnds& whole, int base, int length)
+        : FText(whole.FText.substr(static_cast<std::size_t>(base), static_cast<std::size_t>(length))),
+          FWhole(&whole), FBase(base)
+    {
+    }
     // The index of the ">", or -1 when the text ends first.
     int from(int start);
 
 private:
     std::u16string_view FText;
+    TTagEnds* FWhole = nullptr;
+    int FBase = 0;
     std::vector<int> FEnds; // -2: not known yet
-    // The first quote of each kind (" and ') found to have no end: every later one has none
-    // either, since that search passed over each of them escaped and went on from there.
-    int FUnclosed[2] = {-1, -1};
+    // Where the quote at a position closes, or the text's length when it never does.
+    int quoteEnd(int at);
+    // The last quoted value read of each kind (" and '): from its first character to the
+    // quote that closes it (the text's length: none). A quote of the same kind inside it was
+    // passed over escaped, and the read went on after it as a read from there goes: it closes
+    // where that value closes. A read that reaches the value's first character goes on alike.
+    // So the many quotes of a long quoted value are read once, not once each.
+    struct TQuoted {
+        int From = -1, Close = -1;
+    };
+    TQuoted FQuoted[2];
 };
 
 class TUtils {

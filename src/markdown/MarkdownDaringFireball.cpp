@@ -160,6 +160,7 @@ std::u16string TMarkdownDaringFireball::process(const std::u16string& source)
     root->trimEmptyLines();
     buildBlockTree(*root);
     std::u16string out;
+    Femitter->startDocument(source.size());
     for (TMarkdownBlock* block = root->FBlocks.get(); block; block = block->FNext.get())
         Femitter->emit(out, *block);
     return out;

@@ -67,6 +67,18 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"tag openers with escaped quotes", [](std::size_t n) { return Repeat(u"<b\\'", n); }},
         {"tag openers with escaped double quotes",
          [](std::size_t n) { return Repeat(u"<b \\\"", n) + u">"; }},
+        // ... and every quote after the first is escaped up to one far quote that ends them all.
+        {"tag openers with escaped quotes before one closing quote",
+         [](std::size_t n) { return Repeat(u"<b\\'", n) + u"'"; }},
+        // Every link's text is read as a text of its own, and each asks of its "<" where a tag,
+        // an address or a mail address would end: the answers of the text around it serve.
+        {"nested links with tag openers in them",
+         [](std::size_t n) { return Repeat(u"[<b ", n) + Repeat(u"](c)", n); }},
+        {"nested links with address openers in them",
+         [](std::size_t n) { return Repeat(u"[a<b", n) + Repeat(u"](c)", n); }},
+        // A long address used by every link: what references write is bounded by the text.
+        {"references to an address as long as the text",
+         [](std::size_t n) { return Repeat(u"[a] ", n) + u"\n\n[a]: " + Repeat(u"u", n) + u"\n"; }},
         // A lazy line belongs to every item around it.
         {"lazy lines in nested list items",
          [](std::size_t n) { return Repeat(u"- ", n) + u"a\n" + Repeat(u"b\n", n); }},
@@ -86,6 +98,28 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return u"[$profile$]: extended\n\n" + Repeat(u"*_**^?", n); }},
     };
     ExpectWorkInProportion(Convert, inputs);
+}
+
+// References write their addresses and titles up to a few times the text's length in all;
+// the links after that stay text, and the page stays within a bound of the text.
+TEST(ClassicMarkdownPathologicalTest, ReferenceLinksPastTheirBoundStayText)
+{
+    const std::u16string address = Repeat(u"u", 100000);
+    const std::u16string source = Repeat(u"[a], ", 30) + u"\n\n[a]: " + address + u"\n";
+    const std::u16string html = Convert(source, false);
+    std::size_t links = 0, texts = 0;
+    for (std::size_t at = html.find(u"<a href=\"" + address + u"\">a</a>"); at != std::u16string::npos;
+         at = html.find(u"<a href=", at + 1))
+        ++links;
+    for (std::size_t at = html.find(u"[a]"); at != std::u16string::npos; at = html.find(u"[a]", at + 1))
+        ++texts;
+    // 4 x 100,158 + 1,000,000 characters take 14 addresses of 100,000.
+    EXPECT_EQ(links, 14u);
+    EXPECT_EQ(texts, 16u);
+    // Small documents are far from the bound.
+    EXPECT_EQ(Convert(u"[a], [a], [b][a]\n\n[a]: /u \"t\"\n", false),
+              u"<p><a href=\"/u\" title=\"t\">a</a>, <a href=\"/u\" title=\"t\">a</a>, <a href=\"/u\" "
+              u"title=\"t\">b</a></p>\n");
 }
 
 // Lists and quotes nest 32 deep; deeper markers are the innermost item's text.
