@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <vector>
 
 std::u16string TQXCustomMemo::LogicalLineAt(int First, int& Rows) const
@@ -33,15 +34,35 @@ bool TQXCustomMemo::StaysOneRow(int First, std::u16string_view Text)
     return lengths.size() <= 1;
 }
 
+std::size_t TQXCustomMemo::PutOneRowLinesAt(int First, std::span<const std::u16string_view> Lines,
+                                            bool bShared)
+{
+    // Each line is asked before any is written: a line that stays one row changes neither
+    // its own row's neighbours nor their wrap marks, so the answers hold for the writes.
+    std::size_t n = 0, longest = 0;
+    for (; n < Lines.size() && StaysOneRow(First + static_cast<int>(n), Lines[n]); ++n)
+        if (Lines[n].size() > Lines[longest].size())
+            longest = n;
+    if (n == 0)
+        return 0;
+    FLines->SetRows(First, Lines.first(n), bShared);
+    // The longest line is the one that can grow the longest length.
+    CheckMaxLength(First + static_cast<int>(longest));
+    return n;
+}
+
 int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
     // A one-row line that stays one row is only rewritten, unread (a whole-document hard wrap
     // or an undo puts a million of them).
-    if (StaysOneRow(First, Text)) {
-        FLines->SetAt(First, Text);
-        CheckMaxLength(First);
+    const std::u16string_view line = Text;
+    if (PutOneRowLinesAt(First, {&line, 1}, false) == 1)
         return First + 1;
-    }
+    return PutLaidOutLineAt(First, Text);
+}
+
+int TQXCustomMemo::PutLaidOutLineAt(int First, const std::u16string& Text)
+{
     const bool wraps = (FWordWrap || FForceWrap) && !HardWrapInForce();
     std::vector<int> lengths = wraps ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
     int rows = 1;
@@ -57,11 +78,8 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 
 int TQXCustomMemo::PutLogicalLinePieceAt(int First, std::u16string_view Piece)
 {
-    if (StaysOneRow(First, Piece)) {
-        FLines->SetAtShared(First, Piece);
-        CheckMaxLength(First);
+    if (PutOneRowLinesAt(First, {&Piece, 1}, true) == 1)
         return First + 1;
-    }
     return PutLogicalLineAt(First, std::u16string(Piece));
 }
 

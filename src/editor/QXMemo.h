@@ -135,6 +135,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -2102,6 +2103,12 @@ public:
     int PutLogicalLinePieceAt(int First, std::u16string_view Piece);
     // The logical line whose first row is First is one row, and Text put there stays one.
     bool StaysOneRow(int First, std::u16string_view Text);
+    // The leading Lines that stay one row each, put in rows First, First + 1, ... as
+    // PutLogicalLinePieceAt (bShared) or PutLogicalLineAt puts them, under one hold of the
+    // buffer's lock; how many were put (0 when the first line would not stay one row).
+    std::size_t PutOneRowLinesAt(int First, std::span<const std::u16string_view> Lines, bool bShared);
+    // PutLogicalLineAt for a line that does not stay one row (or is not one now).
+    int PutLaidOutLineAt(int First, const std::u16string& Text);
     // The ordered selection in logical lines (columns clamped to the lines), and a selection
     // from such positions, the caret on the second and brought into view.
     void OrderedLineSelection(int& sx, int& sy, int& ex, int& ey);

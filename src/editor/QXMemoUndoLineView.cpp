@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace zelvo {
 
 namespace {
+
+// Lines an undo or redo writes under one hold of the buffer's lock.
+constexpr size_t kLinesPerHold = 4096;
 
 RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 {
@@ -274,6 +278,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         markTo = markFrom - 1;
     };
     int shift = 0;
+    std::vector<std::u16string_view> views;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
         if (i == 0)
@@ -281,10 +286,12 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         const int start = row;
         const LineRun& run = Runs[i];
         const bool pieces = run.Texts.empty();
-        for (size_t k = 0; k < run.Size(); ++k) {
+        if (!pieces)
+            views.assign(run.Texts.begin(), run.Texts.end());
+        const std::span<const std::u16string_view> texts = pieces ? std::span(run.Pieces) : std::span(views);
+        // Line k now lies in rows row to next - 1.
+        auto placed = [&](size_t k, int next) {
             progress.At(put++);
-            const int next = pieces ? commands.PutLogicalLinePieceAt(row, run.Pieces[k])
-                                    : commands.PutLogicalLineAt(row, run.Texts[k]);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
             if (row != markTo + 1 || memo_.WordWrap())
@@ -295,6 +302,21 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             if (next != row + 1)
                 mark();
             row = next;
+        };
+        for (size_t k = 0; k < texts.size();) {
+            // Lines that stay one row each go in by the thousand, each thousand under one hold
+            // of the buffer's lock (held no longer: the background thread reads rows under it);
+            // a line that does not is laid out on its own.
+            const std::span<const std::u16string_view> lines =
+                texts.subspan(k, std::min(texts.size() - k, kLinesPerHold));
+            const size_t done = commands.PutOneRowLinesAt(row, lines, pieces);
+            for (const size_t end = k + done; k < end; ++k)
+                placed(k, row + 1);
+            if (done < lines.size()) {
+                const int next = pieces ? commands.PutLaidOutLineAt(row, std::u16string(run.Pieces[k]))
+                                        : commands.PutLaidOutLineAt(row, run.Texts[k]);
+                placed(k++, next);
+            }
         }
         // Rows put in before this run, and rows a wrapped text took beyond its own.
         shift += (row - start) - static_cast<int>(run.Size()) +

@@ -912,6 +912,29 @@ void TQXMemoStrings::SetRowsCut(int First, std::u16string_view Text, const std::
     RowsCutChanged(First, last);
 }
 
+void TQXMemoStrings::SetRows(int First, std::span<const std::u16string_view> Rows, bool bShared)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + static_cast<int>(Rows.size()) - 1;
+    if (Rows.empty() || !ValidIndex(First) || !ValidIndex(last))
+        return;
+    std::u16string_view holder;
+    for (std::size_t k = 0; k < Rows.size(); ++k) {
+        const std::u16string_view row = Rows[k];
+        const bool borrows = bShared && !row.empty() && row.size() <= zelvo::WideText::kMaxBorrowed;
+        // Asked of the blocks only when the last text that held a row does not hold this one.
+        if (borrows &&
+            !(row.data() >= holder.data() && row.data() + row.size() <= holder.data() + holder.size()))
+            holder = FTextBlocks.HolderOf(row.data(), row.size());
+        const int line = First + static_cast<int>(k);
+        if (borrows && holder.data())
+            FList[line].FString.Borrow(row.data(), row.size());
+        else
+            WriteRowLocked(line, row, false);
+    }
+    RowsCutChanged(First, last);
+}
+
 int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Count)
 {
     std::lock_guard lock(FLock);

@@ -51,6 +51,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -413,6 +414,10 @@ public:
     // Ends[k - 1], or 0, up to Ends[k]) as SetAtShared gives them, under one hold of the lock
     // and told as one change: the rows of a text of millions of lines put in one pass.
     void SetRowsCut(int First, std::u16string_view Text, const std::vector<std::size_t>& Ends);
+    // Rows First, First + 1, ... take Rows' texts as SetAtShared gives them (with bShared) or
+    // as SetAt copies them, under one hold of the lock and told as one change: an undo puts
+    // back a million one-row lines.
+    void SetRows(int First, std::span<const std::u16string_view> Rows, bool bShared);
     // The same for the lines of Text, each ended by a line break (CR LF, CR or LF), put in
     // rows First, First + 1, ... as they are found: Count lines, which Text must hold. Returns
     // the number (from 0) of the longest line.

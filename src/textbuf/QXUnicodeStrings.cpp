@@ -273,19 +273,25 @@ bool TextBlocks::Empty() const noexcept
 
 bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
 {
+    return HolderOf(p, n).data() != nullptr;
+}
+
+std::u16string_view TextBlocks::HolderOf(const char16_t* p, std::size_t n) const
+{
     const auto* first = reinterpret_cast<const char*>(p);
     std::lock_guard lock(grow_);
     for (const Reservation* r : all_) {
         // Only what was handed out: chars past it are no text's.
         const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
         if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))
-            return true;
+            return {reinterpret_cast<const char16_t*>(r->base),
+                    static_cast<std::size_t>(end - r->base) / sizeof(char16_t)};
     }
     for (const auto& text : lent_)
         if (p >= text->data() && p <= text->data() + text->size() &&
             n <= static_cast<std::size_t>(text->data() + text->size() - p))
-            return true;
-    return false;
+            return *text;
+    return {};
 }
 
 void TextBlocks::Lend(std::shared_ptr<const std::u16string> Text,

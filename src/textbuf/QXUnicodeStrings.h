@@ -116,6 +116,10 @@ public:
     bool Empty() const noexcept;
     // The n chars at p lie in one of the blocks or lent texts, where they stay until Free.
     bool Holds(const char16_t* p, std::size_t n) const;
+    // The whole of the block or lent text that holds the n chars at p (null when none does):
+    // whatever else lies in it is held as well, so a million pieces of one text are looked
+    // for once.
+    std::u16string_view HolderOf(const char16_t* p, std::size_t n) const;
     // Keeps Text (unchanged from now on) until Free, so that rows may borrow its chars as they
     // borrow the blocks'. Lent texts for which Unread answers true are let go first.
     void Lend(std::shared_ptr<const std::u16string> Text,

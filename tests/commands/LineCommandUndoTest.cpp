@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <stdexcept>
@@ -440,6 +441,66 @@ TEST_F(LineCommandUndo, AligningColumnsOfWrappedLinesRestoresEveryLine)
     const std::string after = Text();
     ASSERT_NE(after, before);
     RoundTrip(before, after);
+}
+
+// Thousands of lines put back in one step, most of them one row each and some wrapped over
+// several rows in between: every line goes back into rows of its own laid out as a fresh
+// load lays it out, wherever it falls among the one-row lines, and the redo gives the
+// command's rows again.
+TEST_F(LineCommandUndo, ThousandsOfLinesPutBackAmongWrappedOnesTakeTheRowsOfAFreshLoad)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> line; // line n of the text
+        std::function<void(TQXMemo&)> run;
+    };
+    const Case cases[] = {
+        {"unwrap: paragraphs of two lines, every seventh first line wrapped",
+         [](int n) {
+             const int paragraph = n / 3;
+             if (n % 3 == 2)
+                 return std::string();
+             if (n % 3 == 1)
+                 return "s" + std::to_string(paragraph % 1000);
+             return "p" + std::to_string(paragraph % 1000) +
+                    (paragraph % 7 == 0 ? " aaaa bbbb cccc dddd" : "");
+         },
+         [](TQXMemo& m) { m.UnwrapLines(); }},
+        {"duplicate lines: short and wrapped copies, a unique line now and then",
+         [](int n) {
+             if (n % 97 == 0)
+                 return "u" + std::to_string(n);
+             return std::string(n % 5 == 0 ? "dup one two three four" : "d");
+         },
+         [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
+    };
+    // Each row's length, with a mark on the rows that continue a line.
+    auto rows = [&] {
+        std::vector<int> out;
+        for (int row = 0; row < memo.Lines()->Count(); ++row)
+            out.push_back(memo.Lines()->GetWrapped(row) ? -memo.Lines()->GetLineLength(row)
+                                                        : memo.Lines()->GetLineLength(row));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before;
+        for (int n = 0; n < 9000; ++n)
+            before += (n > 0 ? "\n" : "") + c.line(n);
+        memo.SetWordWrap(false);
+        Load(Wide(before));
+        Wrap(10);
+        const std::vector<int> loaded = rows();
+        ASSERT_GT(loaded.size(), 9000u) << "some lines take several rows";
+        c.run(memo);
+        const std::string after = Text();
+        ASSERT_LT(std::count(after.begin(), after.end(), '\n'), 8000);
+        const std::vector<int> done = rows();
+        RoundTrip(before, after);
+        EXPECT_EQ(rows(), done);
+        memo.Undo();
+        EXPECT_EQ(rows(), loaded);
+    }
 }
 
 TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheAlignment)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -1504,20 +1505,30 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel)
         EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
 }
 
+// A buffer and two texts to lend it, the first lent.
+class RowText : public ::testing::Test {
+protected:
+    void Rows(int Count, const std::u16string& Fill)
+    {
+        for (int i = 0; i < Count; ++i)
+            b.DoAdd(Fill);
+        b.LendText(first);
+    }
+
+    TQXMemoStrings b;
+    const std::shared_ptr<const std::u16string> first = std::make_shared<const std::u16string>(u"alpha beta");
+    const std::shared_ptr<const std::u16string> second = std::make_shared<const std::u16string>(u"gamma");
+    const std::u16string_view one = *first, two = *second;
+};
+
 } // namespace
 
 // Rows borrow a lent text's chars in place; a text no row reads any more is let go at the
 // next lending (its chars are copied from then on), one some row still reads is kept, and
 // chars outside every block and lent text are copied.
-TEST(RowText, RowsBorrowALentTextWhileAnyRowReadsIt)
+TEST_F(RowText, RowsBorrowALentTextWhileAnyRowReadsIt)
 {
-    TQXMemoStrings b;
-    b.DoAdd(u"");
-    b.DoAdd(u"");
-    const auto first = std::make_shared<const std::u16string>(u"alpha beta");
-    const auto second = std::make_shared<const std::u16string>(u"gamma");
-    const std::u16string_view one = *first, two = *second;
-    b.LendText(first);
+    Rows(2, u"");
     b.SetAtShared(0, one.substr(0, 5));
     b.SetAtShared(1, one.substr(6));
     EXPECT_TRUE(b.SharesChars(0));
@@ -1543,4 +1554,38 @@ TEST(RowText, RowsBorrowALentTextWhileAnyRowReadsIt)
     b.SetAtShared(0, elsewhere);
     EXPECT_FALSE(b.SharesChars(0));
     EXPECT_EQ(b.Get(0), u"not lent");
+}
+
+// Rows put in together borrow what a lent text holds, each from where it stands, whichever of
+// two texts holds it and however they alternate; other chars, and every row put in as a copy,
+// are copied.
+TEST_F(RowText, RowsPutInTogetherBorrowWhatIsLentAndCopyTheRest)
+{
+    Rows(7, u"old");
+    // A lent text no row reads is let go at the next lending: row 0 reads the first.
+    b.SetAtShared(0, one.substr(0, 5));
+    b.LendText(second);
+    const std::u16string elsewhere = u"not lent";
+    const std::vector<std::u16string_view> rows{one.substr(0, 5), two, one.substr(6),
+                                                elsewhere,        u"", two.substr(1)};
+    b.SetRows(1, rows, true);
+    EXPECT_EQ(b.Get(0), u"alpha");
+    EXPECT_EQ(b.View(1).data(), first->data());
+    EXPECT_EQ(b.View(2).data(), second->data());
+    EXPECT_EQ(b.View(3).data(), first->data() + 6);
+    EXPECT_FALSE(b.SharesChars(4));
+    EXPECT_EQ(b.Get(4), u"not lent");
+    EXPECT_EQ(b.Get(5), u"");
+    EXPECT_EQ(b.View(6).data(), second->data() + 1);
+
+    b.SetRows(0, std::span(rows).first(3), false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(b.SharesChars(i)) << i;
+        EXPECT_EQ(b.View(i), rows[static_cast<size_t>(i)]) << i;
+    }
+
+    // Rows past the end are refused as a whole: nothing is written.
+    b.SetRows(5, rows, true);
+    EXPECT_EQ(b.Get(5), u"");
+    EXPECT_EQ(b.Get(6), u"amma");
 }
