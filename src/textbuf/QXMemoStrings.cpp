@@ -1409,14 +1409,14 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
 
 namespace {
 
-// The pieces of a snapshot's text one after the other: rows and the breaks between them.
-class SnapshotPieces {
+// The spans of a snapshot's text one after the other: rows and the breaks between them.
+class SnapshotSpans {
 public:
-    SnapshotPieces(const std::vector<std::u16string_view>& Rows, const std::vector<bool>& Wrapped)
+    SnapshotSpans(const std::vector<std::u16string_view>& Rows, const std::vector<bool>& Wrapped)
         : rows_(Rows), wrapped_(Wrapped)
     {
     }
-    // The next piece; empty at the end.
+    // The next span; empty at the end.
     std::u16string_view Next()
     {
         while (next_ < 2 * rows_.size()) {
@@ -1443,21 +1443,21 @@ std::u16string TRowsSnapshot::Text(std::size_t Most) const
 {
     std::size_t size = 0;
     {
-        SnapshotPieces pieces(FRows, FWrapped);
-        for (std::u16string_view p; size < Most && !(p = pieces.Next()).empty();)
+        SnapshotSpans spans(FRows, FWrapped);
+        for (std::u16string_view p; size < Most && !(p = spans.Next()).empty();)
             size += p.size();
     }
     std::u16string text;
     text.reserve(std::min(size, Most));
-    SnapshotPieces pieces(FRows, FWrapped);
-    for (std::u16string_view p; text.size() < Most && !(p = pieces.Next()).empty();)
+    SnapshotSpans spans(FRows, FWrapped);
+    for (std::u16string_view p; text.size() < Most && !(p = spans.Next()).empty();)
         text += p.substr(0, Most - text.size());
     return text;
 }
 
 bool TRowsSnapshot::SameText(const TRowsSnapshot& Other) const
 {
-    SnapshotPieces mine(FRows, FWrapped), theirs(Other.FRows, Other.FWrapped);
+    SnapshotSpans mine(FRows, FWrapped), theirs(Other.FRows, Other.FWrapped);
     std::u16string_view a, b;
     for (;;) {
         if (a.empty())

@@ -339,7 +339,7 @@ public:
     // The text as GetText gave it then: rows joined by CR LF, a wrapped row without a break.
     // At most Most units.
     std::u16string Text(std::size_t Most = std::u16string::npos) const;
-    // Whether Other holds the same text as this, compared piece by piece without making it.
+    // Whether Other holds the same text as this, compared span by span without making it.
     bool SameText(const TRowsSnapshot& Other) const;
     // A copy of the text attribute row Index had; null when the snapshot was taken without
     // attributes.
