@@ -106,13 +106,3 @@ void TQXMemoStrings::GetDiffLines(std::vector<TDiffInfo>& aList) const
             aList.push_back({static_cast<TChangeKind>(p->TextDiffKind), p->Enabled, i});
     }
 }
-
-std::u16string TQXMemoStrings::SetDiffModeUndoData(std::vector<TTextAttribute>& aList)
-{
-    std::lock_guard lock(FLock);
-    aList.clear();
-    aList.reserve(static_cast<std::size_t>(FCount));
-    for (int i = 0; i < FCount; ++i)
-        aList.push_back(ReadLineAttribute(i));
-    return GetText();
-}

@@ -1372,3 +1372,135 @@ std::string TQXMemoStrings::CheckInvariants() const
     }
     return {};
 }
+
+// ---------------------------------------------------------------------------------------
+// Snapshots
+
+std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) const
+{
+    auto s = std::make_shared<TRowsSnapshot>();
+    std::lock_guard lock(FLock);
+    s->FKept = FTextBlocks.Keep();
+    const auto count = static_cast<std::size_t>(FCount);
+    s->FRows.resize(count);
+    s->FWrapped.resize(count);
+    // The own chars go into one string sized first, so that the views into it stay valid.
+    std::size_t own = 0;
+    for (int i = 0; i < FCount; ++i)
+        if (!FList[i].FString.Borrowed())
+            own += static_cast<std::size_t>(FList[i].FString.Length());
+    s->FOwnChars.resize(own);
+    char16_t* write = s->FOwnChars.data();
+    for (int i = 0; i < FCount; ++i) {
+        const zelvo::WideText& text = FList[i].FString;
+        const std::u16string_view row = text.View();
+        const auto at = static_cast<std::size_t>(i);
+        if (text.Borrowed()) {
+            s->FRows[at] = row;
+        } else {
+            s->FRows[at] = {write, row.size()};
+            write = std::copy(row.begin(), row.end(), write);
+        }
+        s->FWrapped[at] = GetWrapped(i);
+    }
+    if (!bAttributes)
+        return s;
+    s->FAttributes.resize(count);
+    // One copy per shared attribute; rows marked alike mostly follow each other.
+    std::vector<std::pair<const TTextAttribute*, const TTextAttribute*>> copied;
+    const TTextAttribute* lastShared = nullptr;
+    const TTextAttribute* lastCopy = nullptr;
+    for (int i = 0; i < FCount; ++i) {
+        const TTextAttribute& a = ReadLineAttribute(i);
+        const TTextAttribute*& slot = s->FAttributes[static_cast<std::size_t>(i)];
+        if (!a.SharedByRows()) {
+            slot = &s->FOwnAttributes.emplace_back(a);
+            continue;
+        }
+        if (&a != lastShared) {
+            const auto it =
+                std::find_if(copied.begin(), copied.end(), [&](const auto& c) { return c.first == &a; });
+            lastShared = &a;
+            lastCopy = it != copied.end() ? it->second : &s->FOwnAttributes.emplace_back(a);
+            if (it == copied.end())
+                copied.emplace_back(&a, lastCopy);
+        }
+        slot = lastCopy;
+    }
+    return s;
+}
+
+namespace {
+
+// The spans of a snapshot's text one after the other: rows and the breaks between them.
+class SnapshotSpans {
+public:
+    SnapshotSpans(const std::vector<std::u16string_view>& Rows, const std::vector<bool>& Wrapped)
+        : rows_(Rows), wrapped_(Wrapped)
+    {
+    }
+    // The next span; empty at the end.
+    std::u16string_view Next()
+    {
+        while (next_ < 2 * rows_.size()) {
+            const std::size_t row = next_ / 2;
+            const bool isBreak = next_ % 2 == 0;
+            ++next_;
+            if (isBreak && row > 0 && !wrapped_[row])
+                return u"\r\n";
+            if (!isBreak && !rows_[row].empty())
+                return rows_[row];
+        }
+        return {};
+    }
+
+private:
+    const std::vector<std::u16string_view>& rows_;
+    const std::vector<bool>& wrapped_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+std::u16string TRowsSnapshot::Text(std::size_t Most) const
+{
+    std::size_t size = 0;
+    {
+        SnapshotSpans spans(FRows, FWrapped);
+        for (std::u16string_view p; size < Most && !(p = spans.Next()).empty();)
+            size += p.size();
+    }
+    std::u16string text;
+    text.reserve(std::min(size, Most));
+    SnapshotSpans spans(FRows, FWrapped);
+    for (std::u16string_view p; text.size() < Most && !(p = spans.Next()).empty();)
+        text += p.substr(0, Most - text.size());
+    return text;
+}
+
+bool TRowsSnapshot::SameText(const TRowsSnapshot& Other) const
+{
+    SnapshotSpans mine(FRows, FWrapped), theirs(Other.FRows, Other.FWrapped);
+    std::u16string_view a, b;
+    for (;;) {
+        if (a.empty())
+            a = mine.Next();
+        if (b.empty())
+            b = theirs.Next();
+        if (a.empty() || b.empty())
+            return a.empty() && b.empty();
+        const std::size_t n = std::min(a.size(), b.size());
+        // A row both kept where it was is the same without reading it.
+        if (a.data() != b.data() && a.substr(0, n) != b.substr(0, n))
+            return false;
+        a.remove_prefix(n);
+        b.remove_prefix(n);
+    }
+}
+
+const TTextAttribute* TRowsSnapshot::Attribute(int Index) const
+{
+    return Index >= 0 && static_cast<std::size_t>(Index) < FAttributes.size()
+               ? FAttributes[static_cast<std::size_t>(Index)]
+               : nullptr;
+}

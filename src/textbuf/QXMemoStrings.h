@@ -47,6 +47,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -326,6 +327,33 @@ struct MemoSaveFormat {
     // The odd last byte of the UTF-16 file last loaded (empty when there was none): no unit
     // of the text, written back after it while the document is saved as UTF-16.
     std::string FOddLastByte;
+};
+
+// The rows of a buffer as they stood at one moment, kept by a record that may have to put
+// them back. The chars of rows that borrow them from the buffer's blocks are not copied: the
+// snapshot keeps those blocks, which nobody writes again, for as long as it lives. Neither are
+// the attributes many rows share (immutable and kept for the process): a row reads a copy made
+// once per shared attribute. Only rows with chars or an attribute of their own are copied.
+class TRowsSnapshot {
+public:
+    int Count() const { return static_cast<int>(FRows.size()); }
+    // The text as GetText gave it then: rows joined by CR LF, a wrapped row without a break.
+    // At most Most units.
+    std::u16string Text(std::size_t Most = std::u16string::npos) const;
+    // Whether Other holds the same text as this, compared span by span without making it.
+    bool SameText(const TRowsSnapshot& Other) const;
+    // A copy of the text attribute row Index had; null when the snapshot was taken without
+    // attributes.
+    const TTextAttribute* Attribute(int Index) const;
+
+private:
+    friend class TQXMemoStrings;
+    std::shared_ptr<const void> FKept;
+    std::vector<std::u16string_view> FRows;
+    std::vector<bool> FWrapped;
+    std::u16string FOwnChars; // the chars of the rows that had their own
+    std::vector<const TTextAttribute*> FAttributes;
+    std::deque<TTextAttribute> FOwnAttributes;
 };
 
 // The buffer's events; assigned through TQXMemoStrings::Events().
@@ -814,8 +842,8 @@ public:
     void ClearTextDiff();
     // One entry per row with a kind or a placeholder.
     void GetDiffLines(std::vector<TDiffInfo>& aList) const;
-    // Copies of every row's attribute, and the whole text.
-    std::u16string SetDiffModeUndoData(std::vector<TTextAttribute>& aList);
+    // The rows as they stand now, with their attributes when bAttributes.
+    std::shared_ptr<const TRowsSnapshot> Snapshot(bool bAttributes) const;
     // Some row may be a placeholder (saving and line numbers then look at every row).
     bool HasTextDiffRows() const { return FTextDiffRows; }
     void NoteTextDiffRows() { FTextDiffRows = true; }

@@ -26,6 +26,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kPieceBytes = 500000;
@@ -54,6 +58,28 @@ std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
     return got;
 }
 
+// Widens the ASCII bytes at the start of s (up to n) into out, sixteen at a time; returns
+// how many it widened, a multiple of sixteen: the caller widens the rest of the run.
+std::size_t WidenAsciiBlocks(const char* s, std::size_t n, char16_t* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break; // a byte from 0x80 on
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#else
+    (void)s;
+    (void)n;
+    (void)out;
+#endif
+    return i;
+}
+
 // UTF-8 without loss: bytes that are not UTF-8 survive as U+DC80..U+DCFF (see Utf8.h) and
 // go back out as themselves on save. ASCII runs are widened directly.
 class Utf8Decoding {
@@ -65,6 +91,9 @@ public:
         char16_t* d = out;
         std::size_t i = 0;
         while (i < n) {
+            const std::size_t widened = WidenAsciiBlocks(s + i, n - i, d);
+            i += widened;
+            d += widened;
             while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
                 *d++ = static_cast<unsigned char>(s[i++]);
             while (i < n && static_cast<unsigned char>(s[i]) >= 0x80) {
@@ -131,8 +160,12 @@ void WidenBytes(std::string_view bytes, const char16_t* table, char16_t* out)
         for (std::size_t i = 0; i < bytes.size(); ++i)
             out[i] = table[b[i]];
     } else {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out[i] = b[i];
+        // Mostly ASCII: those blocks go sixteen at a time, the rest byte by byte.
+        for (std::size_t i = 0; i < bytes.size();) {
+            i += WidenAsciiBlocks(bytes.data() + i, bytes.size() - i, out + i);
+            for (const std::size_t end = std::min(bytes.size(), i + 16); i < end; ++i)
+                out[i] = b[i];
+        }
     }
 }
 

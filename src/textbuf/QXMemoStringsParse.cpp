@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kLongestAtLeast = 80;
@@ -58,7 +62,29 @@ bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separat
     std::size_t start = 0;
     std::size_t i = 0;
     bool lineTab = false;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), quote = _mm_set1_epi16(u'"'),
+                  tab = _mm_set1_epi16(u'\t'), separator = _mm_set1_epi16(0x2028),
+                  lowBit = _mm_set1_epi16(static_cast<short>(0xFFFE));
+#endif
     while (i < n) {
+#if defined(__SSE2__)
+        // Units the branches below pass over (all but breaks, separators, quotes and TABs) go
+        // eight at a time: a line is mostly such units.
+        for (; i + 8 <= n; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i marks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, tab)),
+                             _mm_cmpeq_epi16(_mm_and_si128(units, lowBit), separator)));
+            if (const int found = _mm_movemask_epi8(marks); found != 0) {
+                i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+                break;
+            }
+        }
+        if (i >= n)
+            break;
+#endif
         const char16_t c = p[i];
         if (c > u'"' && c < 0x2028) {
             ++i;

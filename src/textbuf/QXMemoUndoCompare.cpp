@@ -9,6 +9,12 @@ const TUndoClass TCopyDiffLinesUndo::ClassInfo{"TCopyDiffLinesUndo", "TUndo", u"
                                                &MakeUndoRecord<TCopyDiffLinesUndo>};
 const TUndoClass TDiffModeUndo::ClassInfo{"TDiffModeUndo", "TUndo", u"", &MakeUndoRecord<TDiffModeUndo>};
 
+namespace {
+// Enough of a text for the caption the history makes of it: its first 16 units, and whether
+// more follow.
+constexpr std::size_t kActionTextRoom = 17;
+} // namespace
+
 // --- TCopyDiffLinesUndo -----------------------------------------------------------------
 
 void TCopyDiffLinesUndo::SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines,
@@ -107,40 +113,43 @@ void TCopyDiffLinesUndo::Repaint()
 void TDiffModeUndo::Record(TQXMemoStrings* Lines)
 {
     FLines = Lines;
-    FZipText = Lines->SetDiffModeUndoData(FAttributeList);
+    FStart = Lines->Snapshot(true);
 }
 
 bool TDiffModeUndo::Finish()
 {
-    if (!FLines)
+    if (!FLines || !FStart)
         return false;
-    FUnicodeText = FLines->GetText();
-    return FUnicodeText != FZipText;
+    FEnd = FLines->Snapshot(false);
+    // The history names the step by the start of the text it leaves.
+    FUnicodeText = FEnd->Text(kActionTextRoom);
+    return !FEnd->SameText(*FStart);
 }
 
 void TDiffModeUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
     TUndo::Assign(AItem, AMemo);
     const auto& from = static_cast<const TDiffModeUndo&>(AItem);
-    FAttributeList = from.FAttributeList;
+    FStart = from.FStart;
+    FEnd = from.FEnd;
     FLines = from.FLines;
 }
 
-void TDiffModeUndo::PutText(const std::u16string& Text, bool bAttributes)
+void TDiffModeUndo::PutText(const TRowsSnapshot& Rows, bool bAttributes)
 {
     if (!FLines)
         return;
     // Setting an empty text leaves the rows as they are: an emptied document is one empty row.
-    if (Text.empty()) {
+    if (const std::u16string text = Rows.Text(); text.empty()) {
         FLines->Clear();
         FLines->Add(std::u16string());
     } else {
-        FLines->SetText(std::u16string_view(Text));
+        FLines->SetText(std::u16string_view(text));
     }
     // The rows' marks come back when the rows are the ones they were taken from.
-    if (bAttributes && static_cast<int>(FAttributeList.size()) == FLines->Count()) {
+    if (bAttributes && Rows.Count() == FLines->Count()) {
         for (int r = 0; r < FLines->Count(); ++r)
-            FLines->SetLineAttribute(r, &FAttributeList[static_cast<std::size_t>(r)]);
+            FLines->SetLineAttribute(r, Rows.Attribute(r));
         // The marks bring rows' Hidden flags along.
         FLines->RecountVisible();
     }
@@ -153,10 +162,12 @@ void TDiffModeUndo::PutText(const std::u16string& Text, bool bAttributes)
 
 void TDiffModeUndo::PerformUndo()
 {
-    PutText(FZipText, true);
+    if (FStart)
+        PutText(*FStart, true);
 }
 
 void TDiffModeUndo::PerformRedo()
 {
-    PutText(FUnicodeText, false);
+    if (FEnd)
+        PutText(*FEnd, false);
 }

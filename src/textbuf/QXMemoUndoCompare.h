@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoUndo.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,18 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
-    // The document's state when the compare mode began.
+    // The document's state when the compare mode began: its rows and their attributes.
     void Record(TQXMemoStrings* Lines);
-    // The text when it ended; True when it differs from the one at the start.
+    // The rows when it ended; True when their text differs from the one at the start.
     bool Finish();
-
-    std::vector<TTextAttribute> FAttributeList;
 
 protected:
     void PerformUndo() override;
     void PerformRedo() override;
 
 private:
-    void PutText(const std::u16string& Text, bool bAttributes);
+    void PutText(const TRowsSnapshot& Rows, bool bAttributes);
     TQXMemoStrings* FLines = nullptr;
+    // Shared with the clone the history keeps: neither changes once taken.
+    std::shared_ptr<const TRowsSnapshot> FStart, FEnd;
 };

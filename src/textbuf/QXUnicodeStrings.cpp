@@ -221,6 +221,10 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
 }
 
 struct TextBlocks::Reservation {
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    explicit Reservation(std::size_t bytes) : base(static_cast<char*>(MapBlock(bytes))), size(bytes) {}
+    ~Reservation() { ::munmap(base, size); }
     char* base = nullptr;
     std::size_t size = 0;
     std::atomic<std::size_t> used{0};
@@ -242,15 +246,12 @@ char16_t* TextBlocks::Take(std::size_t n)
         // Each reservation is as large as all before it together: a small file stays in
         // one small block, a large one needs few.
         std::size_t taken = 0;
-        for (const Reservation* old : all_)
+        for (const auto& old : all_)
             taken += old->size;
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
-        auto fresh = std::make_unique<Reservation>();
-        fresh->base = static_cast<char*>(MapBlock(size));
-        fresh->size = size;
-        all_.push_back(fresh.get());
-        current_.store(fresh.release(), std::memory_order_release);
+        all_.push_back(std::make_shared<Reservation>(size));
+        current_.store(all_.back().get(), std::memory_order_release);
     }
 }
 
@@ -258,12 +259,19 @@ void TextBlocks::Free() noexcept
 {
     std::lock_guard lock(grow_);
     lent_.clear();
-    for (Reservation* r : all_) {
-        ::munmap(r->base, r->size);
-        delete r;
-    }
+    // A block that a holder of Keep's answer still reads goes when that holder lets it go.
     all_.clear();
     current_.store(nullptr, std::memory_order_release);
+}
+
+std::shared_ptr<const void> TextBlocks::Keep() const
+{
+    struct Kept {
+        std::vector<std::shared_ptr<Reservation>> blocks;
+        std::vector<std::shared_ptr<const std::u16string>> lent;
+    };
+    std::lock_guard lock(grow_);
+    return std::make_shared<const Kept>(Kept{all_, lent_});
 }
 
 bool TextBlocks::Empty() const noexcept
@@ -280,7 +288,7 @@ std::u16string_view TextBlocks::HolderOf(const char16_t* p, std::size_t n) const
 {
     const auto* first = reinterpret_cast<const char*>(p);
     std::lock_guard lock(grow_);
-    for (const Reservation* r : all_) {
+    for (const auto& r : all_) {
         // Only what was handed out: chars past it are no text's.
         const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
         if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))

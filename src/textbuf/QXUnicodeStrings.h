@@ -124,12 +124,16 @@ public:
     // borrow the blocks'. Lent texts for which Unread answers true are let go first.
     void Lend(std::shared_ptr<const std::u16string> Text,
               const std::function<bool(const std::u16string& Lent)>& Unread);
+    // Keeps every char handed out or lent so far where it is for as long as the answer is
+    // held, a Free or the end of this object notwithstanding: chars once handed out are never
+    // written again, so a holder may read them as they were.
+    std::shared_ptr<const void> Keep() const;
 
 private:
     struct Reservation;
     std::atomic<Reservation*> current_{nullptr};
     mutable std::mutex grow_;
-    std::vector<Reservation*> all_;
+    std::vector<std::shared_ptr<Reservation>> all_;
     std::vector<std::shared_ptr<const std::u16string>> lent_;
 };
 

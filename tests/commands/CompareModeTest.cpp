@@ -398,6 +398,46 @@ TEST_F(CompareModeTest, ASessionThatEmptiesTheDocumentIsRedoneEmpty)
     EXPECT_EQ(end, Saved(*left)) << emptied;
 }
 
+// The session's record keeps the rows of a loaded document where the load put their chars,
+// without a copy: they must stay readable after the document let them go, as an emptied
+// document does, undo after redo after undo.
+TEST_F(CompareModeTest, ASessionOverLoadedDocumentsUndoesAndRedoesAgainAndAgain)
+{
+    std::string a, b;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = "line " + std::to_string(i) + (i % 7 == 0 ? "\tTAB" : "");
+        a += line + (i % 2 == 0 ? "\r\n" : "\n");
+        b += (i % 50 == 3 ? line + " changed" : line) + "\n";
+    }
+    // Longer than the forced width: cut into wrapped rows, each with chars of its own.
+    a += std::string(20000, 'x') + "\r\n" + "last";
+    const std::string folder = dir.Path().string();
+    std::ofstream(folder + "/a.txt", std::ios::binary) << a;
+    std::ofstream(folder + "/b.txt", std::ios::binary) << b;
+    left->Lines()->LoadFromFile(folder + "/a.txt", true, nullptr);
+    right->Lines()->LoadFromFile(folder + "/b.txt", true, nullptr);
+    left->SetBookmark(10, 4);
+    ASSERT_EQ(4, left->Lines()->ReadLineAttribute(10).Bookmark);
+    const std::string before = Saved(*left);
+    const std::u16string text = left->Lines()->GetText();
+    ASSERT_TRUE(zelvo::CompareDocuments(*left, *right, {}));
+    left->SetTextCursor(0, 0, true);
+    left->SelectAll(true);
+    left->DeleteSelection(true, true);
+    zelvo::EndCompare(*left);
+    ASSERT_EQ("", Saved(*left));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        left->Undo();
+        EXPECT_EQ(before, Saved(*left));
+        EXPECT_EQ(text, left->Lines()->GetText());
+        EXPECT_EQ(4, left->Lines()->ReadLineAttribute(10).Bookmark);
+        EXPECT_EQ(-1, left->Lines()->ReadLineAttribute(11).Bookmark);
+        left->Redo();
+        EXPECT_EQ("", Saved(*left));
+    }
+}
+
 TEST_F(CompareModeTest, AnOpenSyncEditBlockIsRecordedBeforeTheSession)
 {
     Fill(*left, {u"ab c", u"ab"});

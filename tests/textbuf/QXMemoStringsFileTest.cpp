@@ -1085,6 +1085,95 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
 
 // Where no line is cut by the forced width, the pieces of a load give exactly the rows that
 // parsing the whole decoded text at once gives.
+namespace {
+
+struct PlainRow {
+    std::u16string text;
+    std::string flags; // of the break before the row, as BreakFlags writes them
+};
+
+// The rows a plain reading of Text gives, unit by unit: a line ends at CR LF, CR, LF, U+2028
+// and U+2029 (which adds an empty line as well), in a CSV file not between quotes.
+std::vector<PlainRow> PlainRows(std::u16string_view text, bool csv)
+{
+    std::vector<PlainRow> rows{{u"", "."}};
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"')
+            quoted = !quoted;
+        if ((csv && quoted) || (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)) {
+            rows.back().text += c;
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            rows.push_back({u"", "CL"});
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            rows.push_back({u"", c == u'\r' ? "C" : "L"});
+        } else {
+            if (c == 0x2029)
+                rows.push_back({u"", "."});
+            rows.push_back({u"", "."});
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// Runs of plain chars of every length between the units the load looks at (breaks, quotes,
+// TABs, the separators and their neighbours, chars of two, three and four bytes, bytes that are
+// not UTF-8): the rows are those of a plain reading of the decoded bytes.
+TEST(LoadSave, RowsAreThoseOfAPlainReadingWhateverTheRunsBetweenTheBreaks)
+{
+    const std::vector<std::string> plain = {" ",
+                                            "\"",
+                                            "\t",
+                                            "\r",
+                                            "\n",
+                                            "\r\n",
+                                            "\xC3\xA9",
+                                            "\xE2\x80\xA7",
+                                            "\xE2\x80\xAA",
+                                            "\xE2\x84\xA8",
+                                            "\xF0\x9F\x98\x80",
+                                            "\xFF",
+                                            "\x7F",
+                                            "\x01"};
+    const std::vector<std::string> separators = {"\xE2\x80\xA8", "\xE2\x80\xA9"};
+    struct Case {
+        bool separators;
+        bool csv;
+        int threads;
+    };
+    for (const Case c : {Case{false, false, 1}, Case{false, false, 4}, Case{true, false, 4},
+                         Case{false, true, 1}, Case{true, true, 4}}) {
+        SCOPED_TRACE(std::to_string(c.separators) + " " + std::to_string(c.csv) + " " +
+                     std::to_string(c.threads));
+        std::mt19937 rng(41 + c.threads);
+        std::string bytes;
+        while (bytes.size() < 1'200'000) {
+            bytes += std::string(rng() % 41, static_cast<char>('a' + rng() % 26));
+            bytes += c.separators && rng() % 8 == 0 ? separators[rng() % 2] : plain[rng() % plain.size()];
+        }
+        Document doc;
+        doc.host.FHandleCSV = c.csv;
+        doc.buffer.SetLoadThreads(c.threads);
+        std::istringstream in(bytes);
+        doc.buffer.SetCodePage(65001);
+        doc.buffer.LoadFromFile(c.csv ? "memory.csv" : "memory.txt", true, &in);
+        const std::vector<PlainRow> rows = PlainRows(zelvo::Utf8ToUtf16(bytes), c.csv);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(doc.buffer.Count()));
+        const std::vector<std::string> flags = BreakFlags(doc.buffer);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].text, doc.buffer.Get(static_cast<int>(i))) << i;
+            // What flags the rows after a separator carry is the placing's business.
+            if (!c.separators) {
+                ASSERT_EQ(rows[i].flags, flags[i]) << i;
+            }
+        }
+    }
+}
+
 TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
 {
     std::string bytes;

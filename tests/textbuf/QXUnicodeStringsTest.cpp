@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -497,6 +498,35 @@ TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom)
     EXPECT_FALSE(blocks.Empty());
     blocks.Free();
     EXPECT_TRUE(blocks.Empty());
+}
+
+TEST(TextBlocksTest, KeptCharsOutliveAFreeAndTheBlocksThemselves)
+{
+    std::shared_ptr<const void> kept;
+    std::vector<std::pair<const char16_t*, std::u16string>> written;
+    auto lent = std::make_shared<const std::u16string>(u"lent text");
+    {
+        zelvo::TextBlocks blocks;
+        // Enough for several reservations: the first holds a megabyte.
+        for (int i = 0; i < 40; ++i) {
+            const std::u16string text(100'000, static_cast<char16_t>(u'a' + i % 26));
+            char16_t* room = blocks.Take(text.size());
+            std::copy(text.begin(), text.end(), room);
+            written.emplace_back(room, text);
+        }
+        blocks.Lend(lent, [](const std::u16string&) { return false; });
+        kept = blocks.Keep();
+        blocks.Free();
+        EXPECT_TRUE(blocks.Empty());
+        // New room after the free is not the kept room.
+        char16_t* fresh = blocks.Take(100'000);
+        std::fill(fresh, fresh + 100'000, u'#');
+    }
+    const char16_t* lentChars = lent->data();
+    lent.reset();
+    for (const auto& [p, text] : written)
+        ASSERT_EQ(text, std::u16string_view(p, text.size()));
+    EXPECT_EQ(u"lent text", std::u16string_view(lentChars, 9));
 }
 
 TEST(ResizeArrayTest, KeepsTheContentAcrossHeapAndSystemBlocks)
