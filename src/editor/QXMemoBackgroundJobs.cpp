@@ -96,7 +96,15 @@ bool TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
     }
     if (BkThreadJob && !Thread.ShouldYield())
         BkThreadJob(Thread);
+    FillCharOffsets(Thread);
     return count && !Thread.ShouldYield();
+}
+
+void TQXCustomMemo::FillCharOffsets(TBackgroundThread& Thread)
+{
+    constexpr int kRowsPerHold = 1 << 15;
+    while (!Thread.ShouldYield() && !FLines->ExtendCharOffsets(kRowsPerHold)) {
+    }
 }
 
 bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job)

@@ -667,6 +667,10 @@ public:
     // The row-start totals the index behind GetCharPosFromXY keeps (a cut-back index holds
     // fewer, and the next offset below the cut walks the rows again).
     std::size_t CharOffsetTotalsKept() const { return FCharRows.Kept(); }
+    // Adds up to Rows rows to that index, under the buffer's lock; true once it reaches the
+    // last row. For the background thread: the first offset asked near the end of millions of
+    // rows (the status bar's, after a load or an edit near the top) finds the totals made.
+    bool ExtendCharOffsets(int Rows) const;
     // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
     // increasing offsets convert without walking from the top each time).
     void GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;
@@ -987,6 +991,9 @@ private:
     mutable zelvo::RowStartIndex FHexRows;
     // The chars before every 32nd row, a line break counting two, for GetCharPosFromXY.
     mutable zelvo::RowStartIndex FCharRows;
+    // A row's chars with the break that ends its line (none in binary rows), as FCharRows
+    // counts them.
+    int CharsWithBreak(int Row, bool Breaks) const;
     bool LineBreakMarked(int Index) const; // the display form ends in a pilcrow
     bool SubstituteControls() const;       // control chars get display glyphs
     int TabStop() const;
