@@ -436,9 +436,10 @@ public:
     // pass must not count as a tick (a job broke off).
     bool RunBackgroundJobs(TBackgroundThread& Thread);
     bool RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job);
-    // After each job: the index of row starts that the caret's char offset goes through,
-    // made ahead to the last row a batch per hold of the buffer's lock (a first offset near
-    // the end of millions of rows walked them all on the user-interface thread).
+    // After each job, once no rescan or fold scan is due: the index of row starts that the
+    // caret's char offset goes through, made ahead to the last row a batch per hold of the
+    // buffer's lock (a first offset near the end of millions of rows walked them all on the
+    // user-interface thread).
     void FillCharOffsets(TBackgroundThread& Thread);
     // On the thread: the lexer state of every row from the first invalid one on, each stored
     // as it is computed; a change meanwhile makes the rescan ask for itself again. With

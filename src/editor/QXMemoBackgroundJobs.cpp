@@ -102,8 +102,19 @@ bool TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
 
 void TQXCustomMemo::FillCharOffsets(TBackgroundThread& Thread)
 {
+    // Each edit cuts the index back to its row. Made while a rescan or a fold scan is due, or
+    // begun again after every key, the index kept the thread in this pass and the scans never
+    // ran: it waits for them, and a hold that ends with fewer totals than the one before (keys
+    // are coming) leaves the rest to a later pass.
     constexpr int kRowsPerHold = 1 << 15;
-    while (!Thread.ShouldYield() && !FLines->ExtendCharOffsets(kRowsPerHold)) {
+    std::size_t kept = 0;
+    while (!Thread.ShouldYield() && !ThreadWorkPending()) {
+        if (FLines->ExtendCharOffsets(kRowsPerHold))
+            return;
+        const std::size_t now = FLines->CharOffsetTotalsKept();
+        if (now <= kept)
+            return;
+        kept = now;
     }
 }
 

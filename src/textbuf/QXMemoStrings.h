@@ -666,7 +666,7 @@ public:
     void GetCharPosFromXY(int x, int y, int& pos) const;
     // The row-start totals the index behind GetCharPosFromXY keeps (a cut-back index holds
     // fewer, and the next offset below the cut walks the rows again).
-    std::size_t CharOffsetTotalsKept() const { return FCharRows.Kept(); }
+    std::size_t CharOffsetTotalsKept() const;
     // Adds up to Rows rows to that index, under the buffer's lock; true once it reaches the
     // last row. For the background thread: the first offset asked near the end of millions of
     // rows (the status bar's, after a load or an edit near the top) finds the totals made.

@@ -357,6 +357,12 @@ void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
     pos += std::clamp(x, 0, GetLineLength(y));
 }
 
+std::size_t TQXMemoStrings::CharOffsetTotalsKept() const
+{
+    std::lock_guard lock(FLock);
+    return FCharRows.Kept();
+}
+
 bool TQXMemoStrings::ExtendCharOffsets(int Rows) const
 {
     std::lock_guard lock(FLock);

@@ -94,8 +94,12 @@ public:
         return true;
     }
 
-    // The number of totals kept (for tests: a cut-back index holds fewer).
-    std::size_t Kept() const noexcept { return starts_.size(); }
+    // The number of totals kept, those a change reached dropped (a cut-back index holds fewer).
+    std::size_t Kept()
+    {
+        Settle();
+        return starts_.size();
+    }
 
 private:
     int LastRow() const noexcept { return (static_cast<int>(starts_.size()) - 1) * kStride; }
