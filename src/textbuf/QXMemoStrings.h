@@ -669,7 +669,8 @@ public:
     std::size_t CharOffsetTotalsKept() const;
     // Adds up to Rows rows to that index, under the buffer's lock; true once it reaches the
     // last row. For the background thread: the first offset asked near the end of millions of
-    // rows (the status bar's, after a load or an edit near the top) finds the totals made.
+    // rows (the status bar's, after an edit near the top) finds the totals made; a load makes
+    // them as it places the rows.
     bool ExtendCharOffsets(int Rows) const;
     // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
     // increasing offsets convert without walking from the top each time).
@@ -994,6 +995,9 @@ private:
     // A row's chars with the break that ends its line (none in binary rows), as FCharRows
     // counts them.
     int CharsWithBreak(int Row, bool Breaks) const;
+    // Adds up to Rows totals of rows before Count to that index (under FLock); true once they
+    // reach Count.
+    bool FillCharOffsets(int Count, int Rows) const;
     bool LineBreakMarked(int Index) const; // the display form ends in a pilcrow
     bool SubstituteControls() const;       // control chars get display glyphs
     int TabStop() const;

@@ -366,9 +366,14 @@ std::size_t TQXMemoStrings::CharOffsetTotalsKept() const
 bool TQXMemoStrings::ExtendCharOffsets(int Rows) const
 {
     std::lock_guard lock(FLock);
+    return FillCharOffsets(FCount, Rows);
+}
+
+bool TQXMemoStrings::FillCharOffsets(int Count, int Rows) const
+{
     const bool breaks = !BinaryRows();
     FCharRows.Use(breaks ? 0 : 1);
-    return FCharRows.Fill(FCount, Rows, [&](int r) { return CharsWithBreak(r, breaks); });
+    return FCharRows.Fill(Count, Rows, [&](int r) { return CharsWithBreak(r, breaks); });
 }
 
 void TQXMemoStrings::GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -436,6 +438,27 @@ TEST(CharOffsets, MadeAheadInBatchesToTheLastRow)
     b.Insert(500, u"a new row");
     fill();
     for (int y : {499, 500, 501, 1000}) {
+        int pos = -1;
+        b.GetCharPosFromXY(0, y, pos);
+        EXPECT_EQ(PlainOffset(b, y), pos) << y;
+    }
+}
+
+// A load places the rows piece by piece and makes the totals as it goes: the first offset near
+// the end asks for none, and each is the plain sum, a line cut between two pieces too.
+TEST(CharOffsets, MadeByTheLoadAsItPlacesTheRows)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 1'300'000; ++i)
+        bytes += std::string(static_cast<std::size_t>(i % 97), 'y') + (i % 3 ? "\n" : "\r\n");
+    TQXMemoStrings b;
+    std::istringstream in(bytes);
+    b.SetCodePage(65001);
+    b.LoadFromFile("memory.txt", true, &in);
+    ASSERT_GT(b.Count(), 20000);
+    const std::size_t kept = b.CharOffsetTotalsKept();
+    EXPECT_GE(kept, static_cast<std::size_t>((b.Count() - 2) / 32)) << b.Count() << " rows";
+    for (int y : {0, 31, 32, 10007, b.Count() - 2, b.Count() - 1}) {
         int pos = -1;
         b.GetCharPosFromXY(0, y, pos);
         EXPECT_EQ(PlainOffset(b, y), pos) << y;
