@@ -344,7 +344,13 @@ void KeysDuringScan(benchmark::State& state)
         w.form->Saving().CloseDocument(memo);
         QCoreApplication::processEvents();
     }
-    std::vector<double> typing, jumps;
+    // Each key's lateness with the processor time the window's thread spent from the start of
+    // its gap until the key was painted: a slow key with little of it waited for a processor.
+    struct Late {
+        double ms, cpuMs;
+        bool operator<(const Late& o) const { return ms < o.ms; }
+    };
+    std::vector<Late> typing, jumps;
     double settledS = 0;
     for (auto _ : state) {
         QElapsedTimer sinceLoad;
@@ -365,6 +371,7 @@ void KeysDuringScan(benchmark::State& state)
             bool ran = false;
             QElapsedTimer due;
             due.start();
+            const double cpuAtStart = ThreadCpuMs();
             QTimer::singleShot(KeyGapMs, Qt::PreciseTimer, [&] {
                 ran = true;
                 const bool type = end && typed < Typed && jumpsToEnd % TypeEvery == 0;
@@ -377,7 +384,7 @@ void KeysDuringScan(benchmark::State& state)
                     KeyAndPaint(host, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
                 }
                 const double ms = static_cast<double>(due.nsecsElapsed()) / 1e6 - KeyGapMs;
-                (type ? typing : jumps).push_back(ms);
+                (type ? typing : jumps).push_back({ms, ThreadCpuMs() - cpuAtStart});
             });
             while (!ran)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -389,18 +396,22 @@ void KeysDuringScan(benchmark::State& state)
             KeyAndPaint(host, Qt::Key_Backspace, Qt::NoModifier, {});
         w.WaitForThread();
     }
-    auto report = [&state](const char* name, std::vector<double> ms) {
+    auto report = [&state](const char* name, std::vector<Late> ms) {
         if (ms.empty())
             return;
+        // The first Ctrl+End after the load asks for the char offset of the last of millions of
+        // rows.
+        state.counters[std::string(name) + "_first_ms"] = ms.front().ms;
         std::sort(ms.begin(), ms.end());
         double sum = 0;
-        for (double m : ms)
-            sum += m;
+        for (const Late& m : ms)
+            sum += m.ms;
         const std::string n = name;
         state.counters[n + "_keys"] = static_cast<double>(ms.size());
         state.counters[n + "_mean_ms"] = sum / static_cast<double>(ms.size());
-        state.counters[n + "_median_ms"] = ms[ms.size() / 2];
-        state.counters[n + "_worst_ms"] = ms.back();
+        state.counters[n + "_median_ms"] = ms[ms.size() / 2].ms;
+        state.counters[n + "_worst_ms"] = ms.back().ms;
+        state.counters[n + "_worst_cpu_ms"] = ms.back().cpuMs;
     };
     report("typed", typing);
     report("ctrl_end_home", jumps);
