@@ -354,8 +354,9 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
     FAddToLastLine = false;
     FinishPlacing(st, Piece.endedWithBreak);
     // The index of row starts follows the rows while they are at hand, to the row before the
-    // last (the next piece may add to that one): the first char offset after the load of
-    // millions of rows (the status bar's at Ctrl+End) walked them all on the window's thread.
+    // last (the next stretch of the file may add to that one): the first char offset after the
+    // load of millions of rows (the status bar's at Ctrl+End) walked them all on the window's
+    // thread.
     FillCharOffsets(FCount - 1, INT_MAX);
 }
 

@@ -444,8 +444,9 @@ TEST(CharOffsets, MadeAheadInBatchesToTheLastRow)
     }
 }
 
-// A load places the rows piece by piece and makes the totals as it goes: the first offset near
-// the end asks for none, and each is the plain sum, a line cut between two pieces too.
+// A load places the rows a stretch of the file at a time and makes the totals as it goes: the
+// first offset near the end asks for none, and each is the plain sum, a line cut between two
+// stretches too.
 TEST(CharOffsets, MadeByTheLoadAsItPlacesTheRows)
 {
     std::string bytes;
