@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -171,8 +172,9 @@ struct Window {
     }
 
     // Until the background thread has nothing left to rescan or fold, no scan of it runs and
-    // what it handed over has run, or Ms milliseconds have passed (false then). A scan takes
-    // its request when it starts, so the requests alone fall silent while it still runs.
+    // what it handed over has run (the copy of the folds it found included), or Ms milliseconds have passed
+    // (false then). A scan takes its request when it starts, so the requests alone fall silent while it still
+    // runs.
     bool WaitForThread(int Ms = 3'600'000)
     {
         QElapsedTimer timer;
@@ -185,7 +187,9 @@ struct Window {
             TQXMemo* memo = form->MemoHost()->Memo();
             const auto& s = memo->ThreadState();
             const TBackgroundThread* thread = memo->BkThread();
-            return !s.FUpdateSyntax && !s.FUpdateFolding && !(thread && thread->Running());
+            const auto& f = memo->FoldState();
+            return !s.FUpdateSyntax && !s.FUpdateFolding && !(thread && thread->Running()) &&
+                   f.FFoldCopyNext > f.FFoldCopyLast;
         };
         for (;;) {
             if (settled()) {
@@ -322,6 +326,98 @@ void Memory(benchmark::State& state)
     state.counters["load_longest_without_events_cpu_ms"] = w.loadLongestWithoutEventsCpuMs;
 }
 
+// Keys while the background thread rescans and folds the whole document after its load. Each
+// key is due at a time (a timer, as an event from the display would be) and counts from then
+// until the widget has painted it: work the user-interface thread does meanwhile (the
+// hand-overs of the thread's results) counts where a key waits for it. Ctrl+End and Ctrl+Home
+// every KeyGapMs; after every TypeEvery-th jump to the end a typed character there, the first
+// Typed of them only, so that the scan that each one starts again can end. Keys go on until
+// the thread has nothing left to do.
+void KeysDuringScan(benchmark::State& state)
+{
+    constexpr int KeyGapMs = 100, TypeEvery = 10, Typed = 8;
+    Window& w = TheWindow();
+    {
+        // The document opened afresh: its scan is the one after a load.
+        TQXMemo* memo = w.Show(w.big).Memo();
+        memo->SetModified(false);
+        w.form->Saving().CloseDocument(memo);
+        QCoreApplication::processEvents();
+    }
+    // Each key's lateness with the processor time the window's thread spent from the start of
+    // its gap until the key was painted: a slow key with little of it waited for a processor.
+    struct Late {
+        double ms, cpuMs;
+        bool operator<(const Late& o) const { return ms < o.ms; }
+    };
+    std::vector<Late> typing, jumps;
+    double settledS = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceLoad;
+        w.Open(w.big);
+        sinceLoad.start();
+        zelvo::QtMemoHost& host = *w.form->MemoHost();
+        TQXMemo& memo = *host.Memo();
+        auto settled = [&memo] {
+            const auto& s = memo.ThreadState();
+            const TBackgroundThread* thread = memo.BkThread();
+            const auto& f = memo.FoldState();
+            return !s.FUpdateSyntax && !s.FUpdateFolding && !(thread && thread->Running()) &&
+                   f.FFoldCopyNext > f.FFoldCopyLast;
+        };
+        bool end = false;
+        int typed = 0, jumpsToEnd = 0;
+        while (!settled() && sinceLoad.elapsed() < 600'000) {
+            bool ran = false;
+            QElapsedTimer due;
+            due.start();
+            const double cpuAtStart = ThreadCpuMs();
+            QTimer::singleShot(KeyGapMs, Qt::PreciseTimer, [&] {
+                ran = true;
+                const bool type = end && typed < Typed && jumpsToEnd % TypeEvery == 0;
+                if (type) {
+                    KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                    ++typed;
+                } else {
+                    end = !end;
+                    jumpsToEnd += end ? 1 : 0;
+                    KeyAndPaint(host, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
+                }
+                const double ms = static_cast<double>(due.nsecsElapsed()) / 1e6 - KeyGapMs;
+                (type ? typing : jumps).push_back({ms, ThreadCpuMs() - cpuAtStart});
+            });
+            while (!ran)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        settledS = static_cast<double>(sinceLoad.elapsed()) / 1e3;
+        // The document as loaded again for the benchmarks after this one.
+        KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
+        for (int i = 0; i < typed; ++i)
+            KeyAndPaint(host, Qt::Key_Backspace, Qt::NoModifier, {});
+        w.WaitForThread();
+    }
+    auto report = [&state](const char* name, std::vector<Late> ms) {
+        if (ms.empty())
+            return;
+        // The first Ctrl+End after the load asks for the char offset of the last of millions of
+        // rows.
+        state.counters[std::string(name) + "_first_ms"] = ms.front().ms;
+        std::sort(ms.begin(), ms.end());
+        double sum = 0;
+        for (const Late& m : ms)
+            sum += m.ms;
+        const std::string n = name;
+        state.counters[n + "_keys"] = static_cast<double>(ms.size());
+        state.counters[n + "_mean_ms"] = sum / static_cast<double>(ms.size());
+        state.counters[n + "_median_ms"] = ms[ms.size() / 2].ms;
+        state.counters[n + "_worst_ms"] = ms.back().ms;
+        state.counters[n + "_worst_cpu_ms"] = ms.back().cpuMs;
+    };
+    report("typed", typing);
+    report("ctrl_end_home", jumps);
+    state.counters["settled_s"] = settledS;
+}
+
 double SecondsOf(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -378,6 +474,7 @@ void Save(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Memory)->Name("WindowMemory/ours")->Iterations(1);
+BENCHMARK(KeysDuringScan)->Name("WindowKeysDuringScan/ours")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeAtEnd_ours)
     ->Name("WindowTypeAtEnd/ours")
     ->UseManualTime()

@@ -437,6 +437,11 @@ public:
     // pass must not count as a tick (a job broke off).
     bool RunBackgroundJobs(TBackgroundThread& Thread);
     bool RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job);
+    // After each job, once no rescan or fold scan is due: the index of row starts that the
+    // caret's char offset goes through, made ahead to the last row a batch per hold of the
+    // buffer's lock (a first offset near the end of millions of rows walked them all on the
+    // user-interface thread).
+    void FillCharOffsets(TBackgroundThread& Thread);
     // On the thread: the lexer state of every row from the first invalid one on, each stored
     // as it is computed; a change meanwhile makes the rescan ask for itself again. With
     // bHandOver the fold data is handed over at the end.
@@ -495,6 +500,17 @@ public:
     // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
     virtual void UpdateFoldData(bool bRedraw);
     void CopyTempToLineAttribute(int index);
+    // The rows of a hand-over still to copy (FFoldCopyNext to FFoldCopyLast) into the live
+    // marks: all of them, or with Sliced those a slice of a few milliseconds reaches; true
+    // when none is left.
+    bool CopyFoldTwins(bool Sliced);
+    // The next slice of a hand-over's copy, queued behind the window's events; the last one
+    // applies the rest of the fold data. A halt holds the copy until the thread is resumed.
+    void QueueFoldCopy();
+    void ResumeFoldCopy();
+    // What UpdateFoldData does once the twins are copied: the state remembered for the file,
+    // the repaint.
+    void FinishFoldData();
     // The bracket pair the thread found around the caret: stored, and the rows of the old and
     // the new pair repainted.
     void UpdateBraceLines(int xLeft, int yLeft, int xRight, int yRight);

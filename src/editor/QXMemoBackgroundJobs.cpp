@@ -96,7 +96,26 @@ bool TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
     }
     if (BkThreadJob && !Thread.ShouldYield())
         BkThreadJob(Thread);
+    FillCharOffsets(Thread);
     return count && !Thread.ShouldYield();
+}
+
+void TQXCustomMemo::FillCharOffsets(TBackgroundThread& Thread)
+{
+    // Each edit cuts the index back to its row. Made while a rescan or a fold scan is due, or
+    // begun again after every key, the index kept the thread in this pass and the scans never
+    // ran: it waits for them, and a hold that ends with fewer totals than the one before (keys
+    // are coming) leaves the rest to a later pass.
+    constexpr int kRowsPerHold = 1 << 15;
+    std::size_t kept = 0;
+    while (!Thread.ShouldYield() && !ThreadWorkPending()) {
+        if (FLines->ExtendCharOffsets(kRowsPerHold))
+            return;
+        const std::size_t now = FLines->CharOffsetTotalsKept();
+        if (now <= kept)
+            return;
+        kept = now;
+    }
 }
 
 bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job)

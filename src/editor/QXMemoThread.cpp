@@ -21,6 +21,7 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
         FHaltBkThread = true; // a closing editor's thread only ends
         return;
     }
+    ResumeFoldCopy();
     // A thread told to end (binary mode, a stop) counts as none; freeing it joins it.
     if (FBkThread && (FBkThread->Terminated() || FBkThread->Finished()))
         FBkThread.reset();

@@ -699,7 +699,12 @@ public:
     void GetCharPosFromXY(int x, int y, int& pos) const;
     // The row-start totals the index behind GetCharPosFromXY keeps (a cut-back index holds
     // fewer, and the next offset below the cut walks the rows again).
-    std::size_t CharOffsetTotalsKept() const { return FCharRows.Kept(); }
+    std::size_t CharOffsetTotalsKept() const;
+    // Adds up to Rows rows to that index, under the buffer's lock; true once it reaches the
+    // last row. For the background thread: the first offset asked near the end of millions of
+    // rows (the status bar's, after an edit near the top) finds the totals made; a load makes
+    // them as it places the rows.
+    bool ExtendCharOffsets(int Rows) const;
     // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
     // increasing offsets convert without walking from the top each time).
     void GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;
@@ -1020,6 +1025,12 @@ private:
     mutable zelvo::RowStartIndex FHexRows;
     // The chars before every 32nd row, a line break counting two, for GetCharPosFromXY.
     mutable zelvo::RowStartIndex FCharRows;
+    // A row's chars with the break that ends its line (none in binary rows), as FCharRows
+    // counts them.
+    int CharsWithBreak(int Row, bool Breaks) const;
+    // Adds up to Rows totals of rows before Count to that index (under FLock); true once they
+    // reach Count.
+    bool FillCharOffsets(int Count, int Rows) const;
     bool LineBreakMarked(int Index) const; // the display form ends in a pilcrow
     bool SubstituteControls() const;       // control chars get display glyphs
     int TabStop() const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -378,6 +379,11 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
         PlaceLine(st, std::u16string_view(line.chars, line.length), line.brk, line.tab, line.packed);
     FAddToLastLine = false;
     FinishPlacing(st, Piece.endedWithBreak);
+    // The index of row starts follows the rows while they are at hand, to the row before the
+    // last (the next stretch of the file may add to that one): the first char offset after the
+    // load of millions of rows (the status bar's at Ctrl+End) walked them all on the window's
+    // thread.
+    FillCharOffsets(FCount - 1, INT_MAX);
 }
 
 void TQXMemoStrings::ParseText(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position)

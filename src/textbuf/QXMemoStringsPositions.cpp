@@ -335,6 +335,13 @@ void TQXMemoStrings::GetUnwrappedPos(int& cx, int& cy) const
 // ---------------------------------------------------------------------------------------
 // Char offsets
 
+// A row's chars with the break that ends its line (none in binary rows), as the index of row
+// starts counts them.
+int TQXMemoStrings::CharsWithBreak(int Row, bool Breaks) const
+{
+    return GetLineLength(Row) + (Breaks && !GetWrapped(Row + 1) ? 2 : 0);
+}
+
 void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
 {
     pos = 0;
@@ -346,9 +353,27 @@ void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
     // key, at the end of a document of millions of rows too.
     std::lock_guard lock(FLock);
     FCharRows.Use(breaks ? 0 : 1);
-    pos = static_cast<int>(FCharRows.Before(
-        y, FCount, [&](int r) { return GetLineLength(r) + (breaks && !GetWrapped(r + 1) ? 2 : 0); }));
+    pos = static_cast<int>(FCharRows.Before(y, FCount, [&](int r) { return CharsWithBreak(r, breaks); }));
     pos += std::clamp(x, 0, GetLineLength(y));
+}
+
+std::size_t TQXMemoStrings::CharOffsetTotalsKept() const
+{
+    std::lock_guard lock(FLock);
+    return FCharRows.Kept();
+}
+
+bool TQXMemoStrings::ExtendCharOffsets(int Rows) const
+{
+    std::lock_guard lock(FLock);
+    return FillCharOffsets(FCount, Rows);
+}
+
+bool TQXMemoStrings::FillCharOffsets(int Count, int Rows) const
+{
+    const bool breaks = !BinaryRows();
+    FCharRows.Use(breaks ? 0 : 1);
+    return FCharRows.Fill(Count, Rows, [&](int r) { return CharsWithBreak(r, breaks); });
 }
 
 void TQXMemoStrings::GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const

@@ -79,8 +79,27 @@ public:
         return r;
     }
 
-    // The number of totals kept (for tests: a cut-back index holds fewer).
-    std::size_t Kept() const noexcept { return starts_.size(); }
+    // Adds the totals of up to Rows more rows; true once the kept totals reach Count (or the
+    // last row before it).
+    template <class SizeOf> bool Fill(int Count, int Rows, const SizeOf& Size)
+    {
+        Settle();
+        if (starts_.empty())
+            Extend(Count, Size);
+        for (int added = 0; LastRow() + kStride <= Count; added += kStride) {
+            if (added >= Rows)
+                return false;
+            Extend(Count, Size);
+        }
+        return true;
+    }
+
+    // The number of totals kept, those a change reached dropped (a cut-back index holds fewer).
+    std::size_t Kept()
+    {
+        Settle();
+        return starts_.size();
+    }
 
 private:
     int LastRow() const noexcept { return (static_cast<int>(starts_.size()) - 1) * kStride; }

@@ -5,6 +5,7 @@
 #include "platform/SurfaceTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,19 @@ struct MemoFoldState {
     // The rows the last hand-over went through (first > last: none), for the tests and the
     // benchmarks: its cost after a key.
     int FTwinsTakenFirst = 2147483647, FTwinsTakenLast = -1;
+    // A hand-over's copy of the twins, done a slice at a time between the window's events
+    // (a scan of millions of rows hands millions over): the rows still to copy (Next > Last:
+    // none), whether a slice is queued, whether the end repaints, and the first row where rows
+    // came or went that a slice saw (the next hand-over's too: its rows may have moved). The
+    // token lets a queued slice find the editor gone.
+    int FFoldCopyNext = 2147483647, FFoldCopyLast = -1;
+    bool FFoldCopyQueued = false, FFoldCopyRedraw = false;
+    int FFoldCopyMovedFrom = 2147483647;
+    std::shared_ptr<char> FFoldCopyToken = std::make_shared<char>();
+    // A slice ends once it has taken this long (microseconds): a key waits at most for it (at
+    // 4 ms, keys waited up to 80 ms while the copy ran: the window ran several slices between
+    // two of its timer checks).
+    int FFoldCopySliceUs = 1000;
 
     // The fold hint: a box under a closed head that lists its first hidden rows. It stands
     // over the text like the line panel and is painted last by the paint pass; it is hidden,

@@ -4,11 +4,15 @@
 // fold around the caret, and the rows of the bracket pair to repaint.
 #include "editor/QXMemo.h"
 
+#include "platform/UiQueue.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/RememberedFileState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,12 +66,12 @@ void TQXCustomMemo::UpdateFoldData(bool bRedraw)
     if (FAllowNodes && RegionNodes()) {
         const auto guard = FLines->Guard(); // the thread may be writing the twins again
         // At the scan's hand-over only the rows whose twins were written since the last one,
-        // and those a closed fold kept from it; of those, the rows from where rows came or
-        // went since to the end (they may have moved there); every row at every other call.
-        // A key typed inside a row moves none.
-        const int moved = FLines->TakeRowsMovedFrom();
-        int first = std::min(FTwinsFirst.exchange(INT_MAX), FTwinsHeldFirst);
-        int last = std::max(FTwinsLast.exchange(-1), FTwinsHeldLast);
+        // those a closed fold kept from it and those an earlier hand-over has still to copy;
+        // of those, the rows from where rows came or went since to the end (they may have
+        // moved there); every row at every other call. A key typed inside a row moves none.
+        const int moved = std::min(FLines->TakeRowsMovedFrom(), std::exchange(FFoldCopyMovedFrom, INT_MAX));
+        int first = std::min({FTwinsFirst.exchange(INT_MAX), FTwinsHeldFirst, FFoldCopyNext});
+        int last = std::max({FTwinsLast.exchange(-1), FTwinsHeldLast, FFoldCopyLast});
         if (last >= moved) {
             first = std::min(first, moved);
             last = rows - 1;
@@ -80,16 +84,104 @@ void TQXCustomMemo::UpdateFoldData(bool bRedraw)
         FTwinsHeldLast = -1;
         FTwinsTakenFirst = first;
         FTwinsTakenLast = last;
-        for (int r = std::max(first, 0); r <= std::min(last, rows - 1); ++r) {
-            const TTextAttribute& a = FLines->ReadLineAttribute(r);
-            if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed()) {
-                CopyTempToLineAttribute(r);
-            } else {
-                FTwinsHeldFirst = std::min(FTwinsHeldFirst, r);
-                FTwinsHeldLast = std::max(FTwinsHeldLast, r);
-            }
+        FFoldCopyNext = std::max(first, 0);
+        FFoldCopyLast = std::min(last, rows - 1);
+    }
+    FFoldCopyRedraw = FFoldCopyRedraw || bRedraw;
+    // The scan's hand-over copies a slice and queues the rest behind the window's events (a
+    // slice already queued goes on with the rows added here); every other caller finds the
+    // marks copied on return.
+    if (FTwinsHandOver) {
+        if (FFoldCopyQueued)
+            return;
+        if (!CopyFoldTwins(true)) {
+            QueueFoldCopy();
+            return;
+        }
+    } else {
+        CopyFoldTwins(false);
+    }
+    FinishFoldData();
+}
+
+namespace {
+
+// A slice looks at the clock this often.
+constexpr int kRowsBetweenClockLooks = 256;
+
+} // namespace
+
+bool TQXCustomMemo::CopyFoldTwins(bool Sliced)
+{
+    const auto guard = FLines->Guard();
+    const int rows = FLines->Count();
+    // Rows that came or went between two slices: those from there on may stand anywhere below.
+    if (const int moved = FLines->TakeRowsMovedFrom(); moved != INT_MAX) {
+        FFoldCopyMovedFrom = std::min(FFoldCopyMovedFrom, moved);
+        if (moved <= FFoldCopyLast) {
+            FFoldCopyNext = std::min(FFoldCopyNext, moved);
+            FFoldCopyLast = rows - 1;
         }
     }
+    const int last = std::min(FFoldCopyLast, rows - 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(FFoldCopySliceUs);
+    int r = std::max(FFoldCopyNext, 0);
+    for (int looked = 0; r <= last; ++r) {
+        if (Sliced && ++looked == kRowsBetweenClockLooks) {
+            looked = 0;
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+        }
+        const TTextAttribute& a = FLines->ReadLineAttribute(r);
+        if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed()) {
+            CopyTempToLineAttribute(r);
+        } else {
+            FTwinsHeldFirst = std::min(FTwinsHeldFirst, r);
+            FTwinsHeldLast = std::max(FTwinsHeldLast, r);
+        }
+    }
+    if (r <= last) {
+        FFoldCopyNext = r;
+        return false;
+    }
+    FFoldCopyNext = INT_MAX;
+    FFoldCopyLast = -1;
+    return true;
+}
+
+void TQXCustomMemo::QueueFoldCopy()
+{
+    FFoldCopyQueued = true;
+    FHost.Queue().Post([this, token = std::weak_ptr<char>(FFoldCopyToken)] {
+        if (token.expired())
+            return;
+        FFoldCopyQueued = false;
+        if (FClosing || FFoldCopyNext > FFoldCopyLast)
+            return;
+        // Halted, the control is in the middle of work of its own (a dialog's loop may run
+        // this): the copy goes on once the thread is resumed.
+        if (FHaltBkThread)
+            return;
+        if (!CopyFoldTwins(true)) {
+            QueueFoldCopy();
+            return;
+        }
+        FinishFoldData();
+    });
+}
+
+void TQXCustomMemo::ResumeFoldCopy()
+{
+    if (!FFoldCopyQueued && FFoldCopyNext <= FFoldCopyLast && !FClosing)
+        QueueFoldCopy();
+}
+
+void TQXCustomMemo::FinishFoldData()
+{
+    const int rows = FLines->Count();
+    const bool bRedraw = std::exchange(FFoldCopyRedraw, false);
+    if (FClosing || rows == 0)
+        return;
     const bool folding = FAllowNodes && FRegionNodes;
     if (folding && FFoldLines.empty() && FSelFoldLines.empty()) {
         if (FOpenAndFoldAll)

@@ -1202,6 +1202,23 @@ TEST_F(FoldScanThreads, KeysTypedWhileTheThreadScansLeaveTheNextScanTheRowsAroun
     EXPECT_EQ(Twins(*memo->Lines()), found);
 }
 
+// Once its scans are done the thread makes the index of row starts to the last row, so that
+// the caret's char offset at the end of the document walks no rows; typed rows cut it back and
+// it is made again.
+TEST_F(FoldScanThreads, TheThreadMakesTheRowStartsAheadOnceItsScansAreDone)
+{
+    AddBlocks(20000);
+    const std::size_t whole = static_cast<std::size_t>(memo->Lines()->Count() / 32 + 1);
+    for (int round = 0; round < 2; ++round) {
+        memo->SetUpdateFolding(true);
+        memo->SuspendThread(false);
+        ASSERT_TRUE(WaitFor([&] { return memo->Lines()->CharOffsetTotalsKept() == whole; })) << round;
+        memo->SuspendThread(true);
+        memo->Lines()->Put(100, u"  y(\"}\");  ");
+        EXPECT_LT(memo->Lines()->CharOffsetTotalsKept(), whole);
+    }
+}
+
 // The user-interface thread records edits of fold heads and ends (their change history, no
 // lock taken) while the thread's scans plan those rows and the hand-overs copy their marks:
 // the scans neither read nor write a row's history, which stays as the edits left it.

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -345,6 +347,15 @@ TEST(CharOffsets, ContinuingFromAPreviousAnswerMatchesAFreshWalk)
     }
 }
 
+// The char offset of row y's start as the plain sum of the rows above.
+int PlainOffset(const TQXMemoStrings& b, int y)
+{
+    int pos = 0;
+    for (int r = 0; r < y; ++r)
+        pos += b.GetLineLength(r) + (b.GetWrapped(r + 1) ? 0 : 2);
+    return pos;
+}
+
 // The offsets come from an index of row starts that every change of rows cuts back: after
 // each edit of a long document they are the plain sums of the rows above.
 TEST(CharOffsets, FollowEveryEditOfALongDocument)
@@ -355,12 +366,7 @@ TEST(CharOffsets, FollowEveryEditOfALongDocument)
         rows.push_back(std::u16string(static_cast<std::size_t>(i % 7), u'x'));
     for (const auto& r : rows)
         b.Add(r);
-    auto plain = [&](int y) {
-        int pos = 0;
-        for (int r = 0; r < y; ++r)
-            pos += b.GetLineLength(r) + (b.GetWrapped(r + 1) ? 0 : 2);
-        return pos;
-    };
+    auto plain = [&](int y) { return PlainOffset(b, y); };
     auto check = [&](const char* step) {
         for (int y : {0, 1, 31, 32, 33, 150, b.Count() - 1}) {
             int pos = -1;
@@ -405,6 +411,58 @@ TEST(CharOffsets, FollowEveryEditOfALongDocument)
          }) {
         e.apply();
         check(e.name);
+    }
+}
+
+// The background thread makes the index ahead, a batch of rows per call: it reaches the last
+// row, a lookup there then adds nothing, and after an edit it is made again from the edit on.
+TEST(CharOffsets, MadeAheadInBatchesToTheLastRow)
+{
+    TQXMemoStrings b;
+    for (int i = 0; i < 1000; ++i)
+        b.Add(std::u16string(static_cast<std::size_t>(i % 5), u'y'));
+    auto fill = [&] {
+        int calls = 1;
+        while (!b.ExtendCharOffsets(100))
+            ++calls;
+        return calls;
+    };
+    EXPECT_GT(fill(), 1);
+    const std::size_t kept = b.CharOffsetTotalsKept();
+    for (int y : {0, 31, 32, 500, 999}) {
+        int pos = -1;
+        b.GetCharPosFromXY(0, y, pos);
+        EXPECT_EQ(PlainOffset(b, y), pos) << y;
+    }
+    EXPECT_EQ(b.CharOffsetTotalsKept(), kept);
+    b.Insert(500, u"a new row");
+    fill();
+    for (int y : {499, 500, 501, 1000}) {
+        int pos = -1;
+        b.GetCharPosFromXY(0, y, pos);
+        EXPECT_EQ(PlainOffset(b, y), pos) << y;
+    }
+}
+
+// A load places the rows a stretch of the file at a time and makes the totals as it goes: the
+// first offset near the end asks for none, and each is the plain sum, a line cut between two
+// stretches too.
+TEST(CharOffsets, MadeByTheLoadAsItPlacesTheRows)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 1'300'000; ++i)
+        bytes += std::string(static_cast<std::size_t>(i % 97), 'y') + (i % 3 ? "\n" : "\r\n");
+    TQXMemoStrings b;
+    std::istringstream in(bytes);
+    b.SetCodePage(65001);
+    b.LoadFromFile("memory.txt", true, &in);
+    ASSERT_GT(b.Count(), 20000);
+    const std::size_t kept = b.CharOffsetTotalsKept();
+    EXPECT_GE(kept, static_cast<std::size_t>((b.Count() - 2) / 32)) << b.Count() << " rows";
+    for (int y : {0, 31, 32, 10007, b.Count() - 2, b.Count() - 1}) {
+        int pos = -1;
+        b.GetCharPosFromXY(0, y, pos);
+        EXPECT_EQ(PlainOffset(b, y), pos) << y;
     }
 }
 

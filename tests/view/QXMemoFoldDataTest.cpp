@@ -15,6 +15,7 @@ namespace {
 struct StateAccess : ViewTestMemo {
     static MemoDocumentState& Document(ViewTestMemo& m) { return m; }
     static MemoThreadState& Thread(ViewTestMemo& m) { return m; }
+    static MemoFoldState& Fold(ViewTestMemo& m) { return m; }
 };
 
 class FoldDataTest : public ViewMemoTest {
@@ -234,3 +235,118 @@ TEST_F(FoldDataTest, APressFindsTheFoldAroundItsRowAndRepaintsTheBarAndTheGutter
 }
 
 } // namespace
+
+// The scan's hand-over of thousands of rows copies a slice and queues the rest behind the
+// window's events (a key waits for one slice, not for millions of rows). Rows added above the
+// part still to copy, a second hand-over meanwhile, a halt and the editor's end each leave the
+// live marks as one whole copy would, or nothing to run.
+class SlicedHandOverTest : public FoldDataTest {
+protected:
+    static constexpr int kRows = 3000;
+    SlicedHandOverTest()
+    {
+        for (int i = 30; i < kRows; ++i)
+            AddRow(u"x");
+        memo->UpdateFoldData(false); // spends what setting the control up asked for
+        for (int h = 0; h + 5 < kRows; h += 10)
+            TempFold(h, h + 5, h + 1);
+        // Every slice ends at its first look at the clock: a few hundred rows each.
+        StateAccess::Fold(*memo).FFoldCopySliceUs = 0;
+        // No thread writes twins beside the test's; the editor counts as resumed.
+        memo->StopBackgroundThread(true);
+        StateAccess::Thread(*memo).FHaltBkThread = false;
+    }
+    void HandOver()
+    {
+        MemoFoldState& fold = StateAccess::Fold(*memo);
+        memo->NoteTwinsWritten(0);
+        memo->NoteTwinsWritten(kRows - 1);
+        fold.FTwinsHandOver = true;
+        memo->UpdateFoldData(true);
+        fold.FTwinsHandOver = false;
+    }
+    bool Pending() const { return memo->FoldState().FFoldCopyNext <= memo->FoldState().FFoldCopyLast; }
+    // Every fold's head and end carry its id from row Shift on.
+    void ExpectFolds(int Shift)
+    {
+        for (int h = 0; h + 5 < kRows; h += 10) {
+            ASSERT_TRUE(Row(h + Shift).NodeHead()) << h;
+            EXPECT_EQ(Row(h + Shift).NodeTopIdNr, h + 1) << h;
+            EXPECT_TRUE(Row(h + 5 + Shift).NodeEnd()) << h;
+        }
+    }
+};
+
+TEST_F(SlicedHandOverTest, TheRestComesAfterTheEventsAndEndsAsOneCopy)
+{
+    HandOver();
+    ASSERT_TRUE(Pending());
+    EXPECT_TRUE(Row(0).NodeHead());
+    EXPECT_FALSE(Row(kRows - 10).NodeHead());
+    host->ManualQueue().Drain();
+    EXPECT_FALSE(Pending());
+    ExpectFolds(0);
+}
+
+TEST_F(SlicedHandOverTest, RowsAddedAboveTheRestAreCopiedWhereTheyMoved)
+{
+    HandOver();
+    ASSERT_TRUE(Pending());
+    memo->SetLetRefresh(false);
+    memo->Lines()->Insert(1, u"new");
+    memo->Lines()->Insert(1, u"new");
+    memo->SetLetRefresh(true);
+    // A fold the first slice copied moved down with its rows; row 0 stayed.
+    host->ManualQueue().Drain();
+    EXPECT_FALSE(Pending());
+    EXPECT_TRUE(Row(0).NodeHead());
+    EXPECT_FALSE(Row(1).NodeHead());
+    EXPECT_TRUE(Row(5 + 2).NodeEnd());
+    for (int h = 10; h + 5 < kRows; h += 10) {
+        ASSERT_TRUE(Row(h + 2).NodeHead()) << h;
+        EXPECT_EQ(Row(h + 2).NodeTopIdNr, h + 1) << h;
+    }
+}
+
+TEST_F(SlicedHandOverTest, ASecondHandOverJoinsTheCopyUnderWay)
+{
+    HandOver();
+    ASSERT_TRUE(Pending());
+    HandOver();
+    host->ManualQueue().Drain();
+    EXPECT_FALSE(Pending());
+    ExpectFolds(0);
+}
+
+TEST_F(SlicedHandOverTest, AHaltHoldsTheCopyUntilTheThreadIsResumed)
+{
+    HandOver();
+    StateAccess::Thread(*memo).FHaltBkThread = true;
+    host->ManualQueue().Drain();
+    EXPECT_TRUE(Pending());
+    EXPECT_FALSE(Row(kRows - 10).NodeHead());
+    // What resuming the thread does first.
+    StateAccess::Thread(*memo).FHaltBkThread = false;
+    memo->ResumeFoldCopy();
+    host->ManualQueue().Drain();
+    EXPECT_FALSE(Pending());
+    ExpectFolds(0);
+}
+
+TEST_F(SlicedHandOverTest, ADirectCallCopiesWhatIsLeftAtOnce)
+{
+    HandOver();
+    memo->UpdateFoldData(false);
+    EXPECT_FALSE(Pending());
+    ExpectFolds(0);
+    host->ManualQueue().Drain(); // the queued slice finds nothing left
+}
+
+TEST_F(SlicedHandOverTest, ASliceQueuedForAnEditorGoneRunsNothing)
+{
+    HandOver();
+    ASSERT_TRUE(Pending());
+    memo.reset();
+    EXPECT_GT(host->ManualQueue().Drain(), 0);
+    Create(nullptr); // a control for the fixture to take apart
+}
