@@ -254,16 +254,64 @@ char16_t* TextBlocks::Take(std::size_t n)
     }
 }
 
+// The reservations a kept span lay in when the blocks were freed: given back when the last
+// holder lets go.
+struct TextBlocks::Kept {
+    std::vector<Reservation*> all;
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    ~Kept()
+    {
+        for (Reservation* r : all) {
+            ::munmap(r->base, r->size);
+            delete r;
+        }
+    }
+};
+
 void TextBlocks::Free() noexcept
 {
     std::lock_guard lock(grow_);
     lent_.clear();
-    for (Reservation* r : all_) {
-        ::munmap(r->base, r->size);
-        delete r;
+    if (kept_ && kept_.use_count() > 1) {
+        kept_->all.insert(kept_->all.end(), all_.begin(), all_.end());
+    } else {
+        for (Reservation* r : all_) {
+            ::munmap(r->base, r->size);
+            delete r;
+        }
     }
+    kept_.reset();
     all_.clear();
     current_.store(nullptr, std::memory_order_release);
+}
+
+std::shared_ptr<const void> TextBlocks::Keep(const char16_t* p, std::size_t n, const char16_t*& From,
+                                             const char16_t*& To) const
+{
+    const auto* first = reinterpret_cast<const char*>(p);
+    std::lock_guard lock(grow_);
+    for (const Reservation* r : all_) {
+        const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
+        if (first >= r->base && first <= end &&
+            n * sizeof(char16_t) <= static_cast<std::size_t>(end - first)) {
+            // The whole reservation: chars handed out later lie in it too.
+            From = reinterpret_cast<const char16_t*>(r->base);
+            To = reinterpret_cast<const char16_t*>(r->base + r->size);
+            if (!kept_)
+                kept_ = std::make_shared<Kept>();
+            return kept_;
+        }
+    }
+    for (const auto& text : lent_)
+        if (p >= text->data() && p <= text->data() + text->size() &&
+            n <= static_cast<std::size_t>(text->data() + text->size() - p)) {
+            From = text->data();
+            To = text->data() + text->size();
+            return text;
+        }
+    return nullptr;
 }
 
 bool TextBlocks::Empty() const noexcept

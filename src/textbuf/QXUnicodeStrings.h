@@ -120,13 +120,22 @@ public:
     // borrow the blocks'. Lent texts for which Unread answers true are let go first.
     void Lend(std::shared_ptr<const std::u16string> Text,
               const std::function<bool(const std::u16string& Lent)>& Unread);
+    // What keeps the n chars at p (which the blocks hold) where they are for as long as it
+    // lives, also past Free and past the lending of other texts, with the span of memory it
+    // keeps ([From, To)); null when the blocks do not hold them. An undo record keeps the
+    // chars of the rows a command replaced this way rather than a copy of them.
+    std::shared_ptr<const void> Keep(const char16_t* p, std::size_t n, const char16_t*& From,
+                                     const char16_t*& To) const;
 
 private:
     struct Reservation;
+    struct Kept;
     std::atomic<Reservation*> current_{nullptr};
     mutable std::mutex grow_;
     std::vector<Reservation*> all_;
     std::vector<std::shared_ptr<const std::u16string>> lent_;
+    // Handed out by Keep; Free gives it the reservations while any holder is left.
+    mutable std::shared_ptr<Kept> kept_;
 };
 
 // Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,
