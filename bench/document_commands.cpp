@@ -103,10 +103,8 @@ const std::string& JsonFile()
 const std::string& CsvFile()
 {
     static const std::string path = [] {
-        std::mt19937 rng(29);
         std::string text;
-        text.reserve(kBytes + 128);
-        while (text.size() < kBytes) {
+        for (std::mt19937 rng(29); text.size() < kBytes;) {
             for (int field = 0; field < 5; ++field) {
                 if (field > 0)
                     text += ',';
