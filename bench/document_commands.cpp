@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,24 @@ const std::string& JsonFile()
         }
         text += "]";
         return Write("data.json", text);
+    }();
+    return path;
+}
+
+// Lines of five comma-separated fields of 1 to 12 letters each.
+const std::string& CsvFile()
+{
+    static const std::string path = [] {
+        std::string text;
+        for (std::mt19937 rng(29); text.size() < kBytes;) {
+            for (int field = 0; field < 5; ++field) {
+                if (field > 0)
+                    text += ',';
+                text.append(1 + rng() % 12, static_cast<char>('a' + rng() % 26));
+            }
+            text += '\n';
+        }
+        return Write("table.csv", text);
     }();
     return path;
 }
@@ -271,6 +291,48 @@ void Unwrap_floor(benchmark::State& state)
     });
 }
 
+// Every line lined up at its commas with spaces, one at least after each comma (the command
+// with a padding size of one, in the fixed cells of the headless surface).
+void AlignColumns_ours(benchmark::State& state)
+{
+    RunOurs(state, CsvFile(), [](TQXMemo& memo) { memo.acnColumnAlignText(u",", false, false, 1); });
+}
+
+// The same padding in a plain pass: each column as wide as its widest field with its comma,
+// plus one, the widths read in a first pass over the lines.
+void AlignColumns_floor(benchmark::State& state)
+{
+    RunEngine(state, CsvFile(), [](const std::u16string& text) {
+        std::vector<std::size_t> widths;
+        for (std::size_t column = 0, from = 0; from < text.size();) {
+            const std::size_t end = text.find_first_of(u",\n", from);
+            if (end == std::u16string::npos)
+                break;
+            if (text[end] == u'\n') {
+                column = 0;
+            } else {
+                if (widths.size() <= column)
+                    widths.push_back(0);
+                widths[column] = std::max(widths[column], end + 1 - from);
+                ++column;
+            }
+            from = end + 1;
+        }
+        return EachLine(text, [&](std::u16string_view line, std::u16string& out) {
+            for (std::size_t column = 0, from = 0;; ++column) {
+                const std::size_t comma = line.find(u',', from);
+                if (comma == std::u16string_view::npos) {
+                    out += line.substr(from);
+                    break;
+                }
+                out += line.substr(from, comma + 1 - from);
+                out.append(widths[column] + 1 - (comma + 1 - from), u' ');
+                from = comma + 1;
+            }
+        });
+    });
+}
+
 } // namespace
 
 BENCHMARK(JsonPrettyPrint_ours)->Name("JsonPrettyPrint/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -285,3 +347,5 @@ BENCHMARK(HardWrap_ours)->Name("HardWrapDocument/ours")->Unit(benchmark::kMillis
 BENCHMARK(HardWrap_floor)->Name("HardWrapDocument/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unwrap_ours)->Name("UnwrapDocument/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unwrap_floor)->Name("UnwrapDocument/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(AlignColumns_ours)->Name("AlignColumns/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AlignColumns_floor)->Name("AlignColumns/floor")->Unit(benchmark::kMillisecond)->Iterations(2);

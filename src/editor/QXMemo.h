@@ -164,6 +164,7 @@ class TAttribute;
 struct TAdvancedSortOptions;
 namespace zelvo {
 struct AdvancedSortPlan;
+class HeldLines;
 class LineCommandUndo;
 struct NumberedLine;
 } // namespace zelvo
@@ -1485,13 +1486,27 @@ public:
     // it), not copied, when no TAB in it is to be expanded.
     void ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy, int ex,
                               int ey);
+    // The same with the selection's lines held where the text blocks hold them (HoldSelection),
+    // which the undo record keeps as they are instead of a copy; AText is made as their spans
+    // are, each line as long as the one it replaces (see ReadSelectionText::shaped).
+    void ReplaceHeldSelection(std::u16string&& AText, std::shared_ptr<const zelvo::HeldLines> Held, int sx,
+                              int sy, int ex, int ey);
+    // The ordered selection's lines where the text blocks hold them, each row joined to the
+    // next by CR LF; null when nothing is selected or a selected row owns its chars.
+    std::shared_ptr<const zelvo::HeldLines> HoldSelection() const;
 
 private:
     // Both of the above; Read: the selection's text as the caller read it, and where (sx, sy, ex,
     // ey), used when the selection stands there, moved into the undo record when one is kept.
+    // With held (the text empty): the selected lines where the text blocks hold them, which the
+    // record keeps as they are. Shaped: the text put in is made as the held lines' spans are,
+    // each line as long as the one it replaces (a change of case); each row takes its line
+    // where it lies in it.
     struct ReadSelectionText {
         std::u16string* text;
         int at[4];
+        std::shared_ptr<const zelvo::HeldLines> held = nullptr;
+        bool shaped = false;
     };
     // Lendable: AText itself, which the buffer may keep for the rows to read.
     void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,

@@ -4,6 +4,7 @@
 
 #include "editor/QXMemoEditScope.h"
 #include "editor/QXMemoUndoView.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -297,6 +299,43 @@ void TQXCustomMemo::ReplaceReadSelection(std::u16string&& AText, std::u16string 
     InsertSelectionOver(*text, &read, false, false, false, false, false, text);
 }
 
+void TQXCustomMemo::ReplaceHeldSelection(std::u16string&& AText, std::shared_ptr<const zelvo::HeldLines> Held,
+                                         int sx, int sy, int ex, int ey)
+{
+    if (!Held || AText.size() != Held->SpanSize())
+        throw std::invalid_argument("a text not made as the selected lines");
+    std::u16string none;
+    ReadSelectionText read{&none, {sx, sy, ex, ey}, std::move(Held), true};
+    // Where the rows cannot each take their line where it stands (folded rows, TABs to
+    // expand), the text goes in as the lines joined.
+    int osx, osy, oex, oey;
+    OrderedSelection(osx, osy, oex, oey);
+    const bool inPlace = !FBinaryMode && FPreserveTab && !FReplaceAll && !FWordWrap && !FForceWrap &&
+                         !FColumnMode && sx == osx && sy == osy && ex == oex && ey == oey && ey > sy &&
+                         read.held->Count() == static_cast<std::size_t>(ey - sy + 1) &&
+                         FLines->VisibleCount() == FLines->Count();
+    if (!inPlace) {
+        read.shaped = false;
+        AText = read.held->JoinPlaced(AText);
+    }
+    const auto text = std::make_shared<const std::u16string>(std::move(AText));
+    InsertSelectionOver(*text, &read, false, false, false, false, false, text);
+}
+
+std::shared_ptr<const zelvo::HeldLines> TQXCustomMemo::HoldSelection() const
+{
+    int sx, sy, ex, ey;
+    OrderedSelection(sx, sy, ex, ey);
+    if ((sx == ex && sy == ey) || FLines->Count() == 0)
+        return nullptr;
+    auto held = std::make_shared<zelvo::HeldLines>();
+    if (!FLines->HoldRows(sy, ey, static_cast<std::size_t>(std::max(sx, 0)),
+                          static_cast<std::size_t>(std::max(ex, 0)), *held) ||
+        held->Size() == 0)
+        return nullptr;
+    return held;
+}
+
 void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read,
                                         bool bEnter, bool bSelect, bool bInsertAtBOL, bool bDragDrop,
                                         bool bMoveCaret,
@@ -325,7 +364,8 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     if (!readHere)
         own = TextBetween(sx, sy, ex, ey);
     std::u16string& selText = readHere ? *Read->text : own;
-    const bool replacement = !selText.empty() || FReplaceAll;
+    const std::shared_ptr<const zelvo::HeldLines> held = readHere ? Read->held : nullptr;
+    const bool replacement = !selText.empty() || (held && held->Size() > 0) || FReplaceAll;
     // A replay drops the records its primitives make: none is made, and the text the replay
     // read stays with it.
     const bool keepsRecord = !FReplaceAll && !FUndoList->IsPerforming();
@@ -342,13 +382,19 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     // list of where each line ends. When it has the selection's lines (a change of case) and
     // no row is wrapped or folded away, each row takes its new text where it stands, its marks
     // kept, and no row is taken out or opened.
+    // A text made as the held lines are (ReplaceHeldSelection saw to it that they fit) has its
+    // lines where the held ones say.
+    const bool shaped = readHere && Read->shaped && held && Lendable && !bInsertAtBOL;
+    if (Read && Read->shaped && !shaped)
+        throw std::logic_error("a text made as the selected lines, put over another selection");
     zelvo::LineBreakCount counted;
-    if (Lendable && replacement && !binary)
+    if (Lendable && replacement && !binary && !shaped)
         counted = zelvo::CountLineBreaks(AText);
     const bool lendWhole = Lendable && replacement && !binary && (FPreserveTab || !counted.tab);
-    const bool inPlace = lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL &&
-                         counted.breaks > 0 && counted.breaks == static_cast<std::size_t>(ey - sy) &&
-                         FLines->VisibleCount() == FLines->Count();
+    const bool inPlace =
+        shaped ||
+        (lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL && counted.breaks > 0 &&
+         counted.breaks == static_cast<std::size_t>(ey - sy) && FLines->VisibleCount() == FLines->Count());
 
     // The insertion point.
     const bool selEmpty = sx == ex && sy == ey;
@@ -457,7 +503,8 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     int breakLen = 0;
     if (inPlace) {
         const std::u16string_view text(AText);
-        const OuterLines outer = FindOuterLines(text);
+        const OuterLines outer = shaped ? OuterLines{held->FirstLength(), 0, text.size() - held->LastLength()}
+                                        : FindOuterLines(text);
         const std::u16string_view lastPart = text.substr(outer.lastStart);
         FLines->SetAt(y0, FLines->Get(y0).substr(0, static_cast<std::size_t>(x0)) +
                               std::u16string(text.substr(0, outer.firstEnd)));
@@ -466,9 +513,13 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         if (n >= 2) {
             if (n - 1 >= TQXMemoStrings::kLendLinesFrom)
                 FLines->LendText(Lendable);
-            const std::u16string_view middle =
-                text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
-            CheckMaxLength(y0 + 1 + FLines->SetRowsToLines(y0 + 1, middle, n - 1));
+            if (shaped) {
+                CheckMaxLength(y0 + 1 + FLines->SetRowsToShape(y0 + 1, text, *held, 1, n - 1));
+            } else {
+                const std::u16string_view middle =
+                    text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
+                CheckMaxLength(y0 + 1 + FLines->SetRowsToLines(y0 + 1, middle, n - 1));
+            }
         }
         const std::u16string row = FLines->Get(ey);
         FLines->SetAt(ey, std::u16string(lastPart) +
@@ -603,7 +654,10 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     if (keepsRecord) {
         if (replaceRecord) {
             replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
-            replaceRecord->FUnicodeText = std::move(selText);
+            if (held)
+                replaceRecord->FHeldText = held;
+            else
+                replaceRecord->FUnicodeText = std::move(selText);
             replaceRecord->FInsertAtBOL = bInsertAtBOL;
             replaceRecord->FOverwriteReplace = FOverwrite && FOverwritePasteMode;
             FUndoList->Add(std::move(replaceRecord));

@@ -7,6 +7,7 @@
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/DocumentEnd.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
@@ -278,6 +279,14 @@ bool ReadChangingCase(const TQXMemoStrings& lines, int sx, int sy, int ex, int e
     return TQXUniUtils::ChangeCaseInPlace(changed.data(), changed.size(), change);
 }
 
+// The held lines' spans with their case changed, read and changed in one pass into text
+// fresh for the rows, each line where it lay in its span; False when no unit changes.
+bool MapChangingCase(const zelvo::HeldLines& held, TQXUniUtils::CaseChange change, std::u16string& changed)
+{
+    changed.resize(held.SpanSize());
+    return TQXUniUtils::ChangeCaseSpans(held, changed.data(), change);
+}
+
 // The changed text in place of the old: over the block in column mode, else as one replacement
 // that leaves the caret after it.
 void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, std::u16string result, bool bCaretChar, int sx,
@@ -312,6 +321,14 @@ void TQXCustomMemo::SelToCase(TCaseType ctype)
     // pass, and written back row by row where they stand.
     OrderedSelection(sx, sy, ex, ey);
     if (ey > sy && !FColumnMode && !FWordWrap && !FForceWrap && !FBinaryMode && !FClosing) {
+        // Rows that only borrow their chars (a loaded document's) leave them where they lie
+        // for the record, which keeps them there instead of a copy of tens of megabytes.
+        if (std::shared_ptr<const zelvo::HeldLines> held = HoldSelection()) {
+            std::u16string changed;
+            if (MapChangingCase(*held, change, changed))
+                ReplaceHeldSelection(std::move(changed), std::move(held), sx, sy, ex, ey);
+            return;
+        }
         std::u16string old, changed;
         if (ReadChangingCase(*FLines, sx, sy, ex, ey, change, old, changed))
             ReplaceCaseText(*this, std::move(old), std::move(changed), false, sx, sy, ex, ey);

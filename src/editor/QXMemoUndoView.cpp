@@ -374,15 +374,24 @@ std::u16string MemoUndoView::SelText()
     return memo_.TextBetween(sx, sy, ex, ey);
 }
 
+std::shared_ptr<const HeldLines> MemoUndoView::HoldSelText()
+{
+    // Rows joined by CR LF are the selection's text only where each row is a whole line.
+    if (memo_.FColumnMode || memo_.FBinaryMode || memo_.FWordWrap || memo_.FForceWrap ||
+        !memo_.FUndoList->IsPerforming())
+        return nullptr;
+    return memo_.HoldSelection();
+}
+
 void MemoUndoView::ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue,
-                                  std::u16string& Selected)
+                                  std::u16string& Selected, const std::shared_ptr<const HeldLines>& Held)
 {
     // Only a replay drops the record the insertion makes, and with it leaves the text read.
     if (memo_.FColumnMode || !memo_.FUndoList->IsPerforming()) {
         memo_.InsertText(*AValue, false);
         return;
     }
-    TQXCustomMemo::ReadSelectionText read{&Selected, {}};
+    TQXCustomMemo::ReadSelectionText read{&Selected, {}, Held};
     memo_.OrderedSelection(read.at[0], read.at[1], read.at[2], read.at[3]);
     memo_.InsertSelectionOver(*AValue, &read, false, false, false, false, false, AValue);
 }

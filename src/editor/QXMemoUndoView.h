@@ -99,8 +99,9 @@ public:
     void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete) override;
 
     std::u16string SelText() override;
-    void ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue,
-                        std::u16string& Selected) override;
+    std::shared_ptr<const HeldLines> HoldSelText() override;
+    void ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue, std::u16string& Selected,
+                        const std::shared_ptr<const HeldLines>& Held) override;
     void DeleteSelectionSilent() override;
     std::u16string LogicalLine(int Row) override;
     void DeleteLogicalLineSilent(int Row) override;

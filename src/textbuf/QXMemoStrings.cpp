@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/MemoServices.h"
 
@@ -943,16 +944,57 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
         return 0;
     const bool held = FTextBlocks.Holds(Text.data(), Text.size());
     int longest = 0;
-    std::size_t from = 0, longestLength = 0;
-    for (int k = 0; k < Count && from < Text.size(); ++k) {
-        const std::size_t at = zelvo::FindLineBreak(Text, from);
-        PutCutRowLocked(First + k, Text.substr(from, at - from), held);
-        if (at - from > longestLength) {
-            longestLength = at - from;
-            longest = k;
+    // The lines placed; Hinted: a line is first taken as long as the row it replaces (a change
+    // of case keeps every length), ending where that row did when a break stands there which
+    // no CR before it joins.
+    auto place = [&](bool Hinted) {
+        longest = 0;
+        std::size_t from = 0, longestLength = 0;
+        int k = 0;
+        for (; k < Count && from < Text.size(); ++k) {
+            const std::size_t hint = from + static_cast<std::size_t>(FList[First + k].FString.Length());
+            const bool atHint = Hinted && hint < Text.size() &&
+                                (Text[hint] == u'\r' || Text[hint] == u'\n') &&
+                                !(Text[hint] == u'\n' && hint > from && Text[hint - 1] == u'\r');
+            const std::size_t at = atHint ? hint : zelvo::FindLineBreak(Text, from);
+            PutCutRowLocked(First + k, Text.substr(from, at - from), held);
+            if (at - from > longestLength) {
+                longestLength = at - from;
+                longest = k;
+            }
+            from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
         }
-        from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
-    }
+        return k;
+    };
+    // Count lines placed so ended at Count breaks, all Text holds: none lies inside a line.
+    // Fewer, and a break taken for a line's end may have cut a longer line: they are searched.
+    if (place(true) < Count)
+        place(false);
+    RowsCutChanged(First, last);
+    return longest;
+}
+
+int TQXMemoStrings::SetRowsToShape(int First, std::u16string_view Text, const zelvo::HeldLines& Shape,
+                                   std::size_t From, int Count)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + Count - 1;
+    if (Count <= 0 || !ValidIndex(First) || !ValidIndex(last) || Text.size() != Shape.SpanSize() ||
+        From + static_cast<std::size_t>(Count) > Shape.Count())
+        throw std::invalid_argument("a text not made as the lines it is cut by");
+    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
+    int longest = 0;
+    std::size_t line = 0, longestLength = 0;
+    Shape.ForEachPlaced([&](std::size_t at, std::size_t length) {
+        const std::size_t k = line++ - From;
+        if (line <= From || k >= static_cast<std::size_t>(Count))
+            return;
+        PutCutRowLocked(First + static_cast<int>(k), Text.substr(at, length), held);
+        if (length > longestLength) {
+            longestLength = length;
+            longest = static_cast<int>(k);
+        }
+    });
     RowsCutChanged(First, last);
     return longest;
 }
@@ -1007,6 +1049,34 @@ bool TQXMemoStrings::SharesChars(int line) const
 {
     std::lock_guard lock(FLock);
     return ValidIndex(line) && FList[line].FString.Borrowed();
+}
+
+bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t To,
+                              zelvo::HeldLines& Out) const
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(First) || !ValidIndex(Last) || Last < First)
+        return false;
+    Out.Reserve(Out.Count() + static_cast<std::size_t>(Last - First + 1));
+    // The keeper of the span the last row lay in: rows one after another mostly lie in one.
+    std::shared_ptr<const void> owner;
+    const char16_t *from = nullptr, *to = nullptr;
+    for (int i = First; i <= Last; ++i) {
+        std::u16string_view row = FList[i].FString.View();
+        if (i == Last)
+            row = row.substr(0, std::min(To, row.size()));
+        if (i == First)
+            row = row.substr(std::min(From, row.size()));
+        bool kept = row.empty() || FList[i].FString.Borrowed();
+        if (!row.empty() && kept && (row.data() < from || row.data() + row.size() > to)) {
+            owner = FTextBlocks.Keep(row.data(), row.size(), from, to);
+            kept = owner != nullptr;
+        }
+        // A row with chars of its own (where two pieces of a load met, an edited row) is copied.
+        if (!(kept ? Out.Add(row, owner) : Out.AddCopy(row)))
+            return false;
+    }
+    return true;
 }
 
 void TQXMemoStrings::SetLineString(int Index, const std::u16string& S)

@@ -59,6 +59,7 @@
 #include <vector>
 
 namespace zelvo {
+class HeldLines;
 class MemoServices;
 struct MemoTextHost;
 class TextSink;
@@ -447,12 +448,22 @@ public:
     // back a million one-row lines.
     void SetRows(int First, std::span<const std::u16string_view> Rows, bool bShared);
     // The same for the lines of Text, each ended by a line break (CR LF, CR or LF), put in
-    // rows First, First + 1, ... as they are found: Count lines, which Text must hold. Returns
-    // the number (from 0) of the longest line.
+    // rows First, First + 1, ... as they are found: Count lines, Text holding exactly Count
+    // breaks (a line as long as the row it replaces is then cut where that row ended, with no
+    // search). Returns the number (from 0) of the longest line.
     int SetRowsToLines(int First, std::u16string_view Text, int Count);
+    // The same for Count lines of a text made as the spans of Shape are (each line as long as
+    // its own there, a change of case of them), lines From, From + 1, ... of Shape, each cut
+    // where Shape places it: no search for line breaks.
+    int SetRowsToShape(int First, std::u16string_view Text, const zelvo::HeldLines& Shape, std::size_t From,
+                       int Count);
     // The row's chars lie in the list's text blocks (it borrows them), where they stay
     // unchanged until the document is emptied, whatever becomes of the row.
     bool SharesChars(int line) const;
+    // Rows First .. Last as lines kept where the text blocks hold them (the first from char
+    // From, the last up to char To), added to Out; False, with Out left unfinished, when a row
+    // that is not empty owns its chars or is too long to hold.
+    bool HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out) const;
     // Rows may borrow Text's chars through SetAtShared: the buffer keeps Text until it is
     // emptied, or until a later lending finds no row reading it any more (a text lent again
     // is kept once).

@@ -892,6 +892,8 @@ int TQXUndoList::Add(std::unique_ptr<TUndo> Item)
     FPos = 0;
     if (!Item->FUnicodeText.empty())
         Item->SetActionText(Item->FUnicodeText);
+    else if (const std::u16string held = Item->HeldTextStart(); !held.empty())
+        Item->SetActionText(held);
     else if (!Item->FEndString.empty())
         Item->SetActionText(Item->FStartString + u" ... " + Item->FEndString);
     else if (!Item->FStartString.empty())

@@ -95,6 +95,9 @@ public:
     virtual bool IsDragDrop() const { return false; }      // one half of a drag move
     // Records that place caret and selection themselves after an undo.
     virtual bool PlacesCaretItself() const { return false; }
+    // The first chars of the text the record keeps elsewhere than FUnicodeText, for its
+    // action text; empty when it keeps none so.
+    virtual std::u16string HeldTextStart() const { return {}; }
 
     const std::u16string& Action() const { return FAction; }
     const std::u16string& ActionText() const { return FActionText; }

@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndoLines.h"
 
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineRewrite.h"
 
 #include <algorithm>
@@ -73,18 +74,23 @@ bool IsBlockText(const std::u16string& text, const LineUndoHost& view)
 
 // The record's text goes in over the selection, and the text it replaced takes its place in
 // the record: moved, not copied (a whole document is tens of megabytes). Should the insertion
-// fail, the record keeps its text.
-void PutSlotOverSelection(LineUndoHost& view, std::u16string& slot)
+// fail, the record keeps its text. Rows that only borrowed their chars leave the text that goes
+// to the record as the lines the text blocks hold (held), not copied.
+void PutSlotOverSelection(LineUndoHost& view, std::u16string& slot,
+                          std::shared_ptr<const zelvo::HeldLines>& held)
 {
-    const auto text = std::make_shared<const std::u16string>(std::move(slot));
-    std::u16string replaced = view.SelText();
+    const auto text = std::make_shared<const std::u16string>(held ? held->Text() : std::move(slot));
+    std::shared_ptr<const zelvo::HeldLines> replacedHeld = view.HoldSelText();
+    std::u16string replaced = replacedHeld ? std::u16string() : view.SelText();
     try {
-        view.ReplaceSelText(text, replaced);
+        view.ReplaceSelText(text, replaced, replacedHeld);
     } catch (...) {
-        slot = *text;
+        if (!held)
+            slot = *text;
         throw;
     }
     slot = std::move(replaced);
+    held = std::move(replacedHeld);
 }
 
 } // namespace
@@ -271,7 +277,13 @@ void TReplaceUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     if (const auto* item = dynamic_cast<const TReplaceUndo*>(&AItem)) {
         FInsertAtBOL = item->FInsertAtBOL;
         FOverwriteReplace = item->FOverwriteReplace;
+        FHeldText = item->FHeldText;
     }
+}
+
+std::u16string TReplaceUndo::HeldTextStart() const
+{
+    return FHeldText ? FHeldText->Prefix(17) : std::u16string();
 }
 
 // The inserted text (caret before .. caret after) is exchanged with the slot. The record
@@ -281,7 +293,7 @@ void TReplaceUndo::PerformUndo()
 {
     LineUndoHost& view = ViewOf(FMasterMemo);
     std::u16string& slot = Slot();
-    if (slot.empty()) {
+    if (slot.empty() && !FHeldText) {
         view.SetTextCursor(FUndoSelStartX, FUndoSelStartY, false);
         return;
     }
@@ -289,7 +301,7 @@ void TReplaceUndo::PerformUndo()
     view.SetSelectionValues(FUndoCurX0, FUndoCurY0, FUndoCurX, FUndoCurY);
     // An empty span goes in at the caret: exactly where the replacement stood.
     view.SetCaretValues(FUndoCurX0, FUndoCurY0);
-    PutSlotOverSelection(view, slot);
+    PutSlotOverSelection(view, slot, FHeldText);
     if (FExpandAbbreviation)
         view.ExitExpandClip();
     SelectRectangle(FInsertAtBOL);
@@ -301,7 +313,7 @@ void TReplaceUndo::PerformRedo()
     view.ClearSelection(false);
     std::u16string& slot = Slot();
     view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
-    PutSlotOverSelection(view, slot);
+    PutSlotOverSelection(view, slot, FHeldText);
 }
 
 void TReplaceUndo::SelectRectangle(bool bCaretAtStart)

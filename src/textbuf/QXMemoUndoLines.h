@@ -10,16 +10,21 @@
 #include <string>
 
 namespace zelvo {
+class HeldLines;
 
 class LineUndoHost : public UndoHost {
 public:
     // The text of the ordered selection (rows joined by CR LF).
     virtual std::u16string SelText() = 0;
+    // The selected lines where the text blocks hold them, when every selected row only
+    // borrows its chars there (a loaded or rewritten document's rows); null otherwise, or
+    // when nothing is selected.
+    virtual std::shared_ptr<const HeldLines> HoldSelText() { return nullptr; }
     // InsertText(AValue, False) over the selection whose text a replay has just read with
-    // SelText (Selected, left as it is): the editor does not read it a second time, and may
-    // keep AValue for its rows to read.
-    virtual void ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue,
-                                std::u16string& Selected) = 0;
+    // SelText (Selected, left as it is) or HoldSelText (Held, Selected empty): the editor
+    // does not read it a second time, and may keep AValue for its rows to read.
+    virtual void ReplaceSelText(const std::shared_ptr<const std::u16string>& AValue, std::u16string& Selected,
+                                const std::shared_ptr<const HeldLines>& Held) = 0;
     // Removes the selection without record, caret move or repaint.
     virtual void DeleteSelectionSilent() = 0;
     // The whole logical line that row `Row` belongs to, and its removal with its rows.
@@ -109,9 +114,12 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
     bool PlacesCaretItself() const override { return true; }
+    std::u16string HeldTextStart() const override;
 
     bool FInsertAtBOL = false;
     bool FOverwriteReplace = false; // made in overwrite mode
+    // In place of the slot's text: the lines it holds, kept where the text blocks hold them.
+    std::shared_ptr<const zelvo::HeldLines> FHeldText;
 
 protected:
     void PerformUndo() override;

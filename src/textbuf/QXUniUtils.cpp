@@ -2,6 +2,7 @@
 
 #include "platform/CodePages.h"
 #include "textbuf/CharsetMap.h"
+#include "textbuf/HeldLines.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -44,17 +45,27 @@ char16_t AsciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-// Maps N units at P in place; true when one changed. The changes gather in a word of their
-// own, which no write of a unit can alias.
-template <typename Map> bool MapInPlace(char16_t* P, std::size_t N, Map map)
+// Maps N units at From to To (which may be From itself); true when one changed. The changes
+// gather in a word of their own, which no write of a unit can alias.
+template <typename Map> bool MapInto(const char16_t* From, std::size_t N, char16_t* To, Map map)
 {
     unsigned changed = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        const char16_t c = map(P[i]);
-        changed |= static_cast<unsigned>(c ^ P[i]);
-        P[i] = c;
+        const char16_t c = map(From[i]);
+        changed |= static_cast<unsigned>(c ^ From[i]);
+        To[i] = c;
     }
     return changed != 0;
+}
+
+template <typename Map> bool MapSpans(const zelvo::HeldLines& Lines, char16_t* To, Map map)
+{
+    bool changed = false;
+    Lines.ForEachSpan([&](std::u16string_view span) {
+        changed = MapInto(span.data(), span.size(), To, map) || changed;
+        To += span.size();
+    });
+    return changed;
 }
 
 template <typename Map> std::u16string MapUnits(const std::u16string& s, Map map)
@@ -543,18 +554,33 @@ std::u16string TQXUniUtils::QXWideInvertCase(const std::u16string& s)
     return r;
 }
 
-bool TQXUniUtils::ChangeCaseInPlace(char16_t* P, std::size_t N, CaseChange Change)
+namespace {
+
+// Run with the map of the change, a lambda of its own type for each change: the map is
+// compiled into the loop that Run makes of it, not called.
+template <typename Run> bool WithCaseMap(TQXUniUtils::CaseChange Change, Run run)
 {
-    // A lambda of its own type for each change: the map is compiled into its loop, not called.
     switch (Change) {
-    case CaseChange::Upper:
-        return MapInPlace(P, N, [](char16_t c) { return UpperUnit(c); });
-    case CaseChange::Lower:
-        return MapInPlace(P, N, [](char16_t c) { return LowerUnit(c); });
-    case CaseChange::Invert:
-        return MapInPlace(P, N, [](char16_t c) { return u_isupper(c) ? LowerUnit(c) : UpperUnit(c); });
+    case TQXUniUtils::CaseChange::Upper:
+        return run([](char16_t c) { return UpperUnit(c); });
+    case TQXUniUtils::CaseChange::Lower:
+        return run([](char16_t c) { return LowerUnit(c); });
+    case TQXUniUtils::CaseChange::Invert:
+        return run([](char16_t c) { return u_isupper(c) ? LowerUnit(c) : UpperUnit(c); });
     }
     return false;
+}
+
+} // namespace
+
+bool TQXUniUtils::ChangeCaseInPlace(char16_t* P, std::size_t N, CaseChange Change)
+{
+    return WithCaseMap(Change, [&](auto map) { return MapInto(P, N, P, map); });
+}
+
+bool TQXUniUtils::ChangeCaseSpans(const zelvo::HeldLines& Lines, char16_t* To, CaseChange Change)
+{
+    return WithCaseMap(Change, [&](auto map) { return MapSpans(Lines, To, map); });
 }
 
 void TQXUniUtils::MatchCase(const std::u16string& sFind, std::u16string& sReplace)

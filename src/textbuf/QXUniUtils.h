@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zelvo {
+class HeldLines;
 
 // A sought string once as it is, or as an upper-case and a lower-case copy; a text unit
 // matches unit k when it equals unit k of either. Made once, it serves a search over many
@@ -83,6 +84,10 @@ public:
     // copied, while it is at hand); true when a unit changed.
     enum class CaseChange : std::uint8_t { Upper, Lower, Invert };
     static bool ChangeCaseInPlace(char16_t* P, std::size_t N, CaseChange Change);
+    // The same change of the held lines' spans one after another, written to To (room for
+    // Lines.SpanSize() units) in one pass that reads each span where it lies; true when a
+    // unit changed.
+    static bool ChangeCaseSpans(const zelvo::HeldLines& Lines, char16_t* To, CaseChange Change);
     static void MatchCase(const std::u16string& sFind, std::u16string& sReplace);
     static std::u16string WStringReplace(const std::u16string& S, const std::u16string& Search,
                                          const std::u16string& Replace, TReplaceFlags Flags);

@@ -274,6 +274,31 @@ std::shared_ptr<const void> TextBlocks::Keep() const
     return std::make_shared<const Kept>(Kept{all_, lent_});
 }
 
+std::shared_ptr<const void> TextBlocks::Keep(const char16_t* p, std::size_t n, const char16_t*& From,
+                                             const char16_t*& To) const
+{
+    const auto* first = reinterpret_cast<const char*>(p);
+    std::lock_guard lock(grow_);
+    for (const auto& r : all_) {
+        const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
+        if (first >= r->base && first <= end &&
+            n * sizeof(char16_t) <= static_cast<std::size_t>(end - first)) {
+            // The whole reservation: chars handed out later lie in it too.
+            From = reinterpret_cast<const char16_t*>(r->base);
+            To = reinterpret_cast<const char16_t*>(r->base + r->size);
+            return r; // unmapped when its last holder lets it go
+        }
+    }
+    for (const auto& text : lent_)
+        if (p >= text->data() && p <= text->data() + text->size() &&
+            n <= static_cast<std::size_t>(text->data() + text->size() - p)) {
+            From = text->data();
+            To = text->data() + text->size();
+            return text;
+        }
+    return nullptr;
+}
+
 bool TextBlocks::Empty() const noexcept
 {
     return current_.load(std::memory_order_acquire) == nullptr;

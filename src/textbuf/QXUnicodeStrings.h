@@ -128,6 +128,12 @@ public:
     // held, a Free or the end of this object notwithstanding: chars once handed out are never
     // written again, so a holder may read them as they were.
     std::shared_ptr<const void> Keep() const;
+    // What keeps the n chars at p (which the blocks hold) where they are for as long as it
+    // lives, also past Free and past the lending of other texts, with the span of memory it
+    // keeps ([From, To)); null when the blocks do not hold them. An undo record keeps the
+    // chars of the rows a command replaced this way rather than a copy of them.
+    std::shared_ptr<const void> Keep(const char16_t* p, std::size_t n, const char16_t*& From,
+                                     const char16_t*& To) const;
 
 private:
     struct Reservation;

@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoUndoBlock.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,42 @@ TEST_F(LineCommandsTest, ACaseChangeOfSeveralLinesWritesEachRowWhereItStands)
     ASSERT_EQ(1, List().Count());
     for (int round = 0; round < 2; ++round)
         ExpectUndoRedo(lines, upper);
+}
+
+// A case change of rows that only borrow their chars keeps them for its undo where they lie. A second change
+// over the first one's rows keeps the text the first one made, which the buffer lets go at the second one's
+// lending: undoing both gives each text back, redoing both each result, twice.
+TEST_F(LineCommandsTest, CaseChangesOverRowsThatBorrowTheirCharsUndoAndRedoExactly)
+{
+    std::u16string lines, upper, lower;
+    for (int i = 0; i < 3000; ++i) {
+        const auto n = static_cast<std::size_t>(i % 7);
+        lines += u"Line \u00fc" + std::u16string(n, u'x') + u"Q\n";
+        upper += u"LINE \u00dc" + std::u16string(n, u'X') + u"Q\n";
+        lower += u"line \u00fc" + std::u16string(n, u'x') + u"q\n";
+    }
+    Load(u"[" + lines + u"|]");
+    // The rows borrow their lines from one text, as a loaded document's rows do.
+    const auto text = std::make_shared<const std::u16string>(lines);
+    memo->Lines()->LendText(text);
+    memo->Lines()->SetRowsToLines(0, *text, 3000);
+    ASSERT_TRUE(memo->Lines()->SharesChars(1));
+    memo->SelToCase(ctUpper);
+    EXPECT_EQ(Narrow(upper), Narrow(Text()));
+    memo->PlaceCaretAndSelection(0, 3000, 0, 0, 0, 3000);
+    memo->SelToCase(ctLower);
+    EXPECT_EQ(Narrow(lower), Narrow(Text()));
+    ASSERT_EQ(2, List().Count());
+    for (int round = 0; round < 2; ++round) {
+        memo->Undo();
+        EXPECT_EQ(Narrow(upper), Narrow(Text())) << "after the first undo";
+        memo->Undo();
+        EXPECT_EQ(Narrow(lines), Narrow(Text())) << "after the second undo";
+        memo->Redo();
+        EXPECT_EQ(Narrow(upper), Narrow(Text())) << "after the first redo";
+        memo->Redo();
+        EXPECT_EQ(Narrow(lower), Narrow(Text())) << "after the second redo";
+    }
 }
 
 TEST_F(LineCommandsTest, DuplicatingCopiesTheCaretLineOrTheSelectedLinesBelowThemselves)

@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoStrings.h"
 
+#include "textbuf/HeldLines.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/RowAttributeRef.h"
 
@@ -1588,4 +1589,80 @@ TEST_F(RowText, RowsPutInTogetherBorrowWhatIsLentAndCopyTheRest)
     b.SetRows(5, rows, true);
     EXPECT_EQ(b.Get(5), u"");
     EXPECT_EQ(b.Get(6), u"amma");
+}
+
+// The rows a command replaces are kept where the text blocks and lent texts hold them, not
+// copied: the lines read back as the rows were (a part of the first and of the last, an empty
+// row, a row with chars of its own copied) after the rows changed, after the lent text was let
+// go at the next lending and after the document was emptied. A row too long to keep so is
+// refused.
+TEST(HeldRows, ReadBackAsTheyWereAfterTheRowsChangeAndTheDocumentEmpties)
+{
+    TQXMemoStrings b;
+    for (int i = 0; i < 5; ++i)
+        b.DoAdd(u"");
+    const bool packed = b.SetPackedWrites(true);
+    b.SetAt(0, u"alpha");
+    b.SetAt(2, u"beta gamma");
+    b.SetPackedWrites(false);
+    b.SetAt(3, u"own row");
+    b.SetPackedWrites(packed);
+    const auto lent = std::make_shared<const std::u16string>(u"delta epsilon");
+    b.LendText(lent);
+    b.SetAtShared(4, *lent);
+    ASSERT_TRUE(b.SharesChars(0));
+    ASSERT_FALSE(b.SharesChars(3));
+
+    zelvo::HeldLines held;
+    ASSERT_TRUE(b.HoldRows(0, 4, 2, 5, held));
+    const std::u16string expected = u"pha\r\n\r\nbeta gamma\r\nown row\r\ndelta";
+    EXPECT_EQ(5u, held.Count());
+    EXPECT_EQ(expected.size(), held.Size());
+    EXPECT_EQ(expected, held.Text());
+    EXPECT_EQ(u"pha\r\n\r\nbe", held.Prefix(9));
+    // The spans one after another make a text whose lines lie where the held lines place them.
+    std::u16string spans;
+    held.ForEachSpan([&](std::u16string_view span) { spans += span; });
+    EXPECT_EQ(held.SpanSize(), spans.size());
+    EXPECT_EQ(expected, held.JoinPlaced(spans));
+
+    for (int i = 0; i < 5; ++i)
+        b.Put(i, u"changed");
+    b.LendText(std::make_shared<const std::u16string>(u"other"));
+    EXPECT_EQ(expected, held.Text()) << "after the lent text was let go";
+    b.Clear();
+    EXPECT_EQ(expected, held.Text()) << "after the document was emptied";
+
+    b.DoAdd(std::u16string(70000, u'x'));
+    zelvo::HeldLines tooLong;
+    EXPECT_FALSE(b.HoldRows(0, 0, 0, 70000, tooLong));
+}
+
+// Rows put from a text of as many lines as breaks end at the breaks of the text, whatever the
+// rows held before: a line as long as the row it replaces is cut where that row ended, and a
+// break there that only ends a longer line, or the LF of a CR LF that begins before it, cuts
+// nothing.
+TEST(RowsFromLines, EndAtTheTextsBreaks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> before;
+        std::u16string text;
+        std::vector<std::u16string> after;
+    };
+    const Case cases[] = {
+        {"each line as long as its row", {u"abc", u"", u"de"}, u"ABC\n\nDE\r\n", {u"ABC", u"", u"DE"}},
+        {"a row as long as two lines", {u"xxxxx", u""}, u"ab\ncd\n", {u"ab", u"cd"}},
+        {"a row ending inside a CR LF", {u"xx", u"y"}, u"a\r\nb\r\n", {u"a", u"b"}},
+        {"a row ending past a lone CR", {u"xxx", u"y"}, u"a\rb\n", {u"a", u"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQXMemoStrings b;
+        for (const std::u16string& row : c.before)
+            b.DoAdd(row);
+        b.SetRowsToLines(0, c.text, static_cast<int>(c.after.size()));
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+            EXPECT_EQ(c.after[i], b.Get(static_cast<int>(i))) << i;
+    }
 }
