@@ -30,8 +30,7 @@ void TQXCustomMemo::Undo()
         ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
-    // A step that took the long lines out leaves the layout a load of its text would have.
-    EndForcedWrapNoLineNeeds();
+    FollowLongestLine();
     LSPFlushChanges();
 }
 
@@ -42,7 +41,7 @@ void TQXCustomMemo::Redo()
         ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
-    EndForcedWrapNoLineNeeds();
+    FollowLongestLine();
     LSPFlushChanges();
 }
 

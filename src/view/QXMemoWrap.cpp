@@ -752,6 +752,29 @@ bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
     return true;
 }
 
+bool TQXCustomMemo::StartForcedWrapForLongRows(int First, int Last)
+{
+    if (FForceWrap || FWordWrap || FBinaryMode || FHexView || FOpeningFile)
+        return false;
+    bool any = false;
+    for (int row = std::max(First, 0); row <= std::min(Last, FLines->Count() - 1) && !any; ++row)
+        any = FLines->GetLineLength(row) > FForcewrapLength;
+    if (!any)
+        return false;
+    const zelvo::HaltThreadScope halt(*this);
+    FForceWrap = true;
+    FMaxLength = std::max(FMaxLength, FForcewrapLength + kLoadSlack);
+    return true;
+}
+
+// A step that took the long lines out leaves the layout a load of its text would have, and
+// so does one that put a line longer than the forced width back: it is cut, as an edit's is.
+void TQXCustomMemo::FollowLongestLine()
+{
+    if (!EndForcedWrapNoLineNeeds() && StartForcedWrapForLongRows(0, FLines->Count() - 1))
+        RefreshWrap();
+}
+
 void TQXCustomMemo::SetWordWrap(bool Value)
 {
     if (FBinaryMode)
