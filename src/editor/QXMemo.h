@@ -1392,8 +1392,6 @@ public:
     // goes on at once (the caller lays the rows out); true when it went on. Left whole, the
     // line would be cut by a later step halfway through its own, under records naming rows.
     bool StartForcedWrapForLongRows(int First, int Last);
-    // Either of the two above over the whole text, after an undo or redo step.
-    void FollowLongestLine();
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }

@@ -30,7 +30,8 @@ void TQXCustomMemo::Undo()
         ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
-    FollowLongestLine();
+    // A step that took the long lines out leaves the layout a load of its text would have.
+    EndForcedWrapNoLineNeeds();
     LSPFlushChanges();
 }
 
@@ -41,7 +42,7 @@ void TQXCustomMemo::Redo()
         ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
-    FollowLongestLine();
+    EndForcedWrapNoLineNeeds();
     LSPFlushChanges();
 }
 

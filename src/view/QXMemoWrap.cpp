@@ -767,14 +767,6 @@ bool TQXCustomMemo::StartForcedWrapForLongRows(int First, int Last)
     return true;
 }
 
-// A step that took the long lines out leaves the layout a load of its text would have, and
-// so does one that put a line longer than the forced width back: it is cut, as an edit's is.
-void TQXCustomMemo::FollowLongestLine()
-{
-    if (!EndForcedWrapNoLineNeeds() && StartForcedWrapForLongRows(0, FLines->Count() - 1))
-        RefreshWrap();
-}
-
 void TQXCustomMemo::SetWordWrap(bool Value)
 {
     if (FBinaryMode)
