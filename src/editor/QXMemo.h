@@ -1406,6 +1406,10 @@ public:
     // off and the longest line is counted again, as a load of the same text would have left
     // them; true when it went off. For steps that may have taken the long lines out.
     bool EndForcedWrapNoLineNeeds();
+    // When a row of First..Last has grown past the forced width with no wrap on, forced wrap
+    // goes on at once (the caller lays the rows out); true when it went on. Left whole, the
+    // line would be cut by a later step halfway through its own, under records naming rows.
+    bool StartForcedWrapForLongRows(int First, int Last);
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }

@@ -395,7 +395,9 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
     int selEndY = lastRow;
     // A row of a line longer than the forced width may have grown past it: the line is laid
     // out again, as any other edit of it is, and the block's ends go with their text into
-    // the rows it is cut into now.
+    // the rows it is cut into now; a line that grew past it with no wrap on switches forced
+    // wrap on first, as typing does.
+    StartForcedWrapForLongRows(sy, lastRow);
     if (FForceWrap) {
         const int top = GetWrapStartLine(sy);
         int startOffset = 0, endOffset = 0;

@@ -157,7 +157,7 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
         FLetRefresh = letRefresh;
         return;
     }
-    if ((FWordWrap || FForceWrap) && bRepaint)
+    if (bRepaint && (FWordWrap || FForceWrap || StartForcedWrapForLongRows(sy, sy)))
         InvalidateWrap(sy, sy, true, true);
     if (bRepaint) {
         FUpdate = true;
@@ -306,7 +306,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             ChangeLineHistory(row);
             addRecord(x, row, u"\r", filled);
             ClearLineStylesFrom(OldY - 1);
-            if (wrapMode) {
+            if (wrapMode || StartForcedWrapForLongRows(row, row)) {
                 // As after a soft break: a hard wrap of the joined line may put the caret's
                 // character at the start of the next row, and the caret goes with it.
                 FCurX = x;
@@ -324,7 +324,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     }
     UpdateTagPosData(x - OldX);
     FCurX = x;
-    if (!wrapMode)
+    if (!FWordWrap && !FForceWrap)
         InvalidateLine(row);
     else
         InvalidateWrap(row, row, true, true);
@@ -390,7 +390,7 @@ bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
     // fold is closed again or not, joins the same two rows.
     auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), joinX, joinY, joinX, joinY, u"\r", false);
     FUndoList->Add(std::move(record));
-    if (FWordWrap || FForceWrap) {
+    if (FWordWrap || FForceWrap || StartForcedWrapForLongRows(joinY, joinY)) {
         // The joined line is cut into rows anew, as after any join: left as one row it would
         // run past the text area's edge.
         InvalidateWrap(joinY, joinY, true, true);

@@ -169,7 +169,9 @@ void TQXCustomMemo::SetHexView(bool Value)
     Invalidate();
     MakeCaret();
     if (!Value) {
-        // Edits in the hex view leave the wrap alone: the rows are wrapped again.
+        // Edits in the hex view leave the wrap alone: the rows are wrapped again, cut at the
+        // forced width where one grew past it.
+        StartForcedWrapForLongRows(0, FLines->Count() - 1);
         RefreshWrap();
         SuspendThread(false);
     }

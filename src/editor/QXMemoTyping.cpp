@@ -200,8 +200,10 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
     ChangeLineHistory(row);
 
     if (!FHexView) {
+        const bool cutNow = StartForcedWrapForLongRows(row, row);
         const bool onlyForced = FForceWrap && !FWordWrap;
-        if (wrapMode && !(onlyForced && !replaced && FLines->GetLineLength(row) < FForcewrapLength))
+        if (cutNow ||
+            (wrapMode && !(onlyForced && !replaced && FLines->GetLineLength(row) < FForcewrapLength)))
             InvalidateWrap(row, row, true, true);
         else if (!replaced)
             InvalidateLine(row);
@@ -281,9 +283,10 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
     if (!FHexView) {
         // Under the forced width alone a row stays as it is cut while it stays short and is its
         // line's last; word wrap lays a line out by what its chars are.
+        const bool cutNow = StartForcedWrapForLongRows(row, row);
         const bool keepsCut = FForceWrap && !FWordWrap && FLines->GetLineLength(row) < FForcewrapLength &&
                               !FLines->GetWrapped(row + 1);
-        if (wrapMode && !keepsCut)
+        if (cutNow || (wrapMode && !keepsCut))
             InvalidateWrap(row, row, true, true);
         else
             InvalidateLine(row);

@@ -752,6 +752,21 @@ bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
     return true;
 }
 
+bool TQXCustomMemo::StartForcedWrapForLongRows(int First, int Last)
+{
+    if (FForceWrap || FWordWrap || FBinaryMode || FHexView || FOpeningFile)
+        return false;
+    bool any = false;
+    for (int row = std::max(First, 0); row <= std::min(Last, FLines->Count() - 1) && !any; ++row)
+        any = FLines->GetLineLength(row) > FForcewrapLength;
+    if (!any)
+        return false;
+    const zelvo::HaltThreadScope halt(*this);
+    FForceWrap = true;
+    FMaxLength = std::max(FMaxLength, FForcewrapLength + kLoadSlack);
+    return true;
+}
+
 void TQXCustomMemo::SetWordWrap(bool Value)
 {
     if (FBinaryMode)

@@ -183,13 +183,16 @@ TEST(RandomEditingSession, ColourHintConversionsHold)
     }
 }
 
+// A session as a failure reports it: the document, the modes byte and the steps.
+struct ScriptCase {
+    const char16_t* document;
+    std::uint8_t modes; // as a session's second byte
+    const char16_t* script;
+};
+
 TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
 {
-    struct Case {
-        const char16_t* document;
-        std::uint8_t modes; // as a session's second byte
-        const char16_t* script;
-    } cases[] = {
+    const ScriptCase cases[] = {
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 15,
          u"UnwrapLines Alt+End DeleteToRowStart HardWrap(40,0)"},
         {u"Hello", 113,
@@ -262,7 +265,7 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
         {u"\tone\n\t\ttwo\nthree\t", 224,
          uR"(ClipboardPair AlignColumns("\u0020",0,1,34) AlignColumns("\u0020",0,1,41) Shift+Alt+DoubleClick:2,7 PasteAndSelect HardWrap(37,0))"},
     };
-    for (const Case& c : cases)
+    for (const ScriptCase& c : cases)
         EXPECT_EQ(
             zelvo::fuzz::RunEditingScript(c.document, c.modes, zelvo::fuzz::SplitEditingScript(c.script)), "")
             << "script: " << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
@@ -482,6 +485,20 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 110, false,
          uR"(ReformatParagraph(54,51,0,0) Shift+Alt+Drag:2,0-22,4 Ctrl+Drop:23,3 SyncEdit Shift+Ctrl+Delete Redo Paste AlignColumns("\u0020\u0020",0,0,1) Undo InsertNumbers(7,-7,0,1,0,1,0))",
          160},
+        // A line grown past the forced width with no wrap on, by typing at two carets, stayed
+        // one whole row: a later command that switched forced wrap on halfway cut it, and its
+        // record put the paragraph it had taken out back into the row above it.
+        {u"trailing   \n  \nend  ", 182, false,
+         uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+         uR"(Shift+Ctrl+Alt+Click:15,7 )"
+         uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+         uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+         uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+         uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "x" )"
+         uR"(Left Left Left Left Left Left Left Left Left Ctrl+Alt+Left )"
+         uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
+         uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
+         60},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
@@ -490,6 +507,51 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
                                                 zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");
+    }
+}
+
+// Without word wrap, a line grown past the forced width is cut into rows by the edit that
+// grew it: left one row, it is cut by whatever later step finds the longest line past that
+// width, halfway through that step, under records it made for the rows as they were.
+TEST(RandomEditingSession, LinesGrownPastTheForcedWidthAreCutAtOnce)
+{
+    const ScriptCase cases[] = {
+        // Typing, inserting and overwriting.
+        {u"alpha beta\n    gamma\n\ndelta", 0,
+         uR"(End "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
+        {u"alpha beta\n    gamma\n\ndelta", 2,
+         uR"(End "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
+        // Lines joined by Delete at a line's end.
+        {u"alpha beta gamma delta epsilon zeta\nalpha beta gamma delta epsilon zeta", 0, u"End Delete"},
+        // A column block put at a line's end, again and again.
+        {u"alpha beta\n    gamma\n\ndelta", 4, u"Shift+End Copy End Paste Paste Paste Paste Paste Paste"},
+        // A join from virtual space.
+        {u"alpha beta\n    gamma\n\ndelta", 144,
+         uR"(CapturePaste "\u000D" Shift+Ctrl+Right Ctrl+PageDown Shift+Alt+Right HtmlLinks )"
+         uR"(Alt+Click:23,4 Alt+Delete)"},
+        // Chars typed in the hex view, which lays no row out until it is left.
+        {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 158,
+         uR"(Enter Ctrl+Alt+Down Shift+Home ColumnLines Ctrl+Click:22,6 "\u00A0" "\u4E2D" MiddleClick:11,3 )"
+         uR"(Alt+Insert "\uFE0F" HexView("f5N7\u005Bq\u005E5dX"))"},
+    };
+    constexpr int kWidth = 60;
+    for (const ScriptCase& c : cases) {
+        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
+        zelvo::fuzz::SessionSettings settings;
+        settings.forcedWidth = kWidth;
+        // After each of the script's own steps; the undo and redo of everything follow.
+        std::size_t done = 0;
+        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
+            if (++done > steps.size() || d.Memo().WordWrap())
+                return;
+            const TQXMemoStrings& lines = *d.Memo().Lines();
+            for (int row = 0; row < lines.Count(); ++row)
+                if (lines.GetLineLength(row) > kWidth)
+                    throw std::runtime_error("row " + std::to_string(row) + " holds " +
+                                             std::to_string(lines.GetLineLength(row)) + " chars");
+        };
+        const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes, steps, settings), "") << script;
     }
 }
 
