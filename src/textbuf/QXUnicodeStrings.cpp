@@ -277,26 +277,35 @@ std::shared_ptr<const void> TextBlocks::Keep() const
 std::shared_ptr<const void> TextBlocks::Keep(const char16_t* p, std::size_t n, const char16_t*& From,
                                              const char16_t*& To) const
 {
-    const auto* first = reinterpret_cast<const char*>(p);
     std::lock_guard lock(grow_);
+    Holding held = FindHolder(p, n);
+    if (held.owner) {
+        From = held.whole.data();
+        To = held.whole.data() + held.whole.size();
+    }
+    return std::move(held.owner); // a reservation is unmapped when its last holder lets it go
+}
+
+TextBlocks::Holding TextBlocks::FindHolder(const char16_t* p, std::size_t n) const
+{
+    const auto* first = reinterpret_cast<const char*>(p);
     for (const auto& r : all_) {
+        // Only what was handed out holds text; the whole reservation is kept, as chars
+        // handed out later lie in it too.
         const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
         if (first >= r->base && first <= end &&
             n * sizeof(char16_t) <= static_cast<std::size_t>(end - first)) {
-            // The whole reservation: chars handed out later lie in it too.
-            From = reinterpret_cast<const char16_t*>(r->base);
-            To = reinterpret_cast<const char16_t*>(r->base + r->size);
-            return r; // unmapped when its last holder lets it go
+            const auto* base = reinterpret_cast<const char16_t*>(r->base);
+            return {r,
+                    {base, static_cast<std::size_t>(end - r->base) / sizeof(char16_t)},
+                    {base, r->size / sizeof(char16_t)}};
         }
     }
     for (const auto& text : lent_)
         if (p >= text->data() && p <= text->data() + text->size() &&
-            n <= static_cast<std::size_t>(text->data() + text->size() - p)) {
-            From = text->data();
-            To = text->data() + text->size();
-            return text;
-        }
-    return nullptr;
+            n <= static_cast<std::size_t>(text->data() + text->size() - p))
+            return {text, *text, *text};
+    return {};
 }
 
 bool TextBlocks::Empty() const noexcept
@@ -311,20 +320,8 @@ bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
 
 std::u16string_view TextBlocks::HolderOf(const char16_t* p, std::size_t n) const
 {
-    const auto* first = reinterpret_cast<const char*>(p);
     std::lock_guard lock(grow_);
-    for (const auto& r : all_) {
-        // Only what was handed out: chars past it are no text's.
-        const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
-        if (first >= r->base && first <= end && n * sizeof(char16_t) <= static_cast<std::size_t>(end - first))
-            return {reinterpret_cast<const char16_t*>(r->base),
-                    static_cast<std::size_t>(end - r->base) / sizeof(char16_t)};
-    }
-    for (const auto& text : lent_)
-        if (p >= text->data() && p <= text->data() + text->size() &&
-            n <= static_cast<std::size_t>(text->data() + text->size() - p))
-            return *text;
-    return {};
+    return FindHolder(p, n).handed;
 }
 
 void TextBlocks::Lend(std::shared_ptr<const std::u16string> Text,

@@ -137,6 +137,15 @@ public:
 
 private:
     struct Reservation;
+    // What holds the n chars at p: its owner, the part of it handed out so far and the whole
+    // span it keeps; an empty owner when nothing does. The caller holds grow_.
+    struct Holding {
+        std::shared_ptr<const void> owner;
+        std::u16string_view handed;
+        std::u16string_view whole;
+    };
+    Holding FindHolder(const char16_t* p, std::size_t n) const;
+
     std::atomic<Reservation*> current_{nullptr};
     mutable std::mutex grow_;
     std::vector<std::shared_ptr<Reservation>> all_;
