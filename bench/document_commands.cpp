@@ -4,6 +4,12 @@
 // putting the new ones in, the undo record) shows as the ratio, which should stay below 2.
 // The inputs are generated once into the temporary folder, 20 MB each; loading them into the
 // editor is not timed, nor reading the text for the floors.
+// Each timed step starts from the same state of the heap: the memory freed before it is
+// given back to the system first. A step after another that left tens of megabytes of freed
+// blocks reuses their pages, where the same step after a step that left none takes fresh pages
+// the kernel must clear: the ratios moved two- and threefold with the order of the benchmarks.
+// Processor time is the process's (the editor's own thread included). Run with
+// --benchmark_enable_random_interleaving --benchmark_repetitions=10 and take the least time.
 #include "BenchEditor.h"
 #include "BenchSourceText.h"
 #include "BenchTempFolder.h"
@@ -17,6 +23,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -125,10 +132,17 @@ std::unique_ptr<TQXMemo> Load(zelvo::HeadlessControlHost& host, const std::strin
     return memo;
 }
 
+// The heap's freed memory given back to the system before a timed step.
+void FreshHeap()
+{
+    malloc_trim(0);
+}
+
 // The command on the freshly loaded document (the load untimed).
 void RunOurs(benchmark::State& state, const std::string& path, const std::function<void(TQXMemo&)>& command)
 {
-    zelvo::bench::TimeOnLoadedFile(state, path, command);
+    zelvo::bench::TimeAfterOnLoadedFile(
+        state, path, [](TQXMemo&) { FreshHeap(); }, command);
 }
 
 // The engine on the document's text, LF between lines, as the editor holds it.
@@ -141,6 +155,9 @@ void RunEngine(benchmark::State& state, const std::string& path,
         text = Load(host, path)->MemoTextLF();
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        FreshHeap();
+        state.ResumeTiming();
         std::u16string out = engine(text);
         benchmark::DoNotOptimize(out.data());
         state.PauseTiming();
@@ -335,17 +352,73 @@ void AlignColumns_floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(JsonPrettyPrint_ours)->Name("JsonPrettyPrint/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(JsonPrettyPrint_floor)->Name("JsonPrettyPrint/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(UpperCase_ours)->Name("UpperCase/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(UpperCase_floor)->Name("UpperCase/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(TabsToSpaces_ours)->Name("TabsToSpaces/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(TabsToSpaces_floor)->Name("TabsToSpaces/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(TrimTrailing_ours)->Name("TrimTrailing/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(TrimTrailing_floor)->Name("TrimTrailing/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(HardWrap_ours)->Name("HardWrapDocument/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(HardWrap_floor)->Name("HardWrapDocument/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Unwrap_ours)->Name("UnwrapDocument/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(Unwrap_floor)->Name("UnwrapDocument/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(AlignColumns_ours)->Name("AlignColumns/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(AlignColumns_floor)->Name("AlignColumns/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(JsonPrettyPrint_ours)
+    ->Name("JsonPrettyPrint/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(JsonPrettyPrint_floor)
+    ->Name("JsonPrettyPrint/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(UpperCase_ours)
+    ->Name("UpperCase/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(UpperCase_floor)
+    ->Name("UpperCase/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(TabsToSpaces_ours)
+    ->Name("TabsToSpaces/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(TabsToSpaces_floor)
+    ->Name("TabsToSpaces/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(TrimTrailing_ours)
+    ->Name("TrimTrailing/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(TrimTrailing_floor)
+    ->Name("TrimTrailing/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(HardWrap_ours)
+    ->Name("HardWrapDocument/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(HardWrap_floor)
+    ->Name("HardWrapDocument/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(Unwrap_ours)
+    ->Name("UnwrapDocument/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(Unwrap_floor)
+    ->Name("UnwrapDocument/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(AlignColumns_ours)
+    ->Name("AlignColumns/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK(AlignColumns_floor)
+    ->Name("AlignColumns/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
