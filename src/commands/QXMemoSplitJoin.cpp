@@ -313,20 +313,27 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 zelvo::LineRun run{j + applied, 1, {}, {}};
                 // What is left of the line is the indentation (from the first break on) and
                 // the line's text from offset: each piece reads only its head, so a long line
-                // broken into many pieces is not copied again for each.
-                const std::u16string source = rw.Text(j + applied);
+                // broken into many pieces is not copied again for each. A line that is one
+                // row is read where it lies; when the text blocks hold its chars and nothing
+                // is put in front of its pieces, the new rows borrow them there: a document of
+                // loaded lines is cut with no copy of its text.
+                const bool oneRow = !FForceWrap;
+                const std::u16string copy = oneRow ? std::u16string() : rw.Text(j + applied);
+                const std::u16string_view source =
+                    oneRow ? FLines->View(j + applied) : std::u16string_view(copy);
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
+                const bool shared = oneRow && indent.empty() && FLines->SharesChars(j + applied);
                 size_t offset = 0, prefix = 0;
                 std::u16string rest;
                 for (;;) {
                     const int length = static_cast<int>(prefix + source.size() - offset);
                     rest.assign(indent, 0, prefix);
-                    rest.append(source, offset, reach);
+                    rest.append(source.substr(offset, reach));
                     int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
                     // A head that fits whole is measured with the rest of the line after all.
                     if (bMeasure && static_cast<size_t>(count) >= probe &&
                         rest.size() < static_cast<size_t>(length)) {
-                        rest.append(source, offset + rest.size() - prefix);
+                        rest.append(source.substr(offset + rest.size() - prefix));
                         count = HardWrapFitCount(rest, nWidth);
                     }
                     if (count >= length)
@@ -343,14 +350,20 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     // Never inside the indentation put in front: that case stopped above.
                     if (static_cast<size_t>(p - 1) < prefix)
                         break;
-                    run.Texts.push_back(rest.substr(0, static_cast<size_t>(p - 1)));
+                    if (shared)
+                        run.Pieces.push_back(source.substr(offset, static_cast<size_t>(p - 1)));
+                    else
+                        run.Texts.push_back(rest.substr(0, static_cast<size_t>(p - 1)));
                     offset += static_cast<size_t>(p - 1) - prefix;
                     prefix = indent.size();
                     noteBreak(j + splits, p, indent.size());
                 }
-                if (run.Texts.empty())
+                if (run.Size() == 0)
                     continue;
-                run.Texts.push_back(indent.substr(0, prefix) + source.substr(offset));
+                if (shared)
+                    run.Pieces.push_back(source.substr(offset));
+                else
+                    run.Texts.push_back(indent.substr(0, prefix) + std::u16string(source.substr(offset)));
                 endRun(run);
             }
         }
