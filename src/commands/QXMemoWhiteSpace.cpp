@@ -8,6 +8,9 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,11 +85,46 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         return;
     if (FLines->Count() == 0 || (FLines->Count() == 1 && FLines->GetLineLength(0) == 0))
         return;
+    // One-row lines whose rows borrow their chars are cut where those lie, a stretch of them at
+    // a time under one hold of the lock (rows that keep all their chars take the same ones
+    // again), and marked changed a run at a time: the lines after the stretch's first then
+    // have nothing left to cut when their turn comes.
+    constexpr std::size_t kRowsPerHold = 1024;
+    std::vector<std::u16string_view> kept;
+    std::vector<std::pair<int, int>> changed;
+    const auto trimStretch = [&](int First, int Line, std::u16string& Entries) {
+        kept.clear();
+        changed.clear();
+        const int count = FLines->Count();
+        for (int row = First; row < count && kept.size() < kRowsPerHold; ++row) {
+            if ((row + 1 < count && FLines->GetWrapped(row + 1)) || !FLines->GetLineEnabled(row))
+                break;
+            const std::u16string_view text = FLines->View(row);
+            if (!text.empty() && !FLines->SharesChars(row))
+                break;
+            const std::u16string_view cut = TrailingWhiteSpace(text);
+            if (!cut.empty()) {
+                zelvo::AppendRewriteEntry(Entries, Line + (row - First), cut);
+                if (!changed.empty() && changed.back().second == row - 1)
+                    changed.back().second = row;
+                else
+                    changed.emplace_back(row, row);
+            }
+            kept.push_back(text.substr(0, text.size() - cut.size()));
+        }
+        FLines->SetRows(First, kept, true);
+        for (const auto& [from, to] : changed)
+            ChangeLinesHistory(from, to);
+    };
     RewriteWholeDocument(zelvo::kRewriteTrailingWhiteSpace, bSave, true,
                          [&](int First, int Rows, int Line, std::u16string& Entries) {
                              const std::u16string_view last = FLines->View(First + Rows - 1);
                              if (!last.empty() && !WIsWhiteSpace(last.back()))
                                  return;
+                             if (Rows == 1 && !last.empty() && FLines->SharesChars(First)) {
+                                 trimStretch(First, Line, Entries);
+                                 return;
+                             }
                              int rows = 0;
                              const std::u16string text = LogicalLineAt(First, rows);
                              const std::u16string_view cut = TrailingWhiteSpace(text);

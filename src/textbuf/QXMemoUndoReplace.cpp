@@ -6,7 +6,11 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -51,9 +55,29 @@ bool NeedsEscape(char16_t c)
     return c == u'|' || c == kEscape || (c < u' ' && c != u'\t');
 }
 
+// Whether any char of text needs an escape, eight chars at a time in one vector: a whole
+// document's old lines pass through here.
+bool AnyNeedsEscape(std::u16string_view text)
+{
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+    Lanes odd{};
+    std::size_t i = 0;
+    for (; i + kLanes <= text.size(); i += kLanes) {
+        Lanes c;
+        std::memcpy(&c, text.data() + i, sizeof c);
+        odd |= reinterpret_cast<Lanes>(c == u'|') |
+               (reinterpret_cast<Lanes>(c < u' ') & reinterpret_cast<Lanes>(c != u'\t'));
+    }
+    bool any = false;
+    for (std::size_t j = 0; j < kLanes; ++j)
+        any = any || odd[j] != 0;
+    return any || std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), NeedsEscape);
+}
+
 void AppendEscaped(std::u16string& out, std::u16string_view text)
 {
-    if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+    if (!AnyNeedsEscape(text)) {
         out.append(text);
         return;
     }
@@ -184,11 +208,25 @@ namespace zelvo {
 
 void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view Text)
 {
-    const std::string number = std::to_string(Line);
-    Entries.append(number.begin(), number.end());
-    Entries += u':';
-    AppendEscaped(Entries, Text);
-    Entries += u'|';
+    // Written in one piece: a whole-document rewrite appends one entry for each of a million
+    // lines.
+    char number[16];
+    const char* end = std::to_chars(number, number + sizeof number, Line).ptr;
+    const auto digits = static_cast<size_t>(end - number);
+    if (AnyNeedsEscape(Text)) {
+        Entries.append(static_cast<const char*>(number), end);
+        Entries += u':';
+        AppendEscaped(Entries, Text);
+        Entries += u'|';
+        return;
+    }
+    const size_t at = Entries.size();
+    Entries.resize(at + digits + Text.size() + 2);
+    char16_t* out = Entries.data() + at;
+    out = std::copy(static_cast<const char*>(number), end, out);
+    *out++ = u':';
+    out = std::copy(Text.begin(), Text.end(), out);
+    *out = u'|';
 }
 
 void ForEachRewriteEntry(std::u16string_view Entries, char16_t End, bool bTexts,
