@@ -7,15 +7,18 @@
 
 #include "commands/ToolColumns.h"
 #include "editor/QXMemoEditScope.h"
-#include "platform/Surface.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "view/PlainCells.h"
 
 #include <algorithm>
 #include <climits>
+#include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +32,17 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
-// Where the columns after the delimiters start in Text, in order. The search starts at the
-// second character, so a delimiter in the first column is no boundary; each later search
-// starts one character after the delimiter found before. A single space delimiter takes a
-// whole run of blanks as one, and a run that ends the row starts nothing. A column start
-// skips the blanks after its delimiter, so delimiters that end at the same place (those of
-// one run of TABs, or the overlapping ones of a run of spaces) start one column.
-std::vector<size_t> ColumnStarts(const std::u16string& Text, const std::u16string& Del)
+// Where the columns after the delimiters start in Text, in order, appended to Starts. The search starts at
+// the second character, so a delimiter in the first column is no boundary; each later search starts one
+// character after the delimiter found before. A single space delimiter takes a whole run of blanks as one,
+// and a run that ends the row starts nothing. A column start skips the blanks after its delimiter, so
+// delimiters that end at the same place (those of one run of TABs, or the overlapping ones of a run of
+// spaces) start one column.
+void ColumnStarts(const std::u16string& Text, const std::u16string& Del, std::vector<size_t>& Starts)
 {
-    std::vector<size_t> starts;
+    const size_t first = Starts.size();
     for (size_t from = 1; from <= Text.size();) {
-        const size_t at = Text.find(Del, from);
+        const size_t at = Del.size() == 1 ? Text.find(Del[0], from) : Text.find(Del, from);
         if (at == std::u16string::npos)
             break;
         size_t end = 0;
@@ -57,10 +60,9 @@ std::vector<size_t> ColumnStarts(const std::u16string& Text, const std::u16strin
         }
         while (end < Text.size() && IsBlank(Text[end]))
             ++end;
-        if (starts.empty() || starts.back() != end)
-            starts.push_back(end);
+        if (Starts.size() == first || Starts.back() != end)
+            Starts.push_back(end);
     }
-    return starts;
 }
 
 // A character the rows do not hold, standing in for a delimiter that is to go: a placeholder
@@ -84,16 +86,6 @@ void ReplaceAll(std::u16string& s, const std::u16string& what, const std::u16str
 }
 
 } // namespace
-
-int TQXCustomMemo::PaintedWidth(const std::u16string& Text)
-{
-    if (Text.empty() || !EnsureCell() || !FBmpOut)
-        return 0;
-    std::u16string shown = Text;
-    SubstituteForDisplay(shown);
-    const auto run = FBmpOut->AnalyseRun(shown, ScreenRunOptions());
-    return run ? run->Width() : 0;
-}
 
 void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize)
 {
@@ -123,10 +115,20 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             ey = rw.Count() - 1;
         }
         ey = std::min(ey, rw.Count() - 1);
-        std::vector<std::u16string> before, rows;
+        // The old lines are read where the text blocks hold them (they stay there whatever
+        // becomes of the rows), the others copied once: a table of a million lines.
+        std::vector<std::u16string_view> before;
+        std::deque<std::u16string> copies;
+        std::vector<std::u16string> rows;
+        before.reserve(static_cast<size_t>(ey - sy + 1));
+        rows.reserve(static_cast<size_t>(ey - sy + 1));
         for (int line = sy; line <= ey; ++line) {
-            before.push_back(rw.Text(line));
-            rows.push_back(bTabs ? before.back() : ExpandTabs(before.back()));
+            if (const auto held = rw.Host().LogicalLineInBlocks(line))
+                before.push_back(*held);
+            else
+                before.push_back(copies.emplace_back(rw.Text(line)));
+            const bool tabs = !bTabs && before.back().find(u'\t') != std::u16string_view::npos;
+            rows.push_back(tabs ? ExpandTabs(before.back()) : std::u16string(before.back()));
         }
         std::u16string delimiter = del;
         std::u16string placeholder;
@@ -154,116 +156,200 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                     touched[i] = true;
                 }
 
-        // The width of text painted as a row, the placeholders left out.
-        const auto measure = [&](std::u16string_view text) {
-            std::u16string shown(text);
-            if (!placeholder.empty())
-                ReplaceAll(shown, placeholder, u"");
-            return PaintedWidth(shown);
-        };
-        // Each row is rewritten from its start to its end once: what lies before the column
-        // being aligned is final, so its width is known and only what is added is measured.
-        // Text without a TAB adds its own width; a TAB ends at a tab stop, so what ends at a
-        // TAB is measured from just after the TAB before it, where the row stood at a stop
-        // (or from the start). A TAB shown as a mark is text like any other, which that
-        // measures as well.
-        struct Written {
-            std::u16string text;     // the row up to the column being aligned, padding included
-            size_t read = 0;         // how much of the row text holds
-            int width = 0;           // the painted width of text
-            size_t stop = 0;         // just after the last TAB of text (0 without one)
-            int stopWidth = 0;       // the painted width of text up to there
-            size_t placeholders = 0; // placeholders in text, which take no column
-        };
-        std::vector<Written> written(rows.size());
-        const auto append = [&](Written& w, std::u16string_view piece) {
-            const int before = w.width;
-            w.text += piece;
-            if (!placeholder.empty())
-                w.placeholders += static_cast<size_t>(std::count(piece.begin(), piece.end(), placeholder[0]));
-            const size_t tab = piece.rfind(u'\t');
-            if (tab == std::u16string_view::npos) {
-                w.width += measure(piece);
-            } else {
-                const size_t stop = w.text.size() - piece.size() + tab + 1;
-                w.stopWidth += measure(std::u16string_view(w.text).substr(w.stop, stop - w.stop));
-                w.stop = stop;
-                w.width = w.stopWidth + measure(piece.substr(tab + 1));
-            }
-            return w.width - before;
-        };
-        const auto pad = [&](size_t i) {
-            Written& w = written[i];
-            const size_t column = w.text.size() - w.placeholders;
-            return append(
-                w, bTabs ? std::u16string(u"\t")
-                         : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' '));
-        };
-        // Each row's column starts in its text before padding.
-        std::vector<std::vector<size_t>> starts;
+        // Each row's column starts in its text before padding, one row after another: row i's
+        // from from[i] up to from[i + 1].
+        std::vector<size_t> starts, from;
+        from.reserve(rows.size() + 1);
         size_t columns = 0;
         for (const std::u16string& r : rows) {
-            starts.push_back(ColumnStarts(r, delimiter));
-            columns = std::max(columns, starts.back().size());
+            from.push_back(starts.size());
+            ColumnStarts(r, delimiter, starts);
+            columns = std::max(columns, starts.size() - from.back());
         }
-        for (size_t k = 0; k < columns; ++k) {
-            // Every row takes one unit, and the widest row sets the target the others are
-            // padded up to. A row that cannot stop at the target ends past it and raises it for
-            // all. Once it would rise by a whole unit, no common width is to be found (every
-            // unit after a row's first is that wide), and the rows stay within a unit of it:
-            // rows that padded themselves past each other in turn ran away to the right.
-            int target = 0;
-            int step = 0; // the widest unit put in this column
+        from.push_back(starts.size());
+        const auto startsOf = [&](size_t i) {
+            return std::span<const size_t>(starts).subspan(from[i], from[i + 1] - from[i]);
+        };
+        // Each row's text once aligned, in rows or in the one text all rows of plain cells
+        // are written to.
+        std::vector<std::u16string_view> result(rows.size());
+        std::shared_ptr<std::u16string> aligned;
+        const bool cells = !bTabs && !bRemoveString && FMonospacedFont && !FUseRTL && !FIsASCII &&
+                           !FBinaryMode && PaintedWidth(u" ") > 0 &&
+                           std::all_of(rows.begin(), rows.end(),
+                                       [](const std::u16string& r) { return zelvo::IsPlainCellRow(r); });
+        if (cells) {
+            // Every char is one cell of a fixed-pitch face and a unit of padding is spaces up to
+            // the next multiple of the size: a column is as wide as its longest piece rounded
+            // up past its end, and each row's padding reaches that exactly (what the measured
+            // padding below comes to in such cells). The rows are written in one pass.
+            const auto unit = static_cast<size_t>(size);
+            std::vector<size_t> width(columns, 0);
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (k >= starts[i].size())
+                const std::span<const size_t> row = startsOf(i);
+                for (size_t k = 0, previous = 0; k < row.size(); previous = row[k++])
+                    width[k] = std::max(width[k], ((row[k] - previous) / unit + 1) * unit);
+                touched[i] = touched[i] || !row.empty();
+            }
+            // A row of n columns: the first n widths, then the row's text after its last start.
+            std::vector<size_t> upTo(columns + 1, 0);
+            for (size_t k = 0; k < columns; ++k)
+                upTo[k + 1] = upTo[k] + width[k];
+            size_t total = 0;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const std::span<const size_t> row = startsOf(i);
+                if (touched[i])
+                    total += upTo[row.size()] + rows[i].size() - (row.empty() ? 0 : row.back());
+            }
+            aligned = std::make_shared<std::u16string>();
+            std::u16string& text = *aligned;
+            text.reserve(total);
+            std::vector<size_t> at(rows.size() + 1, 0);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                at[i] = text.size();
+                if (!touched[i])
                     continue;
-                Written& w = written[i];
-                const size_t start = starts[i][k];
-                append(w, std::u16string_view(rows[i]).substr(w.read, start - w.read));
-                w.read = start;
-                touched[i] = true;
-                step = std::max(step, pad(i));
-                target = std::max(target, w.width);
-            }
-            const int first = target;
-            for (int restarts = 0; restarts < kMaxColumnRestarts; ++restarts) {
-                int reached = target;
-                for (size_t i = 0; i < rows.size(); ++i) {
-                    if (k >= starts[i].size())
-                        continue;
-                    while (written[i].width < target) {
-                        const int wider = pad(i);
-                        step = std::max(step, wider);
-                        if (wider <= 0)
-                            break; // padding that adds nothing would never reach the target
-                    }
-                    reached = std::max(reached, written[i].width);
+                size_t previous = 0, k = 0;
+                for (const size_t start : startsOf(i)) {
+                    text.append(rows[i], previous, start - previous);
+                    text.append(width[k++] - (start - previous), u' ');
+                    previous = start;
                 }
-                if (reached == target || reached - first >= step)
-                    break;
-                target = reached;
+                text.append(rows[i], previous);
+                std::u16string().swap(rows[i]);
             }
-        }
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (touched[i])
-                rows[i] = written[i].text + rows[i].substr(written[i].read);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (!touched[i])
-                rows[i] = before[i];
-            if (bRemoveString)
-                ReplaceAll(rows[i], touched[i] ? placeholder : del, u"");
+            at[rows.size()] = text.size();
+            for (size_t i = 0; i < rows.size(); ++i)
+                result[i] =
+                    touched[i] ? std::u16string_view(text).substr(at[i], at[i + 1] - at[i]) : before[i];
+        } else {
+            // The width of text painted as a row, the placeholders left out.
+            // One scratch text for every piece: a large table has millions of them.
+            std::u16string shown;
+            const auto measure = [&](std::u16string_view text) {
+                shown.assign(text);
+                if (!placeholder.empty())
+                    ReplaceAll(shown, placeholder, u"");
+                return PaintedWidth(shown);
+            };
+            // Each row is rewritten from its start to its end once: what lies before the column
+            // being aligned is final, so its width is known and only what is added is measured.
+            // Text without a TAB adds its own width; a TAB ends at a tab stop, so what ends at a
+            // TAB is measured from just after the TAB before it, where the row stood at a stop
+            // (or from the start). A TAB shown as a mark is text like any other, which that
+            // measures as well.
+            struct Written {
+                std::u16string text;     // the row up to the column being aligned, padding included
+                size_t read = 0;         // how much of the row text holds
+                int width = 0;           // the painted width of text
+                size_t stop = 0;         // just after the last TAB of text (0 without one)
+                int stopWidth = 0;       // the painted width of text up to there
+                size_t placeholders = 0; // placeholders in text, which take no column
+            };
+            std::vector<Written> written(rows.size());
+            const auto append = [&](Written& w, std::u16string_view piece) {
+                const int before = w.width;
+                w.text += piece;
+                if (!placeholder.empty())
+                    w.placeholders +=
+                        static_cast<size_t>(std::count(piece.begin(), piece.end(), placeholder[0]));
+                const size_t tab = piece.rfind(u'\t');
+                if (tab == std::u16string_view::npos) {
+                    w.width += measure(piece);
+                } else {
+                    const size_t stop = w.text.size() - piece.size() + tab + 1;
+                    w.stopWidth += measure(std::u16string_view(w.text).substr(w.stop, stop - w.stop));
+                    w.stop = stop;
+                    w.width = w.stopWidth + measure(piece.substr(tab + 1));
+                }
+                return w.width - before;
+            };
+            const auto pad = [&](size_t i) {
+                Written& w = written[i];
+                const size_t column = w.text.size() - w.placeholders;
+                return append(
+                    w, bTabs ? std::u16string(u"\t")
+                             : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)),
+                                              u' '));
+            };
+            for (size_t k = 0; k < columns; ++k) {
+                // Every row takes one unit, and the widest row sets the target the others are
+                // padded up to. A row that cannot stop at the target ends past it and raises it for
+                // all. Once it would rise by a whole unit, no common width is to be found (every
+                // unit after a row's first is that wide), and the rows stay within a unit of it:
+                // rows that padded themselves past each other in turn ran away to the right.
+                int target = 0;
+                int step = 0; // the widest unit put in this column
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    if (k >= startsOf(i).size())
+                        continue;
+                    Written& w = written[i];
+                    const size_t start = startsOf(i)[k];
+                    append(w, std::u16string_view(rows[i]).substr(w.read, start - w.read));
+                    w.read = start;
+                    touched[i] = true;
+                    step = std::max(step, pad(i));
+                    target = std::max(target, w.width);
+                }
+                const int first = target;
+                for (int restarts = 0; restarts < kMaxColumnRestarts; ++restarts) {
+                    int reached = target;
+                    for (size_t i = 0; i < rows.size(); ++i) {
+                        if (k >= startsOf(i).size())
+                            continue;
+                        while (written[i].width < target) {
+                            const int wider = pad(i);
+                            step = std::max(step, wider);
+                            if (wider <= 0)
+                                break; // padding that adds nothing would never reach the target
+                        }
+                        reached = std::max(reached, written[i].width);
+                    }
+                    if (reached == target || reached - first >= step)
+                        break;
+                    target = reached;
+                }
+            }
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (touched[i]) {
+                    written[i].text.append(rows[i], written[i].read);
+                    rows[i].swap(written[i].text);
+                } else {
+                    rows[i].assign(before[i]);
+                }
+                written[i] = {};
+                if (bRemoveString)
+                    ReplaceAll(rows[i], touched[i] ? placeholder : del, u"");
+                result[i] = rows[i];
+            }
         }
 
+        // The changed lines go in as one batch, each where it stands (no line comes or goes):
+        // one pass over the rows, marked changed together, a fold over them opened once.
         auto rec = std::make_unique<TAlignColumnsUndo>();
+        std::vector<zelvo::LineRun> runs;
+        size_t changed = 0, old = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (result[i] != before[i]) {
+                ++changed;
+                old += before[i].size() + 2;
+            }
+        runs.reserve(changed);
+        rec->FZipText.reserve(old);
+        rec->FUndoText.reserve(changed * 8);
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i] == before[i])
+            if (result[i] == before[i])
                 continue;
             const int line = sy + static_cast<int>(i);
             rec->AddChangedLine(line, before[i]);
-            rw.Put(line, rows[i]);
+            runs.push_back({line, 1, {}, {result[i]}});
         }
         if (rec->FUndoText.empty())
             return;
+        // The rows borrow their new chars where they were written.
+        if (aligned && runs.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom))
+            FLines->LendText(aligned);
+        dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView()).ReplaceLineRuns(runs);
         const int endX = static_cast<int>(rw.Text(ey).size());
         rec->SetLinePositions(0, sy, endX, ey);
         rec->SetLineRectangle(0, sy, endX, ey);

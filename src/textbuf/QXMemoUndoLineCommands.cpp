@@ -900,10 +900,12 @@ void TAlignColumnsUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     }
 }
 
-void TAlignColumnsUndo::AddChangedLine(int Line, const std::u16string& OldText)
+void TAlignColumnsUndo::AddChangedLine(int Line, std::u16string_view OldText)
 {
-    FUndoText += Decimal(Line) + u"|";
-    FZipText += OldText + u"\r\n";
+    FUndoText += Decimal(Line);
+    FUndoText += u'|';
+    FZipText += OldText;
+    FZipText += u"\r\n";
 }
 
 void TAlignColumnsUndo::PerformUndo()

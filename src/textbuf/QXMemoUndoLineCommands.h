@@ -462,7 +462,7 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
-    void AddChangedLine(int Line, const std::u16string& OldText);
+    void AddChangedLine(int Line, std::u16string_view OldText);
 
     std::u16string FSeparatorString;
     bool FUseTab = false;

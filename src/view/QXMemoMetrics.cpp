@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
+#include "view/PlainCells.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 
@@ -76,36 +77,6 @@ int WalkVisualColumns(std::u16string_view text, int from, int bound, int vx, int
     return i;
 }
 
-// A row whose display text is its own characters (a shown space's dot aside), every one a
-// cell of a fixed-pitch face: printable Latin-1, no tab, no control character.
-bool IsPlainCellRow(std::u16string_view row)
-{
-    // Printable Latin-1 is 0x20-0x7E and 0xA0-0xFF: a character is odd when it lies in
-    // neither, each range tested by one unsigned compare. Eight characters at a time in one
-    // vector, the verdicts gathered to the row's end: most rows are plain, and a row the
-    // highlight marks measure is tested once each time it is painted.
-    using Lanes = std::uint16_t __attribute__((vector_size(16)));
-    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
-    const std::size_t n = row.size();
-    const char16_t* const p = row.data();
-    Lanes odd{};
-    std::size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        Lanes c;
-        std::memcpy(&c, p + i, sizeof c);
-        odd |= reinterpret_cast<Lanes>((c - 0x20) >= 0x5F) & reinterpret_cast<Lanes>((c - 0xA0) >= 0x60);
-    }
-    bool any = false;
-    for (std::size_t j = 0; j < kLanes; ++j)
-        any = any || odd[j] != 0;
-    for (; i < n; ++i) {
-        const std::uint16_t c = p[i];
-        any = any ||
-              (static_cast<std::uint16_t>(c - 0x20) >= 0x5F && static_cast<std::uint16_t>(c - 0xA0) >= 0x60);
-    }
-    return !any;
-}
-
 } // namespace
 
 // --- display text -----------------------------------------------------------------------
@@ -117,6 +88,20 @@ void TQXCustomMemo::SubstituteForDisplay(std::u16string& s)
         return;
     TQXUniUtils::WSubstituteControlCharsB(s, static_cast<int>(s.size()), FShowSpaces, FIsASCII,
                                           FBinaryMode || FIsASCII);
+}
+
+int TQXCustomMemo::PaintedWidth(const std::u16string& Text)
+{
+    if (Text.empty() || !EnsureCell() || !FBmpOut)
+        return 0;
+    // Plain cells of a fixed-pitch face are as wide as the caret's columns take them: the
+    // alignment of a large table measures millions of pieces, nearly all of them so.
+    if (FMonospacedFont && !FUseRTL && !FIsASCII && !FBinaryMode && zelvo::IsPlainCellRow(Text))
+        return static_cast<int>(Text.size()) * FCellSize.W;
+    std::u16string shown = Text;
+    SubstituteForDisplay(shown);
+    const auto run = FBmpOut->AnalyseRun(shown, ScreenRunOptions());
+    return run ? run->Width() : 0;
 }
 
 std::u16string& TQXCustomMemo::DisplayText(int line)
@@ -306,7 +291,7 @@ const std::u16string& TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& 
 {
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
     if (!bDocumentMap && FMonospacedFont && !FUseRTL && !FIsASCII && !FBinaryMode && ALine >= 0 &&
-        ALine < FLines->Count() && IsPlainCellRow(FLines->View(ALine))) {
+        ALine < FLines->Count() && zelvo::IsPlainCellRow(FLines->View(ALine))) {
         // The common case needs no analysis: the row shows its own characters, a cell each.
         std::u16string& text = FMeasureBuffer;
         text.assign(FLines->View(ALine).substr(0, static_cast<std::size_t>(ScratchCapacity())));

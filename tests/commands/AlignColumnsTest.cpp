@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,52 @@ public:
     bool HasFontFamily(std::u16string_view) const override { return true; }
     std::size_t analysed = 0;
 };
+
+// Rows of plain cells (printable Latin-1 in a fixed-pitch face) are padded by counting, not
+// measured; a table lines up as it does when one row holds a char outside Latin-1, which sends
+// every row through the measured padding. Random tables, delimiters, sizes and indentation.
+TEST(AlignColumnsCells, RowsOfPlainCellsLineUpAsMeasuredRowsDo)
+{
+    const char16_t* const delimiters[] = {u",", u" ", u"  ", u";"};
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        std::mt19937 rng(seed);
+        const std::u16string del = delimiters[rng() % 4];
+        std::u16string table;
+        const unsigned rows = 1 + rng() % 8;
+        for (unsigned r = 0; r < rows; ++r) {
+            if (rng() % 4 == 0)
+                table.append(rng() % 3 + 1, rng() % 2 ? u' ' : u'\t');
+            const unsigned fields = rng() % 5;
+            for (unsigned f = 0; f <= fields; ++f) {
+                if (f > 0)
+                    table += del;
+                for (unsigned n = rng() % 10; n > 0; --n)
+                    table += static_cast<char16_t>(u'a' + rng() % 26);
+            }
+            table += u'\n';
+        }
+        const int size = static_cast<int>(rng() % 9);
+        std::size_t analysed = 0;
+        const auto align = [&](char16_t first) {
+            CountingSurfaces surfaces;
+            zelvo::fuzz::MessageDriver d(&surfaces);
+            d.Load(table + first + del + u"y" + del + u"zz");
+            d.Memo().SetTabSize(4);
+            surfaces.analysed = 0;
+            d.Memo().acnColumnAlignText(del, false, false, size);
+            analysed = surfaces.analysed;
+            EXPECT_EQ(d.Check(), "");
+            std::u16string after = d.Memo().MemoTextLF();
+            std::replace(after.begin(), after.end(), first, u'x');
+            return after;
+        };
+        const std::u16string counted = align(u'x');
+        EXPECT_EQ(analysed, 0u) << "seed " << seed;
+        const std::u16string measured = align(u'\u0101');
+        EXPECT_GT(analysed, 0u) << "seed " << seed;
+        EXPECT_EQ(Narrow(counted), Narrow(measured)) << "seed " << seed << ": " << Narrow(table);
+    }
+}
 
 // The measuring grows in proportion to the text: rows of many columns, rows padded far to
 // reach a long one, rows that never meet. Each input is aligned at a size and at twice, four
