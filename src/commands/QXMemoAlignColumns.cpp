@@ -38,12 +38,12 @@ bool IsBlank(char16_t c)
 // and a run that ends the row starts nothing. A column start skips the blanks after its delimiter, so
 // delimiters that end at the same place (those of one run of TABs, or the overlapping ones of a run of
 // spaces) start one column.
-void ColumnStarts(const std::u16string& Text, const std::u16string& Del, std::vector<size_t>& Starts)
+void ColumnStarts(std::u16string_view Text, std::u16string_view Del, std::vector<size_t>& Starts)
 {
     const size_t first = Starts.size();
     for (size_t from = 1; from <= Text.size();) {
         const size_t at = Del.size() == 1 ? Text.find(Del[0], from) : Text.find(Del, from);
-        if (at == std::u16string::npos)
+        if (at == std::u16string_view::npos)
             break;
         size_t end = 0;
         if (Del == u" ") {
@@ -67,11 +67,11 @@ void ColumnStarts(const std::u16string& Text, const std::u16string& Del, std::ve
 
 // A character the rows do not hold, standing in for a delimiter that is to go: a placeholder
 // found in the text already would take that character away with it.
-char16_t FreePlaceholder(const std::vector<std::u16string>& Rows)
+char16_t FreePlaceholder(const std::vector<std::u16string_view>& Rows)
 {
     for (char16_t c = 0xE000; c < 0xF8FF; ++c) {
-        const bool used = std::any_of(Rows.begin(), Rows.end(), [c](const std::u16string& r) {
-            return r.find(c) != std::u16string::npos;
+        const bool used = std::any_of(Rows.begin(), Rows.end(), [c](std::u16string_view r) {
+            return r.find(c) != std::u16string_view::npos;
         });
         if (!used)
             return c;
@@ -116,30 +116,35 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         }
         ey = std::min(ey, rw.Count() - 1);
         // The old lines are read where the text blocks hold them (they stay there whatever
-        // becomes of the rows), the others copied once: a table of a million lines.
-        std::vector<std::u16string_view> before;
-        std::deque<std::u16string> copies;
-        std::vector<std::u16string> rows;
+        // becomes of the rows), the others copied once: a table of a million lines. Each row
+        // as the alignment reads it is the old line but where that changes (its TABs shown as
+        // spaces, its delimiters marked to go, its indentation), made anew in `made`.
+        std::vector<std::u16string_view> before, text;
+        std::deque<std::u16string> made;
         before.reserve(static_cast<size_t>(ey - sy + 1));
-        rows.reserve(static_cast<size_t>(ey - sy + 1));
+        text.reserve(static_cast<size_t>(ey - sy + 1));
         for (int line = sy; line <= ey; ++line) {
             if (const auto held = rw.Host().LogicalLineInBlocks(line))
                 before.push_back(*held);
             else
-                before.push_back(copies.emplace_back(rw.Text(line)));
+                before.push_back(made.emplace_back(rw.Text(line)));
             const bool tabs = !bTabs && before.back().find(u'\t') != std::u16string_view::npos;
-            rows.push_back(tabs ? ExpandTabs(before.back()) : std::u16string(before.back()));
+            text.push_back(tabs ? std::u16string_view(made.emplace_back(ExpandTabs(before.back())))
+                                : before.back());
         }
         std::u16string delimiter = del;
         std::u16string placeholder;
         if (bRemoveString) {
-            placeholder.assign(1, FreePlaceholder(rows));
-            for (std::u16string& r : rows)
-                ReplaceAll(r, del, placeholder);
+            placeholder.assign(1, FreePlaceholder(text));
+            for (std::u16string_view& r : text) {
+                std::u16string& marked = made.emplace_back(r);
+                ReplaceAll(marked, del, placeholder);
+                r = marked;
+            }
             delimiter = placeholder;
         }
         // The first row's indentation goes to every row that is indented at all.
-        const auto indentOf = [](const std::u16string& s) {
+        const auto indentOf = [](std::u16string_view s) {
             size_t n = 0;
             while (n < s.size() && IsBlank(s[n]))
                 ++n;
@@ -147,21 +152,21 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         };
         // Only rows that get padding or the first row's indentation are written (in their
         // display form); the others keep their TABs.
-        std::vector<bool> touched(rows.size(), false);
-        const std::u16string indent = rows.empty() ? u"" : rows[0].substr(0, indentOf(rows[0]));
+        std::vector<bool> touched(text.size(), false);
+        const std::u16string indent(text.empty() ? u"" : text[0].substr(0, indentOf(text[0])));
         if (!indent.empty())
-            for (size_t i = 1; i < rows.size(); ++i)
-                if (const size_t n = indentOf(rows[i]); n > 0) {
-                    rows[i] = indent + rows[i].substr(n);
+            for (size_t i = 1; i < text.size(); ++i)
+                if (const size_t n = indentOf(text[i]); n > 0) {
+                    text[i] = made.emplace_back(indent + std::u16string(text[i].substr(n)));
                     touched[i] = true;
                 }
 
         // Each row's column starts in its text before padding, one row after another: row i's
         // from from[i] up to from[i + 1].
         std::vector<size_t> starts, from;
-        from.reserve(rows.size() + 1);
+        from.reserve(text.size() + 1);
         size_t columns = 0;
-        for (const std::u16string& r : rows) {
+        for (const std::u16string_view r : text) {
             from.push_back(starts.size());
             ColumnStarts(r, delimiter, starts);
             columns = std::max(columns, starts.size() - from.back());
@@ -170,14 +175,14 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         const auto startsOf = [&](size_t i) {
             return std::span<const size_t>(starts).subspan(from[i], from[i + 1] - from[i]);
         };
-        // Each row's text once aligned, in rows or in the one text all rows of plain cells
-        // are written to.
-        std::vector<std::u16string_view> result(rows.size());
+        // Each row's text once aligned: in the one text all rows of plain cells are written
+        // to, else in rows.
+        std::vector<std::u16string_view> result(text.size());
         std::shared_ptr<std::u16string> aligned;
+        std::vector<std::u16string> rows;
         const bool cells = !bTabs && !bRemoveString && FMonospacedFont && !FUseRTL && !FIsASCII &&
                            !FBinaryMode && PaintedWidth(u" ") > 0 &&
-                           std::all_of(rows.begin(), rows.end(),
-                                       [](const std::u16string& r) { return zelvo::IsPlainCellRow(r); });
+                           std::all_of(text.begin(), text.end(), zelvo::IsPlainCellRow);
         if (cells) {
             // Every char is one cell of a fixed-pitch face and a unit of padding is spaces up to
             // the next multiple of the size: a column is as wide as its longest piece rounded
@@ -185,7 +190,7 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             // padding below comes to in such cells). The rows are written in one pass.
             const auto unit = static_cast<size_t>(size);
             std::vector<size_t> width(columns, 0);
-            for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t i = 0; i < text.size(); ++i) {
                 const std::span<const size_t> row = startsOf(i);
                 for (size_t k = 0, previous = 0; k < row.size(); previous = row[k++])
                     width[k] = std::max(width[k], ((row[k] - previous) / unit + 1) * unit);
@@ -196,33 +201,33 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             for (size_t k = 0; k < columns; ++k)
                 upTo[k + 1] = upTo[k] + width[k];
             size_t total = 0;
-            for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t i = 0; i < text.size(); ++i) {
                 const std::span<const size_t> row = startsOf(i);
                 if (touched[i])
-                    total += upTo[row.size()] + rows[i].size() - (row.empty() ? 0 : row.back());
+                    total += upTo[row.size()] + text[i].size() - (row.empty() ? 0 : row.back());
             }
             aligned = std::make_shared<std::u16string>();
-            std::u16string& text = *aligned;
-            text.reserve(total);
-            std::vector<size_t> at(rows.size() + 1, 0);
-            for (size_t i = 0; i < rows.size(); ++i) {
-                at[i] = text.size();
+            std::u16string& out = *aligned;
+            out.reserve(total);
+            std::vector<size_t> at(text.size() + 1, 0);
+            for (size_t i = 0; i < text.size(); ++i) {
+                at[i] = out.size();
                 if (!touched[i])
                     continue;
                 size_t previous = 0, k = 0;
                 for (const size_t start : startsOf(i)) {
-                    text.append(rows[i], previous, start - previous);
-                    text.append(width[k++] - (start - previous), u' ');
+                    out.append(text[i].substr(previous, start - previous));
+                    out.append(width[k++] - (start - previous), u' ');
                     previous = start;
                 }
-                text.append(rows[i], previous);
-                std::u16string().swap(rows[i]);
+                out.append(text[i].substr(previous));
             }
-            at[rows.size()] = text.size();
-            for (size_t i = 0; i < rows.size(); ++i)
+            at[text.size()] = out.size();
+            for (size_t i = 0; i < text.size(); ++i)
                 result[i] =
-                    touched[i] ? std::u16string_view(text).substr(at[i], at[i + 1] - at[i]) : before[i];
+                    touched[i] ? std::u16string_view(out).substr(at[i], at[i + 1] - at[i]) : before[i];
         } else {
+            rows.assign(text.begin(), text.end());
             // The width of text painted as a row, the placeholders left out.
             // One scratch text for every piece: a large table has millions of them.
             std::u16string shown;
@@ -329,7 +334,7 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         auto rec = std::make_unique<TAlignColumnsUndo>();
         std::vector<zelvo::LineRun> runs;
         size_t changed = 0, old = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = 0; i < text.size(); ++i)
             if (result[i] != before[i]) {
                 ++changed;
                 old += before[i].size() + 2;
@@ -337,7 +342,7 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         runs.reserve(changed);
         rec->FZipText.reserve(old);
         rec->FUndoText.reserve(changed * 8);
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t i = 0; i < text.size(); ++i) {
             if (result[i] == before[i])
                 continue;
             const int line = sy + static_cast<int>(i);
