@@ -96,6 +96,12 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         kept.clear();
         changed.clear();
         const int count = FLines->Count();
+        // Room for a short entry per line taken at once: the entries of a million lines grown
+        // by doubling were copied and their fresh pages cleared again and again. Room never
+        // written to takes no memory.
+        constexpr std::size_t kEntryChars = 16;
+        if (Entries.capacity() < static_cast<std::size_t>(count - First) * kEntryChars / 2)
+            Entries.reserve(Entries.size() + static_cast<std::size_t>(count - First) * kEntryChars);
         for (int row = First; row < count && kept.size() < kRowsPerHold; ++row) {
             if ((row + 1 < count && FLines->GetWrapped(row + 1)) || !FLines->GetLineEnabled(row))
                 break;
@@ -121,7 +127,9 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
                              const std::u16string_view last = FLines->View(First + Rows - 1);
                              if (!last.empty() && !WIsWhiteSpace(last.back()))
                                  return;
-                             if (Rows == 1 && !last.empty() && FLines->SharesChars(First)) {
+                             if (Rows == 1 && last.empty())
+                                 return;
+                             if (Rows == 1 && FLines->SharesChars(First)) {
                                  trimStretch(First, Line, Entries);
                                  return;
                              }
