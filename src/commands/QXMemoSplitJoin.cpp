@@ -324,28 +324,40 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
                 const bool shared = oneRow && indent.empty() && FLines->SharesChars(j + applied);
                 size_t offset = 0, prefix = 0;
+                // The head of what is left, read where it lies while nothing goes in front.
                 std::u16string rest;
+                std::u16string_view head;
                 for (;;) {
                     const int length = static_cast<int>(prefix + source.size() - offset);
-                    rest.assign(indent, 0, prefix);
-                    rest.append(source.substr(offset, reach));
-                    int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
+                    if (prefix == 0) {
+                        head = source.substr(offset, reach);
+                    } else {
+                        rest.assign(indent, 0, prefix);
+                        rest.append(source.substr(offset, reach));
+                        head = rest;
+                    }
+                    int count = bMeasure ? HardWrapFitCount(head, nWidth) : nWidth;
                     // A head that fits whole is measured with the rest of the line after all.
                     if (bMeasure && static_cast<size_t>(count) >= probe &&
-                        rest.size() < static_cast<size_t>(length)) {
-                        rest.append(source.substr(offset + rest.size() - prefix));
-                        count = HardWrapFitCount(rest, nWidth);
+                        head.size() < static_cast<size_t>(length)) {
+                        if (prefix == 0) {
+                            head = source.substr(offset);
+                        } else {
+                            rest.append(source.substr(offset + rest.size() - prefix));
+                            head = rest;
+                        }
+                        count = HardWrapFitCount(head, nWidth);
                     }
                     if (count >= length)
                         break;
-                    const int b0 = FindLineBreakFromString(rest, std::max(count, 1), 15);
-                    const int p = std::min(HardBreakPosition(rest, b0), length);
+                    const int b0 = FindLineBreakFromString(head, std::max(count, 1), 15);
+                    const int p = std::min(HardBreakPosition(head, b0), length);
                     if (p < 2)
                         break;
                     // A break inside the indentation would hand the new line all of it again
                     // and never make it shorter: such a line stays as it is.
                     if (bIndentWrap &&
-                        TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
+                        TQXMemoStrings::LeadingBlanksOf(head).size() >= static_cast<size_t>(p - 1))
                         break;
                     // Never inside the indentation put in front: that case stopped above.
                     if (static_cast<size_t>(p - 1) < prefix)
@@ -353,7 +365,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     if (shared)
                         run.Pieces.push_back(source.substr(offset, static_cast<size_t>(p - 1)));
                     else
-                        run.Texts.push_back(rest.substr(0, static_cast<size_t>(p - 1)));
+                        run.Texts.emplace_back(head.substr(0, static_cast<size_t>(p - 1)));
                     offset += static_cast<size_t>(p - 1) - prefix;
                     prefix = indent.size();
                     noteBreak(j + splits, p, indent.size());

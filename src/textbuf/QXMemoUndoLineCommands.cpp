@@ -6,6 +6,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <deque>
 #include <memory>
@@ -351,10 +352,12 @@ void TSplitLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TSplitLinesUndo::AddSplit(int Line, int Column)
 {
     // Appended in place: a whole-document wrap adds a million of them.
-    FUndoText += Decimal(Line);
-    FUndoText += u'|';
-    FUndoText += Decimal(Column);
-    FUndoText += u'|';
+    for (const int n : {Line, Column}) {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        FUndoText.append(static_cast<const char*>(digits), end);
+        FUndoText += u'|';
+    }
 }
 
 void TSplitLinesUndo::PerformUndo()
