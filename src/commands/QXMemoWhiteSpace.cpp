@@ -51,6 +51,7 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
 {
     const int tab = std::max(FTabSize, 1);
     const bool toSpaces = Kind == zelvo::kRewriteTabsToSpaces;
+    bool roomTaken = false;
     RewriteWholeDocument(
         Kind, bKeepSelection, toSpaces, [&](int First, int Rows, int Line, std::u16string& Entries) {
             if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
@@ -59,8 +60,18 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
             const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
             bool changed = false;
             const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
-            if (changed)
-                PutRewrittenLine(First, Line, text, converted, Entries);
+            if (!changed)
+                return;
+            // Room for the old lines taken once, for a line of a few dozen chars after each row
+            // left: the old lines of a whole document grown by doubling were copied and their
+            // fresh pages cleared again and again. Room never written to takes no memory.
+            constexpr std::size_t kRoomChars = std::size_t{1} << 26, kRowChars = 48;
+            if (!roomTaken)
+                Entries.reserve(
+                    Entries.size() +
+                    std::min(static_cast<std::size_t>(FLines->Count() - First) * kRowChars, kRoomChars));
+            roomTaken = true;
+            PutRewrittenLine(First, Line, text, converted, Entries);
         });
 }
 
