@@ -61,13 +61,15 @@ bool AnyNeedsEscape(std::u16string_view text)
 {
     using Lanes = std::uint16_t __attribute__((vector_size(16)));
     constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+    // Scalars of the lanes' own type: a char16_t beside the vector crashes one compiler.
+    constexpr std::uint16_t kBar = u'|', kSpace = u' ', kTab = u'\t';
     Lanes odd{};
     std::size_t i = 0;
     for (; i + kLanes <= text.size(); i += kLanes) {
         Lanes c;
         std::memcpy(&c, text.data() + i, sizeof c);
-        odd |= reinterpret_cast<Lanes>(c == u'|') |
-               (reinterpret_cast<Lanes>(c < u' ') & reinterpret_cast<Lanes>(c != u'\t'));
+        odd |= reinterpret_cast<Lanes>(c == kBar) |
+               (reinterpret_cast<Lanes>(c < kSpace) & reinterpret_cast<Lanes>(c != kTab));
     }
     bool any = false;
     for (std::size_t j = 0; j < kLanes; ++j)
