@@ -624,21 +624,40 @@ std::optional<std::u16string_view> MemoUndoView::LineInBlocksAt(int Row) const
     return rows.View(Row);
 }
 
-void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
+std::u16string_view MemoUndoView::LogicalLineView(int Line, std::u16string& Scratch)
+{
+    const TQXMemoStrings& rows = *memo_.FLines;
+    const int first = FirstRowOf(Line);
+    if (first >= 0 && first < rows.Count() && (first + 1 >= rows.Count() || !rows.GetWrapped(first + 1)))
+        return rows.View(first);
+    return Scratch = LogicalLineText(Line);
+}
+
+int MemoUndoView::OpenFoldsOnLine(int Line)
 {
     // Laid out anew, the line may take more rows: none of them may come between a closed
-    // fold's head and its hidden rows.
-    {
-        // Its rows counted, not read: an undo puts a million lines.
-        const TQXMemoStrings& lines = *memo_.FLines;
-        const int head = FirstRowOf(Line);
-        int rows = 1;
-        while (head + rows < lines.Count() && lines.GetWrapped(head + rows))
-            ++rows;
-        OpenFoldsAt(head, head + rows - 1);
-    }
-    const int first = FirstRowOf(Line);
+    // fold's head and its hidden rows. Its rows counted, not read: an undo puts a million lines.
+    const TQXMemoStrings& lines = *memo_.FLines;
+    const int head = FirstRowOf(Line);
+    int rows = 1;
+    while (head + rows < lines.Count() && lines.GetWrapped(head + rows))
+        ++rows;
+    OpenFoldsAt(head, head + rows - 1);
+    return FirstRowOf(Line);
+}
+
+void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
+{
+    const int first = OpenFoldsOnLine(Line);
     memo_.PutLogicalLineAt(first, Text);
+    memo_.ChangeLineHistory(first);
+    Touched(first);
+}
+
+void MemoUndoView::PutLogicalLinePiece(int Line, std::u16string_view Text)
+{
+    const int first = OpenFoldsOnLine(Line);
+    memo_.PutLogicalLinePieceAt(first, Text);
     memo_.ChangeLineHistory(first);
     Touched(first);
 }

@@ -136,7 +136,9 @@ public:
     int LogicalLineCount() override;
     std::u16string LogicalLineText(int Line) override;
     std::optional<std::u16string_view> LogicalLineInBlocks(int Line) override;
+    std::u16string_view LogicalLineView(int Line, std::u16string& Scratch) override;
     void PutLogicalLine(int Line, const std::u16string& Text) override;
+    void PutLogicalLinePiece(int Line, std::u16string_view Text) override;
     std::u16string TrimLogicalLine(int Line) override;
     int FromRealCursorPos(int Row, int X) override;
     int ToRealColumn(int Row, int Visual) override;
@@ -185,6 +187,8 @@ private:
     // the folds they head opened: rows put in or taken out there never leave hidden rows
     // under a row that heads nothing.
     void OpenFoldsAt(int FirstRow, int LastRow);
+    // The same for the rows of a line about to be put anew; its first row.
+    int OpenFoldsOnLine(int Line);
     // A rewrite changed rows from Row on.
     void Touched(int Row)
     {

@@ -12,13 +12,15 @@
 namespace zelvo {
 
 // The index of the first CR or LF in Text at or after From; Text.size() when there is none.
-inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From)
+// Without bCr only an LF is a break (a text joined with LF, whose lines may hold a CR).
+inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From, bool bCr = true)
 {
     const char16_t* p = Text.data();
     const std::size_t n = Text.size();
+    const char16_t other = bCr ? u'\r' : u'\n';
     std::size_t at = From;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(static_cast<short>(other)), lf = _mm_set1_epi16(u'\n');
     for (; at + 8 <= n; at += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const int found =
@@ -28,7 +30,7 @@ inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From)
     }
 #endif
     for (; at < n; ++at)
-        if (p[at] == u'\r' || p[at] == u'\n')
+        if (p[at] == other || p[at] == u'\n')
             return at;
     return n;
 }

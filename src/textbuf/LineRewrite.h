@@ -45,7 +45,14 @@ public:
     int Count() { return host_.LogicalLineCount(); }
     bool Exists(int line) { return line >= 0 && line < host_.LogicalLineCount(); }
     std::u16string Text(int line) { return host_.LogicalLineText(line); }
+    // Valid until the line changes; Scratch holds it when its rows are joined.
+    std::u16string_view View(int line, std::u16string& scratch)
+    {
+        return host_.LogicalLineView(line, scratch);
+    }
     void Put(int line, const std::u16string& text) { host_.PutLogicalLine(line, text); }
+    // Chars the buffer's text blocks hold (a lent text) borrowed by a line that stays one row.
+    void PutPiece(int line, std::u16string_view text) { host_.PutLogicalLinePiece(line, text); }
 
     // Takes What out at Column of the line when it stands there; True when it did.
     bool EraseAt(int line, int column, const std::u16string& what)

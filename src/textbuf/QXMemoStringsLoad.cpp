@@ -40,7 +40,7 @@ constexpr int kMostLoadThreads = 8;
 constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
 // The longest a load with progress goes without a report. The window takes its events in the
 // report, so this is how long it may wait for them; an exception from the report stops the load.
-constexpr std::chrono::milliseconds kReportEvery{8};
+constexpr std::chrono::milliseconds kReportEvery{4};
 // How much nicer than the reporting thread the helpers of a load with progress run: the
 // window takes its events in that thread, which must get the processor as soon as it wakes,
 // also from the load's own helpers. Not much nicer: helpers starved by other programs keep
@@ -306,6 +306,12 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (progress && std::chrono::steady_clock::now() - lastReport >= kReportEvery)
             report(reported);
     };
+    // When a wait for the helpers ends to report: kReportEvery after the last report, however
+    // long the work before the wait took (a wait of its own length after a piece's placing
+    // kept the window from its events for both together).
+    auto reportDue = [&] {
+        return progress ? lastReport + kReportEvery : std::chrono::steady_clock::now() + kReportEvery;
+    };
     if (progress)
         report(0);
     host->FUseBOM = false;
@@ -520,7 +526,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (reports) {
             std::unique_lock held(lock);
             while (running > 0) {
-                ended.wait_for(held, kReportEvery);
+                ended.wait_until(held, reportDue());
                 if (running == 0 || stopped)
                     continue;
                 held.unlock();
@@ -676,7 +682,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             {
                 std::unique_lock held(lock);
                 while (!prepared) {
-                    ended.wait_for(held, kReportEvery);
+                    ended.wait_until(held, reportDue());
                     if (prepared)
                         break;
                     held.unlock();

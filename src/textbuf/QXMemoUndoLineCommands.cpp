@@ -212,6 +212,35 @@ std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
     return out;
 }
 
+namespace {
+
+// Where the lines numbered as before their removal go back, one after the other: the k-th in
+// front of the line that stands now at its number less k (at the end past the last line), a
+// number at or below the one before it standing for the line after that one.
+class PlaceBack {
+public:
+    explicit PlaceBack(int Standing) : standing_(Standing) {}
+    // The next line's run (opened in Runs when it goes in front of another line than the one
+    // before); where it stands once all are back.
+    int Next(std::vector<LineRun>& Runs, int Number)
+    {
+        const int place = std::clamp(Number, previous_ + 1, standing_ + put_);
+        const int at = place - put_;
+        if (Runs.empty() || Runs.back().First != at)
+            Runs.push_back({at, 0, {}, {}});
+        ++put_;
+        previous_ = place;
+        return place;
+    }
+
+private:
+    int standing_;
+    int put_ = 0;
+    int previous_ = -1; // where the line put back before stands once all are back
+};
+
+} // namespace
+
 // Lines numbered as before their removal, in ascending order, put back in one pass: the k-th
 // goes in front of the line that stands now at its number less k (at the end past the last
 // line), so that every number names the line it was made for, and the rows below move
@@ -240,15 +269,12 @@ void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite,
     std::vector<LineRun> runs;
     std::vector<std::vector<std::optional<RowMarks>>> marks;
     std::vector<int> before;
-    int previous = -1; // where the line put back before stands once all are back
+    PlaceBack places(standing);
     for (size_t k = 0; k < removed.size(); ++k) {
         const NumberedLine& e = removed[k];
-        const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
-        const int at = place - static_cast<int>(k);
-        if (runs.empty() || runs.back().First != at) {
-            runs.push_back({at, 0, {}, {}});
+        const int place = places.Next(runs, e.Line);
+        if (marks.size() < runs.size())
             marks.emplace_back();
-        }
         runs.back().Texts.push_back(e.Text);
         std::optional<RowMarks> m = e.Marks;
         if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks &&
@@ -259,12 +285,24 @@ void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite,
         marks.back().push_back(m);
         if (bMarkLineBefore && place > 0)
             before.push_back(place - 1);
-        previous = place;
     }
     lines.ReplaceMarkedLineRuns(runs, marks);
     lines.MarkLogicalLines(std::move(before));
     if (alone && rewrite.Count() > 1)
         lines.DeleteLogicalLine(rewrite.Count() - 1);
+}
+
+void PutNumberedPiecesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite, const std::vector<int>& Numbers,
+                           const std::vector<std::u16string_view>& Pieces)
+{
+    std::vector<LineRun> runs;
+    PlaceBack places(Rewrite.Count());
+    for (size_t k = 0; k < Numbers.size() && k < Pieces.size(); ++k) {
+        places.Next(runs, Numbers[k]);
+        runs.back().Pieces.push_back(Pieces[k]);
+    }
+    if (!runs.empty())
+        Lines.ReplaceLineRuns(runs);
 }
 
 std::vector<LineRun> RunsOfLines(std::vector<int> Lines)

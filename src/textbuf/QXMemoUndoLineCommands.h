@@ -195,6 +195,10 @@ class LineRewrite;
 void PutNumberedLinesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite,
                           const std::vector<NumberedLine>& Removed, bool bMarkLineBefore,
                           bool bEmptied = false);
+// The same for lines with no marks, views whose chars the rows borrow where the buffer's text
+// blocks hold them (a lent text), or copy once; Numbers ascending, one for each piece.
+void PutNumberedPiecesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite, const std::vector<int>& Numbers,
+                           const std::vector<std::u16string_view>& Pieces);
 // The lines named (as they stand, each once, in any order) as runs of lines that follow one
 // another, to be taken out with ReplaceLineRuns.
 std::vector<LineRun> RunsOfLines(std::vector<int> Lines);

@@ -1,9 +1,11 @@
 #include "textbuf/QXMemoUndoReplace.h"
 
+#include "textbuf/LineBreaks.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
-#include "textbuf/ReplayProgress.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
+#include "textbuf/ReplayProgress.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -202,6 +205,30 @@ zelvo::LineCommandRunner& CommandsOf(zelvo::UndoHost* memo)
     if (commands == nullptr)
         throw std::logic_error("the editor has no line commands to run again");
     return *commands;
+}
+
+// Texts (views of a text that lives until they are in, not longer) made views of one text of
+// their own, lent to the editor when they are many lines, whose rows borrow them there. A text
+// longer than a row borrows stays where it is, to be copied into its row; few texts are all
+// left so.
+void LendPieces(zelvo::LineCommandUndoHost& Lines, std::vector<std::u16string_view>& Texts)
+{
+    if (Texts.size() < static_cast<size_t>(TQXMemoStrings::kLendLinesFrom))
+        return;
+    auto lent = [](std::u16string_view text) { return text.size() <= zelvo::WideText::kMaxBorrowed; };
+    size_t chars = 0;
+    for (const std::u16string_view text : Texts)
+        chars += lent(text) ? text.size() : 0;
+    auto held = std::make_shared<std::u16string>();
+    held->reserve(chars);
+    for (std::u16string_view& text : Texts) {
+        if (!lent(text))
+            continue;
+        const size_t at = held->size();
+        held->append(text);
+        text = std::u16string_view(*held).substr(at, text.size());
+    }
+    Lines.LendText(std::move(held));
 }
 
 } // namespace
@@ -680,40 +707,55 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
         if (!gone.empty())
             lines.ReplaceLineRuns(zelvo::RunsOfLines(std::move(gone)));
     }
-    std::vector<zelvo::NumberedLine> fresh;
-    fresh.reserve(in.size());
+    // Where the line after the one at From starts in Now (past its end after the last line).
+    auto next = [&Now](size_t From) { return zelvo::FindLineBreak(Now, From, false) + 1; };
+    // The lines in, then the lines that differ, go in as views: of one text holding them all,
+    // lent to the editor when they are many, whose rows then borrow them where they stand.
+    // Neither a heap string per line nor the whole of Now is kept.
+    std::vector<std::u16string_view> texts;
+    texts.reserve(in.size());
     {
         size_t start = 0;
         int line = 0;
         for (const int n : in) {
-            for (; line < n && start <= Now.size(); ++line) {
-                const size_t br = Now.find(u'\n', start);
-                start = br == std::u16string::npos ? Now.size() + 1 : br + 1;
-            }
-            std::u16string text;
+            for (; line < n && start <= Now.size(); ++line)
+                start = next(start);
             if (line == n && start <= Now.size())
-                text = Now.substr(start, std::min(Now.find(u'\n', start), Now.size()) - start);
-            fresh.push_back({n, std::move(text)});
+                texts.push_back(std::u16string_view(Now).substr(start, next(start) - 1 - start));
+            else
+                texts.emplace_back();
         }
     }
-    zelvo::PutNumberedLinesBack(lines, rewrite, fresh, false);
+    LendPieces(lines, texts);
+    zelvo::PutNumberedPiecesBack(lines, rewrite, in, texts);
 
-    const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
     // Counted once: under wrap the count walks the rows, and a line put changes none.
-    if (const int count = rewrite.Count(); breaks + 1 == count) {
-        std::optional<zelvo::ReplayProgress> own;
-        if (!Progress)
-            Progress = &own.emplace(FMasterMemo, count);
-        size_t from = 0;
-        for (int i = 0; i < count; ++i) {
-            Progress->At(i);
-            size_t to = Now.find(u'\n', from);
-            if (to == std::u16string::npos)
-                to = Now.size();
-            const std::u16string_view text(Now.data() + from, to - from);
-            if (rewrite.Text(i) != text)
-                rewrite.Put(i, std::u16string(text));
-            from = to + 1;
+    const int count = rewrite.Count();
+    std::optional<zelvo::ReplayProgress> own;
+    if (!Progress)
+        Progress = &own.emplace(FMasterMemo, count);
+    // Read before any is put: a line put anew changes no other line.
+    std::vector<int> differing;
+    texts.clear();
+    std::u16string scratch;
+    size_t from = 0;
+    int i = 0;
+    for (; i < count && from <= Now.size(); ++i) {
+        Progress->At(i / 2);
+        const size_t to = next(from) - 1;
+        const std::u16string_view text(Now.data() + from, to - from);
+        if (rewrite.View(i, scratch) != text) {
+            differing.push_back(i);
+            texts.push_back(text);
+        }
+        from = to + 1;
+    }
+    // Lines as many as Now has: each line that differs is put.
+    if (i == count && from == Now.size() + 1) {
+        LendPieces(lines, texts);
+        for (size_t k = 0; k < differing.size(); ++k) {
+            Progress->At((count + differing[k]) / 2);
+            rewrite.PutPiece(differing[k], texts[k]);
         }
     } else {
         lines.SetDocumentTextLF(Now);

@@ -126,9 +126,21 @@ public:
     // the text blocks hold, as a loaded document's rows), so that a caller may keep them
     // without a copy; nothing otherwise.
     virtual std::optional<std::u16string_view> LogicalLineInBlocks(int /*Line*/) { return std::nullopt; }
+    // The line's text for reading before it changes: its one row's chars where they stand,
+    // or Scratch holding its rows joined.
+    virtual std::u16string_view LogicalLineView(int Line, std::u16string& Scratch)
+    {
+        return Scratch = LogicalLineText(Line);
+    }
     // Replaces the line (its rows laid out again under wrap, TABs kept as given) and marks
     // it changed.
     virtual void PutLogicalLine(int Line, const std::u16string& Text) = 0;
+    // The same from a view whose chars, where the buffer's text blocks hold them (a lent
+    // text), a line that stays one row borrows with no copy.
+    virtual void PutLogicalLinePiece(int Line, std::u16string_view Text)
+    {
+        PutLogicalLine(Line, std::u16string(Text));
+    }
     // Cuts the trailing white space off the line, marking it changed; what was cut.
     virtual std::u16string TrimLogicalLine(int Line) = 0;
     // The visual column (TABs expanded) of char column X of a row, and back.

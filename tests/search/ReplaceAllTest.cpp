@@ -400,6 +400,65 @@ TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitInOneReplaceComeBackWithTheirSl
     }
 }
 
+// A replace that joins thousands of lines, each line after a TAB to the one before: undo
+// and redo put them back exactly, with their marks, with and without wrap (where a long line
+// takes rows of its own). The lines put in borrow one text of their own (rows of a loaded
+// file, a one-row line borrowing where it stands), which stays as long as a row reads it: a
+// second replace all and its undo and redo leave the first one's lines as they were.
+TEST_F(ReplaceAllThreadsTest, ThousandsOfLinesJoinedComeBackExactlyWithAndWithoutWrap)
+{
+    std::string file;
+    for (int i = 0; i < 6000; ++i) {
+        file += (i % 4 != 0 ? "\t" : "") + std::string("line ") + std::to_string(i);
+        if (i % 7 == 0)
+            file += " " + std::string(300, 'x');
+        file += "\n";
+    }
+    auto joined = [](std::string s) {
+        for (std::size_t at = s.find("\n\t"); at != std::string::npos; at = s.find("\n\t", at))
+            s.replace(at, 2, " ");
+        return s;
+    };
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "word wrap" : "no wrap");
+        std::istringstream in(file);
+        memo->Lines()->LoadFromFile("", true, &in);
+        memo->SetWordWrap(wrap);
+        memo->GetInternalUndoList()->Clear();
+        std::vector<LineMarks> start;
+        for (int i = 0; i <= 6000; ++i)
+            start.push_back({i % 3, i % 2 == 0});
+        Lines().SetDocumentLineMarks(start);
+        Run(Options(u"\\n\\t", u" ", {.regex = true}));
+        ASSERT_EQ(host.result.ErrorMessage, u"");
+        ASSERT_EQ(Text(), joined(file));
+        const std::vector<LineMarks> after = Lines().DocumentLineMarks();
+        memo->Undo();
+        EXPECT_EQ(Text(), file);
+        EXPECT_EQ(Lines().DocumentLineMarks(), start);
+        if (!wrap) {
+            EXPECT_TRUE(memo->Lines()->SharesChars(1)) << "a line put in borrows its chars";
+        }
+        memo->Redo();
+        Run(Options(u"line (1)", u"L$1", {.regex = true}));
+        ASSERT_EQ(host.result.ErrorMessage, u"");
+        const std::string second = Text();
+        for (int round = 0; round < 2; ++round) {
+            memo->Undo();
+            EXPECT_EQ(Text(), joined(file));
+            memo->Undo();
+            EXPECT_EQ(Text(), file);
+            EXPECT_EQ(Lines().DocumentLineMarks(), start);
+            memo->Redo();
+            EXPECT_EQ(Text(), joined(file));
+            EXPECT_EQ(Lines().DocumentLineMarks(), after);
+            memo->Redo();
+            EXPECT_EQ(Text(), second);
+        }
+        memo->SetWordWrap(false);
+    }
+}
+
 // A put that fails half way (here a line past the end) gives every line put before it its
 // old text back, whether its chars lay in the loaded blocks or in a row's own block, and its
 // marks; no undo step is left.
