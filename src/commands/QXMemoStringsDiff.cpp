@@ -14,9 +14,9 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
     hashlist.resize(static_cast<std::size_t>(FCount));
     // A row hashed with its break is put in one buffer kept for every row, no allocation per
     // row; without it, the row's own chars are hashed where they are.
-    std::u16string line;
+    std::u16string line, scratch; // scratch: a narrow row's chars, the row left narrow
     for (int i = 0; i < FCount; ++i) {
-        std::u16string_view text = FList[i].FString.View();
+        std::u16string_view text = FList[i].FString.Read(scratch);
         if (!bIgnoreNewline) {
             line.assign(text);
             const TTextAttribute& a = ReadLineAttribute(i);

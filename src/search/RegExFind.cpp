@@ -48,8 +48,9 @@ WindowSearch::TextWindow WindowSearch::BuildWindow(const TQXMemo& Memo, int Firs
     for (int r = First; r <= Last; ++r)
         size += static_cast<std::size_t>(lines.GetLineLength(r)) + 2;
     w.text.reserve(size);
+    std::u16string scratch; // a narrow row is copied, not widened for good
     for (int r = First; r <= Last; ++r) {
-        w.text += lines.View(r);
+        w.text += lines.Read(r, scratch);
         if (r < Last && breaks && !lines.GetWrapped(r + 1))
             w.text += u"\r\n";
     }

@@ -300,11 +300,13 @@ bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstL
         return false;
     Text.clear();
     FirstLine = line_;
-    // A line is its head row and the wrapped rows after it.
+    // A line is its head row and the wrapped rows after it. A narrow row is read through
+    // scratch room, not widened for good: the search passes over the whole document.
+    std::u16string scratch;
     while (row_ < count && Text.size() < Chars) {
-        Text.append(rows.View(row_++));
+        Text.append(rows.Read(row_++, scratch));
         while (row_ < count && rows.GetWrapped(row_))
-            Text.append(rows.View(row_++));
+            Text.append(rows.Read(row_++, scratch));
         ++line_;
         if (row_ < count)
             Text += u'\n';

@@ -521,7 +521,7 @@ std::u16string TQXMemoStrings::Get(int Index) const
 {
     if (!ValidIndex(Index))
         return {};
-    return std::u16string(FList[Index].FString.View());
+    return TElWideStringList::Get(Index);
 }
 
 TObject* TQXMemoStrings::GetObject(int Index)
@@ -1036,9 +1036,12 @@ void TQXMemoStrings::LendText(std::shared_ptr<const std::u16string> Text)
     FTextBlocks.Lend(std::move(Text), [this](const std::u16string& Lent) {
         const char16_t* from = Lent.data();
         const char16_t* to = from + Lent.size();
+        // Only rows that borrow chars are looked at: View would widen a narrow one.
         for (int i = 0; i < FCount; ++i) {
+            if (!FList[i].FString.Borrowed())
+                continue;
             const std::u16string_view row = FList[i].FString.View();
-            if (FList[i].FString.Borrowed() && row.data() >= from && row.data() < to)
+            if (row.data() >= from && row.data() < to)
                 return false;
         }
         return true;
@@ -1061,8 +1064,9 @@ bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t
     // The keeper of the span the last row lay in: rows one after another mostly lie in one.
     std::shared_ptr<const void> owner;
     const char16_t *from = nullptr, *to = nullptr;
+    std::u16string scratch; // a narrow row's chars, copied without widening the row itself
     for (int i = First; i <= Last; ++i) {
-        std::u16string_view row = FList[i].FString.View();
+        std::u16string_view row = FList[i].FString.Read(scratch);
         if (i == Last)
             row = row.substr(0, std::min(To, row.size()));
         if (i == First)
@@ -1106,7 +1110,8 @@ int TQXMemoStrings::GetBuffer(int Index, std::u16string& s) const
 {
     if (!ValidIndex(Index))
         return 0;
-    const std::u16string_view row = FList[Index].FString.View();
+    std::u16string scratch;
+    const std::u16string_view row = FList[Index].FString.Read(scratch);
     if (s.size() < row.size())
         s.resize(row.size() + 100);
     std::copy(row.begin(), row.end(), s.begin());
@@ -1337,8 +1342,9 @@ std::u16string TQXMemoStrings::GetUnwrappedLine(int Index, int& nLines) const
         size += static_cast<std::size_t>(FList[i].FString.Length());
     std::u16string line;
     line.reserve(size);
+    std::u16string scratch;
     for (int i = first; i <= last; ++i)
-        line += FList[i].FString.View();
+        line += FList[i].FString.Read(scratch);
     nLines = last - first + 1;
     return line;
 }
@@ -1461,9 +1467,10 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
             own += static_cast<std::size_t>(FList[i].FString.Length());
     s->FOwnChars.resize(own);
     char16_t* write = s->FOwnChars.data();
+    std::u16string scratch;
     for (int i = 0; i < FCount; ++i) {
         const zelvo::WideText& text = FList[i].FString;
-        const std::u16string_view row = text.View();
+        const std::u16string_view row = text.Read(scratch);
         const auto at = static_cast<std::size_t>(i);
         if (text.Borrowed()) {
             s->FRows[at] = row;

@@ -453,7 +453,9 @@ int TQXMemoStrings::GetVisualIndent(int Index, int TabSize, bool bInPixels, bool
 {
     if (!ValidIndex(Index))
         return 0;
-    const std::u16string_view row = View(Index);
+    // The fold scan asks this of every row: a narrow row is read, not widened for good.
+    thread_local std::u16string scratch;
+    const std::u16string_view row = Read(Index, scratch);
     if (row.empty())
         return -1;
     TabSize = std::max(TabSize, 1);

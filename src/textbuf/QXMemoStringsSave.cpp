@@ -170,6 +170,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     };
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
     std::u16string text;
+    std::u16string scratch; // a narrow row widened for the encoder, not for good
     std::int64_t written = 0;
     bool wroteRow = false;
     std::unique_ptr<CodePageWriter> pages;
@@ -185,10 +186,10 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                 if (!binary && wroteRow && !GetWrapped(r))
                     text += breakBefore(r);
                 wroteRow = true;
-                text += FList[r].FString.View();
+                text += FList[r].FString.Read(scratch);
                 continue;
             }
-            text += FList[r].FString.View();
+            text += FList[r].FString.Read(scratch);
             if (!binary && r + 1 < FCount && !GetWrapped(r + 1))
                 text += breakBefore(r + 1);
         }

@@ -561,7 +561,8 @@ int TQXMemoStrings::GetMainLineIndent(int line) const
         return 0;
     while (line > 0 && GetWrapped(line))
         --line;
-    return IndentPixelsOf(FList[line].FString.View());
+    thread_local std::u16string scratch; // a narrow row is read, not widened for good
+    return IndentPixelsOf(FList[line].FString.Read(scratch));
 }
 
 std::u16string TQXMemoStrings::GetMainLineIndentString(int line) const
@@ -570,7 +571,8 @@ std::u16string TQXMemoStrings::GetMainLineIndentString(int line) const
         return {};
     while (line > 0 && GetWrapped(line))
         --line;
-    return std::u16string(LeadingBlanksOf(FList[line].FString.View()));
+    std::u16string scratch;
+    return std::u16string(LeadingBlanksOf(FList[line].FString.Read(scratch)));
 }
 
 int TQXMemoStrings::IndentPixelsOf(std::u16string_view Line) const

@@ -25,6 +25,17 @@
 
 namespace zelvo {
 
+namespace {
+
+// Writes n narrow chars (one byte each) from bytes to out, widened.
+void WidenNarrow(const void* bytes, std::size_t n, char16_t* out) noexcept
+{
+    const auto* from = static_cast<const unsigned char*>(bytes);
+    std::copy(from, from + n, out);
+}
+
+} // namespace
+
 void WideText::SetWord(const void* p, std::uint64_t len)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(p);
@@ -32,7 +43,7 @@ void WideText::SetWord(const void* p, std::uint64_t len)
     // machine this runs on. A wider address would be corrupted, so it is refused loudly.
     if (address & ~kPointerMask)
         throw std::bad_alloc();
-    word_ = (word_ & (std::uint64_t{3} << kOwnerShift)) | (len << kLengthShift) | address;
+    word_ = (word_ & kOwnerMask) | (len << kLengthShift) | address;
 }
 
 void WideText::Reserve(std::size_t n, bool exact)
@@ -54,21 +65,57 @@ void WideText::Reserve(std::size_t n, bool exact)
         return;
     }
     // Empty or borrowed: the first block of its own, holding the borrowed chars.
-    const std::u16string_view old = View();
-    const std::size_t newCap = std::max(n, old.size());
+    const std::uint64_t w = word_;
+    const auto oldLength = static_cast<std::size_t>((w >> kLengthShift) & kLengthMask);
+    const std::size_t newCap = std::max(n, oldLength);
     auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + newCap * sizeof(char16_t)));
     if (!block)
         throw std::bad_alloc();
-    block->length = static_cast<std::int32_t>(old.size());
+    block->length = static_cast<std::int32_t>(oldLength);
     block->capacity = static_cast<std::int32_t>(newCap);
-    if (!old.empty())
-        std::memcpy(block + 1, old.data(), old.size() * sizeof(char16_t));
+    if (IsNarrow(w)) {
+        WidenNarrow(reinterpret_cast<const void*>(w & kPointerMask), oldLength,
+                    reinterpret_cast<char16_t*>(block + 1));
+    } else if (oldLength > 0) {
+        std::memcpy(block + 1, ViewOf(w).data(), oldLength * sizeof(char16_t));
+    }
     try {
         SetWord(block, kOwnBlock);
     } catch (...) {
         std::free(block);
         throw;
     }
+}
+
+std::uint64_t WideText::Widen(std::uint64_t w) const
+{
+    const auto n = static_cast<std::size_t>((w >> kLengthShift) & kLengthMask);
+    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + n * sizeof(char16_t)));
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    if (!block || (address & ~kPointerMask)) {
+        std::free(block);
+        throw std::bad_alloc();
+    }
+    block->length = static_cast<std::int32_t>(n);
+    block->capacity = static_cast<std::int32_t>(n);
+    WidenNarrow(reinterpret_cast<const void*>(w & kPointerMask), n, reinterpret_cast<char16_t*>(block + 1));
+    const std::uint64_t wide = (w & kOwnerMask) | (kOwnBlock << kLengthShift) | address;
+    std::uint64_t seen = w;
+    if (std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(word_))
+            .compare_exchange_strong(seen, wide, std::memory_order_acq_rel, std::memory_order_acquire))
+        return wide;
+    std::free(block); // another reader widened it first: its block stays
+    return seen;
+}
+
+std::u16string_view WideText::Read(std::u16string& Scratch) const
+{
+    const std::uint64_t w = Load();
+    if (!IsNarrow(w))
+        return ViewOf(w);
+    Scratch.resize(static_cast<std::size_t>((w >> kLengthShift) & kLengthMask));
+    WidenNarrow(reinterpret_cast<const void*>(w & kPointerMask), Scratch.size(), Scratch.data());
+    return Scratch;
 }
 
 void WideText::Assign(std::u16string_view s)
@@ -133,7 +180,7 @@ void WideText::Release() noexcept
 {
     if (HasOwnBlock())
         std::free(OwnBlock());
-    word_ &= std::uint64_t{3} << kOwnerShift;
+    word_ &= kOwnerMask;
 }
 
 void WideText::Borrow(const char16_t* chars, std::size_t n)
@@ -143,6 +190,17 @@ void WideText::Borrow(const char16_t* chars, std::size_t n)
     Release();
     if (n > 0)
         SetWord(chars, n);
+}
+
+void WideText::BorrowNarrow(const char* bytes, std::size_t n)
+{
+    if (n > kMaxBorrowed)
+        throw std::length_error("borrowed text too long");
+    Release();
+    if (n > 0) {
+        SetWord(bytes, n);
+        word_ |= kNarrowBit;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,26 +290,38 @@ struct TextBlocks::Reservation {
 
 char16_t* TextBlocks::Take(std::size_t n)
 {
-    const std::size_t bytes = RoundUp(std::max<std::size_t>(n, 1) * sizeof(char16_t), 8);
+    return reinterpret_cast<char16_t*>(
+        TakeFrom(current_, all_, std::max<std::size_t>(n, 1) * sizeof(char16_t)));
+}
+
+char* TextBlocks::TakeNarrow(std::size_t n)
+{
+    return TakeFrom(narrowCurrent_, narrow_, std::max<std::size_t>(n, 1));
+}
+
+char* TextBlocks::TakeFrom(std::atomic<Reservation*>& current, std::vector<std::shared_ptr<Reservation>>& all,
+                           std::size_t n)
+{
+    const std::size_t bytes = RoundUp(n, 8);
     for (;;) {
-        if (Reservation* r = current_.load(std::memory_order_acquire)) {
+        if (Reservation* r = current.load(std::memory_order_acquire)) {
             const std::size_t at = r->used.fetch_add(bytes, std::memory_order_relaxed);
             if (at + bytes <= r->size)
-                return reinterpret_cast<char16_t*>(r->base + at);
+                return r->base + at;
         }
         std::lock_guard lock(grow_);
-        Reservation* r = current_.load(std::memory_order_acquire);
+        Reservation* r = current.load(std::memory_order_acquire);
         if (r && r->used.load(std::memory_order_relaxed) + bytes <= r->size)
             continue; // another thread grew it
         // Each reservation is as large as all before it together: a small file stays in
         // one small block, a large one needs few.
         std::size_t taken = 0;
-        for (const auto& old : all_)
+        for (const auto& old : all)
             taken += old->size;
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
-        all_.push_back(std::make_shared<Reservation>(size));
-        current_.store(all_.back().get(), std::memory_order_release);
+        all.push_back(std::make_shared<Reservation>(size));
+        current.store(all.back().get(), std::memory_order_release);
     }
 }
 
@@ -261,17 +331,20 @@ void TextBlocks::Free() noexcept
     lent_.clear();
     // A block that a holder of Keep's answer still reads goes when that holder lets it go.
     all_.clear();
+    narrow_.clear();
     current_.store(nullptr, std::memory_order_release);
+    narrowCurrent_.store(nullptr, std::memory_order_release);
 }
 
 std::shared_ptr<const void> TextBlocks::Keep() const
 {
     struct Kept {
         std::vector<std::shared_ptr<Reservation>> blocks;
+        std::vector<std::shared_ptr<Reservation>> narrow;
         std::vector<std::shared_ptr<const std::u16string>> lent;
     };
     std::lock_guard lock(grow_);
-    return std::make_shared<const Kept>(Kept{all_, lent_});
+    return std::make_shared<const Kept>(Kept{all_, narrow_, lent_});
 }
 
 std::shared_ptr<const void> TextBlocks::Keep(const char16_t* p, std::size_t n, const char16_t*& From,
@@ -310,7 +383,8 @@ TextBlocks::Holding TextBlocks::FindHolder(const char16_t* p, std::size_t n) con
 
 bool TextBlocks::Empty() const noexcept
 {
-    return current_.load(std::memory_order_acquire) == nullptr;
+    return current_.load(std::memory_order_acquire) == nullptr &&
+           narrowCurrent_.load(std::memory_order_acquire) == nullptr;
 }
 
 bool TextBlocks::Holds(const char16_t* p, std::size_t n) const
@@ -784,9 +858,20 @@ std::u16string_view TElWideStringList::View(int Index) const
     return FList[Index].FString.View();
 }
 
+std::u16string_view TElWideStringList::Read(int Index, std::u16string& Scratch) const
+{
+    CheckIndex(Index);
+    return FList[Index].FString.Read(Scratch);
+}
+
 std::u16string TElWideStringList::Get(int Index) const
 {
-    return std::u16string(View(Index));
+    // A copy is made anyway: a narrow item is widened into it, not for good.
+    std::u16string copy;
+    const std::u16string_view text = Read(Index, copy);
+    if (text.data() != copy.data())
+        copy.assign(text);
+    return copy;
 }
 
 int TElWideStringList::GetCapacity() const
@@ -809,11 +894,12 @@ std::u16string TElWideStringList::GetTextStr() const
 {
     std::size_t size = 0;
     for (int i = 0; i < FCount; ++i)
-        size += FList[i].FString.View().size() + 2;
+        size += static_cast<std::size_t>(FList[i].FString.Length()) + 2;
     std::u16string result;
     result.reserve(size);
+    std::u16string scratch;
     for (int i = 0; i < FCount; ++i) {
-        result += FList[i].FString.View();
+        result += FList[i].FString.Read(scratch);
         result += u"\r\n";
     }
     return result;

@@ -33,31 +33,49 @@ namespace zelvo {
 // bytes a row besides the chars. The chars sit either in a heap block of the text's own
 // ([length, capacity, chars], freed with the text) or, for text loaded in bulk, in a block
 // of the list's that many rows share (TextBlocks): the text only borrows them and copies
-// them into a block of its own before its first change. Two bits of the word are its
-// owner's (the text buffer keeps a row's line-break kind there); every operation keeps them.
-// The handle is trivially copyable so that the list shifts items with block moves; the
-// owner releases it explicitly with Release().
+// them into a block of its own before its first change. A borrowed text whose chars all lie
+// below U+0100 may be narrow: one byte a char, half the memory of the loaded text. View
+// widens such a text into a block of its own, once (the bytes stay where they were, so a
+// reader that saw the narrow word still reads valid chars); Read widens it into the caller's
+// room instead, for readers that walk every row. Two bits of the word are its owner's (the
+// text buffer keeps a row's line-break kind there); every operation keeps them. The handle
+// is trivially copyable so that the list shifts items with block moves; the owner releases
+// it explicitly with Release().
+//
+// The word is read atomically: View on one thread may widen a text (one compare-exchange)
+// while another reads it. Every other change comes from the thread that owns the list,
+// under the lock its readers on other threads take.
 class WideText {
 public:
     // The longest text that can borrow its chars; longer texts get a block of their own.
     static constexpr std::size_t kMaxBorrowed = 0x3FFE;
 
-    std::u16string_view View() const noexcept
+    std::u16string_view View() const
     {
-        const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
-        if (len != kOwnBlock)
-            return {reinterpret_cast<const char16_t*>(word_ & kPointerMask), len};
-        const Block* b = OwnBlock();
-        return {reinterpret_cast<const char16_t*>(b + 1), static_cast<std::size_t>(b->length)};
+        std::uint64_t w = Load();
+        while (IsNarrow(w))
+            w = Widen(w);
+        return ViewOf(w);
     }
+    // The chars as View gives them, but a narrow text is widened into Scratch and stays
+    // narrow: the answer lives as long as the text and Scratch both stay unchanged.
+    std::u16string_view Read(std::u16string& Scratch) const;
     int Length() const noexcept
     {
-        const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
-        return len != kOwnBlock ? static_cast<int>(len) : OwnBlock()->length;
+        const std::uint64_t w = Load();
+        const std::uint64_t len = (w >> kLengthShift) & kLengthMask;
+        return len != kOwnBlock ? static_cast<int>(len) : BlockOf(w)->length;
     }
     bool Empty() const noexcept { return Length() == 0; }
-    // The chars are borrowed from a block of the owner's (and there are some).
-    bool Borrowed() const noexcept { return !HasOwnBlock() && Length() > 0; }
+    // The chars are borrowed from a block of the owner's (and there are some), two bytes a
+    // char: a narrow text's bytes are never read as chars.
+    bool Borrowed() const noexcept
+    {
+        const std::uint64_t w = Load();
+        return !HasOwnBlock(w) && !IsNarrow(w) && ((w >> kLengthShift) & kLengthMask) > 0;
+    }
+    // The text borrows one byte a char (until View or a change widens it).
+    bool Narrow() const noexcept { return IsNarrow(Load()); }
     // Replaces the text; the block is sized exactly (rows are mostly written once).
     void Assign(std::u16string_view s);
     // Inserts at pos (0-based, clamped to the length).
@@ -71,11 +89,13 @@ public:
     // Makes the text the n chars at chars (n <= kMaxBorrowed), which a block of the owner's
     // holds for as long as the text may be read. Releases what the text held.
     void Borrow(const char16_t* chars, std::size_t n);
+    // The same for n chars of one byte each (U+0000 to U+00FF) at bytes.
+    void BorrowNarrow(const char* bytes, std::size_t n);
 
-    unsigned OwnerBits() const noexcept { return static_cast<unsigned>(word_ >> kOwnerShift); }
+    unsigned OwnerBits() const noexcept { return static_cast<unsigned>(Load() >> kOwnerShift); }
     void SetOwnerBits(unsigned bits) noexcept
     {
-        word_ = (word_ & ~(std::uint64_t{3} << kOwnerShift)) | (std::uint64_t{bits & 3u} << kOwnerShift);
+        word_ = (word_ & ~kOwnerMask) | (std::uint64_t{bits & 3u} << kOwnerShift);
     }
 
 private:
@@ -85,17 +105,42 @@ private:
     };
     static constexpr unsigned kLengthShift = 48;
     static constexpr unsigned kOwnerShift = 62;
-    static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kLengthShift) - 1;
+    static constexpr std::uint64_t kOwnerMask = std::uint64_t{3} << kOwnerShift;
+    // A process's own addresses lie below 2^47 here; the bit above them marks a narrow text.
+    static constexpr std::uint64_t kNarrowBit = std::uint64_t{1} << 47;
+    static constexpr std::uint64_t kPointerMask = kNarrowBit - 1;
     static constexpr std::uint64_t kLengthMask = 0x3FFF;
     static constexpr std::uint64_t kOwnBlock = kLengthMask; // the length field of a text in its own block
 
-    bool HasOwnBlock() const noexcept { return ((word_ >> kLengthShift) & kLengthMask) == kOwnBlock; }
-    Block* OwnBlock() const noexcept { return reinterpret_cast<Block*>(word_ & kPointerMask); }
+    std::uint64_t Load() const noexcept
+    {
+        return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(word_))
+            .load(std::memory_order_acquire);
+    }
+    static bool HasOwnBlock(std::uint64_t w) noexcept
+    {
+        return ((w >> kLengthShift) & kLengthMask) == kOwnBlock;
+    }
+    static bool IsNarrow(std::uint64_t w) noexcept { return (w & kNarrowBit) != 0 && !HasOwnBlock(w); }
+    static Block* BlockOf(std::uint64_t w) noexcept { return reinterpret_cast<Block*>(w & kPointerMask); }
+    static std::u16string_view ViewOf(std::uint64_t w) noexcept
+    {
+        const std::uint64_t len = (w >> kLengthShift) & kLengthMask;
+        if (len != kOwnBlock)
+            return {reinterpret_cast<const char16_t*>(w & kPointerMask), len};
+        const Block* b = BlockOf(w);
+        return {reinterpret_cast<const char16_t*>(b + 1), static_cast<std::size_t>(b->length)};
+    }
+    bool HasOwnBlock() const noexcept { return HasOwnBlock(word_); }
+    Block* OwnBlock() const noexcept { return BlockOf(word_); }
     char16_t* Chars() const noexcept { return reinterpret_cast<char16_t*>(OwnBlock() + 1); }
     // Points the word at p with the length field len, keeping the owner's bits.
     void SetWord(const void* p, std::uint64_t len);
     // An own block for at least n chars holding the current text.
     void Reserve(std::size_t n, bool exact);
+    // Swaps the narrow word w for a block of its own holding its chars widened; the word now
+    // held (another thread may have widened it first).
+    std::uint64_t Widen(std::uint64_t w) const;
 
     std::uint64_t word_ = 0;
 };
@@ -111,6 +156,9 @@ public:
     ~TextBlocks() { Free(); }
     // Room for n chars, valid until Free. Thread-safe.
     char16_t* Take(std::size_t n);
+    // Room for n narrow chars (one byte each), apart from the chars' blocks so that no
+    // holder of chars ever reads them, valid until Free. Thread-safe.
+    char* TakeNarrow(std::size_t n);
     // Gives back all blocks; no borrowed text may be read afterwards.
     void Free() noexcept;
     bool Empty() const noexcept;
@@ -145,10 +193,15 @@ private:
         std::u16string_view whole;
     };
     Holding FindHolder(const char16_t* p, std::size_t n) const;
+    // Room for bytes from the reservations all, current the last of them.
+    char* TakeFrom(std::atomic<Reservation*>& current, std::vector<std::shared_ptr<Reservation>>& all,
+                   std::size_t bytes);
 
     std::atomic<Reservation*> current_{nullptr};
+    std::atomic<Reservation*> narrowCurrent_{nullptr};
     mutable std::mutex grow_;
     std::vector<std::shared_ptr<Reservation>> all_;
+    std::vector<std::shared_ptr<Reservation>> narrow_;
     std::vector<std::shared_ptr<const std::u16string>> lent_;
 };
 
@@ -264,6 +317,8 @@ public:
     bool Sorted() const { return FSorted; }
     // Read access to an item's text without a copy; valid until the item changes.
     std::u16string_view View(int Index) const;
+    // The same without widening a narrow item for good: its chars are widened into Scratch.
+    std::u16string_view Read(int Index, std::u16string& Scratch) const;
 
     bool FCaseSensitive = false; // kept only: no comparison depends on it
     TDuplicates FDuplicates = dupIgnore;

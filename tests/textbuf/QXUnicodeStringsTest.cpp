@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -413,41 +416,70 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile)
     EXPECT_EQ("Invalid string header read from the stream", ErrorOf([&] { back.LoadFromStream(past); }));
 }
 
+// A change made to a text, and the text it gives.
+struct TextChange {
+    const char* name;
+    std::function<void(zelvo::WideText&)> change;
+    std::u16string expected;
+};
+
 } // namespace
 
 // A borrowed text reads the owner's chars in place and copies them before its first change,
-// whatever the change; the owner's two bits survive every operation.
+// whatever the change; so does a narrow one (one byte a char), which Read widens into scratch
+// room, leaving it narrow, and View into a block of its own. The owner's chars are never
+// written; the owner's two bits survive every operation.
 TEST(WideTextHandle, BorrowedTextCopiesOnFirstChangeAndKeepsTheOwnerBits)
 {
-    const std::u16string block = u"hello world";
-    struct Case {
-        const char* name;
-        std::function<void(zelvo::WideText&)> change;
-        std::u16string expected;
-    };
-    const std::vector<Case> cases = {
-        {"insert", [](zelvo::WideText& t) { t.Insert(5, u","); }, u"hello, world"},
-        {"erase", [](zelvo::WideText& t) { t.Erase(0, 6); }, u"world"},
+    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
+    const std::string bytes = "h\xE9llo w\xF6rld\xFF"; // the same chars, Latin-1
+    const std::vector<TextChange> cases = {
+        {"insert", [](zelvo::WideText& t) { t.Insert(5, u"\u20AC"); }, u"h\u00E9llo\u20AC w\u00F6rld\u00FF"},
+        {"insert at the end", [](zelvo::WideText& t) { t.Insert(99, u"!"); },
+         u"h\u00E9llo w\u00F6rld\u00FF!"},
+        {"erase", [](zelvo::WideText& t) { t.Erase(0, 6); }, u"w\u00F6rld\u00FF"},
         {"erase all", [](zelvo::WideText& t) { t.Erase(0, 99); }, u""},
-        {"overwrite inside", [](zelvo::WideText& t) { t.Overwrite(0, u"J"); }, u"Jello world"},
-        {"overwrite past the end", [](zelvo::WideText& t) { t.Overwrite(6, u"there!"); }, u"hello there!"},
+        {"overwrite inside", [](zelvo::WideText& t) { t.Overwrite(1, u"e"); }, u"hello w\u00F6rld\u00FF"},
+        {"overwrite past the end", [](zelvo::WideText& t) { t.Overwrite(11, u"\u0100\u0101"); },
+         u"h\u00E9llo w\u00F6rld\u0100\u0101"},
         {"assign", [](zelvo::WideText& t) { t.Assign(u"new"); }, u"new"},
+        {"view", [](zelvo::WideText& t) { (void)t.View(); }, u"h\u00E9llo w\u00F6rld\u00FF"},
         {"release", [](zelvo::WideText& t) { t.Release(); }, u""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        zelvo::WideText text;
-        text.SetOwnerBits(2);
-        text.Borrow(block.data(), block.size());
-        EXPECT_EQ(block.data(), text.View().data()) << "read in place";
-        EXPECT_EQ(11, text.Length());
-        c.change(text);
-        EXPECT_EQ(c.expected, text.View());
-        EXPECT_EQ(u"hello world", block) << "the owner's chars are never written";
-        EXPECT_EQ(2u, text.OwnerBits());
-        text.Release();
-        EXPECT_EQ(2u, text.OwnerBits());
-        EXPECT_TRUE(text.Empty());
+    for (const bool narrow : {false, true}) {
+        for (const TextChange& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (narrow ? ", narrow" : ", two bytes a char"));
+            zelvo::WideText text;
+            text.SetOwnerBits(2);
+            if (narrow)
+                text.BorrowNarrow(bytes.data(), bytes.size());
+            else
+                text.Borrow(block.data(), block.size());
+            EXPECT_EQ(narrow, text.Narrow());
+            EXPECT_EQ(!narrow, text.Borrowed())
+                << "no holder of chars may take a narrow text's bytes for chars";
+            EXPECT_EQ(12, text.Length());
+            std::u16string scratch;
+            EXPECT_EQ(block, text.Read(scratch));
+            EXPECT_EQ(narrow, text.Narrow()) << "Read leaves the text as it was";
+            if (!narrow) {
+                EXPECT_EQ(block.data(), text.View().data()) << "read in place";
+            }
+            c.change(text);
+            EXPECT_FALSE(text.Narrow());
+            EXPECT_EQ(c.expected, text.View());
+            EXPECT_EQ(static_cast<int>(c.expected.size()), text.Length());
+            EXPECT_EQ(text.View().data(), text.Read(scratch).data())
+                << "a text of two bytes a char is read in place";
+            EXPECT_EQ(u"h\u00E9llo w\u00F6rld\u00FF", block) << "the owner's chars are never written";
+            EXPECT_EQ("h\xE9llo w\xF6rld\xFF", bytes) << "the owner's bytes are never written";
+            EXPECT_EQ(2u, text.OwnerBits());
+            text.SetOwnerBits(1);
+            EXPECT_EQ(c.expected, text.View());
+            text.Release();
+            EXPECT_EQ(1u, text.OwnerBits());
+            EXPECT_TRUE(text.Empty());
+        }
     }
 }
 
@@ -468,6 +500,74 @@ TEST(WideTextHandle, LongTextsKeepTheirLengthAndCannotBeBorrowed)
     text.Borrow(tooLong.data(), zelvo::WideText::kMaxBorrowed);
     EXPECT_EQ(static_cast<int>(zelvo::WideText::kMaxBorrowed), text.Length());
     text.Release();
+}
+
+// A narrow text is widened once: a second View reads the same block. The longest narrow text
+// borrows as the longest wide one does.
+TEST(WideTextHandle, ANarrowTextIsWidenedOnceAndIsAsLongAsABorrowedOne)
+{
+    const std::string bytes = "caf\xE9";
+    zelvo::WideText text;
+    text.BorrowNarrow(bytes.data(), bytes.size());
+    const char16_t* first = text.View().data();
+    EXPECT_EQ(first, text.View().data());
+    EXPECT_EQ(u"caf\u00E9", text.View());
+    text.Release();
+    const std::string longest(zelvo::WideText::kMaxBorrowed, '\xA0');
+    text.BorrowNarrow(longest.data(), longest.size());
+    EXPECT_EQ(static_cast<int>(longest.size()), text.Length());
+    EXPECT_EQ(std::u16string(longest.size(), u'\u00A0'), text.View());
+    EXPECT_THROW(text.BorrowNarrow(longest.data(), longest.size() + 1), std::length_error);
+    text.Release();
+}
+
+// Readers on several threads View the same narrow texts at once (as the window's thread and
+// the background thread may): each sees the text's chars, and every text ends up in one block.
+TEST(WideTextHandle, NarrowTextsViewedFromSeveralThreadsAtOnceReadAlike)
+{
+    constexpr int kTexts = 20'000;
+    constexpr int kThreads = 4;
+    std::string bytes;
+    for (int i = 0; i < kTexts; ++i)
+        bytes += std::to_string(i) + "\xE9";
+    std::vector<zelvo::WideText> texts(kTexts);
+    std::vector<std::u16string> expected(kTexts);
+    std::size_t at = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        const std::size_t n = std::to_string(i).size() + 1;
+        texts[static_cast<std::size_t>(i)].BorrowNarrow(bytes.data() + at, n);
+        for (std::size_t k = 0; k < n; ++k)
+            expected[static_cast<std::size_t>(i)] +=
+                static_cast<char16_t>(static_cast<unsigned char>(bytes[at + k]));
+        at += n;
+    }
+    std::vector<std::vector<const char16_t*>> seen(kThreads, std::vector<const char16_t*>(kTexts));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTexts; ++i) {
+                // Half the threads read without widening, half widen.
+                const auto k = static_cast<std::size_t>(i);
+                std::u16string scratch;
+                const std::u16string_view chars = t % 2 ? texts[k].Read(scratch) : texts[k].View();
+                if (chars != expected[k] || texts[k].Length() != static_cast<int>(expected[k].size()))
+                    ++wrong;
+                if (t % 2 == 0)
+                    seen[static_cast<std::size_t>(t)][k] = chars.data();
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(0, wrong.load());
+    for (int i = 0; i < kTexts; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_FALSE(texts[k].Narrow());
+        for (int t = 0; t < kThreads; t += 2)
+            ASSERT_EQ(texts[k].View().data(), seen[static_cast<std::size_t>(t)][k]) << "one block a text";
+        texts[k].Release();
+    }
 }
 
 // Many threads take room at once: every piece is distinct, writable and stays put until
@@ -568,6 +668,64 @@ TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists)
     EXPECT_EQ(u"mark", list.Strings(999));
     list.Clear();
     EXPECT_EQ(1, freed);
+}
+
+// Narrow room lies apart from the chars' blocks: no holder of chars finds it, and a keeper
+// of the blocks keeps it too.
+TEST(TextBlocksTest, NarrowRoomIsNoHolderOfCharsAndIsKeptWithTheBlocks)
+{
+    std::shared_ptr<const void> kept;
+    char* narrow = nullptr;
+    {
+        zelvo::TextBlocks blocks;
+        char16_t* wide = blocks.Take(4);
+        std::copy_n(u"wide", 4, wide);
+        narrow = blocks.TakeNarrow(6);
+        std::copy_n("narrow", 6, narrow);
+        EXPECT_NE(nullptr, blocks.HolderOf(wide, 4).data());
+        EXPECT_EQ(nullptr, blocks.HolderOf(reinterpret_cast<const char16_t*>(narrow), 3).data());
+        kept = blocks.Keep();
+        blocks.Free();
+        EXPECT_TRUE(blocks.Empty());
+        blocks.TakeNarrow(1);
+        EXPECT_FALSE(blocks.Empty()) << "narrow room alone is room taken";
+    }
+    EXPECT_EQ("narrow", std::string_view(narrow, 6));
+}
+
+// A list whose items borrow narrow room: whole-list readers copy the chars without widening
+// the items; View widens the one item it reads.
+TEST(WideStringListText, NarrowItemsAreReadWithoutBeingWidened)
+{
+    struct List : TElWideStringList {
+        void AddNarrow(std::string_view latin1)
+        {
+            char* room = FTextBlocks.TakeNarrow(latin1.size());
+            std::copy(latin1.begin(), latin1.end(), room);
+            Add(u"");
+            FList[FCount - 1].FString.BorrowNarrow(room, latin1.size());
+        }
+        bool NarrowAt(int i) const { return FList[i].FString.Narrow(); }
+    } list;
+    list.AddNarrow("caf\xE9");
+    list.Add(u"\u65E5\u672C");
+    list.AddNarrow("plain");
+    EXPECT_EQ((std::vector<std::u16string>{u"caf\u00E9", u"\u65E5\u672C", u"plain"}), Items(list));
+    EXPECT_EQ(u"caf\u00E9\r\n\u65E5\u672C\r\nplain\r\n", list.Text());
+    std::u16string scratch;
+    EXPECT_EQ(u"plain", list.Read(2, scratch));
+    std::ostringstream out;
+    list.SetSaveUnicode(true);
+    list.SaveToStream(out);
+    EXPECT_EQ(2u + 2u * list.Text().size(), out.str().size());
+    EXPECT_TRUE(list.NarrowAt(0));
+    EXPECT_TRUE(list.NarrowAt(2));
+    EXPECT_EQ(u"caf\u00E9", list.View(0));
+    EXPECT_FALSE(list.NarrowAt(0));
+    EXPECT_TRUE(list.NarrowAt(2));
+    list.Put(2, u"edited");
+    list.Delete(0);
+    EXPECT_EQ((std::vector<std::u16string>{u"\u65E5\u672C", u"edited"}), Items(list));
 }
 
 TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked)
