@@ -65,7 +65,6 @@ struct MemoTextHost;
 class TextSink;
 } // namespace zelvo
 struct TPoint;
-class TDiff;
 struct TDiffInfo;
 class CodePageWriter;
 enum TIgnoreSpaceMethod : std::uint8_t;
@@ -848,12 +847,12 @@ public:
     // bIgnoreNewline; the white-space method applies unless it is spNone.
     void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase,
                       TIgnoreSpaceMethod IgnoreBlanksMethod, bool bIgnoreNewline);
-    // Entry i of the comparison becomes row i: the left document gets a placeholder row
-    // (empty, Enabled false, never saved) for every add, the right one for every delete;
-    // the other rows take the entry's kind. Comparisons of the rows as FillHashList gave them.
-    void EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool bInvalidate);
+    // Entry i of the rows' kinds (a TChangeKind each) becomes row i: the left document gets a
+    // placeholder row (empty, Enabled false, never saved) for every add, the right one for
+    // every delete; the other rows take the entry's kind.
+    void EnterTextDiffMode(const std::vector<std::int8_t>& RowKinds, bool bLeft, bool bInvalidate);
     // A new comparison over the rows without their placeholders (ClearTextDiff first).
-    void UpdateTextDiff(const TDiff& TextDiff, bool bLeft);
+    void UpdateTextDiff(const std::vector<std::int8_t>& RowKinds, bool bLeft);
     // Takes the placeholder rows out and every row's kind off.
     void ClearTextDiff();
     // One entry per row with a kind or a placeholder.

@@ -501,6 +501,13 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
              uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
              60},
+            // A comparison of a document with a line cut at the forced width: the placeholder of a
+            // line the other document lacked went in between the line's rows.
+            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 35, false,
+             uR"(Ctrl+A Shift+Left MiddleClick:16,4 WrapAtColumn(56) )"
+             uR"(InsertText("x\u000D\u000Ay","\u00231\u002E\u0020",0,0,0,0,38) BlockAlignLeft(54,24) "\uFE0F" )"
+             uR"("\u0E34" Compare)",
+             40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
