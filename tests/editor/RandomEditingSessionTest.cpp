@@ -501,6 +501,14 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
              uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
              60},
+            // A clip's tab-stop marker on a continuation row, replaced in column mode: the
+            // replacement went in as a column block, whose record put it on the next line, and
+            // redo took four blanks from there and left the marker.
+            {u"a\nb", 140, false,
+             uR"(Paint Ctrl+Alt+Drag:11,4-13,3 "\uD83D\uDE00" ColumnFill "\u0301" Shift+Alt+Drag:1,1-10,1 Ctrl+Up )"
+             uR"(ClipboardNul CopyAndAppend "\u200D" Tab Ctrl+Click:21,1 OpenAllFolds Ctrl+Click:4,5 Paste )"
+             uR"(Clip(13,1))",
+             40},
             // A comparison of a document with a line cut at the forced width: the placeholder of a
             // line the other document lacked went in between the line's rows.
             {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 35, false,
