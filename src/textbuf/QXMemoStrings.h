@@ -644,6 +644,10 @@ public:
     void RestoreChangedRows(const ChangedRows& Rows);
     // Row's inputs of the fold scan changed (its fold twins written from outside the scan).
     void RowInputsChanged(int Row) noexcept;
+    // The rows written since TakeWrittenRows last took them, told as GetChangedRows tells
+    // them (Mark unused): for the control, which measures them against the forced wrap width
+    // once an edit or a replay ends, without walking the rows no edit touched.
+    ChangedRows TakeWrittenRows();
     // The rows changed since TakeLoggedRows last took them, for the language server's change
     // log, which keeps no copy of the text: told as GetChangedRows tells them, in two kinds.
     // A row whose text alone changed leaves the line breaks as they were; a row that came,
@@ -1009,6 +1013,9 @@ private:
     private:
         TQXMemoStrings& strings_;
     };
+    // See TakeWrittenRows.
+    std::atomic<int> FWrittenFrom{std::numeric_limits<int>::max()};
+    std::atomic<int> FWrittenKeptAtEnd{std::numeric_limits<int>::max()};
     // See TakeLoggedRows.
     std::atomic<int> FLoggedTextFrom{std::numeric_limits<int>::max()};
     std::atomic<int> FLoggedBreakFrom{std::numeric_limits<int>::max()};

@@ -501,6 +501,20 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
              uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
              60},
+            // Lines grown past the forced width with no wrap on by a paste, a join, a clip and
+            // the replays of their records stayed whole rows (each broke the check that no row
+            // is longer than the forced width without word wrap).
+            {u"alpha beta\n    gamma\n\ndelta", 162, false,
+             u"Clip(5,0) BlockAlignLeft(40,11) JoinLines(1,0,0,0,1) Shift+Alt+Delete "
+             u"Shift+Alt+Drag:21,2-13,7 SmartPaste",
+             160},
+            {u"\tone\n\t\ttwo\nthree\t", 30, false,
+             u"ReformatParagraph(255,22,1,0) Shift+Alt+Delete Shift+Ctrl+Insert", 160},
+            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+             uR"(Copy Shift+Ctrl+DoubleClick:10,4 Paste Shift+Drag:23,5-1,6 "Y" ReformatParagraph(29,21,0,0) "x")",
+             160},
+            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 150, false,
+             u"Shift+Alt+End MiddleClick:2,2 CopyAndPaste Paste Clip(9,0)", 160},
             // A clip's tab-stop marker on a continuation row, replaced in column mode: the
             // replacement went in as a column block, whose record put it on the next line, and
             // redo took four blanks from there and left the marker.
