@@ -530,6 +530,19 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"(InsertText("x\u000D\u000Ay","\u00231\u002E\u0020",0,0,0,0,38) BlockAlignLeft(54,24) "\uFE0F" )"
              uR"("\u0E34" Compare)",
              40},
+            // A char typed over, or at two carets into, the start of the continuation row of a
+            // line cut at the forced width, where a surrogate pair had moved the cut one char
+            // back: the pair was gone, the row short, and the line kept the cut it no longer has.
+            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 146, false,
+             uR"(Down "x" BlockAlignLeft(50,35) "\uD83D\uDE00" RemoveCharacters("65536\u003B97") )"
+             uR"(HexView("Bx\u007Bd\u005D\u003E1vNf") Alt+Click:1,4 "\u093F")",
+             100},
+            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 44, false,
+             uR"("\u00E9" ColumnFill "\u00E9" "\u00A0" SplitLinesAtColumn Click:14,7 "\u093F" Undo CopyAndPaste )"
+             uR"(BlockAlignRight(53,17) "\u0E34" Ctrl+Click:17,7 "\uD83D\uDE00" "\u200D" "\u00E9" ColumnFillCommand )"
+             uR"(Shift+Alt+Click:22,6 ColumnDeleteChars Alt+PageUp " " Ctrl+V Delete Ctrl+Click:15,7 "\u093F" )"
+             uR"(HexView("\u005B7\u007BI\u005D\u003C5\u005EB7\u003CV") "\u000D" "\u0E34")",
+             40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
