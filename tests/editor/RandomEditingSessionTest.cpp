@@ -599,6 +599,42 @@ TEST(RandomEditingSession, LinesGrownPastTheForcedWidthAreCutAtOnce)
     }
 }
 
+// Text pasted at a line's end that grows it past the forced width with no wrap on: the line
+// is cut into rows, and the caret stands after the text put in, where the next char typed
+// goes (it stood at the cut, the lines-changed reaction having cut the line before the paste
+// placed it by the rows as they were).
+TEST(RandomEditingSession, TextPastedPastTheForcedWidthLeavesTheCaretAfterIt)
+{
+    struct Case {
+        const char16_t* document;
+        const char16_t* script;
+        const char16_t* text; // after the script
+    } cases[] = {
+        // One line pasted onto its own end.
+        {u"the quick brown fox jumps over the lazy\nend", uR"(End Shift+Home Copy End Paste "Z")",
+         u"the quick brown fox jumps over the lazythe quick brown fox jumps over the lazyZ\nend"},
+        // Two lines pasted after a line, whose first joins it past the width.
+        {u"end\nthe quick brown fox jumps over the lazy dog, and again now",
+         uR"(Ctrl+A Copy Ctrl+End Paste "Z")",
+         u"end\nthe quick brown fox jumps over the lazy dog, and again nowend\n"
+         u"the quick brown fox jumps over the lazy dog, and again nowZ"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
+        zelvo::fuzz::SessionSettings settings;
+        settings.forcedWidth = 60;
+        std::size_t done = 0;
+        std::u16string text;
+        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
+            if (++done == steps.size())
+                text = d.Text();
+        };
+        const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, 0, steps, settings), "") << script;
+        EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
+    }
+}
+
 // The completion list's accepts as the sessions run them, on "Hello" with the caret at its
 // end: the text each leaves, then undo of everything gives the start and redo the end.
 TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
