@@ -599,6 +599,20 @@ TEST(RandomEditingSession, LinesGrownPastTheForcedWidthAreCutAtOnce)
     }
 }
 
+// Runs a script; Text gets the text once the script's own steps ran, before the undo of
+// everything. What broke, or empty.
+std::string RunScriptKeepingText(std::u16string_view Document, std::uint8_t Modes, const char16_t* Script,
+                                 zelvo::fuzz::SessionSettings Settings, std::u16string& Text)
+{
+    const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(Script);
+    std::size_t done = 0;
+    Settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
+        if (++done == steps.size())
+            Text = d.Text();
+    };
+    return zelvo::fuzz::RunEditingScript(Document, Modes, steps, Settings);
+}
+
 // Text pasted at a line's end that grows it past the forced width with no wrap on: the line
 // is cut into rows, and the caret stands after the text put in, where the next char typed
 // goes (it stood at the cut, the lines-changed reaction having cut the line before the paste
@@ -620,17 +634,11 @@ TEST(RandomEditingSession, TextPastedPastTheForcedWidthLeavesTheCaretAfterIt)
          u"the quick brown fox jumps over the lazy dog, and again nowZ"},
     };
     for (const Case& c : cases) {
-        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
         zelvo::fuzz::SessionSettings settings;
         settings.forcedWidth = 60;
-        std::size_t done = 0;
         std::u16string text;
-        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
-            if (++done == steps.size())
-                text = d.Text();
-        };
         const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
-        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, 0, steps, settings), "") << script;
+        EXPECT_EQ(RunScriptKeepingText(c.document, 0, c.script, settings, text), "") << script;
         EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
     }
 }
@@ -674,16 +682,9 @@ TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
-        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
-        // The text once the script's steps ran, before the undo of everything.
-        std::size_t done = 0;
         std::u16string text;
-        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
-            if (++done == steps.size())
-                text = d.Text();
-        };
         const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
-        EXPECT_EQ(zelvo::fuzz::RunEditingScript(u"Hello", c.modes, steps, settings), "") << script;
+        EXPECT_EQ(RunScriptKeepingText(u"Hello", c.modes, c.script, settings, text), "") << script;
         EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
     }
 }
