@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoUndoCompare.h"
 #include "textbuf/QXMemoUndoLines.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -342,6 +343,53 @@ std::vector<std::int8_t> TQXMemo::VisibleDiffKinds(int Rows)
 
 namespace zelvo {
 
+namespace {
+
+// A document's lines as the comparison takes them: one hash for each line, made of its rows'
+// hashes, and how many rows it has.
+struct CompareLines {
+    std::vector<std::uint32_t> Hashes;
+    std::vector<int> Rows;
+};
+
+CompareLines LinesOf(TQXMemoStrings& Lines, const CompareOptions& Options)
+{
+    std::vector<std::uint32_t> rows;
+    Lines.FillHashList(rows, Options.bIgnoreCase, Options.IgnoreBlanks, Options.bIgnoreNewline);
+    CompareLines out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0 && Lines.GetWrapped(static_cast<int>(r))) {
+            out.Hashes.back() = out.Hashes.back() * 1000003u ^ rows[r];
+            ++out.Rows.back();
+        } else {
+            out.Hashes.push_back(rows[r]);
+            out.Rows.push_back(1);
+        }
+    }
+    return out;
+}
+
+// The kind of every row of the two documents side by side: a line's rows take its entry's
+// kind, and the document whose line has fewer rows than the other's gets placeholders after
+// the line's last row, so that the rows of both stay level and no placeholder stands between
+// the rows of one line.
+std::vector<std::int8_t> RowKinds(const std::vector<TCompareRec>& List, const std::vector<int>& LeftRows,
+                                  const std::vector<int>& RightRows)
+{
+    std::vector<std::int8_t> kinds;
+    std::size_t l = 0, r = 0;
+    auto rowsAt = [](const std::vector<int>& Rows, std::size_t i) { return i < Rows.size() ? Rows[i] : 1; };
+    for (const TCompareRec& rec : List) {
+        const int a = rec.Kind == ckAdd ? 0 : rowsAt(LeftRows, l++);
+        const int b = rec.Kind == ckDelete ? 0 : rowsAt(RightRows, r++);
+        for (int k = 0; k < std::max(a, b); ++k)
+            kinds.push_back(k < std::min(a, b) ? rec.Kind : a > b ? ckDelete : ckAdd);
+    }
+    return kinds;
+}
+
+} // namespace
+
 bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Options,
                       const std::function<bool()>& KeepWaiting)
 {
@@ -360,12 +408,13 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     for (TQXMemo* memo : {&Left, &Right})
         if (memo->WordWrap())
             memo->SetWordWrap(false);
-    std::vector<std::uint32_t> h1, h2;
-    Left.Lines()->FillHashList(h1, Options.bIgnoreCase, Options.IgnoreBlanks, Options.bIgnoreNewline);
-    Right.Lines()->FillHashList(h2, Options.bIgnoreCase, Options.IgnoreBlanks, Options.bIgnoreNewline);
-    const std::size_t leftRows = h1.size(), rightRows = h2.size();
+    // Lines are compared, not rows: a line longer than the forced width is cut into rows, and
+    // a placeholder put between two of them would stand inside the line.
+    const CompareLines left = LinesOf(*Left.Lines(), Options), right = LinesOf(*Right.Lines(), Options);
+    const std::size_t leftRows = static_cast<std::size_t>(Left.Lines()->Count()),
+                      rightRows = static_cast<std::size_t>(Right.Lines()->Count());
     TDiff diff;
-    if (!diff.Start(std::move(h1), std::move(h2), Options.Algorithm))
+    if (!diff.Start(left.Hashes, right.Hashes, Options.Algorithm))
         return false;
     while (KeepWaiting && !diff.Done()) {
         if (!KeepWaiting())
@@ -379,14 +428,15 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     if (static_cast<std::size_t>(Left.Lines()->Count()) != leftRows ||
         static_cast<std::size_t>(Right.Lines()->Count()) != rightRows)
         return false;
+    const std::vector<std::int8_t> kinds = RowKinds(diff.CompareList(), left.Rows, right.Rows);
     for (TQXMemo* memo : {&Left, &Right}) {
-        const bool left = memo == &Left;
-        memo->SetDiffModeUndo(left);
+        const bool isLeft = memo == &Left;
+        memo->SetDiffModeUndo(isLeft);
         memo->LineSetTransaction(true, [&](std::unique_ptr<TUndo>&, int& first) {
-            memo->Lines()->EnterTextDiffMode(diff, left, false);
+            memo->Lines()->EnterTextDiffMode(kinds, isLeft, false);
             first = 0;
         });
-        memo->SetTextDiffMemo(left ? &Right : &Left);
+        memo->SetTextDiffMemo(isLeft ? &Right : &Left);
         memo->SetTextDiffMode(true);
     }
     Left.FindFirstDiff();

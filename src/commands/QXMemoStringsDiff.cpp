@@ -31,17 +31,17 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
     }
 }
 
-void TQXMemoStrings::EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool bInvalidate)
+void TQXMemoStrings::EnterTextDiffMode(const std::vector<std::int8_t>& RowKinds, bool bLeft, bool bInvalidate)
 {
-    const std::vector<TCompareRec>& list = TextDiff.CompareList();
+    const std::vector<std::int8_t>& list = RowKinds;
     // A placeholder stands where the other document has a row this one lacks.
     const TChangeKind lacking = bLeft ? ckAdd : ckDelete;
     {
         std::lock_guard lock(FLock);
         std::vector<std::pair<int, int>> gaps;
         int row = 0;
-        for (const TCompareRec& r : list) {
-            if (r.Kind == lacking) {
+        for (const std::int8_t kind : list) {
+            if (kind == lacking) {
                 if (!gaps.empty() && gaps.back().first == row)
                     ++gaps.back().second;
                 else
@@ -55,7 +55,7 @@ void TQXMemoStrings::EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool b
         InsertEmptyRows(gaps);
         FTextDiffRows = FTextDiffRows || !gaps.empty();
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const TChangeKind kind = list[i].Kind;
+            const auto kind = static_cast<TChangeKind>(list[i]);
             const int index = static_cast<int>(i);
             if (kind == ckNone) {
                 if (ReadLineAttribute(index).TextDiffKind != 0)
@@ -90,10 +90,10 @@ void TQXMemoStrings::ClearTextDiff()
     FTextDiffRows = false;
 }
 
-void TQXMemoStrings::UpdateTextDiff(const TDiff& TextDiff, bool bLeft)
+void TQXMemoStrings::UpdateTextDiff(const std::vector<std::int8_t>& RowKinds, bool bLeft)
 {
     ClearTextDiff();
-    EnterTextDiffMode(TextDiff, bLeft, true);
+    EnterTextDiffMode(RowKinds, bLeft, true);
 }
 
 void TQXMemoStrings::GetDiffLines(std::vector<TDiffInfo>& aList) const

@@ -1410,6 +1410,9 @@ public:
     // goes on at once (the caller lays the rows out); true when it went on. Left whole, the
     // line would be cut by a later step halfway through its own, under records naming rows.
     bool StartForcedWrapForLongRows(int First, int Last);
+    // The same for the rows written since it last ran, at the end of an edit or a replay:
+    // forced wrap goes on and they are cut before any later step records rows.
+    void CutWrittenRowsPastForcedWidth();
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }

@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/ClipText.h"
+#include "editor/QXMemoEditScope.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
@@ -198,10 +199,15 @@ bool TQXMemo::SelectClipTabPos()
     std::vector<Place> places;
     const int first = std::max(FClipStartLine, 0);
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
-    for (int row = last; row >= first; --row)
-        ReplaceStopMarkersOnRow(*this, row, number, true, [&](const zelvo::clip::Marker& m) {
-            places.push_back({row, static_cast<int>(m.Start), static_cast<int>(m.Default.size())});
-        });
+    {
+        // A marker is text of its line: in column mode its replacement would be a block,
+        // whose record puts a marker on a continuation row back on the next line's first.
+        const zelvo::FlagGuard noColumns(FColumnMode, false);
+        for (int row = last; row >= first; --row)
+            ReplaceStopMarkersOnRow(*this, row, number, true, [&](const zelvo::clip::Marker& m) {
+                places.push_back({row, static_cast<int>(m.Start), static_cast<int>(m.Default.size())});
+            });
+    }
     // Rows re-wrapped by a replacement above a place found earlier can leave it past its row.
     std::erase_if(places, [this](const Place& p) {
         return p.row >= FLines->Count() || p.start + p.length > FLines->GetLineLength(p.row);
@@ -243,17 +249,20 @@ void TQXMemo::ExitExpandClip()
     const int caretY = FCurY;
     const int first = std::max(FClipStartLine, 0);
     const int last = std::min(FClipEndLine, FLines->Count() - 1);
-    for (int number = 1; number <= tabs; ++number) {
-        for (int row = first; row <= last && row < FLines->Count(); ++row) {
-            ReplaceStopMarkersOnRow(*this, row, number, false, [&](const zelvo::clip::Marker& m) {
-                // The caret keeps its character: what shrank before it moves it left.
-                const int start = static_cast<int>(m.Start), end = static_cast<int>(m.End);
-                const int now = start + static_cast<int>(m.Default.size());
-                if (row == caretY && caretX >= end)
-                    caretX -= end - now;
-                else if (row == caretY && caretX > start)
-                    caretX = std::min(caretX, now);
-            });
+    {
+        const zelvo::FlagGuard noColumns(FColumnMode, false); // as in SelectClipTabPos
+        for (int number = 1; number <= tabs; ++number) {
+            for (int row = first; row <= last && row < FLines->Count(); ++row) {
+                ReplaceStopMarkersOnRow(*this, row, number, false, [&](const zelvo::clip::Marker& m) {
+                    // The caret keeps its character: what shrank before it moves it left.
+                    const int start = static_cast<int>(m.Start), end = static_cast<int>(m.End);
+                    const int now = start + static_cast<int>(m.Default.size());
+                    if (row == caretY && caretX >= end)
+                        caretX -= end - now;
+                    else if (row == caretY && caretX > start)
+                        caretX = std::min(caretX, now);
+                });
+            }
         }
     }
     FClipTabIndex = FClipStartLine = FClipEndLine = -1;

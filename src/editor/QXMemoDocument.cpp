@@ -341,6 +341,9 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
         const zelvo::HaltThreadScope halt(*this);
         if (FLines->Count() == 0)
             FLines->DoAdd(u"");
+        // Rows an edit grew past the forced width with no wrap on are cut as its change is told:
+        // pastes, joins, line commands, drags all end here.
+        CutWrittenRowsPastForcedWidth();
         // Forced wrap of very long lines. FMaxLength counts chars (the loader and the edit
         // paths keep it so), and so does the forced-wrap length it is compared with.
         const bool wasLetRefresh = FLetRefresh;

@@ -538,11 +538,6 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         ChangeLineHistory(y0);
         UpdateTagPosData(static_cast<int>(segment.size()));
         ResizeScrollBars(false, 0);
-        if (FForcewrapLength < FMaxLength) {
-            FLetRefresh = true;
-            detached.Attach();
-            LinesChanged(true, false, true);
-        }
         newX = x0 + static_cast<int>(segment.size());
         inserted = std::move(segment);
     } else {
@@ -649,6 +644,11 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     // before the record takes its places, which then need no walk over the rows for lines.
     if (tookCutLine && EndForcedWrapNoLineNeeds())
         wrapMode = false;
+    // A line the text grew past the forced width with no wrap on turns forced wrap on here and
+    // is cut below, the record and the caret placed by the rows as they are until then; cut by
+    // the lines-changed reaction before the places were taken, it left the caret at the cut.
+    if (!wrapMode && FLetRefresh && StartForcedWrapForLongRows(y0, newY))
+        wrapMode = true;
     // The record goes in before the caret moves: moving it off a row may cut that row's
     // trailing blanks, a step of its own that comes after this one.
     if (keepsRecord) {

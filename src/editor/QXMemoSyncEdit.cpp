@@ -103,6 +103,8 @@ void TQXCustomMemo::DrawSyncBlock()
         FPrevSelX = FCurX;
         FPrevSelY = FCurY;
     }
+    // Lines the block's edits grew past the forced width are cut now that its record is made.
+    CutWrittenRowsPastForcedWidth();
     d.xStart = d.yStart = d.xEnd = d.yEnd = 0;
     FSyncModified = false;
     FSyncBlock.clear();

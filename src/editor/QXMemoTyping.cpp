@@ -201,9 +201,11 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
 
     if (!FHexView) {
         const bool cutNow = StartForcedWrapForLongRows(row, row);
-        const bool onlyForced = FForceWrap && !FWordWrap;
-        if (cutNow ||
-            (wrapMode && !(onlyForced && !replaced && FLines->GetLineLength(row) < FForcewrapLength)))
+        // A short row keeps its cut, but for a continuation row: a char put at its start may
+        // unpair a surrogate there, which moves the cut before it.
+        const bool keepsCut = FForceWrap && !FWordWrap && !replaced &&
+                              FLines->GetLineLength(row) < FForcewrapLength && !FLines->GetWrapped(row);
+        if (cutNow || (wrapMode && !keepsCut))
             InvalidateWrap(row, row, true, true);
         else if (!replaced)
             InvalidateLine(row);
@@ -282,10 +284,12 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
     FUndoList->Add(std::move(record));
     if (!FHexView) {
         // Under the forced width alone a row stays as it is cut while it stays short and is its
-        // line's last; word wrap lays a line out by what its chars are.
+        // line's only row (a char put over the start of a continuation row may take a surrogate
+        // pair apart or make one, which moves the cut before it); word wrap lays a line out by
+        // what its chars are.
         const bool cutNow = StartForcedWrapForLongRows(row, row);
         const bool keepsCut = FForceWrap && !FWordWrap && FLines->GetLineLength(row) < FForcewrapLength &&
-                              !FLines->GetWrapped(row + 1);
+                              !FLines->GetWrapped(row) && !FLines->GetWrapped(row + 1);
         if (cutNow || (wrapMode && !keepsCut))
             InvalidateWrap(row, row, true, true);
         else

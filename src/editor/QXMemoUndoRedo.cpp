@@ -30,8 +30,10 @@ void TQXCustomMemo::Undo()
         ExitExpandClip();
     FUndoList->Undo();
     SwitchHexEditing(*this);
-    // A step that took the long lines out leaves the layout a load of its text would have.
-    EndForcedWrapNoLineNeeds();
+    // A step that took the long lines out leaves the layout a load of its text would have;
+    // one that put a line longer than the forced width back has it cut, as an edit's is.
+    if (!EndForcedWrapNoLineNeeds())
+        CutWrittenRowsPastForcedWidth();
     LSPFlushChanges();
 }
 
@@ -42,7 +44,8 @@ void TQXCustomMemo::Redo()
         ExitExpandClip();
     FUndoList->Redo();
     SwitchHexEditing(*this);
-    EndForcedWrapNoLineNeeds();
+    if (!EndForcedWrapNoLineNeeds())
+        CutWrittenRowsPastForcedWidth();
     LSPFlushChanges();
 }
 

@@ -65,7 +65,6 @@ struct MemoTextHost;
 class TextSink;
 } // namespace zelvo
 struct TPoint;
-class TDiff;
 struct TDiffInfo;
 class CodePageWriter;
 enum TIgnoreSpaceMethod : std::uint8_t;
@@ -645,6 +644,10 @@ public:
     void RestoreChangedRows(const ChangedRows& Rows);
     // Row's inputs of the fold scan changed (its fold twins written from outside the scan).
     void RowInputsChanged(int Row) noexcept;
+    // The rows written since TakeWrittenRows last took them, told as GetChangedRows tells
+    // them (Mark unused): for the control, which measures them against the forced wrap width
+    // once an edit or a replay ends, without walking the rows no edit touched.
+    ChangedRows TakeWrittenRows();
     // The rows changed since TakeLoggedRows last took them, for the language server's change
     // log, which keeps no copy of the text: told as GetChangedRows tells them, in two kinds.
     // A row whose text alone changed leaves the line breaks as they were; a row that came,
@@ -848,12 +851,12 @@ public:
     // bIgnoreNewline; the white-space method applies unless it is spNone.
     void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase,
                       TIgnoreSpaceMethod IgnoreBlanksMethod, bool bIgnoreNewline);
-    // Entry i of the comparison becomes row i: the left document gets a placeholder row
-    // (empty, Enabled false, never saved) for every add, the right one for every delete;
-    // the other rows take the entry's kind. Comparisons of the rows as FillHashList gave them.
-    void EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool bInvalidate);
+    // Entry i of the rows' kinds (a TChangeKind each) becomes row i: the left document gets a
+    // placeholder row (empty, Enabled false, never saved) for every add, the right one for
+    // every delete; the other rows take the entry's kind.
+    void EnterTextDiffMode(const std::vector<std::int8_t>& RowKinds, bool bLeft, bool bInvalidate);
     // A new comparison over the rows without their placeholders (ClearTextDiff first).
-    void UpdateTextDiff(const TDiff& TextDiff, bool bLeft);
+    void UpdateTextDiff(const std::vector<std::int8_t>& RowKinds, bool bLeft);
     // Takes the placeholder rows out and every row's kind off.
     void ClearTextDiff();
     // One entry per row with a kind or a placeholder.
@@ -1010,6 +1013,9 @@ private:
     private:
         TQXMemoStrings& strings_;
     };
+    // See TakeWrittenRows.
+    std::atomic<int> FWrittenFrom{std::numeric_limits<int>::max()};
+    std::atomic<int> FWrittenKeptAtEnd{std::numeric_limits<int>::max()};
     // See TakeLoggedRows.
     std::atomic<int> FLoggedTextFrom{std::numeric_limits<int>::max()};
     std::atomic<int> FLoggedBreakFrom{std::numeric_limits<int>::max()};

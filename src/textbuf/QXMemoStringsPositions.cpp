@@ -210,6 +210,9 @@ void TQXMemoStrings::RowsChanged(int First, int Through, RowChange Kind) noexcep
     FChangedMark.fetch_add(1);
     if (Kind == RowChange::Inputs)
         return;
+    LowerTo(FWrittenFrom, std::max(First, 0));
+    if (kept < std::numeric_limits<int>::max())
+        LowerTo(FWrittenKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
     LowerTo(Kind == RowChange::Text ? FLoggedTextFrom : FLoggedBreakFrom, std::max(First, 0));
     if (kept < std::numeric_limits<int>::max())
         LowerTo(FLoggedKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
@@ -261,6 +264,15 @@ void TQXMemoStrings::RestoreChangedRows(const ChangedRows& Rows)
     LowerTo(FChangedFrom, Rows.First);
     LowerTo(FKeptAtEnd, Rows.KeptAtEnd);
     FChangedMark.fetch_add(1);
+}
+
+TQXMemoStrings::ChangedRows TQXMemoStrings::TakeWrittenRows()
+{
+    const auto guard = Guard();
+    ChangedRows rows;
+    rows.First = FWrittenFrom.exchange(std::numeric_limits<int>::max());
+    rows.KeptAtEnd = FWrittenKeptAtEnd.exchange(std::numeric_limits<int>::max());
+    return rows;
 }
 
 void TQXMemoStrings::RowInputsChanged(int Row) noexcept

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -765,6 +766,31 @@ bool TQXCustomMemo::StartForcedWrapForLongRows(int First, int Last)
     FForceWrap = true;
     FMaxLength = std::max(FMaxLength, FForcewrapLength + kLoadSlack);
     return true;
+}
+
+void TQXCustomMemo::CutWrittenRowsPastForcedWidth()
+{
+    // A replay, a running wrap and an open sync-edit block leave the rows written to the end
+    // of their work: the rows are cut once they are whole again, not under the records and
+    // the block that name them.
+    if (FInvalidatingWrap || FSyncEdit || (FUndoList && FUndoList->IsPerforming()))
+        return;
+    const TQXMemoStrings::ChangedRows written = FLines->TakeWrittenRows();
+    // A load lays out its own lines, and wrapped rows are laid out by the edits themselves.
+    if (written.First == std::numeric_limits<int>::max() || FForceWrap || FWordWrap || FBinaryMode ||
+        FHexView || FOpeningFile)
+        return;
+    const int last = FLines->Count() - 1 - std::clamp(written.KeptAtEnd, 0, FLines->Count());
+    int firstLong = -1, lastLong = -1;
+    for (int row = written.First; row <= last; ++row) {
+        if (FLines->GetLineLength(row) > FForcewrapLength) {
+            if (firstLong < 0)
+                firstLong = row;
+            lastLong = row;
+        }
+    }
+    if (firstLong >= 0 && StartForcedWrapForLongRows(firstLong, lastLong))
+        InvalidateWrap(firstLong, lastLong, false, false);
 }
 
 void TQXCustomMemo::SetWordWrap(bool Value)

@@ -501,6 +501,48 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
              uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
              60},
+            // Lines grown past the forced width with no wrap on by a paste, a join, a clip and
+            // the replays of their records stayed whole rows (each broke the check that no row
+            // is longer than the forced width without word wrap).
+            {u"alpha beta\n    gamma\n\ndelta", 162, false,
+             u"Clip(5,0) BlockAlignLeft(40,11) JoinLines(1,0,0,0,1) Shift+Alt+Delete "
+             u"Shift+Alt+Drag:21,2-13,7 SmartPaste",
+             160},
+            {u"\tone\n\t\ttwo\nthree\t", 30, false,
+             u"ReformatParagraph(255,22,1,0) Shift+Alt+Delete Shift+Ctrl+Insert", 160},
+            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+             uR"(Copy Shift+Ctrl+DoubleClick:10,4 Paste Shift+Drag:23,5-1,6 "Y" ReformatParagraph(29,21,0,0) "x")",
+             160},
+            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 150, false,
+             u"Shift+Alt+End MiddleClick:2,2 CopyAndPaste Paste Clip(9,0)", 160},
+            // A clip's tab-stop marker on a continuation row, replaced in column mode: the
+            // replacement went in as a column block, whose record put it on the next line, and
+            // redo took four blanks from there and left the marker.
+            {u"a\nb", 140, false,
+             uR"(Paint Ctrl+Alt+Drag:11,4-13,3 "\uD83D\uDE00" ColumnFill "\u0301" Shift+Alt+Drag:1,1-10,1 Ctrl+Up )"
+             uR"(ClipboardNul CopyAndAppend "\u200D" Tab Ctrl+Click:21,1 OpenAllFolds Ctrl+Click:4,5 Paste )"
+             uR"(Clip(13,1))",
+             40},
+            // A comparison of a document with a line cut at the forced width: the placeholder of a
+            // line the other document lacked went in between the line's rows.
+            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 35, false,
+             uR"(Ctrl+A Shift+Left MiddleClick:16,4 WrapAtColumn(56) )"
+             uR"(InsertText("x\u000D\u000Ay","\u00231\u002E\u0020",0,0,0,0,38) BlockAlignLeft(54,24) "\uFE0F" )"
+             uR"("\u0E34" Compare)",
+             40},
+            // A char typed over, or at two carets into, the start of the continuation row of a
+            // line cut at the forced width, where a surrogate pair had moved the cut one char
+            // back: the pair was gone, the row short, and the line kept the cut it no longer has.
+            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 146, false,
+             uR"(Down "x" BlockAlignLeft(50,35) "\uD83D\uDE00" RemoveCharacters("65536\u003B97") )"
+             uR"(HexView("Bx\u007Bd\u005D\u003E1vNf") Alt+Click:1,4 "\u093F")",
+             100},
+            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 44, false,
+             uR"("\u00E9" ColumnFill "\u00E9" "\u00A0" SplitLinesAtColumn Click:14,7 "\u093F" Undo CopyAndPaste )"
+             uR"(BlockAlignRight(53,17) "\u0E34" Ctrl+Click:17,7 "\uD83D\uDE00" "\u200D" "\u00E9" ColumnFillCommand )"
+             uR"(Shift+Alt+Click:22,6 ColumnDeleteChars Alt+PageUp " " Ctrl+V Delete Ctrl+Click:15,7 "\u093F" )"
+             uR"(HexView("\u005B7\u007BI\u005D\u003C5\u005EB7\u003CV") "\u000D" "\u0E34")",
+             40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
@@ -557,6 +599,50 @@ TEST(RandomEditingSession, LinesGrownPastTheForcedWidthAreCutAtOnce)
     }
 }
 
+// Runs a script; Text gets the text once the script's own steps ran, before the undo of
+// everything. What broke, or empty.
+std::string RunScriptKeepingText(std::u16string_view Document, std::uint8_t Modes, const char16_t* Script,
+                                 zelvo::fuzz::SessionSettings Settings, std::u16string& Text)
+{
+    const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(Script);
+    std::size_t done = 0;
+    Settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
+        if (++done == steps.size())
+            Text = d.Text();
+    };
+    return zelvo::fuzz::RunEditingScript(Document, Modes, steps, Settings);
+}
+
+// Text pasted at a line's end that grows it past the forced width with no wrap on: the line
+// is cut into rows, and the caret stands after the text put in, where the next char typed
+// goes (it stood at the cut, the lines-changed reaction having cut the line before the paste
+// placed it by the rows as they were).
+TEST(RandomEditingSession, TextPastedPastTheForcedWidthLeavesTheCaretAfterIt)
+{
+    struct Case {
+        const char16_t* document;
+        const char16_t* script;
+        const char16_t* text; // after the script
+    } cases[] = {
+        // One line pasted onto its own end.
+        {u"the quick brown fox jumps over the lazy\nend", uR"(End Shift+Home Copy End Paste "Z")",
+         u"the quick brown fox jumps over the lazythe quick brown fox jumps over the lazyZ\nend"},
+        // Two lines pasted after a line, whose first joins it past the width.
+        {u"end\nthe quick brown fox jumps over the lazy dog, and again now",
+         uR"(Ctrl+A Copy Ctrl+End Paste "Z")",
+         u"end\nthe quick brown fox jumps over the lazy dog, and again nowend\n"
+         u"the quick brown fox jumps over the lazy dog, and again nowZ"},
+    };
+    for (const Case& c : cases) {
+        zelvo::fuzz::SessionSettings settings;
+        settings.forcedWidth = 60;
+        std::u16string text;
+        const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+        EXPECT_EQ(RunScriptKeepingText(c.document, 0, c.script, settings, text), "") << script;
+        EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
+    }
+}
+
 // The completion list's accepts as the sessions run them, on "Hello" with the caret at its
 // end: the text each leaves, then undo of everything gives the start and redo the end.
 TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
@@ -596,16 +682,9 @@ TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
-        const std::vector<std::u16string> steps = zelvo::fuzz::SplitEditingScript(c.script);
-        // The text once the script's steps ran, before the undo of everything.
-        std::size_t done = 0;
         std::u16string text;
-        settings.afterStep = [&](zelvo::fuzz::MessageDriver& d) {
-            if (++done == steps.size())
-                text = d.Text();
-        };
         const std::string script(c.script, c.script + std::char_traits<char16_t>::length(c.script));
-        EXPECT_EQ(zelvo::fuzz::RunEditingScript(u"Hello", c.modes, steps, settings), "") << script;
+        EXPECT_EQ(RunScriptKeepingText(u"Hello", c.modes, c.script, settings, text), "") << script;
         EXPECT_EQ(zelvo::fuzz::Narrow(text), zelvo::fuzz::Narrow(c.text)) << script;
     }
 }

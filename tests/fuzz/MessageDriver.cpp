@@ -1326,6 +1326,14 @@ std::string MessageDriver::Check() const
     for (int row = 0; row < count && !memo_->BinaryMode(); ++row)
         if (lines.View(row).find_first_of(u"\r\n") != std::u16string_view::npos)
             return "row " + std::to_string(row) + " holds a line break";
+    // Without word wrap no row is longer than the forced width: a line grown past it is cut
+    // by the step that grew it, not by a later one that finds rows above it moved (an open
+    // sync-edit block keeps its rows until it is left).
+    if (!memo_->WordWrap() && !memo_->BinaryMode() && !memo_->CaretState().FSyncEdit)
+        for (int row = 0; row < count; ++row)
+            if (lines.GetLineLength(row) > memo_->ForcewrapLength())
+                return "row " + std::to_string(row) + " holds " + std::to_string(lines.GetLineLength(row)) +
+                       " chars, past the forced width " + std::to_string(memo_->ForcewrapLength());
     // A row carries one kind of mark, and a bookmark number stands on one row at most.
     std::array<int, 10> numbered{};
     for (int row = 0; row < count; ++row) {
