@@ -178,6 +178,18 @@ public:
 private:
     bool value_ = false;
 };
+// The same for a number: a copy starts without (0).
+class ObjectNumber {
+public:
+    constexpr ObjectNumber() noexcept = default;
+    ObjectNumber(const ObjectNumber&) noexcept {}
+    ObjectNumber& operator=(const ObjectNumber&) noexcept { return *this; }
+    std::uint16_t Get() const noexcept { return value_; }
+    void Set(std::uint16_t Value) noexcept { value_ = Value; }
+
+private:
+    std::uint16_t value_ = 0;
+};
 } // namespace zelvo
 
 class TTextAttribute : public TObject {
@@ -293,6 +305,12 @@ public:
     std::int8_t TempNodeLevel = 0;
     std::int8_t Rgn_Level = 0;
     std::int8_t TempRgn_Level = 0;
+
+private:
+    friend class TQXMemoStrings;
+    // The number (SharedItemObjects) by which rows name a shared attribute (SharedByRows), in
+    // the padding at the end; 0 on every other.
+    zelvo::ObjectNumber FSharedNumber;
 };
 
 #undef ZELVO_ATTRIBUTE_FLAG
@@ -905,6 +923,7 @@ protected:
     // The base list has a flag of its own by this name (see MemoSaveFormat).
     using MemoSaveFormat::FSaveUnicode;
     void ReleaseObject(TObject* Obj) override;
+    std::uint32_t SharedNumberOf(const TObject* Obj) const noexcept override;
     // A row's extra word is its lexer state (a StyleRef's share).
     void ReleaseExtra(ExtraWord Word) noexcept override;
     // Every change of rows cuts the index of hex row starts back to it, and may take the
