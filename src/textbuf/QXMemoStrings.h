@@ -5,10 +5,10 @@
 // from the list's large text blocks, an edited one has a heap block of its own (none for
 // an empty row). A row whose attribute was never written does not own one: it reads as one
 // of the immutable shared defaults (one per line-break kind, which are exactly what
-// CreateAttribute makes), and its break kind sits in two bits of its text handle; the
-// array of attribute pointers exists only once some row owns one. The first write access
-// (GetLineAttribute, Objects[], SetHiddenLine, SetLineAttribute, the thread accessor) gives
-// the row its own copy. Reads that must not allocate (GetText, the hidden
+// CreateAttribute makes), and its break kind sits in two bits of its text handle; the array
+// of slot words (see TElWideStringList) exists only once a row has more. The first write
+// access (GetLineAttribute, Objects[], SetHiddenLine, SetLineAttribute, the thread accessor)
+// gives the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
 // arrays are CompactArrays: eight bytes each, nothing allocated while empty.
 // A highlighted document marks almost every row with its fold level, indentation and
@@ -20,8 +20,8 @@
 // gives the row its own copy as for a fresh row.
 //
 // TStyle. Every row holds its lexer state through a StyleRef (textbuf/LexerState.h) in an
-// array beside the rows (made when the first state is stored), not in its attribute, so a
-// highlighted row costs four bytes more than a plain one: an immutable TStyle shared by
+// array beside the rows (made when the first state is stored), not in its attribute: two
+// bytes a row (four once the process holds over 32767 states) for an immutable TStyle shared by
 // reference count, copied on write. A copy behaves as a deep copy (a change to one row's
 // state never shows in another row), while rows that end in equal states share one TStyle:
 // SetLineStyle shares with the row above when the state is the same, and a cleared state

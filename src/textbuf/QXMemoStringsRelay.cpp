@@ -265,8 +265,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
             } else {
                 FList[w] = TWideStringItem{};
                 FSlots[w] = 0;
-                if (FExtras)
-                    FExtras[w] = 0;
+                ClearExtras(w, 1);
                 if (!hides)
                     ++visible;
             }
@@ -291,8 +290,8 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
             DropSlot(from);
             if (a)
                 ReleaseObject(obj);
-            if (FExtras && FExtras[from])
-                ReleaseExtra(FExtras[from]);
+            if (const ExtraWord extra = ExtraAt(from))
+                ReleaseExtra(extra);
         }
         r += c.oldRows;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -765,16 +766,16 @@ TElWideStringList::~TElWideStringList()
     }
     zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
     zelvo::ResizeArray(FSlots, static_cast<std::size_t>(FCapacity) * sizeof(SlotWord), 0);
-    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), 0);
+    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * ExtraWidth(), 0);
 }
 
 void TElWideStringList::MakeSlots()
 {
     if (FSlots)
         return;
-    auto* slots = static_cast<SlotWord*>(
+    auto* words = static_cast<SlotWord*>(
         zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(SlotWord), true));
-    std::atomic_ref<SlotWord*>(FSlots).store(slots, std::memory_order_release);
+    std::atomic_ref<SlotWord*>(FSlots).store(words, std::memory_order_release);
 }
 
 void TElWideStringList::StoreSide(int Index, SideWord Word)
@@ -807,8 +808,11 @@ void TElWideStringList::CopySlots(int To, int From) noexcept
 {
     if (FSlots)
         FSlots[To] = FSlots[From];
-    if (FExtras)
-        FExtras[To] = FExtras[From];
+    if (FExtras) {
+        const std::size_t width = ExtraWidth();
+        std::memcpy(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
+                    static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width, width);
+    }
 }
 
 std::string TElWideStringList::CheckSlotRecords() const
@@ -838,13 +842,32 @@ std::string TElWideStringList::CheckSlotRecords() const
 
 void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
 {
+    const auto count = static_cast<std::size_t>(FCapacity);
     if (!FExtras) {
         if (!Word)
             return;
-        FExtras = static_cast<ExtraWord*>(
-            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), true));
+        FWideExtras = Word > std::numeric_limits<NarrowExtra>::max();
+        FExtras = zelvo::ResizeArray(nullptr, 0, count * ExtraWidth(), true);
+    } else if (!FWideExtras && Word > std::numeric_limits<NarrowExtra>::max()) {
+        // A word that does not fit: every word takes four bytes from now on.
+        auto* wide = static_cast<ExtraWord*>(zelvo::ResizeArray(nullptr, 0, count * sizeof(ExtraWord), true));
+        const auto* narrow = static_cast<const NarrowExtra*>(FExtras);
+        std::copy(narrow, narrow + FCount, wide);
+        zelvo::ResizeArray(FExtras, count * sizeof(NarrowExtra), 0);
+        FExtras = wide;
+        FWideExtras = true;
     }
-    FExtras[Index] = Word;
+    if (FWideExtras)
+        static_cast<ExtraWord*>(FExtras)[Index] = Word;
+    else
+        static_cast<NarrowExtra*>(FExtras)[Index] = static_cast<NarrowExtra>(Word);
+}
+
+void TElWideStringList::ClearExtras(int From, int n) noexcept
+{
+    if (FExtras && n > 0)
+        std::memset(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(), 0,
+                    static_cast<std::size_t>(n) * ExtraWidth());
 }
 
 TObject* TElWideStringList::ObjectAt(int Index) const noexcept
@@ -889,8 +912,7 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
     ItemsChangedFrom(From);
     if (FSlots)
         std::fill(FSlots + From, FSlots + From + n, 0);
-    if (FExtras)
-        std::fill(FExtras + From, FExtras + From + n, 0);
+    ClearExtras(From, n);
 }
 
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept
@@ -902,8 +924,12 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
     if (FSlots)
         std::memmove(FSlots + To, FSlots + From, static_cast<std::size_t>(n) * sizeof(SlotWord));
-    if (FExtras)
-        std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(ExtraWord));
+    if (FExtras) {
+        const std::size_t width = ExtraWidth();
+        std::memmove(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
+                     static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width,
+                     static_cast<std::size_t>(n) * width);
+    }
 }
 
 void TElWideStringList::ListError(const char* Format, int Data)
@@ -996,13 +1022,14 @@ void TElWideStringList::SetCapacity(int NewCapacity)
         void* p;
         std::size_t width;
     };
-    Array arrays[] = {
-        {FList, sizeof(TWideStringItem)}, {FSlots, sizeof(SlotWord)}, {FExtras, sizeof(ExtraWord)}};
+    Array arrays[] = {{FList, sizeof(TWideStringItem)}, {FSlots, sizeof(SlotWord)}, {FExtras, ExtraWidth()}};
     auto adopt = [&] {
         FList = static_cast<TWideStringItem*>(arrays[0].p);
         std::atomic_ref<SlotWord*>(FSlots).store(static_cast<SlotWord*>(arrays[1].p),
                                                  std::memory_order_release);
-        FExtras = static_cast<ExtraWord*>(arrays[2].p);
+        FExtras = arrays[2].p;
+        if (!FExtras)
+            FWideExtras = false;
     };
     std::size_t done = 0;
     try {
@@ -1073,8 +1100,8 @@ void TElWideStringList::ReleaseItems(int From, int To)
         FList[i].FString.Release();
     if (FExtras) {
         for (int i = From; i < To; ++i) {
-            const ExtraWord word = FExtras[i];
-            FExtras[i] = 0;
+            const ExtraWord word = ExtraAt(i);
+            ClearExtras(i, 1);
             if (word)
                 ReleaseExtra(word);
         }
@@ -1121,8 +1148,10 @@ void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
     std::swap(FList[Index1], FList[Index2]);
     if (FSlots)
         std::swap(FSlots[Index1], FSlots[Index2]);
-    if (FExtras)
-        std::swap(FExtras[Index1], FExtras[Index2]);
+    if (FWideExtras)
+        std::swap(static_cast<ExtraWord*>(FExtras)[Index1], static_cast<ExtraWord*>(FExtras)[Index2]);
+    else if (FExtras)
+        std::swap(static_cast<NarrowExtra*>(FExtras)[Index1], static_cast<NarrowExtra*>(FExtras)[Index2]);
 }
 
 void TElWideStringList::Exchange(int Index1, int Index2)

@@ -352,10 +352,18 @@ protected:
     void ClearSlots(int From, int n) noexcept;
     // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
     // state there), in a parallel array made on first use and moved with the items. The list
-    // hands a word that leaves with its item to ReleaseExtra. Four bytes: on a document of
-    // millions of rows a wider word would cost more than the states it names.
+    // hands a word that leaves with its item to ReleaseExtra. Four bytes, kept in two while
+    // every word stored fits there (the states a document's rows end in are a few hundred):
+    // on a document of millions of rows a wider word would cost more than the states it names.
+    // The array is read and widened under the descendant's lock.
     using ExtraWord = std::uint32_t;
-    ExtraWord ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
+    ExtraWord ExtraAt(int Index) const noexcept
+    {
+        if (!FExtras)
+            return 0;
+        return FWideExtras ? static_cast<const ExtraWord*>(FExtras)[Index]
+                           : static_cast<const NarrowExtra*>(FExtras)[Index];
+    }
     void StoreExtra(int Index, ExtraWord Word);
     virtual void ReleaseExtra(ExtraWord) noexcept {}
     // A wider word per item, kept as the extra word is (made on first use, moved with the
@@ -408,17 +416,24 @@ protected:
     using SlotWord = std::uint32_t;
     SlotWord SlotAt(int Index) const noexcept
     {
-        SlotWord* slots =
+        SlotWord* words =
             std::atomic_ref<SlotWord*>(const_cast<SlotWord*&>(FSlots)).load(std::memory_order_acquire);
-        return slots ? std::atomic_ref<SlotWord>(slots[Index]).load(std::memory_order_acquire) : 0;
+        return words ? std::atomic_ref<SlotWord>(words[Index]).load(std::memory_order_acquire) : 0;
     }
     // Makes the slot array when there is none.
     void MakeSlots();
     // Copies item From's slot and extra words to item To (the item at To must hold no record
     // of its own), leaving From's as they are: a pass that moves rows one by one.
     void CopySlots(int To, int From) noexcept;
-    SlotWord* FSlots = nullptr;    // parallel to FList; null until an item has an object or side word
-    ExtraWord* FExtras = nullptr;  // parallel to FList; null until an item has an extra word
+    SlotWord* FSlots = nullptr; // parallel to FList; null until an item has an object or side word
+    // The extra words, parallel to FList (null until an item has one): NarrowExtra each until
+    // a word needs more (FWideExtras).
+    using NarrowExtra = std::uint16_t;
+    std::size_t ExtraWidth() const noexcept { return FWideExtras ? sizeof(ExtraWord) : sizeof(NarrowExtra); }
+    // Empties the extra words of n items from From without releasing them.
+    void ClearExtras(int From, int n) noexcept;
+    void* FExtras = nullptr;
+    bool FWideExtras = false;
     zelvo::ItemRecords FRecords;   // see SlotWord
     zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
