@@ -12,7 +12,7 @@
 // (StyleRef looks a new state up in a shared table), so that a document's rows share the few
 // thousand distinct states they end in. Reading gives a const TStyle; storing a new state
 // on a row never shows in another row, exactly as with a deep copy. One row's state costs
-// four bytes: the number of its state's slot in that table.
+// the number of its state's slot in that table: two bytes while the numbers fit, else four.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "textbuf/SlotPool.h"
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -153,6 +154,12 @@ constexpr std::size_t kMaxShapeBraces = 16;
 
 } // namespace
 
+std::uint32_t TQXMemoStrings::SharedNumberOf(const TObject* Obj) const noexcept
+{
+    // A slot holds a TAttribute (PutObject sees to it).
+    return Obj ? static_cast<const TAttribute*>(Obj)->FSharedNumber.Get() : 0;
+}
+
 bool TQXMemoStrings::SharedSlot(const TObject* Obj) noexcept
 {
     // A slot holds a TAttribute (PutObject sees to it).
@@ -192,7 +199,7 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value, bool Id
         return last = it->second;
     if (table->shapes.size() >= kMaxShapes)
         return nullptr;
-    auto* made = new TAttribute(*fresh);
+    auto made = std::make_unique<TAttribute>(*fresh);
     made->NodeLevel = Value.NodeLevel;
     made->TempNodeLevel = Value.TempNodeLevel;
     made->Rgn_Level = Value.Rgn_Level;
@@ -206,9 +213,14 @@ const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value, bool Id
     made->ceTempListItem = Value.ceTempListItem;
     made->ChangeHistory = Value.ChangeHistory;
     made->ChangeLastSavedAt = Value.ChangeLastSavedAt;
+    // The rows name it by its number (see TElWideStringList's slot words).
+    const std::uint32_t number = zelvo::SharedItemObjects::Add(made.get());
+    if (number == 0)
+        return nullptr;
     made->FSharedByRows.Set();
-    table->shapes.emplace(key, made);
-    return last = made;
+    made->FSharedNumber.Set(static_cast<std::uint16_t>(number));
+    table->shapes.emplace(key, made.get());
+    return last = made.release();
 }
 
 namespace {

@@ -444,6 +444,7 @@ void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>
             // a million slots of a few of them.
             if (TObject* obj = ObjectAt(i); obj && !SharedSlot(obj))
                 objects.push_back(obj);
+            DropSlot(i);
             ReleaseExtra(ExtraAt(i));
         }
     // The rows after the last range are the same rows as before, moved up: the changes of
@@ -658,6 +659,7 @@ void TQXMemoStrings::Clear()
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(16);
+    FRecords.Reset();
     FTextBlocks.Free();
     FVisibleCount = 0;
     if (any)
@@ -749,6 +751,7 @@ void TQXMemoStrings::DoDelete(int Index)
     if (!GetHiddenLine(Index))
         FVisibleCount -= 1;
     TObject* obj = ObjectAt(Index);
+    DropSlot(Index);
     ReleaseExtra(ExtraAt(Index));
     FList[Index].FString.Release();
     {
@@ -848,8 +851,7 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     const TAttribute* read = obj ? static_cast<const TAttribute*>(obj) : RowDefault(index);
     FList[index].FString.Release();
     ItemsChangedFrom(index);
-    StoreSide(index, 0);
-    StoreObject(index, nullptr);
+    DropSlot(index);
     if (!obj && ids == 0)
         return nullptr;
     if (!obj || SharedSlot(obj)) {
@@ -872,6 +874,7 @@ void TQXMemoStrings::ClearQuick()
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(16);
+    FRecords.Reset();
     FTextBlocks.Free();
     FVisibleCount = 0;
     FIllegalControlCodes = false;
@@ -1442,6 +1445,8 @@ std::string TQXMemoStrings::CheckInvariants() const
         if (FList[i].FString.Length() < 0)
             return "row " + std::to_string(i) + " has a negative length";
     }
+    if (std::string wrong = CheckSlotRecords(); !wrong.empty())
+        return wrong;
     if (FVisibleCount >= 0 && FVisibleCount != CountVisible()) {
         return "visible-row count " + std::to_string(FVisibleCount) + " but " +
                std::to_string(CountVisible()) + " rows are not hidden";

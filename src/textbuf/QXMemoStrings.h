@@ -5,10 +5,10 @@
 // from the list's large text blocks, an edited one has a heap block of its own (none for
 // an empty row). A row whose attribute was never written does not own one: it reads as one
 // of the immutable shared defaults (one per line-break kind, which are exactly what
-// CreateAttribute makes), and its break kind sits in two bits of its text handle; the
-// array of attribute pointers exists only once some row owns one. The first write access
-// (GetLineAttribute, Objects[], SetHiddenLine, SetLineAttribute, the thread accessor) gives
-// the row its own copy. Reads that must not allocate (GetText, the hidden
+// CreateAttribute makes), and its break kind sits in two bits of its text handle; the array
+// of slot words (see TElWideStringList) exists only once a row has more. The first write
+// access (GetLineAttribute, Objects[], SetHiddenLine, SetLineAttribute, the thread accessor)
+// gives the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
 // arrays are CompactArrays: eight bytes each, nothing allocated while empty.
 // A highlighted document marks almost every row with its fold level, indentation and
@@ -20,8 +20,8 @@
 // gives the row its own copy as for a fresh row.
 //
 // TStyle. Every row holds its lexer state through a StyleRef (textbuf/LexerState.h) in an
-// array beside the rows (made when the first state is stored), not in its attribute, so a
-// highlighted row costs four bytes more than a plain one: an immutable TStyle shared by
+// array beside the rows (made when the first state is stored), not in its attribute: two
+// bytes a row (four once the process holds over 32767 states) for an immutable TStyle shared by
 // reference count, copied on write. A copy behaves as a deep copy (a change to one row's
 // state never shows in another row), while rows that end in equal states share one TStyle:
 // SetLineStyle shares with the row above when the state is the same, and a cleared state
@@ -177,6 +177,18 @@ public:
 private:
     bool value_ = false;
 };
+// The same for a number: a copy starts without (0).
+class ObjectNumber {
+public:
+    constexpr ObjectNumber() noexcept = default;
+    ObjectNumber(const ObjectNumber&) noexcept {}
+    ObjectNumber& operator=(const ObjectNumber&) noexcept { return *this; }
+    std::uint16_t Get() const noexcept { return value_; }
+    void Set(std::uint16_t Value) noexcept { value_ = Value; }
+
+private:
+    std::uint16_t value_ = 0;
+};
 } // namespace zelvo
 
 class TTextAttribute : public TObject {
@@ -292,6 +304,12 @@ public:
     std::int8_t TempNodeLevel = 0;
     std::int8_t Rgn_Level = 0;
     std::int8_t TempRgn_Level = 0;
+
+private:
+    friend class TQXMemoStrings;
+    // The number (SharedItemObjects) by which rows name a shared attribute (SharedByRows), in
+    // the padding at the end; 0 on every other.
+    zelvo::ObjectNumber FSharedNumber;
 };
 
 #undef ZELVO_ATTRIBUTE_FLAG
@@ -908,6 +926,7 @@ protected:
     // The base list has a flag of its own by this name (see MemoSaveFormat).
     using MemoSaveFormat::FSaveUnicode;
     void ReleaseObject(TObject* Obj) override;
+    std::uint32_t SharedNumberOf(const TObject* Obj) const noexcept override;
     // A row's extra word is its lexer state (a StyleRef's share).
     void ReleaseExtra(ExtraWord Word) noexcept override;
     // Every change of rows cuts the index of hex row starts back to it, and may take the

@@ -144,7 +144,7 @@ int TQXMemoStrings::RelayLineRows(int First, const std::vector<int>& RowLengths,
         added.push_back(std::make_unique<TAttribute>(*DefaultAttribute()));
     if (FCount + newRows - kept > FCapacity)
         SetCapacity(FCount + newRows - kept + 64);
-    if (newRows > oldRows && !FObjects)
+    if (newRows > oldRows && !FSlots)
         Materialize(First); // the object slots exist before rows are opened
 
     for (int k = 0; k < kept; ++k) {
@@ -237,11 +237,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
     const int lift = static_cast<int>(maxGrowth);
     if (FCount + lift > FCapacity)
         SetCapacity(FCount + lift + 256);
-    if (!FObjects) {
-        auto** objects = static_cast<TObject**>(
-            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), true));
-        std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
-    }
+    MakeSlots();
     const int oldCount = FCount;
     MoveItems(lift, 0, oldCount);
 
@@ -255,11 +251,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         if (to == from)
             return;
         FList[to] = FList[from];
-        FObjects[to] = FObjects[from];
-        if (FExtras)
-            FExtras[to] = FExtras[from];
-        if (FSides)
-            FSides[to] = FSides[from];
+        CopySlots(to, from);
     };
     for (const Change& c : changes) {
         for (; r < lift + c.first; ++r, ++w)
@@ -272,18 +264,15 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 FList[w].FString.Release();
             } else {
                 FList[w] = TWideStringItem{};
-                FObjects[w] = nullptr;
-                if (FExtras)
-                    FExtras[w] = 0;
-                if (FSides)
-                    FSides[w] = 0;
+                FSlots[w] = 0;
+                ClearExtras(w, 1);
                 if (!hides)
                     ++visible;
             }
             FList[w].FString = texts.Take();
-            if (!FObjects[w] || SharedSlot(FObjects[w]))
-                FObjects[w] = made[nextMade++].release();
-            auto& a = *static_cast<TAttribute*>(FObjects[w]);
+            if (const TObject* held = ObjectAt(w); !held || SharedSlot(held))
+                StoreObjectQuietly(w, made[nextMade++].release());
+            auto& a = *static_cast<TAttribute*>(ObjectAt(w));
             MarkRewritten(a, k > 0);
             if (k == 0)
                 hides = HidesItsRows(a);
@@ -293,14 +282,16 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         // Rows the line no longer needs: what only they held goes now, before a later write.
         for (int k = c.newRows; k < c.oldRows; ++k) {
             const int from = r + k;
-            const auto* a = static_cast<const TAttribute*>(FObjects[from]);
+            TObject* obj = ObjectAt(from);
+            const auto* a = static_cast<const TAttribute*>(obj);
             if (!(a ? a->Hidden() : RowDefault(from)->Hidden()))
                 --visible;
             FList[from].FString.Release();
+            DropSlot(from);
             if (a)
-                ReleaseObject(FObjects[from]);
-            if (FExtras && FExtras[from])
-                ReleaseExtra(FExtras[from]);
+                ReleaseObject(obj);
+            if (const ExtraWord extra = ExtraAt(from))
+                ReleaseExtra(extra);
         }
         r += c.oldRows;
     }

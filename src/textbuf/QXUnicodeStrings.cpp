@@ -14,10 +14,13 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <sys/mman.h>
 #include <system_error>
 #include <typeinfo>
@@ -232,6 +235,82 @@ void* MapBlock(std::size_t bytes)
 }
 
 } // namespace
+
+std::atomic<const TObject*> SharedItemObjects::table_[SharedItemObjects::kMost + 1];
+
+std::uint32_t SharedItemObjects::Add(const TObject* Obj)
+{
+    static std::mutex lock;
+    static std::uint32_t count = 0;
+    const std::lock_guard hold(lock);
+    if (count == kMost)
+        return 0;
+    table_[++count].store(Obj, std::memory_order_release);
+    return count;
+}
+
+std::uint32_t ItemRecords::Add(TObject* Obj, std::uint64_t Side)
+{
+    const std::lock_guard hold(lock_);
+    std::uint32_t number = firstFree_;
+    if (number != kNoFree) {
+        Record& r = At(number);
+        firstFree_ = static_cast<std::uint32_t>(r.side.load(std::memory_order_relaxed));
+    } else {
+        if (made_ >= (std::uint32_t{1} << 31) - 1)
+            throw std::bad_alloc();
+        number = made_;
+        const std::size_t chunk = number >> kChunkBits;
+        Record** dir = dir_.load(std::memory_order_relaxed);
+        if (chunk >= dirCapacity_) {
+            // A larger directory; readers may still hold the old one, kept until Reset.
+            const std::size_t capacity = std::max<std::size_t>(64, dirCapacity_ * 2);
+            auto grown = std::make_unique<Record*[]>(capacity);
+            std::copy(dir, dir + dirCapacity_, grown.get());
+            retired_.reserve(retired_.size() + 1);
+            if (dir)
+                retired_.push_back(dir);
+            dir = grown.release();
+            dir_.store(dir, std::memory_order_release);
+            dirCapacity_ = capacity;
+        }
+        if ((number & kChunkMask) == 0)
+            dir[chunk] = new Record[std::size_t{1} << kChunkBits];
+        ++made_;
+    }
+    Record& r = At(number);
+    r.object.store(Obj, std::memory_order_relaxed);
+    r.side.store(Side, std::memory_order_relaxed);
+    inUse_.fetch_add(1, std::memory_order_relaxed);
+    return number;
+}
+
+void ItemRecords::Free(std::uint32_t Number) noexcept
+{
+    const std::lock_guard hold(lock_);
+    Record& r = At(Number);
+    r.object.store(nullptr, std::memory_order_relaxed);
+    r.side.store(firstFree_, std::memory_order_relaxed);
+    firstFree_ = Number;
+    inUse_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void ItemRecords::Reset() noexcept
+{
+    const std::lock_guard hold(lock_);
+    Record** dir = dir_.load(std::memory_order_relaxed);
+    for (std::uint32_t c = 0; made_ > 0 && c <= (made_ - 1) >> kChunkBits; ++c)
+        delete[] dir[c];
+    delete[] dir;
+    for (Record** old : retired_)
+        delete[] old;
+    retired_.clear();
+    dir_.store(nullptr, std::memory_order_release);
+    dirCapacity_ = 0;
+    made_ = 0;
+    firstFree_ = kNoFree;
+    inUse_.store(0, std::memory_order_relaxed);
+}
 
 void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse)
 {
@@ -755,42 +834,122 @@ TElWideStringList::~TElWideStringList()
     OnChanging = nullptr;
     for (int i = FCount - 1; i >= 0; --i) {
         FList[i].FString.Release();
-        delete ObjectAt(i);
+        // Shared objects are a descendant's, which empties the list first.
+        if (const SlotWord word = SlotAt(i); (word & 1u) != 0)
+            delete FRecords.At(word >> 1).object.load(std::memory_order_relaxed);
     }
     zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
-    zelvo::ResizeArray(FObjects, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), 0);
-    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), 0);
-    zelvo::ResizeArray(FSides, static_cast<std::size_t>(FCapacity) * sizeof(SideWord), 0);
+    zelvo::ResizeArray(FSlots, static_cast<std::size_t>(FCapacity) * sizeof(SlotWord), 0);
+    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * ExtraWidth(), 0);
+}
+
+void TElWideStringList::MakeSlots()
+{
+    if (FSlots)
+        return;
+    auto* words = static_cast<SlotWord*>(
+        zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(SlotWord), true));
+    std::atomic_ref<SlotWord*>(FSlots).store(words, std::memory_order_release);
 }
 
 void TElWideStringList::StoreSide(int Index, SideWord Word)
 {
-    if (!FSides) {
-        if (!Word)
-            return;
-        auto* sides = static_cast<SideWord*>(
-            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(SideWord), true));
-        std::atomic_ref<SideWord*>(FSides).store(sides, std::memory_order_release);
+    const SlotWord word = SlotAt(Index);
+    if ((word & 1u) != 0) {
+        FRecords.At(word >> 1).side.store(Word, std::memory_order_relaxed);
+        return;
     }
-    std::atomic_ref<SideWord>(FSides[Index]).store(Word, std::memory_order_relaxed);
+    if (!Word)
+        return;
+    MakeSlots();
+    // The row's record, filled before the slot names it: a reader that finds the record finds
+    // the object the row held with it.
+    const std::uint32_t number = FRecords.Add(ObjectAt(Index), Word);
+    std::atomic_ref<SlotWord>(FSlots[Index]).store(number << 1 | 1u, std::memory_order_release);
+}
+
+void TElWideStringList::DropSlot(int Index) noexcept
+{
+    const SlotWord word = SlotAt(Index);
+    if (!word)
+        return;
+    std::atomic_ref<SlotWord>(FSlots[Index]).store(0, std::memory_order_release);
+    if ((word & 1u) != 0)
+        FRecords.Free(word >> 1);
+}
+
+void TElWideStringList::CopySlots(int To, int From) noexcept
+{
+    if (FSlots)
+        FSlots[To] = FSlots[From];
+    if (FExtras) {
+        const std::size_t width = ExtraWidth();
+        std::memcpy(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
+                    static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width, width);
+    }
+}
+
+std::string TElWideStringList::CheckSlotRecords() const
+{
+    std::size_t held = 0;
+    std::vector<bool> seen;
+    for (int i = 0; i < FCount; ++i) {
+        const SlotWord word = SlotAt(i);
+        if ((word & 1u) == 0) {
+            if (word && !zelvo::SharedItemObjects::At(word >> 1))
+                return "item " + std::to_string(i) + " names a shared object that does not exist";
+            continue;
+        }
+        const std::uint32_t number = word >> 1;
+        if (seen.size() <= number)
+            seen.resize(number + 1);
+        if (seen[number])
+            return "item " + std::to_string(i) + " holds a record another item holds";
+        seen[number] = true;
+        ++held;
+    }
+    if (held != FRecords.InUse())
+        return std::to_string(FRecords.InUse()) + " records in use, " + std::to_string(held) +
+               " held by items";
+    return {};
 }
 
 void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
 {
+    const auto count = static_cast<std::size_t>(FCapacity);
     if (!FExtras) {
         if (!Word)
             return;
-        FExtras = static_cast<ExtraWord*>(
-            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(ExtraWord), true));
+        FWideExtras = Word > std::numeric_limits<NarrowExtra>::max();
+        FExtras = zelvo::ResizeArray(nullptr, 0, count * ExtraWidth(), true);
+    } else if (!FWideExtras && Word > std::numeric_limits<NarrowExtra>::max()) {
+        // A word that does not fit: every word takes four bytes from now on.
+        auto* wide = static_cast<ExtraWord*>(zelvo::ResizeArray(nullptr, 0, count * sizeof(ExtraWord), true));
+        const auto* narrow = static_cast<const NarrowExtra*>(FExtras);
+        std::copy(narrow, narrow + FCount, wide);
+        zelvo::ResizeArray(FExtras, count * sizeof(NarrowExtra), 0);
+        FExtras = wide;
+        FWideExtras = true;
     }
-    FExtras[Index] = Word;
+    if (FWideExtras)
+        static_cast<ExtraWord*>(FExtras)[Index] = Word;
+    else
+        static_cast<NarrowExtra*>(FExtras)[Index] = static_cast<NarrowExtra>(Word);
+}
+
+void TElWideStringList::ClearExtras(int From, int n) noexcept
+{
+    if (FExtras && n > 0)
+        std::memset(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(), 0,
+                    static_cast<std::size_t>(n) * ExtraWidth());
 }
 
 TObject* TElWideStringList::ObjectAt(int Index) const noexcept
 {
-    TObject** objects =
-        std::atomic_ref<TObject**>(const_cast<TObject**&>(FObjects)).load(std::memory_order_acquire);
-    return objects ? std::atomic_ref<TObject*>(objects[Index]).load(std::memory_order_acquire) : nullptr;
+    const SlotWord word = SlotAt(Index);
+    if ((word & 1u) != 0)
+        return FRecords.At(word >> 1).object.load(std::memory_order_acquire);
+    return word ? zelvo::SharedItemObjects::At(word >> 1) : nullptr;
 }
 
 void TElWideStringList::StoreObject(int Index, TObject* Obj)
@@ -801,14 +960,23 @@ void TElWideStringList::StoreObject(int Index, TObject* Obj)
 
 void TElWideStringList::StoreObjectQuietly(int Index, TObject* Obj)
 {
-    if (!FObjects) {
-        if (!Obj)
-            return;
-        const std::size_t bytes = static_cast<std::size_t>(FCapacity) * sizeof(TObject*);
-        auto** objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, bytes, true));
-        std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
+    const SlotWord word = SlotAt(Index);
+    if ((word & 1u) != 0) {
+        // The record stays the row's (a reader without the lock may be reading it).
+        FRecords.At(word >> 1).object.store(Obj, std::memory_order_release);
+        return;
     }
-    std::atomic_ref<TObject*>(FObjects[Index]).store(Obj, std::memory_order_release);
+    if (!Obj && !word)
+        return;
+    MakeSlots();
+    SlotWord now = 0;
+    if (Obj) {
+        if (const std::uint32_t shared = SharedNumberOf(Obj))
+            now = shared << 1;
+        else
+            now = FRecords.Add(Obj, 0) << 1 | 1u;
+    }
+    std::atomic_ref<SlotWord>(FSlots[Index]).store(now, std::memory_order_release);
 }
 
 void TElWideStringList::ClearSlots(int From, int n) noexcept
@@ -816,12 +984,9 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
     if (n <= 0)
         return;
     ItemsChangedFrom(From);
-    if (FObjects)
-        std::fill(FObjects + From, FObjects + From + n, nullptr);
-    if (FExtras)
-        std::fill(FExtras + From, FExtras + From + n, 0);
-    if (FSides)
-        std::fill(FSides + From, FSides + From + n, 0);
+    if (FSlots)
+        std::fill(FSlots + From, FSlots + From + n, 0);
+    ClearExtras(From, n);
 }
 
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept
@@ -831,12 +996,14 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept
     ItemsChangedFrom(std::min(To, From));
     ItemsMovedFrom(std::min(To, From));
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
-    if (FObjects)
-        std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
-    if (FExtras)
-        std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(ExtraWord));
-    if (FSides)
-        std::memmove(FSides + To, FSides + From, static_cast<std::size_t>(n) * sizeof(SideWord));
+    if (FSlots)
+        std::memmove(FSlots + To, FSlots + From, static_cast<std::size_t>(n) * sizeof(SlotWord));
+    if (FExtras) {
+        const std::size_t width = ExtraWidth();
+        std::memmove(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
+                     static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width,
+                     static_cast<std::size_t>(n) * width);
+    }
 }
 
 void TElWideStringList::ListError(const char* Format, int Data)
@@ -941,17 +1108,14 @@ void TElWideStringList::SetCapacity(int NewCapacity)
         void* p;
         std::size_t width;
     };
-    Array arrays[] = {{FList, sizeof(TWideStringItem)},
-                      {FObjects, sizeof(TObject*)},
-                      {FExtras, sizeof(ExtraWord)},
-                      {FSides, sizeof(SideWord)}};
+    Array arrays[] = {{FList, sizeof(TWideStringItem)}, {FSlots, sizeof(SlotWord)}, {FExtras, ExtraWidth()}};
     auto adopt = [&] {
         FList = static_cast<TWideStringItem*>(arrays[0].p);
-        std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p),
-                                                   std::memory_order_release);
-        FExtras = static_cast<ExtraWord*>(arrays[2].p);
-        std::atomic_ref<SideWord*>(FSides).store(static_cast<SideWord*>(arrays[3].p),
+        std::atomic_ref<SlotWord*>(FSlots).store(static_cast<SlotWord*>(arrays[1].p),
                                                  std::memory_order_release);
+        FExtras = arrays[2].p;
+        if (!FExtras)
+            FWideExtras = false;
     };
     std::size_t done = 0;
     try {
@@ -1014,19 +1178,16 @@ void TElWideStringList::ReleaseItems(int From, int To)
         ItemsChangedFrom(From);
     for (int i = To - 1; i >= From; --i) {
         TObject* object = ObjectAt(i);
-        if (!object)
-            continue;
-        StoreObject(i, nullptr);
-        ReleaseObject(object);
+        DropSlot(i);
+        if (object)
+            ReleaseObject(object);
     }
     for (int i = From; i < To; ++i)
         FList[i].FString.Release();
-    if (FSides && From < To)
-        std::fill(FSides + From, FSides + To, 0);
     if (FExtras) {
         for (int i = From; i < To; ++i) {
-            const ExtraWord word = FExtras[i];
-            FExtras[i] = 0;
+            const ExtraWord word = ExtraAt(i);
+            ClearExtras(i, 1);
             if (word)
                 ReleaseExtra(word);
         }
@@ -1041,6 +1202,7 @@ void TElWideStringList::Clear()
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(0);
+    FRecords.Reset();
     FTextBlocks.Free();
     Changed();
 }
@@ -1053,6 +1215,7 @@ void TElWideStringList::Delete(int Index)
     const ExtraWord extra = ExtraAt(Index);
     FList[Index].FString.Release();
     ItemsChangedFrom(Index);
+    DropSlot(Index);
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     ClearSlots(FCount, 1);
@@ -1069,12 +1232,12 @@ void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
     // line's first row and the other a continuation row.
     ItemsMovedFrom(std::min(Index1, Index2));
     std::swap(FList[Index1], FList[Index2]);
-    if (FObjects)
-        std::swap(FObjects[Index1], FObjects[Index2]);
-    if (FExtras)
-        std::swap(FExtras[Index1], FExtras[Index2]);
-    if (FSides)
-        std::swap(FSides[Index1], FSides[Index2]);
+    if (FSlots)
+        std::swap(FSlots[Index1], FSlots[Index2]);
+    if (FWideExtras)
+        std::swap(static_cast<ExtraWord*>(FExtras)[Index1], static_cast<ExtraWord*>(FExtras)[Index2]);
+    else if (FExtras)
+        std::swap(static_cast<NarrowExtra*>(FExtras)[Index1], static_cast<NarrowExtra*>(FExtras)[Index2]);
 }
 
 void TElWideStringList::Exchange(int Index1, int Index2)

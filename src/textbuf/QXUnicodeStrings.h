@@ -211,10 +211,68 @@ private:
 // read as zero.
 void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse = false);
 
+// Objects that the items of many lists share and that live as long as the process, numbered
+// so that an item names one in its slot word (see TElWideStringList) without a pointer of its
+// own. At most kMost of them; numbers from 1.
+class SharedItemObjects {
+public:
+    static constexpr std::uint32_t kMost = 0xFFFF;
+    // The number Obj gets (0: the table is full). Thread-safe.
+    static std::uint32_t Add(const TObject* Obj);
+    static TObject* At(std::uint32_t Number) noexcept
+    {
+        return const_cast<TObject*>(table_[Number].load(std::memory_order_acquire));
+    }
+
+private:
+    static std::atomic<const TObject*> table_[kMost + 1];
+};
+
+// The records of the few items of a list that need more than their slot word says: an object
+// of their own, or a side word. Numbered from 0 in chunks that never move while the table
+// lives, so that a reader without the list's lock finds an item's record from its number
+// while a writer adds records; a record is freed only where its item goes (or the reader is
+// the thread freeing it), and its fields are read and written whole.
+class ItemRecords {
+public:
+    struct Record {
+        std::atomic<TObject*> object{nullptr};
+        std::atomic<std::uint64_t> side{0};
+    };
+    ItemRecords() = default;
+    ItemRecords(const ItemRecords&) = delete;
+    ItemRecords& operator=(const ItemRecords&) = delete;
+    ~ItemRecords() { Reset(); }
+    // A record holding Obj and Side; throws bad_alloc. Thread-safe.
+    std::uint32_t Add(TObject* Obj, std::uint64_t Side);
+    void Free(std::uint32_t Number) noexcept;
+    Record& At(std::uint32_t Number) const noexcept
+    {
+        Record* const* dir = dir_.load(std::memory_order_acquire);
+        return dir[Number >> kChunkBits][Number & kChunkMask];
+    }
+    // Records in use (for the invariants and measurements).
+    std::size_t InUse() const noexcept { return inUse_.load(std::memory_order_relaxed); }
+    // Gives every chunk back; no record may be in use.
+    void Reset() noexcept;
+
+private:
+    static constexpr unsigned kChunkBits = 12;
+    static constexpr std::uint32_t kChunkMask = (std::uint32_t{1} << kChunkBits) - 1;
+    static constexpr std::uint32_t kNoFree = 0xFFFFFFFFu;
+    std::atomic<Record**> dir_{nullptr};
+    std::size_t dirCapacity_ = 0;
+    std::uint32_t made_ = 0;            // records handed out at least once
+    std::uint32_t firstFree_ = kNoFree; // freed records, each naming the next in its side word
+    std::atomic<std::size_t> inUse_{0};
+    std::vector<Record**> retired_; // directories outgrown, kept for readers until Reset
+    std::mutex lock_;
+};
+
 } // namespace zelvo
 
-// One array element: the string. The items' objects live in a parallel array that the
-// list makes when the first object arrives, so that a list without objects (a loaded
+// One array element: the string. The items' objects live in a parallel array of slot words
+// that the list makes when the first object arrives, so that a list without objects (a loaded
 // document) costs only the text handles.
 struct TWideStringItem {
     zelvo::WideText FString;
@@ -349,10 +407,18 @@ protected:
     void ClearSlots(int From, int n) noexcept;
     // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
     // state there), in a parallel array made on first use and moved with the items. The list
-    // hands a word that leaves with its item to ReleaseExtra. Four bytes: on a document of
-    // millions of rows a wider word would cost more than the states it names.
+    // hands a word that leaves with its item to ReleaseExtra. Four bytes, kept in two while
+    // every word stored fits there (the states a document's rows end in are a few hundred):
+    // on a document of millions of rows a wider word would cost more than the states it names.
+    // The array is read and widened under the descendant's lock.
     using ExtraWord = std::uint32_t;
-    ExtraWord ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
+    ExtraWord ExtraAt(int Index) const noexcept
+    {
+        if (!FExtras)
+            return 0;
+        return FWideExtras ? static_cast<const ExtraWord*>(FExtras)[Index]
+                           : static_cast<const NarrowExtra*>(FExtras)[Index];
+    }
     void StoreExtra(int Index, ExtraWord Word);
     virtual void ReleaseExtra(ExtraWord) noexcept {}
     // A wider word per item, kept as the extra word is (made on first use, moved with the
@@ -362,11 +428,20 @@ protected:
     using SideWord = std::uint64_t;
     SideWord SideAt(int Index) const noexcept
     {
-        SideWord* sides =
-            std::atomic_ref<SideWord*>(const_cast<SideWord*&>(FSides)).load(std::memory_order_acquire);
-        return sides ? std::atomic_ref<SideWord>(sides[Index]).load(std::memory_order_relaxed) : 0;
+        const SlotWord word = SlotAt(Index);
+        return (word & 1u) != 0 ? FRecords.At(word >> 1).side.load(std::memory_order_relaxed) : 0;
     }
     void StoreSide(int Index, SideWord Word);
+    // The number a descendant gives an object that many items share (registered with
+    // SharedItemObjects), which an item's slot word then holds; 0 for an object of the item's
+    // own.
+    virtual std::uint32_t SharedNumberOf(const TObject* /*Obj*/) const noexcept { return 0; }
+    // The item's record goes (it leaves the list, its slot is about to be written over or
+    // emptied); its slot word is emptied. Every path that takes items out calls it first.
+    void DropSlot(int Index) noexcept;
+    // Records in use against the items holding one: equal in a sound list (an empty string),
+    // else what is wrong.
+    std::string CheckSlotRecords() const;
     // Items from From on changed text or object, moved, came or went. The list's item helpers
     // (moving, placing, swapping, releasing, slots and objects) report every such change; a
     // descendant that writes an item's text directly reports its own.
@@ -388,9 +463,33 @@ protected:
     int FCapacity = 0;
     int FCount = 0;
     TWideStringItem* FList = nullptr;
-    TObject** FObjects = nullptr;  // parallel to FList; null until an item has an object
-    ExtraWord* FExtras = nullptr;  // parallel to FList; null until an item has an extra word
-    SideWord* FSides = nullptr;    // parallel to FList; null until an item has a side word
+    // An item's object and side word in four bytes: 0 for neither; an even word names a
+    // shared object by its number (word >> 1) with no side word; an odd word names the item's
+    // record in FRecords (word >> 1). On a document of millions of rows where most rows share
+    // one of a few thousand objects and a fifth keep a side word, this costs four bytes a row
+    // and a record for that fifth, where an object pointer and a side word a row cost sixteen.
+    using SlotWord = std::uint32_t;
+    SlotWord SlotAt(int Index) const noexcept
+    {
+        SlotWord* words =
+            std::atomic_ref<SlotWord*>(const_cast<SlotWord*&>(FSlots)).load(std::memory_order_acquire);
+        return words ? std::atomic_ref<SlotWord>(words[Index]).load(std::memory_order_acquire) : 0;
+    }
+    // Makes the slot array when there is none.
+    void MakeSlots();
+    // Copies item From's slot and extra words to item To (the item at To must hold no record
+    // of its own), leaving From's as they are: a pass that moves rows one by one.
+    void CopySlots(int To, int From) noexcept;
+    SlotWord* FSlots = nullptr; // parallel to FList; null until an item has an object or side word
+    // The extra words, parallel to FList (null until an item has one): NarrowExtra each until
+    // a word needs more (FWideExtras).
+    using NarrowExtra = std::uint16_t;
+    std::size_t ExtraWidth() const noexcept { return FWideExtras ? sizeof(ExtraWord) : sizeof(NarrowExtra); }
+    // Empties the extra words of n items from From without releasing them.
+    void ClearExtras(int From, int n) noexcept;
+    void* FExtras = nullptr;
+    bool FWideExtras = false;
+    zelvo::ItemRecords FRecords;   // see SlotWord
     zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
 private:

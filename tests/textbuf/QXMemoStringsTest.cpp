@@ -966,6 +966,34 @@ TEST(RowAttribute, StatesMoveWithTheirRows)
     EXPECT_EQ(-1, b.GetLineStyle(0).NodeSection);
 }
 
+// Rows keep their states in two bytes each while the process holds few states; a state whose
+// number needs more makes every row's word wider, and every row still reads its own state.
+TEST(RowAttribute, EveryRowKeepsItsStateWhenTheStatesOutgrowTheNarrowWords)
+{
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d", u"e"});
+    auto state = [](int Section) {
+        TStyle s;
+        s.NodeSection = Section;
+        return s;
+    };
+    for (int i = 0; i < 4; ++i)
+        b.SetLineStyle(i, state(100 + i));
+    // More states held at once than two bytes can number.
+    std::vector<zelvo::StyleRef> held;
+    for (int i = 0; i < 40000; ++i)
+        held.emplace_back(state(1000000 + i));
+    b.SetLineStyle(4, state(2000000));
+    b.SetLineStyle(1, state(2000001));
+    b.DoInsert(2, u"new");
+    b.SwapLines(0, 5, false);
+    std::vector<int> sections;
+    for (int i = 0; i < b.Count(); ++i)
+        sections.push_back(b.GetLineStyle(i).NodeSection);
+    EXPECT_EQ((std::vector<int>{2000000, 2000001, -1, 102, 103, 100}), sections);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
 // ---------------------------------------------------------------------------------------
 // The buffer as a list
 
@@ -1504,6 +1532,139 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel)
     EXPECT_EQ(b.Count() - hidden, b.KnownVisibleCount());
     for (int i = 0; i < b.Count(); ++i)
         EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
+}
+
+// Rows that keep fold ids beside the attribute of their shape hold a record of the buffer's
+// each; the ids travel with their rows through every way rows come, go and move, and a record
+// goes with the row that held it (the invariants count the records against the rows).
+TEST(TextBufferRows, FoldIdsBesideSharedRowsTravelWithTheirRows)
+{
+    std::mt19937 rng(20261215);
+    TQXMemoStrings b;
+    std::vector<std::u16string> model;
+    std::vector<int> ids;  // each row's live fold id (0: none was given)
+    std::vector<bool> own; // the row was given an attribute of its own
+    int nextId = 1;
+    auto text = [&] { return std::u16string(1 + rng() % 6, static_cast<char16_t>(u'a' + rng() % 26)); };
+    auto store = [&](int at, int id) {
+        TAttribute a = b.ReadLineAttribute(at);
+        a.NodeLevel = a.TempNodeLevel = 1;
+        a.SetNodeHead(id != 0);
+        a.SetTempNodeHead(id != 0);
+        a.NodeTopIdNr = a.TempNodeTopIdNr = id;
+        b.StoreLineAttribute(at, a);
+    };
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 40; ++i) {
+        model.push_back(text());
+        b.DoAdd(model.back());
+        ids.push_back(0);
+        own.push_back(false);
+    }
+    for (int step = 0; step < 4000; ++step) {
+        const int n = static_cast<int>(model.size());
+        const unsigned kind = n < 4 ? 0 : rng() % 11;
+        switch (kind) {
+        case 0: {
+            const int at = pick(n + 1);
+            model.insert(model.begin() + at, text());
+            b.Insert(at, model[static_cast<std::size_t>(at)]);
+            ids.insert(ids.begin() + at, 0);
+            own.insert(own.begin() + at, false);
+            break;
+        }
+        case 1:
+        case 2: { // a fold head found by a scan: its id beside its shape
+            const int at = pick(n);
+            if (own[static_cast<std::size_t>(at)])
+                break;
+            ids[static_cast<std::size_t>(at)] = nextId;
+            store(at, nextId++);
+            break;
+        }
+        case 3: { // the fold goes: the row keeps its shape without ids
+            const int at = pick(n);
+            ids[static_cast<std::size_t>(at)] = 0;
+            store(at, 0);
+            break;
+        }
+        case 4: {
+            const int at = pick(n);
+            b.DoDelete(at);
+            model.erase(model.begin() + at);
+            ids.erase(ids.begin() + at);
+            own.erase(own.begin() + at);
+            break;
+        }
+        case 5: {
+            std::vector<std::pair<int, int>> ranges;
+            for (int from = pick(n); from < n; from += 2 + pick(8)) {
+                const int to = std::min(n - 1, from + pick(3));
+                ranges.emplace_back(from, to);
+                from = to;
+            }
+            b.RemoveRowRanges(ranges);
+            for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+                model.erase(model.begin() + it->first, model.begin() + it->second + 1);
+                ids.erase(ids.begin() + it->first, ids.begin() + it->second + 1);
+                own.erase(own.begin() + it->first, own.begin() + it->second + 1);
+            }
+            break;
+        }
+        case 6: {
+            std::vector<std::pair<int, int>> gaps;
+            for (int at = pick(n); at <= n; at += 1 + pick(10))
+                gaps.emplace_back(at, 1 + pick(2));
+            b.InsertEmptyRows(gaps);
+            for (auto it = gaps.rbegin(); it != gaps.rend(); ++it) {
+                model.insert(model.begin() + it->first, static_cast<std::size_t>(it->second), u"");
+                ids.insert(ids.begin() + it->first, static_cast<std::size_t>(it->second), 0);
+                own.insert(own.begin() + it->first, static_cast<std::size_t>(it->second), false);
+            }
+            break;
+        }
+        case 7: {
+            const int x = pick(n), y = pick(n);
+            b.SwapLines(x, y, true);
+            std::swap(model[static_cast<std::size_t>(x)], model[static_cast<std::size_t>(y)]);
+            std::swap(ids[static_cast<std::size_t>(x)], ids[static_cast<std::size_t>(y)]);
+            std::vector<bool>::swap(own[static_cast<std::size_t>(x)], own[static_cast<std::size_t>(y)]);
+            break;
+        }
+        case 8: { // a write access: the row owns its attribute, ids and all
+            const int at = pick(n);
+            b.GetLineAttribute(at)->Bookmark = 1;
+            own[static_cast<std::size_t>(at)] = true;
+            break;
+        }
+        case 9: {
+            const int at = pick(n);
+            b.ClearLine(at, true);
+            model[static_cast<std::size_t>(at)].clear();
+            ids[static_cast<std::size_t>(at)] = 0;
+            own[static_cast<std::size_t>(at)] = false;
+            break;
+        }
+        case 10: {
+            const int from = pick(n);
+            const int to = std::min(n - 1, from + pick(4));
+            b.DeleteLinesSilent(from, to, false);
+            model.erase(model.begin() + from, model.begin() + to + 1);
+            ids.erase(ids.begin() + from, ids.begin() + to + 1);
+            own.erase(own.begin() + from, own.begin() + to + 1);
+            break;
+        }
+        }
+        ASSERT_EQ("", b.CheckInvariants()) << "step " << step << ", kind " << kind;
+        ASSERT_EQ(model, Rows(b)) << "step " << step;
+        for (int i = 0; i < b.Count(); ++i) {
+            TAttribute whole;
+            ASSERT_EQ(ids[static_cast<std::size_t>(i)], b.ReadLineAttribute(i, whole).NodeTopIdNr.Load())
+                << "step " << step << ", kind " << kind << ", row " << i;
+        }
+    }
+    b.Clear();
+    EXPECT_EQ("", b.CheckInvariants());
 }
 
 // A buffer and two texts to lend it, the first lent.
