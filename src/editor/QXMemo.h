@@ -849,7 +849,7 @@ public:
     // the selection is cleared.
     void SetCursor(int aCurX, int aCurY, bool bRefresh);
     // Anchor, moving end and the last selection update all go to the caret.
-    virtual void ClearSelection(bool bRedraw);
+    void ClearSelection(bool bRedraw) override;
     void UpdateSelection(bool bRedraw);
     // The moving end follows the caret (with smart highlighting of a one-row selection).
     virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
@@ -1527,7 +1527,7 @@ public:
     void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
     void OverwriteWithString(const std::u16string& AString);
     // Records an edit of one row: modified state, spelling and the change marks.
-    virtual void ChangeLineHistory(int line);
+    void ChangeLineHistory(int line) override;
     // ChangeLineHistory for each of the rows first .. last, in one pass over them.
     void ChangeLinesHistory(int first, int last);
     // Moves a row's fold data, marks and bookmark to another row (a split inside the
@@ -2453,7 +2453,7 @@ public:
     void SetHexBytesPerRow(int Value);
     int HexBytesPerColumn() const { return FHexBytesPerColumn; }
     void SetHexBytesPerColumn(int Value);
-    bool HexTextAsAscii() const { return FHexTextAsAscii; }
+    bool HexTextAsAscii() const override { return FHexTextAsAscii; }
     void SetHexTextAsAscii(bool Value);
     // The face and size the hex view measures and paints its cells with.
     void SetHexFont(const std::u16string& Name, int Size);
