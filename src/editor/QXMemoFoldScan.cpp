@@ -16,6 +16,7 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/RowAttributeRef.h"
+#include "view/FoldTwins.h"
 
 #include <unicode/uchar.h>
 
@@ -2084,12 +2085,15 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             if (r >= first && r < keptFrom)
                 continue;
             const int row = r < first ? r : r + now - count;
-            const bool written = plan->Apply(r, FLines->ReadLineAttribute(row, current),
-                                             [this, row] { return ScanAttribute(row, true); });
-            if (written) {
-                NoteTwinsWritten(row);
+            const TAttribute& read = FLines->ReadLineAttribute(row, current);
+            const bool written = plan->Apply(r, read, [this, row] { return ScanAttribute(row, true); });
+            if (written)
                 wrote = true;
-            }
+            // A row whose twins already held what the scan found may show other marks all the
+            // same (an edit cleared or moved them, a row scan cleared the twins it left): the
+            // hand-over takes it too, or it would show them until a scan changed its twins.
+            if (written || !zelvo::TwinsAreLive(read))
+                NoteTwinsWritten(row);
         }
         if (r >= stop) {
             // The results stand on the rows as the scan took them; the changes since are

@@ -6,6 +6,7 @@
 
 #include "platform/UiQueue.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/FoldTwins.h"
 #include "view/RememberedFileState.h"
 
 #include <algorithm>
@@ -14,26 +15,10 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-// The twins equal the live marks: nothing to copy, and the row need not get an attribute of
-// its own for it.
-bool TwinsAreLive(const TAttribute& a)
-{
-    return a.Tag() == a.TempTag() && a.NodeHead() == a.TempNodeHead() && a.NodeBegin() == a.TempNodeBegin() &&
-           a.NodeComment() == a.TempNodeComment() && a.NodeEnd() == a.TempNodeEnd() &&
-           a.NodeEndBefore() == a.TempNodeEndBefore() && a.Rgn_Begin() == a.TempRgn_Begin() &&
-           a.Rgn_End() == a.TempRgn_End() && a.NodeLevel == a.TempNodeLevel &&
-           a.Rgn_Level == a.TempRgn_Level && a.ceListItem == a.ceTempListItem &&
-           a.NodeTopIdNr == a.TempNodeTopIdNr && a.NodeTopIdNrList == a.TempNodeTopIdNrList;
-}
-
-} // namespace
-
 void TQXCustomMemo::CopyTempToLineAttribute(int index)
 {
     TAttribute whole;
-    if (index < 0 || index >= FLines->Count() || TwinsAreLive(FLines->ReadLineAttribute(index, whole)))
+    if (index < 0 || index >= FLines->Count() || zelvo::TwinsAreLive(FLines->ReadLineAttribute(index, whole)))
         return;
     // Written back whole: a copy of the twins changes no row's Wrapped or Hidden flag, and
     // so cuts back no index of row starts.

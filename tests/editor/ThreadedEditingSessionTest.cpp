@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,24 +70,69 @@ TEST(EditingSessionThreads, EditsUndoAndRedoInAPageBesideItsTagChecks)
     RunRounds(ThreadedDefinition::Page, 20261214);
 }
 
-// Seeded page sessions with the thread kept from the rows while a step runs and held back after
-// some steps, the same on every run: the moments at which the thread's folds come that the
-// free-running sessions meet only now and then.
-TEST(EditingSessionThreads, PageSessionsWithTheThreadHeldBackAtSeededStepsHold)
+// Seeded sessions with the thread kept from the rows while a step runs and held back after
+// some steps (RunHeldBackThreadedEditingSession), over every documentStep-th document in each
+// of the modes given.
+void RunHeldBackSessions(ThreadedDefinition definition, std::uint32_t seed, int documentStep,
+                         std::initializer_list<unsigned> modesList)
 {
     constexpr std::size_t kActionBytes = 120;
-    std::mt19937 rng(20261215);
-    for (int document = 0; document < zelvo::fuzz::kEditingSessionDocuments; document += 2) {
-        for (const unsigned modes : {1u, 5u}) { // word wrap, in column mode too
+    std::mt19937 rng(seed);
+    for (int document = 0; document < zelvo::fuzz::kEditingSessionDocuments; document += documentStep) {
+        for (const unsigned modes : modesList) {
             std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(document),
                                             static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
             while (bytes.size() < 2 + kActionBytes)
                 bytes.push_back(static_cast<std::uint8_t>(rng()));
-            EXPECT_EQ(zelvo::fuzz::RunHeldBackThreadedEditingSession(bytes.data(), bytes.size(),
-                                                                     ThreadedDefinition::Page, rng()),
-                      "")
+            EXPECT_EQ(
+                zelvo::fuzz::RunHeldBackThreadedEditingSession(bytes.data(), bytes.size(), definition, rng()),
+                "")
                 << "document " << document << ", modes " << modes;
         }
+    }
+}
+
+// Seeded page sessions held back at seeded steps, the same on every run: the moments at which
+// the thread's folds come that the free-running sessions meet only now and then.
+TEST(EditingSessionThreads, PageSessionsWithTheThreadHeldBackAtSeededStepsHold)
+{
+    RunHeldBackSessions(ThreadedDefinition::Page, 20261215, 2, {1u, 5u}); // word wrap, in column mode too
+}
+
+// The same with C++ sources: once the thread has settled after a step, each row shows the
+// fold marks the scans found, the rows a closed fold holds aside.
+TEST(EditingSessionThreads, CppSessionsWithTheThreadHeldBackAtSeededStepsShowTheFoldsTheScansFound)
+{
+    RunHeldBackSessions(ThreadedDefinition::Cpp, 20261216, 1, {0u, 1u}); // without and with word wrap
+}
+
+// C++ sessions whose rows showed other fold marks than the scans had found once the thread
+// had settled. A line break typed before a row, or lines aligned, moved the row's marks to
+// another row and left it with a fold level of 0 in its marks and their twins; the row rescan
+// then set the twins to no level, as the fold scan found too, so the scan wrote no twin there
+// and its hand-over, which took only the rows whose twins it wrote, left the row's marks as
+// the edit had. Those rows are taken as well now.
+TEST(EditingSessionThreads, ShrunkCppSessionsShowTheFoldsTheScansFound)
+{
+    struct Case {
+        const char16_t* document;
+        std::uint8_t modes; // as a session's second byte
+        const char16_t* script;
+        std::vector<int> heldAfter; // the steps after which the thread does not come yet
+    } cases[] = {
+        {u"", 192, u"Shift+Ctrl+Alt+Insert SplitLines(1,34,1) Alt+DoubleClick:0,1 Click:8,2 Enter", {2}},
+        {u"trailing   \n  \nend  ", 121, u"Ctrl+A Ctrl+Left BlockAlignRight(35,46) X", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        const auto steps = zelvo::fuzz::SplitEditingScript(c.script);
+        std::vector<bool> held(steps.size(), false);
+        for (int step : c.heldAfter)
+            held[static_cast<std::size_t>(step)] = true;
+        EXPECT_EQ(zelvo::fuzz::RunScheduledThreadedScript(ThreadedDefinition::Cpp, c.document, c.modes, steps,
+                                                          held),
+                  "")
+            << "modes " << int(c.modes) << ": "
+            << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
     }
 }
 

@@ -1360,6 +1360,8 @@ std::string MessageDriver::Check() const
     if (std::string broken = memo_->CaretState().FSyncEdit ? std::string() : CheckWrapSettled();
         !broken.empty())
         return broken;
+    if (std::string broken = threadSettled_ ? CheckFoldMarksSettled() : std::string(); !broken.empty())
+        return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())
         return "history position " + std::to_string(list.Pos()) + " outside its " +
@@ -1390,6 +1392,35 @@ std::string MessageDriver::CheckWrapSettled() const
             return s;
         }
         first += rows;
+    }
+    return {};
+}
+
+std::string MessageDriver::CheckFoldMarksSettled() const
+{
+    // Folding off, the hand-over copies nothing: the rows keep what they showed.
+    if (!memo_->FoldingInForce())
+        return {};
+    const TQXMemoStrings& lines = *memo_->Lines();
+    TAttribute whole;
+    auto marks = [](bool head, bool end, bool begin, bool regionBegin, bool regionEnd, int level, int id) {
+        return std::string(head ? "head " : "") + (end ? "end " : "") + (begin ? "begin " : "") +
+               (regionBegin ? "region " : "") + (regionEnd ? "region-end " : "") + "level " +
+               std::to_string(level) + " id " + std::to_string(std::max(id, 0));
+    };
+    for (int row = 0; row < lines.Count(); ++row) {
+        const TAttribute& a = lines.ReadLineAttribute(row, whole);
+        // A closed fold keeps its rows' marks as they were when it closed.
+        if (a.Hidden() || a.NodeClosed() || a.Rgn_Closed())
+            continue;
+        const std::string live = marks(a.NodeHead(), a.NodeEnd(), a.NodeBegin(), a.Rgn_Begin(), a.Rgn_End(),
+                                       a.NodeLevel, a.NodeTopIdNr);
+        const std::string found =
+            marks(a.TempNodeHead(), a.TempNodeEnd(), a.TempNodeBegin(), a.TempRgn_Begin(), a.TempRgn_End(),
+                  a.TempNodeLevel, a.TempNodeTopIdNr);
+        if (live != found)
+            return "row " + std::to_string(row) + " shows the fold marks " + live +
+                   " once the thread has settled, its scans found " + found;
     }
     return {};
 }

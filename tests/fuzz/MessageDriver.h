@@ -196,6 +196,10 @@ public:
     // forced wrap every line cut into the rows its wrap gives it. Empty when all hold, else the first broken
     // one.
     std::string Check() const;
+    // The background thread has settled after the step (its scans done, what they found
+    // handed over and copied): Check then also asks every row that no closed fold holds to
+    // show the fold marks the scans found for it.
+    void SetThreadSettled(bool Settled) { threadSettled_ = Settled; }
 
     std::vector<std::u16string> Rows() const;
     // The lines joined by LF (a continuation row follows its row directly).
@@ -203,6 +207,7 @@ public:
 
 private:
     std::string CheckWrapSettled() const;
+    std::string CheckFoldMarksSettled() const;
     void Send(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam = 0);
     void Hold(TShiftState shift, bool down);
     void Mouse(std::uint32_t msg, int col, int row, std::uintptr_t flags);
@@ -236,6 +241,7 @@ private:
     HeadlessControlHost partnerHost_;
     std::unique_ptr<TQXMemo> partner_;
     bool Compare(std::u16string_view command);
+    bool threadSettled_ = false;
 };
 
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX

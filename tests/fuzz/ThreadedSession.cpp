@@ -160,10 +160,16 @@ SessionSettings HeldBackSettings(ThreadedDefinition definition, const std::share
         // gate too.
         if (TBackgroundThread* thread = d.Memo().BkThread())
             thread->SetWaits(gate);
-        if (held(step))
-            d.Host().ManualQueue().Drain(); // the editor's own calls only: the thread ran no pass
-        else
+        const bool settled = !held(step);
+        if (settled)
             Settle(d, *gate);
+        else
+            d.Host().ManualQueue().Drain(); // the editor's own calls only: the thread ran no pass
+        // Settled: the thread waits for work with none due, not halted nor idling under a held key.
+        const TQXMemo& memo = d.Memo();
+        d.SetThreadSettled(settled && memo.BkThread() && memo.BkThread()->Parked() &&
+                           !memo.InputState().FKeyIsDown && !memo.ThreadState().FHaltBkThread &&
+                           !memo.ThreadState().FUpdateFolding && !memo.ThreadState().FUpdateSyntax);
         ++step;
     };
     return session;

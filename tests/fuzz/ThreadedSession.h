@@ -22,7 +22,8 @@ std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size
 // A session given as a script (RunEditingScript's steps) beside the thread, which runs no job
 // pass while a step runs and after every step runs every job due and hands its results over
 // before the next one: the folds the steps meet are the same on every run, so that a threaded
-// session that broke can be kept as its shrunk script.
+// session that broke can be kept as its shrunk script. Once the thread has settled after a
+// step, every row that no closed fold holds must show the fold marks its scans found.
 // A page starts from its own markup whatever the document.
 std::string RunSettledThreadedScript(ThreadedDefinition definition, std::u16string_view document,
                                      std::uint8_t modes, const std::vector<std::u16string>& steps);
