@@ -106,10 +106,10 @@ std::u16string WithoutBreaks(std::u16string s)
 } // namespace
 
 void TQXMemo::PutRewrittenLine(int First, int Line, const std::u16string& Old, const std::u16string& New,
-                               std::u16string& Entries)
+                               std::u16string& Entries, bool bOldHeld)
 {
     const size_t mark = Entries.size();
-    zelvo::AppendRewriteEntry(Entries, Line, Old);
+    zelvo::AppendRewriteEntry(Entries, Line, bOldHeld ? std::u16string_view() : std::u16string_view(Old));
     try {
         PutLogicalLineAt(First, New);
     } catch (...) {
@@ -167,7 +167,7 @@ void TQXMemo::InsertTextOnLineRange(const std::u16string& wStartText, const std:
         int rows = 0;
         const std::u16string old = LogicalLineAt(First, rows);
         if (bSkipBlankLines && old.empty())
-            return;
+            return 0;
         std::u16string text = bTrimStart ? TrimLeftBlanks(old, false) : old;
         if (bTrimEnd)
             EraseRightBlanks(text);
@@ -185,6 +185,7 @@ void TQXMemo::InsertTextOnLineRange(const std::u16string& wStartText, const std:
         text += wEnd;
         if (text != old)
             PutRewrittenLine(First, Line, old, text, Entries);
+        return 0;
     });
 }
 
@@ -199,12 +200,13 @@ void TQXMemo::RemoveFromEveryLine(const std::u16string& Kind,
         for (int k = 0; k < Rows && !held; ++k)
             held = Holds(FLines->View(First + k));
         if (!held)
-            return; // most lines of most documents: nothing to copy
+            return 0; // most lines of most documents: nothing to copy
         int rows = 0;
         const std::u16string old = LogicalLineAt(First, rows);
         const std::u16string text = Remove(old);
         if (text != old)
             PutRewrittenLine(First, Line, old, text, Entries);
+        return 0;
     });
 }
 

@@ -166,10 +166,12 @@ void TQXMemo::RewriteLines(const LineRewriteRun& Run, const LineRewrite& Rewrite
                 }
                 const size_t before = entries.size();
                 const int count = FLines->Count();
-                Rewrite(row, rows, line, entries);
+                // The one-row lines it went through besides its own keep their one row each.
+                const int further = std::max(Rewrite(row, rows, line, entries), 0);
                 if (entries.size() != before && firstChanged < 0)
                     firstChanged = row;
-                row += rows + (FLines->Count() - count);
+                row += rows + (FLines->Count() - count) + further;
+                line += further;
             }
         } catch (...) {
             // The lines changed so far keep their record (undo must be able to bring them

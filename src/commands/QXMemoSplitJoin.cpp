@@ -8,6 +8,7 @@
 #include "editor/Macro.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/DocumentEnd.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -106,6 +108,21 @@ bool RowsHoldLines(TQXMemoStrings& Rows, int First, int Last, std::u16string_vie
         return false;
     Starts.push_back(at + 2);
     return true;
+}
+
+// Lines First .. Last held where they lie, when each is a row of its own; none otherwise.
+std::shared_ptr<const zelvo::HeldLines> HoldOneRowLines(TQXMemoStrings& Rows, int First, int Last)
+{
+    if (First < 0 || Last < First)
+        return nullptr;
+    const int first = Rows.GetWrapIndex(First), last = Rows.GetWrapIndex(Last);
+    if (first < 0 || last - first != Last - First || last >= Rows.Count() ||
+        (last + 1 < Rows.Count() && Rows.GetWrapped(last + 1)))
+        return nullptr;
+    auto held = std::make_shared<zelvo::HeldLines>();
+    if (!Rows.HoldRows(first, last, 0, std::u16string_view::npos, *held))
+        return nullptr;
+    return held;
 }
 
 } // namespace
@@ -215,11 +232,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         int applied = 0;
         // The wrap's own pass writes its rows as a load does: a document switched to hard
         // wrap becomes rows in one go, like a file opened so.
-        struct PackedWrites {
-            TQXMemoStrings& rows;
-            bool before;
-            ~PackedWrites() { rows.SetPackedWrites(before); }
-        } packed{*FLines, FLines->SetPackedWrites(bWrapPass)};
+        const TQXMemoStrings::PackedWritesScope packed(*FLines, bWrapPass);
         auto flush = [&] {
             lines.ReplaceLineRuns(runs);
             runs.clear();
@@ -484,12 +497,19 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // it would reach one line further than the command did.
         // Each line is read once, into the record's text: the join reads the lines from there.
         // Lines known to the caller are that text already, when the rows still hold them.
+        // Lines that are a row each are held where they lie, not copied: a whole document's
+        // copy, in pages fresh to the process, cost more than the join.
         std::vector<std::size_t> starts;
         starts.reserve(static_cast<std::size_t>(last - first) + 2);
         std::u16string_view all;
+        std::vector<std::u16string_view> held;
         if (Known && RowsHoldLines(*FLines, first, last, *Known, starts)) {
             rec->ShareText(Known);
             all = *Known;
+        } else if (std::shared_ptr<const zelvo::HeldLines> kept = HoldOneRowLines(*FLines, first, last)) {
+            held.reserve(kept->Count());
+            kept->ForEach([&held](std::u16string_view line) { held.push_back(line); });
+            rec->HoldLines(std::move(kept));
         } else {
             starts.clear();
             std::u16string zip;
@@ -498,6 +518,9 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
             rec->FZipText = std::move(zip);
             all = rec->FZipText;
         }
+        std::size_t chars = all.size();
+        for (const std::u16string_view line : held)
+            chars += line.size() + 2;
         // A line past the record's (a paragraph's start after the last blank line) is read from
         // the document, into one place: each such read is used before the next.
         std::u16string outside;
@@ -507,6 +530,8 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
                 return outside;
             }
             const auto k = static_cast<std::size_t>(Line - first);
+            if (!held.empty())
+                return held[k];
             return all.substr(starts[k], starts[k + 1] - 2 - starts[k]);
         };
         rec->SetLineRectangle(0, first, static_cast<int>(text(last).size()), last);
@@ -519,18 +544,31 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         Record = std::move(rec);
         // The joined lines are gathered as runs and put in at once, not line by line. c is
         // the line being built, as the document will be numbered; runStart..consumed the
-        // original lines merged into it.
+        // original lines merged into it. Each goes into one text, whose room is taken once,
+        // and which the rows borrow: a heap block for each of a million new lines was as
+        // much again as the join.
         std::vector<zelvo::LineRun> runs;
         int c = start, consumed = start, runStart = start, removed = 0;
         std::u16string built;
         // Without blank lines kept as separators the lines all go into one: its room is taken
         // once, not doubled again and again over a whole document.
         if (!bSkipBlankLines)
-            built.reserve(all.size());
+            built.reserve(chars);
         built = text(start);
+        auto joined = std::make_shared<std::u16string>();
+        if (bSkipBlankLines)
+            joined->reserve(chars);
+        std::vector<std::size_t> ends; // where each run's line ends in joined
         auto endRun = [&](int End) {
-            if (End > runStart || built != text(runStart))
-                runs.push_back({runStart, End - runStart + 1, {std::move(built)}, {}});
+            if (End > runStart || built != text(runStart)) {
+                runs.push_back({runStart, End - runStart + 1, {}, {}});
+                if (bSkipBlankLines) {
+                    joined->append(built);
+                    ends.push_back(joined->size());
+                } else {
+                    runs.back().Texts.push_back(std::move(built));
+                }
+            }
         };
         auto beginRun = [&](int Line) {
             runStart = Line;
@@ -593,6 +631,13 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         }
         if (runStart <= last)
             endRun(std::min(consumed, last));
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            runs[k].Pieces.push_back(std::u16string_view(*joined).substr(from, ends[k] - from));
+            from = ends[k];
+        }
+        if (runs.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
+            lines.LendText(joined);
         lines.ReplaceLineRuns(runs);
         auto& join = static_cast<TJoinLinesUndo&>(*Record);
         join.FNumLines = last - removed - first;

@@ -3,11 +3,16 @@
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoReplace.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +26,22 @@ std::u16string_view TrailingWhiteSpace(std::u16string_view line)
     while (end > 0 && WIsWhiteSpace(line[end - 1]))
         --end;
     return line.substr(end);
+}
+
+// Entries that keep no texts, the k-th one's text the k-th held line, written with their texts.
+std::u16string WithHeldTexts(std::u16string_view Entries, const zelvo::HeldLines& Held)
+{
+    std::vector<std::u16string_view> texts;
+    texts.reserve(Held.Count());
+    Held.ForEach([&texts](std::u16string_view line) { texts.push_back(line); });
+    std::u16string out;
+    std::size_t k = 0;
+    zelvo::ForEachRewriteEntry(
+        Entries, zelvo::kRewriteEntriesEnd, false, [&](int Line, const std::u16string&) {
+            zelvo::AppendRewriteEntry(out, Line, k < texts.size() ? texts[k] : std::u16string_view());
+            ++k;
+        });
+    return out;
 }
 
 } // namespace
@@ -51,28 +72,133 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
 {
     const int tab = std::max(FTabSize, 1);
     const bool toSpaces = Kind == zelvo::kRewriteTabsToSpaces;
-    bool roomTaken = false;
-    RewriteWholeDocument(
-        Kind, bKeepSelection, toSpaces, [&](int First, int Rows, int Line, std::u16string& Entries) {
-            if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
-                return; // most lines of most documents: nothing to look at twice
-            int rows = 0;
-            const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
-            bool changed = false;
-            const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
-            if (!changed)
-                return;
-            // Room for the old lines taken once, for a line of a few dozen chars after each row
-            // left: the old lines of a whole document grown by doubling were copied and their
-            // fresh pages cleared again and again. Room never written to takes no memory.
-            constexpr std::size_t kRoomChars = std::size_t{1} << 26, kRowChars = 48;
-            if (!roomTaken)
-                Entries.reserve(
-                    Entries.size() +
-                    std::min(static_cast<std::size_t>(FLines->Count() - First) * kRowChars, kRoomChars));
-            roomTaken = true;
-            PutRewrittenLine(First, Line, text, converted, Entries);
-        });
+    // The record holds the old lines where the text blocks hold them rather than a copy (a
+    // whole document's old text, in pages fresh to the process, was a quarter of the command);
+    // a line too long to hold turns it into one that keeps every text in its entries.
+    auto held = std::make_shared<zelvo::HeldLines>();
+    bool holding = true;
+    // Room for a line held from each row, and a run from every other one (a run of changed
+    // lines starts after an unchanged one), taken once: room never written to takes no memory.
+    held->Reserve(static_cast<std::size_t>(FLines->Count()));
+    held->ReserveRuns(static_cast<std::size_t>(FLines->Count()) / 2 + 1);
+    // The new lines' chars go in the text blocks, as a load's do: a heap block of its own for
+    // each of a million rows was as much again.
+    const TQXMemoStrings::PackedWritesScope packed(*FLines, true);
+    // Under wrap a longer line may need more rows; otherwise a row is a line and stays one.
+    const bool rowsAreLines = !(FWordWrap || FForceWrap) || HardWrapInForce();
+    constexpr int kRowsPerHold = 1024;
+    static_assert(zelvo::WideText::kMaxBorrowed <= std::numeric_limits<std::uint16_t>::max(),
+                  "a row that borrows its chars is never too long to hold");
+    std::u16string line, written;
+    std::vector<std::size_t> ends;
+    std::vector<std::u16string_view> pieces;
+    // The converted rows from Run on (their texts one after another in written, each ending
+    // where ends says) go in before row End: their old chars held, under one hold of the lock
+    // for the run, marked changed at once.
+    int run = -1;
+    std::size_t runMark = 0; // where the run's entries start
+    const auto putRun = [&](int End) {
+        if (run < 0)
+            return;
+        FLines->HoldRows(run, End - 1, 0, std::u16string_view::npos, *held);
+        // From here on the run keeps its entries, also when it fails: an undo puts back the
+        // held old text of a line the failure left as it was, which is that line's text.
+        const int first = std::exchange(run, -1);
+        pieces.clear();
+        std::size_t from = 0;
+        for (const std::size_t to : ends) {
+            pieces.push_back(std::u16string_view(written).substr(from, to - from));
+            from = to;
+        }
+        ends.clear();
+        FLines->SetRows(first, pieces, false);
+        ChangeLinesHistory(first, End - 1);
+        written.clear();
+    };
+    // The one-row lines from First on whose rows borrow their chars (or are empty), up to a
+    // stretch of them: each read where it lies and converted, once.
+    const auto convertStretch = [&](int First, int Line, std::u16string& Entries) {
+        const int count = FLines->Count();
+        int row = First, longest = -1;
+        std::size_t longestLength = 0;
+        // The rows are read under one hold of the lock: each read takes it again, which then
+        // costs next to nothing.
+        const auto lock = FLines->Guard();
+        try {
+            for (; row < count && row - First < kRowsPerHold; ++row) {
+                if (row > First && ((row + 1 < count && FLines->GetWrapped(row + 1)) ||
+                                    (toSpaces && !FLines->GetLineEnabled(row))))
+                    break;
+                const std::u16string_view text = FLines->View(row);
+                if (row > First && !text.empty() && !FLines->SharesChars(row))
+                    break;
+                bool changed = false;
+                if (!toSpaces || text.find(u'\t') != std::u16string_view::npos) {
+                    line.assign(text);
+                    const std::u16string converted = zelvo::ConvertLineTabs(Kind, line, tab, changed);
+                    if (changed) {
+                        if (run < 0) {
+                            run = row;
+                            runMark = Entries.size();
+                        }
+                        written += converted;
+                        ends.push_back(written.size());
+                        zelvo::AppendRewriteEntry(Entries, Line + (row - First), {});
+                        if (converted.size() > longestLength) {
+                            longestLength = converted.size();
+                            longest = row;
+                        }
+                    }
+                }
+                if (!changed)
+                    putRun(row);
+            }
+            putRun(row);
+        } catch (...) {
+            // A run not begun to go in leaves no entries.
+            if (run >= 0)
+                Entries.resize(runMark);
+            run = -1;
+            written.clear();
+            ends.clear();
+            throw;
+        }
+        CheckMaxLength(longest);
+        return row - First - 1;
+    };
+    LineRewriteRun rewrite;
+    rewrite.Kind = std::u16string(1, Kind);
+    rewrite.bKeepSelection = bKeepSelection;
+    rewrite.bSkipDisabled = toSpaces;
+    rewrite.Fill = [&](TReplaceAllUndo& Record) {
+        if (holding)
+            Record.FHeldLines = held;
+    };
+    RewriteLines(rewrite, [&](int First, int Rows, int Line, std::u16string& Entries) {
+        // Room for the entries taken once, for a few dozen chars after each row left: a whole
+        // document's entries grown by doubling were copied and their fresh pages cleared again
+        // and again. Room never written to takes no memory.
+        constexpr std::size_t kRowChars = 12;
+        if (Entries.capacity() < static_cast<std::size_t>(FLines->Count() - First) * kRowChars / 2)
+            Entries.reserve(Entries.size() + static_cast<std::size_t>(FLines->Count() - First) * kRowChars);
+        if (holding && rowsAreLines && Rows == 1 &&
+            (FLines->GetLineLength(First) == 0 || FLines->SharesChars(First)))
+            return convertStretch(First, Line, Entries);
+        if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
+            return 0; // most lines of most documents: nothing to look at twice
+        int rows = 0;
+        const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
+        bool changed = false;
+        const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
+        if (!changed)
+            return 0;
+        if (holding && !held->AddCopy(text)) {
+            Entries = WithHeldTexts(Entries, *held);
+            holding = false;
+        }
+        PutRewrittenLine(First, Line, text, converted, Entries, holding);
+        return 0;
+    });
 }
 
 void TQXMemo::acnConvertTabsToSpaces(bool bSave)
@@ -132,23 +258,22 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         FLines->SetRows(First, kept, true);
         for (const auto& [from, to] : changed)
             ChangeLinesHistory(from, to);
+        return static_cast<int>(kept.size()) - 1;
     };
     RewriteWholeDocument(zelvo::kRewriteTrailingWhiteSpace, bSave, true,
                          [&](int First, int Rows, int Line, std::u16string& Entries) {
                              const std::u16string_view last = FLines->View(First + Rows - 1);
                              if (!last.empty() && !WIsWhiteSpace(last.back()))
-                                 return;
+                                 return 0;
                              if (Rows == 1 && last.empty())
-                                 return;
-                             if (Rows == 1 && FLines->SharesChars(First)) {
-                                 trimStretch(First, Line, Entries);
-                                 return;
-                             }
+                                 return 0;
+                             if (Rows == 1 && FLines->SharesChars(First))
+                                 return trimStretch(First, Line, Entries);
                              int rows = 0;
                              const std::u16string text = LogicalLineAt(First, rows);
                              const std::u16string_view cut = TrailingWhiteSpace(text);
                              if (cut.empty())
-                                 return;
+                                 return 0;
                              const size_t mark = Entries.size();
                              zelvo::AppendRewriteEntry(Entries, Line, cut);
                              try {
@@ -159,6 +284,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
                                  throw;
                              }
                              ChangeLineHistory(First);
+                             return 0;
                          });
     RecordCommand(cmdTrimTrailingSpaces);
 }

@@ -3149,8 +3149,10 @@ public:
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows
     // and number Line. It changes the line, or leaves it, and appends its undo entry to
-    // Entries exactly when the line changed, also when it fails part way.
-    using LineRewrite = std::function<void(int First, int Rows, int Line, std::u16string& Entries)>;
+    // Entries exactly when the line changed, also when it fails part way. It may go on
+    // through the one-row lines after it in the same way: it answers how many it went
+    // through besides its own, which the rewrite then passes over.
+    using LineRewrite = std::function<int(int First, int Rows, int Line, std::u16string& Entries)>;
     // Every logical line through Rewrite, as one undo step of the given kind (none when no
     // line changed); bKeepSelection: run by a save, which keeps the selection; bSkipDisabled:
     // compare-mode placeholder rows are passed over. A failure still adds the record for the
@@ -3173,8 +3175,9 @@ public:
     std::u16string TrimLogicalLineAt(int First);
     // A rewrite's change of one line (first row First, number Line) from Old to New: its
     // entry, the new text and the line's change mark; no entry stays when the write fails.
+    // bOldHeld: the record holds Old apart, and the entry keeps no text.
     void PutRewrittenLine(int First, int Line, const std::u16string& Old, const std::u16string& New,
-                          std::u16string& Entries);
+                          std::u16string& Entries, bool bOldHeld = false);
     // Every line that Holds finds in one of its rows becomes what Remove makes of it, as one
     // record of the kind (none when no line changed); the selection goes first.
     void RemoveFromEveryLine(const std::u16string& Kind,

@@ -4,6 +4,7 @@
 // chars. A whole document is tens of megabytes; its copy, in pages fresh to the process, cost
 // as much as the command's own work. Lines that follow one another where they lie, with at
 // most a line break between them, form a run: its span is read and written as one piece.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,17 @@ public:
     bool Add(std::u16string_view Line, const std::shared_ptr<const void>& Owner);
     // Appends a copy of a line that lies nowhere it stays (a row with chars of its own).
     bool AddCopy(std::u16string_view Line);
-    void Reserve(std::size_t Lines) { lines_.reserve(Lines); }
+    // Room for Lines lines in all: taken as asked the first time, and at least doubled after,
+    // so that lines held a run at a time are not moved again for every run.
+    void Reserve(std::size_t Lines)
+    {
+        if (Lines > lines_.capacity())
+            lines_.reserve(std::max(Lines, 2 * lines_.capacity()));
+    }
+    // Room for Runs runs, for a caller that holds lines here and there (each line after one
+    // not held starts a run): a growing list of hundreds of thousands was moved again and
+    // again. Room never written to takes no memory.
+    void ReserveRuns(std::size_t Runs) { runs_.reserve(Runs); }
     std::size_t Count() const noexcept { return lines_.size(); }
     // The chars of the lines joined by CR LF.
     std::size_t Size() const noexcept { return chars_ + (lines_.empty() ? 0 : 2 * (lines_.size() - 1)); }
@@ -69,6 +80,19 @@ public:
     // The first n chars of Text().
     std::u16string Prefix(std::size_t n) const;
 
+    // What keeps the span of memory the last line held from the buffer lay in, with that span
+    // ([From, To)): rows held a run at a time mostly lie in one, asked for once.
+    struct Keeper {
+        std::shared_ptr<const void> Owner;
+        const char16_t* From = nullptr;
+        const char16_t* To = nullptr;
+        bool Holds(std::u16string_view Line) const noexcept
+        {
+            return Owner != nullptr && Line.data() >= From && Line.data() + Line.size() <= To;
+        }
+    };
+    Keeper& LastKeeper() noexcept { return keeper_; }
+
 private:
     struct Line {
         std::uint16_t length;
@@ -86,6 +110,7 @@ private:
     const char16_t* end_ = nullptr; // where the last line of the last run ends
     // The copies, in blocks that never grow past the room they were made with.
     std::shared_ptr<std::u16string> copies_;
+    Keeper keeper_;
 };
 
 } // namespace zelvo

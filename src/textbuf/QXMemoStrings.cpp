@@ -1065,8 +1065,7 @@ bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t
         return false;
     Out.Reserve(Out.Count() + static_cast<std::size_t>(Last - First + 1));
     // The keeper of the span the last row lay in: rows one after another mostly lie in one.
-    std::shared_ptr<const void> owner;
-    const char16_t *from = nullptr, *to = nullptr;
+    zelvo::HeldLines::Keeper& keeper = Out.LastKeeper();
     std::u16string scratch; // a narrow row's chars, copied without widening the row itself
     for (int i = First; i <= Last; ++i) {
         std::u16string_view row = FList[i].FString.Read(scratch);
@@ -1075,12 +1074,12 @@ bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t
         if (i == First)
             row = row.substr(std::min(From, row.size()));
         bool kept = row.empty() || FList[i].FString.Borrowed();
-        if (!row.empty() && kept && (row.data() < from || row.data() + row.size() > to)) {
-            owner = FTextBlocks.Keep(row.data(), row.size(), from, to);
-            kept = owner != nullptr;
+        if (!row.empty() && kept && !keeper.Holds(row)) {
+            keeper.Owner = FTextBlocks.Keep(row.data(), row.size(), keeper.From, keeper.To);
+            kept = keeper.Owner != nullptr;
         }
         // A row with chars of its own (where two pieces of a load met, an edited row) is copied.
-        if (!(kept ? Out.Add(row, owner) : Out.AddCopy(row)))
+        if (!(kept ? Out.Add(row, keeper.Owner) : Out.AddCopy(row)))
             return false;
     }
     return true;

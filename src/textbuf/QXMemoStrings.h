@@ -499,6 +499,21 @@ public:
         FPackedWrites = Value;
         return before;
     }
+    // SetPackedWrites for the holder's scope, the setting before put back at its end.
+    class PackedWritesScope {
+    public:
+        PackedWritesScope(TQXMemoStrings& Rows, bool Value)
+            : rows_(Rows), before_(Rows.SetPackedWrites(Value))
+        {
+        }
+        ~PackedWritesScope() { rows_.SetPackedWrites(before_); }
+        PackedWritesScope(const PackedWritesScope&) = delete;
+        PackedWritesScope& operator=(const PackedWritesScope&) = delete;
+
+    private:
+        TQXMemoStrings& rows_;
+        bool before_;
+    };
     void SetLineString(int Index, const std::u16string& S);
     std::u16string GetLineString(int index) const;
     int GetLineLength(int Index) const;

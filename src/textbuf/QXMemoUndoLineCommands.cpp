@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
@@ -525,6 +526,7 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FTrimFirstLine = item->FTrimFirstLine;
         FSkipBlankLines = item->FSkipBlankLines;
         FLent = item->FLent;
+        FHeld = item->FHeld;
     }
 }
 
@@ -533,27 +535,35 @@ void TJoinLinesUndo::PerformUndo()
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
     // The lines go in as views of the record's text, lent to the editor, whose rows borrow
     // them where they stand: a whole document is a million of them, and a redo that takes
-    // them again has no row of its own to free.
-    if (!FLent)
-        FLent = std::make_shared<const std::u16string>(std::exchange(FZipText, std::u16string()));
+    // them again has no row of its own to free. Held lines are borrowed where they lie.
     std::vector<zelvo::LineRun> runs(1);
     std::vector<std::u16string_view>& lines = runs[0].Pieces;
-    const std::u16string_view zip = *FLent;
-    for (size_t from = 0;;) {
-        const size_t at = zelvo::FindCrLf(zip, from);
-        lines.push_back(
-            zip.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
-        if (at == std::u16string_view::npos)
-            break;
-        from = at + 2;
+    if (FHeld) {
+        lines.reserve(FHeld->Count());
+        FHeld->ForEach([&lines](std::u16string_view line) { lines.push_back(line); });
+    } else {
+        if (!FLent)
+            FLent = std::make_shared<const std::u16string>(std::exchange(FZipText, std::u16string()));
+        const std::u16string_view zip = *FLent;
+        for (size_t from = 0;;) {
+            const size_t at = zelvo::FindCrLf(zip, from);
+            lines.push_back(
+                zip.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+            if (at == std::u16string_view::npos)
+                break;
+            from = at + 2;
+        }
     }
+    if (lines.empty())
+        return;
     {
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
             return;
         runs[0].First = first;
         runs[0].Count = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first) + 1;
-        Lines().LendText(FLent);
+        if (FLent)
+            Lines().LendText(FLent);
         Lines().ReplaceLineRuns(runs);
     }
     const int last = first + static_cast<int>(lines.size()) - 1;

@@ -26,6 +26,8 @@ class TQXMemoStrings;
 
 namespace zelvo {
 
+class HeldLines;
+
 // The commands a record runs again: on the editor's selection (caret), as the menu runs them.
 class LineCommandRunner {
 public:
@@ -257,8 +259,9 @@ protected:
     void PerformRedo() override;
 };
 
-// Lines joined into one: FZipText the lines before (CR LF between them), starting at the
-// rectangle's first line; FNumLines the further lines the joined result spans.
+// Lines joined into one: FZipText the lines before (CR LF between them), or the lines held
+// where the text blocks hold them, starting at the rectangle's first line; FNumLines the
+// further lines the joined result spans.
 class TJoinLinesUndo : public zelvo::LineCommandUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -276,11 +279,20 @@ public:
         FZipText.clear();
         FLent = std::move(Text);
     }
+    // The joined lines held where they lie (each was a row of its own), in place of a copy:
+    // a whole document's, in pages fresh to the process, cost more than the join.
+    void HoldLines(std::shared_ptr<const zelvo::HeldLines> Lines)
+    {
+        FZipText.clear();
+        FLent.reset();
+        FHeld = std::move(Lines);
+    }
 
 private:
     // FZipText from the first undo on, lent to the editor at each undo: the rows it puts back
     // borrow it. FZipText itself is empty then, and a copy of the record shares it.
     std::shared_ptr<const std::u16string> FLent;
+    std::shared_ptr<const zelvo::HeldLines> FHeld;
 
 protected:
     bool PlacesCaret(bool) const override { return true; }

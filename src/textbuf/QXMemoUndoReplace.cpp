@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndoReplace.h"
 
+#include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
@@ -477,6 +478,7 @@ void TReplaceAllUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     TUndo::Assign(AItem, AMemo);
     if (const auto* item = dynamic_cast<const TReplaceAllUndo*>(&AItem)) {
         FTabSize = item->FTabSize;
+        FHeldLines = item->FHeldLines;
         FChangedLinesArray = item->FChangedLinesArray;
         FSavedChangedLinesArray = item->FSavedChangedLinesArray;
         FLineCount = item->FLineCount;
@@ -519,7 +521,20 @@ std::u16string_view TReplaceAllUndo::EntryText(char16_t& End) const
 std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
 {
     char16_t end = 0;
-    return zelvo::ReadRewriteEntries(EntryText(end), end);
+    std::vector<zelvo::RewriteEntry> entries = zelvo::ReadRewriteEntries(EntryText(end), end);
+    if (HoldsOldLines()) {
+        size_t k = 0;
+        FHeldLines->ForEach([&](std::u16string_view line) {
+            if (k < entries.size())
+                entries[k++].Text = line;
+        });
+    }
+    return entries;
+}
+
+bool TReplaceAllUndo::HoldsOldLines() const
+{
+    return FHeldLines != nullptr && IsConvertingKind(Kind());
 }
 
 void TReplaceAllUndo::Undo()
@@ -582,6 +597,21 @@ void TReplaceAllUndo::PerformUndo()
     const char16_t kind = Kind();
     if (ReplayTextForms(true))
         return;
+    if (HoldsOldLines()) {
+        // The old lines go back as views of where they are held: rows whose chars lay in the
+        // text blocks borrow them there again, with no copy.
+        std::vector<std::u16string_view> old;
+        old.reserve(FHeldLines->Count());
+        FHeldLines->ForEach([&old](std::u16string_view line) { old.push_back(line); });
+        // The entries ascend: those past the document's end, which ForEachEntry passes over,
+        // are the last ones.
+        size_t k = 0;
+        ForEachEntry(false, [&](ReplaceAllUndoHost& host, int Line, const std::u16string&) {
+            if (k < old.size())
+                host.PutLogicalLinePiece(Line, old[k++]);
+        });
+        return;
+    }
     ForEachEntry(true, [kind](ReplaceAllUndoHost& host, int Line, const std::u16string& Text) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
             host.PutLogicalLine(Line, host.LogicalLineText(Line) + Text);

@@ -6,7 +6,8 @@
 //   list ("-" lines removed or "+" lines inserted, each number followed by "|"), U+0001;
 //   FZipText the changes (see ReplaceChange) and the record the change marks of the lines;
 // - U+0004: trailing white space cut; entries after the kind: the white space cut per line;
-// - U+0005 to U+0008, U+000B and U+000C: commands that changed lines; FZipText the old lines;
+// - U+0005 to U+0008, U+000B and U+000C: commands that changed lines; FZipText the old lines
+//   (for U+0005 to U+0007 the entries may keep no texts: FHeldLines holds them, in order);
 // - anything else: a replace-all in a selection; FUndoText the replacement, U+0003, then per
 //   match line "|" column (1-based) U+0002 matched text U+0002.
 //
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 
 namespace zelvo {
 
+class HeldLines;
 struct LineMarks;
 class ReplayProgress;
 
@@ -174,13 +177,19 @@ public:
                           const std::vector<int>& Inserted, const std::vector<zelvo::LineMarks>& Marks);
 
     char16_t Kind() const { return FUndoText.empty() ? zelvo::kRewriteEntriesEnd : FUndoText.front(); }
+    // The entries, each with its text (a held old line's where the record holds them).
     std::vector<zelvo::RewriteEntry> Entries() const;
+    // The entries keep no texts: FHeldLines holds the old lines.
+    bool HoldsOldLines() const;
     // The text holding the entries of the kinds that keep them, and the char that ends them.
     std::u16string_view EntryText(char16_t& End) const;
 
     // The tab width the conversion ran with: a redo converts the same way whatever the
     // editor's width is by then.
     int FTabSize = 8;
+    // A conversion's old lines, where its entries keep no texts: entry k's text is line k.
+    // The lines stay where the text blocks hold them (a loaded document's rows), not copied.
+    std::shared_ptr<const zelvo::HeldLines> FHeldLines;
 
     // Replace-all: the change marks of the lines, entry i for logical line i.
     void SetChangedLineCount(int Count);

@@ -7,11 +7,16 @@
 
 #include "editor/Macro.h"
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -379,6 +384,70 @@ TEST(WholeDocumentRewrite, TabConversionsLayWrappedLinesOutAgain)
     memo.Undo();
     EXPECT_EQ(d.Check(), "");
     EXPECT_EQ(Narrow(d.Text()), Narrow(start));
+}
+
+// A loaded document's rows borrow their chars: the conversions read each line where it lies,
+// and the record holds the old lines there rather than a copy, also among lines edited since
+// (their own chars) and lines no conversion changes. A line too long to hold turns the record
+// into one that keeps every text. Either way the converted text is each line converted on its
+// own, undo gives the loaded text back exactly and redo the converted one, twice over.
+TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord)
+{
+    std::mt19937 rng(20261215);
+    const std::u16string pieces[] = {u"\t", u"    ", u"  ", u"x", u"word", u"#", u"|", u" \t"};
+    for (const bool longLine : {false, true}) {
+        for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs}) {
+            std::vector<std::u16string> lines;
+            for (int i = 0; i < 3000; ++i) {
+                std::u16string line;
+                for (unsigned n = rng() % 8; n > 0; --n)
+                    line += pieces[rng() % std::size(pieces)];
+                lines.push_back(line);
+            }
+            if (longLine)
+                lines[1500] = u"    " + std::u16string(70000, u'y') + u"\t z";
+            std::string file;
+            for (size_t i = 0; i < lines.size(); ++i)
+                file += zelvo::Utf16ToUtf8(lines[i]) + (i + 1 < lines.size() ? "\n" : "");
+            zelvo::fuzz::MessageDriver d;
+            TQXMemo& memo = d.Memo();
+            memo.SetTabSize(4);
+            std::istringstream stream(file);
+            memo.Lines()->LoadFromFile("", true, &stream);
+            ASSERT_TRUE(memo.Lines()->SharesChars(0));
+            lines[7] += u"    own";
+            memo.Lines()->SetLineString(7, lines[7]);
+            memo.GetInternalUndoList()->Clear();
+            const std::u16string start = memo.MemoTextLF();
+            RunCommand(memo, command);
+            std::u16string expected;
+            const char16_t kind = command == Command::TabsToSpaces   ? zelvo::kRewriteTabsToSpaces
+                                  : command == Command::SpacesToTabs ? zelvo::kRewriteSpacesToTabs
+                                                                     : zelvo::kRewriteLeadingSpacesToTabs;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                bool changed = false;
+                expected +=
+                    zelvo::ConvertLineTabs(kind, lines[i], 4, changed) + (i + 1 < lines.size() ? u"\n" : u"");
+            }
+            const std::u16string after = memo.MemoTextLF();
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(d.Check(), "");
+            ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
+            const auto* record = dynamic_cast<const TReplaceAllUndo*>(memo.GetInternalUndoList()->Get(0));
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->HoldsOldLines(), !longLine);
+            for (const zelvo::RewriteEntry& entry : record->Entries())
+                ASSERT_EQ(entry.Text, lines[static_cast<size_t>(entry.Line)]) << "line " << entry.Line;
+            for (int round = 0; round < 2; ++round) {
+                memo.Undo();
+                EXPECT_EQ(memo.MemoTextLF(), start);
+                EXPECT_EQ(d.Check(), "");
+                memo.Redo();
+                EXPECT_EQ(memo.MemoTextLF(), after);
+                EXPECT_EQ(d.Check(), "");
+            }
+        }
+    }
 }
 
 // A save the user asks for runs the clean-ups its options name and keeps the selection; a

@@ -23,8 +23,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +83,32 @@ TEST(RandomEditingSession, LinesCutAtANarrowForcedWidthHold)
     zelvo::fuzz::SessionSettings settings;
     settings.forcedWidth = width;
     RunSessions(20261215, settings);
+}
+
+// The rows borrow their chars from one text, as a loaded file's rows do: the commands that
+// read such rows where they lie and the records that hold them there rather than copies (the
+// TAB conversions, joins, wraps, case changes) must give every line back as it was.
+TEST(RandomEditingSession, RowsBorrowingTheirCharsHold)
+{
+    zelvo::fuzz::SessionSettings settings;
+    settings.setUp = [](zelvo::fuzz::MessageDriver& d) {
+        TQXMemo& memo = d.Memo();
+        const bool wrap = memo.WordWrap();
+        if (wrap)
+            memo.SetWordWrap(false);
+        TQXMemoStrings& rows = *memo.Lines();
+        std::u16string text;
+        for (int row = 0; row < rows.Count(); ++row)
+            text += rows.Get(row) + u"\n";
+        const auto lent = std::make_shared<const std::u16string>(std::move(text));
+        rows.LendText(lent);
+        rows.SetRowsToLines(0, *lent, rows.Count());
+        if (wrap)
+            memo.SetWordWrap(true);
+        memo.PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
+        memo.GetInternalUndoList()->Clear();
+    };
+    RunSessions(20261216, settings);
 }
 
 // With the language server's change log on, over a document with CR LF, LF and CR breaks and
