@@ -52,9 +52,11 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
     const int tab = std::max(FTabSize, 1);
     const bool toSpaces = Kind == zelvo::kRewriteTabsToSpaces;
     bool roomTaken = false;
+    std::u16string scratch;
     RewriteWholeDocument(
         Kind, bKeepSelection, toSpaces, [&](int First, int Rows, int Line, std::u16string& Entries) {
-            if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
+            if (toSpaces && Rows == 1 &&
+                FLines->Read(First, scratch).find(u'\t') == std::u16string_view::npos)
                 return; // most lines of most documents: nothing to look at twice
             int rows = 0;
             const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
@@ -103,6 +105,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
     constexpr std::size_t kRowsPerHold = 1024;
     std::vector<std::u16string_view> kept;
     std::vector<std::pair<int, int>> changed;
+    std::u16string scratch;
     const auto trimStretch = [&](int First, int Line, std::u16string& Entries) {
         kept.clear();
         changed.clear();
@@ -116,7 +119,9 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         for (int row = First; row < count && kept.size() < kRowsPerHold; ++row) {
             if ((row + 1 < count && FLines->GetWrapped(row + 1)) || !FLines->GetLineEnabled(row))
                 break;
-            const std::u16string_view text = FLines->View(row);
+            // A narrow row is read without widening it, and ends the stretch as a row with
+            // chars of its own does.
+            const std::u16string_view text = FLines->Read(row, scratch);
             if (!text.empty() && !FLines->SharesChars(row))
                 break;
             const std::u16string_view cut = TrailingWhiteSpace(text);
@@ -135,7 +140,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
     };
     RewriteWholeDocument(zelvo::kRewriteTrailingWhiteSpace, bSave, true,
                          [&](int First, int Rows, int Line, std::u16string& Entries) {
-                             const std::u16string_view last = FLines->View(First + Rows - 1);
+                             const std::u16string_view last = FLines->Read(First + Rows - 1, scratch);
                              if (!last.empty() && !WIsWhiteSpace(last.back()))
                                  return;
                              if (Rows == 1 && last.empty())
