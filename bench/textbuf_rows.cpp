@@ -217,10 +217,13 @@ void WindowDocument(benchmark::State& state, bool highlighted)
         state.counters["heap_in_use_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
         state.counters["rows"] = memo->Lines()->Count();
         state.counters["distinct_states"] = static_cast<double>(zelvo::StyleRef::DistinctStates());
-        int own = 0;
-        for (int r = 0; r < memo->Lines()->Count(); ++r)
+        int own = 0, narrow = 0;
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
             own += memo->Lines()->HasOwnAttribute(r) ? 1 : 0;
+            narrow += memo->Lines()->GetPointerToListItem(r)->FString.Narrow() ? 1 : 0;
+        }
         state.counters["own_attributes"] = own;
+        state.counters["narrow_rows"] = narrow;
     }
     state.counters["file_MB"] = bytes / 1e6;
     state.counters["loaded_MB"] = loaded / 1e6;

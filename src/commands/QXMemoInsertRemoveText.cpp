@@ -195,10 +195,11 @@ void TQXMemo::RemoveFromEveryLine(const std::u16string& Kind,
 {
     LineRewriteRun run;
     run.Kind = Kind;
+    std::u16string scratch;
     RewriteLines(run, [&](int First, int Rows, int Line, std::u16string& Entries) {
         bool held = false;
         for (int k = 0; k < Rows && !held; ++k)
-            held = Holds(FLines->View(First + k));
+            held = Holds(FLines->Read(First + k, scratch));
         if (!held)
             return 0; // most lines of most documents: nothing to copy
         int rows = 0;
@@ -243,8 +244,9 @@ void TQXMemo::acnRemoveCharacterFromText(const std::u16string& wc)
 bool TQXMemo::CheckForZeroWidthSpaces(std::u16string& wCodePoints) const
 {
     std::array<long long, kZeroWidth.size()> counts{};
+    std::u16string scratch;
     for (int row = 0; row < FLines->Count(); ++row) {
-        const std::u16string_view text = FLines->View(row);
+        const std::u16string_view text = FLines->Read(row, scratch);
         if (!HoldsZeroWidth(text))
             continue;
         for (size_t k = 0; k < kZeroWidth.size(); ++k)

@@ -85,6 +85,7 @@ bool RowsHoldLines(TQXMemoStrings& Rows, int First, int Last, std::u16string_vie
     const int count = Rows.Count();
     int row = Rows.GetWrapIndex(First);
     std::size_t at = 0;
+    std::u16string scratch;
     for (int line = First; line <= Last; ++line) {
         if (row < 0 || row >= count)
             return false;
@@ -95,7 +96,7 @@ bool RowsHoldLines(TQXMemoStrings& Rows, int First, int Last, std::u16string_vie
         }
         Starts.push_back(at);
         do {
-            const std::u16string_view piece = Rows.View(row);
+            const std::u16string_view piece = Rows.Read(row, scratch);
             // Rows an undo put back borrow these very chars: nothing to compare then.
             if (piece.size() > Lines.size() - at ||
                 (piece.data() != Lines.data() + at && Lines.substr(at, piece.size()) != piece))
@@ -189,8 +190,9 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     };
     std::vector<ShownLine> shown;
     if (soft && HardWrapInForce()) {
+        std::u16string scratch;
         for (int line = first; line <= last && line < FLines->Count(); ++line) {
-            std::vector<int> rows = WrapLayout(FLines->View(line));
+            std::vector<int> rows = WrapLayout(FLines->Read(line, scratch));
             if (rows.size() > 1)
                 shown.push_back({line, std::move(rows)});
         }
@@ -272,9 +274,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
             // is copied once from the line: a line of many rows is not copied again for each.
             for (const ShownLine& s : shown) {
                 const int line = s.line + applied;
-                // Under hard wrap in force the line is its one row, read where it stands.
-                const std::u16string copy = HardWrapInForce() ? std::u16string() : rw.Text(line);
-                const std::u16string_view text = HardWrapInForce() ? FLines->View(line) : copy;
+                // Under hard wrap in force the line is its one row, read where it stands (a
+                // narrow row into copy, leaving it narrow).
+                std::u16string copy = HardWrapInForce() ? std::u16string() : rw.Text(line);
+                const std::u16string_view text = HardWrapInForce() ? FLines->Read(line, copy) : copy;
                 const std::u16string_view indent =
                     softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
                 // Pieces of chars the buffer's blocks hold, with nothing put in front, stay
@@ -331,9 +334,9 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 // is put in front of its pieces, the new rows borrow them there: a document of
                 // loaded lines is cut with no copy of its text.
                 const bool oneRow = !FForceWrap;
-                const std::u16string copy = oneRow ? std::u16string() : rw.Text(j + applied);
+                std::u16string copy = oneRow ? std::u16string() : rw.Text(j + applied);
                 const std::u16string_view source =
-                    oneRow ? FLines->View(j + applied) : std::u16string_view(copy);
+                    oneRow ? FLines->Read(j + applied, copy) : std::u16string_view(copy);
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
                 const bool shared = oneRow && indent.empty() && FLines->SharesChars(j + applied);
                 size_t offset = 0, prefix = 0;

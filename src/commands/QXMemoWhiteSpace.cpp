@@ -89,7 +89,7 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
     constexpr int kRowsPerHold = 1024;
     static_assert(zelvo::WideText::kMaxBorrowed <= std::numeric_limits<std::uint16_t>::max(),
                   "a row that borrows its chars is never too long to hold");
-    std::u16string line, written;
+    std::u16string line, written, scratch;
     std::vector<std::size_t> ends;
     std::vector<std::u16string_view> pieces;
     // The converted rows from Run on (their texts one after another in written, each ending
@@ -129,9 +129,11 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
                 if (row > First && ((row + 1 < count && FLines->GetWrapped(row + 1)) ||
                                     (toSpaces && !FLines->GetLineEnabled(row))))
                     break;
-                const std::u16string_view text = FLines->View(row);
-                if (row > First && !text.empty() && !FLines->SharesChars(row))
+                // Looked at before the row is read: reading a row of one byte a char through its
+                // view would widen it for good.
+                if (row > First && FLines->GetLineLength(row) != 0 && !FLines->SharesChars(row))
                     break;
+                const std::u16string_view text = FLines->View(row);
                 bool changed = false;
                 if (!toSpaces || text.find(u'\t') != std::u16string_view::npos) {
                     line.assign(text);
@@ -184,7 +186,7 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
         if (holding && rowsAreLines && Rows == 1 &&
             (FLines->GetLineLength(First) == 0 || FLines->SharesChars(First)))
             return convertStretch(First, Line, Entries);
-        if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
+        if (toSpaces && Rows == 1 && FLines->Read(First, scratch).find(u'\t') == std::u16string_view::npos)
             return 0; // most lines of most documents: nothing to look at twice
         int rows = 0;
         const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
@@ -229,6 +231,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
     constexpr std::size_t kRowsPerHold = 1024;
     std::vector<std::u16string_view> kept;
     std::vector<std::pair<int, int>> changed;
+    std::u16string scratch;
     const auto trimStretch = [&](int First, int Line, std::u16string& Entries) {
         kept.clear();
         changed.clear();
@@ -242,7 +245,9 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         for (int row = First; row < count && kept.size() < kRowsPerHold; ++row) {
             if ((row + 1 < count && FLines->GetWrapped(row + 1)) || !FLines->GetLineEnabled(row))
                 break;
-            const std::u16string_view text = FLines->View(row);
+            // A narrow row is read without widening it, and ends the stretch as a row with
+            // chars of its own does.
+            const std::u16string_view text = FLines->Read(row, scratch);
             if (!text.empty() && !FLines->SharesChars(row))
                 break;
             const std::u16string_view cut = TrailingWhiteSpace(text);
@@ -262,7 +267,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
     };
     RewriteWholeDocument(zelvo::kRewriteTrailingWhiteSpace, bSave, true,
                          [&](int First, int Rows, int Line, std::u16string& Entries) {
-                             const std::u16string_view last = FLines->View(First + Rows - 1);
+                             const std::u16string_view last = FLines->Read(First + Rows - 1, scratch);
                              if (!last.empty() && !WIsWhiteSpace(last.back()))
                                  return 0;
                              if (Rows == 1 && last.empty())

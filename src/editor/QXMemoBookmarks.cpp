@@ -7,7 +7,9 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -196,10 +198,15 @@ void TQXMemo::acnBookmarkDuplicatedLines()
         a->SetLinemark(true);
         InvalidateLine(row);
     };
+    // Narrow rows are widened into copies that live as long as the look-ups, not for good.
+    std::deque<std::u16string> widened;
+    std::u16string scratch;
     for (int r = first; r <= last; ++r) {
-        const std::u16string_view text = FLines->View(r);
+        std::u16string_view text = FLines->Read(r, scratch);
         if (text.empty())
             continue;
+        if (text.data() == scratch.data())
+            text = widened.emplace_back(std::move(scratch));
         const auto [at, added] = firstRow.try_emplace(text, r);
         if (!added) {
             mark(at->second);

@@ -329,8 +329,9 @@ void TQXMemo::PaintClipRow(zelvo::Surface& Canvas, int Row, const TRect& Rect)
 void TQXMemo::acnEmmetNextEditPoint()
 {
     const int count = FLines->Count();
+    std::u16string scratch; // the rows passed over stay narrow
     for (int row = std::max(FCurY, 0); row < count; ++row) {
-        for (int p : zelvo::clip::EditPoints(FLines->View(row))) {
+        for (int p : zelvo::clip::EditPoints(FLines->Read(row, scratch))) {
             if (row > FCurY || p > FCurX) {
                 SetTextCursor(p, row, true);
                 Invalidate();
@@ -343,8 +344,9 @@ void TQXMemo::acnEmmetNextEditPoint()
 
 void TQXMemo::acnEmmetPreviousEditPoint()
 {
+    std::u16string scratch; // the rows passed over stay narrow
     for (int row = std::min(FCurY, FLines->Count() - 1); row >= 0; --row) {
-        const auto points = zelvo::clip::EditPoints(FLines->View(row));
+        const auto points = zelvo::clip::EditPoints(FLines->Read(row, scratch));
         for (auto it = points.rbegin(); it != points.rend(); ++it) {
             if (row < FCurY || *it < FCurX) {
                 SetTextCursor(*it, row, true);

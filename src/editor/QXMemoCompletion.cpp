@@ -193,8 +193,9 @@ int TQXCustomMemo::CollectDocumentWords(const std::u16string& prefix, TElWideStr
     std::vector<std::u16string> words;
     std::unordered_set<std::u16string> seen;
     const int rows = FLines->Count();
+    std::u16string scratch; // narrow rows are read without widening them
     for (int y = 0; y < rows; ++y) {
-        const std::u16string_view row = FLines->View(y);
+        const std::u16string_view row = FLines->Read(y, scratch);
         const std::size_t len = row.size();
         std::size_t i = 0;
         while (i + n <= len && n > 0) {

@@ -159,6 +159,7 @@ bool TQXCustomMemo::FindText(const std::u16string& SearchStr, TQXFindOptions Opt
     const bool columnRange = FColumnMode && xSelEndY >= 0;
 
     bool firstRow = true;
+    std::u16string wrappedScratch; // a narrow continuation row, read without widening it
     for (int Y = FCurY; Y >= 0 && Y < count; Y += up ? -1 : 1) {
         if (xSelEndY >= 0 && (Options & frDownward) && Y > xSelEndY)
             break;
@@ -191,7 +192,7 @@ bool TQXCustomMemo::FindText(const std::u16string& SearchStr, TQXFindOptions Opt
         // A hit may run across the soft break into the continuation row.
         int textLen = winEnd;
         if (!multi && winEnd == rowLen && Y + 1 < count && FLines->GetWrapped(Y + 1)) {
-            const std::u16string_view next = FLines->View(Y + 1);
+            const std::u16string_view next = FLines->Read(Y + 1, wrappedScratch);
             const int m = std::min(R.n, static_cast<int>(next.size()));
             if (static_cast<int>(FFindBuf.size()) < rowLen + R.n)
                 FFindBuf.resize(static_cast<std::size_t>(rowLen + R.n + 100));

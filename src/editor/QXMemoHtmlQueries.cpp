@@ -70,8 +70,9 @@ std::u16string TQXCustomMemo::GetHTMLTagNameAt(int& row, int& x, bool bStrict)
     if (from > 0 && start[static_cast<std::size_t>(from - 1)] == u'<')
         return {};
     auto serverMark = [](char16_t c) { return c == u'%' || c == u'?'; };
+    std::u16string scratch; // the rows passed over stay narrow
     for (int r = row; r >= 0; --r) {
-        const std::u16string_view text = FLines->View(r);
+        const std::u16string_view text = FLines->Read(r, scratch);
         for (int i = (r == row ? from : static_cast<int>(text.size())) - 1; i >= 0; --i) {
             const char16_t c = text[static_cast<std::size_t>(i)];
             // The end of a tag before the position: it lies outside any tag. The ends of

@@ -133,10 +133,11 @@ int LineStartRow(const TQXMemoStrings& Lines, int row)
 std::u16string LineAt(const TQXMemoStrings& Lines, int& row)
 {
     const int count = Lines.Count();
-    std::u16string text(Lines.View(row));
+    std::u16string text = Lines.Get(row);
     ++row;
+    std::u16string scratch; // narrow rows are read without widening them
     while (row < count && Lines.GetWrapped(row))
-        text += Lines.View(row++);
+        text += Lines.Read(row++, scratch);
     while (row < count && Placeholder(Lines, row))
         ++row;
     if (row < count)

@@ -265,8 +265,9 @@ bool ReadChangingCase(const TQXMemoStrings& lines, int sx, int sy, int ex, int e
     for (int r = sy; r <= ey; ++r)
         size += static_cast<std::size_t>(lines.GetLineLength(r)) + 2;
     old.reserve(size);
+    std::u16string scratch;
     for (int r = sy; r <= ey; ++r) {
-        std::u16string_view row = lines.View(r);
+        std::u16string_view row = lines.Read(r, scratch);
         if (r == ey)
             row = row.substr(0, std::min(static_cast<std::size_t>(ex), row.size()));
         if (r == sy)

@@ -236,7 +236,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         if (Message.LParam == 0 || row < 0 || row >= FLines->Count())
             return true;
         auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
-        const std::u16string_view text = FLines->View(row);
+        std::u16string scratch; // a caller reading every row leaves narrow rows narrow
+        const std::u16string_view text = FLines->Read(row, scratch);
         const std::size_t n = std::min<std::size_t>(buffer[0], text.size());
         std::copy_n(text.data(), n, buffer);
         Message.Result = static_cast<std::intptr_t>(n);

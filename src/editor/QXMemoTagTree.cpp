@@ -32,8 +32,8 @@ public:
             Text.clear();
         else if (row + 1 < lines.Count() && lines.GetWrapped(row + 1))
             Text = lines.GetUnwrappedLine(row, nRows);
-        else
-            Text.assign(lines.View(row));
+        else if (const std::u16string_view text = lines.Read(row, Text); text.data() != Text.data())
+            Text.assign(text); // a narrow row was widened into Text itself
     }
     void SetTagId(int row, int id) override
     {
@@ -51,7 +51,7 @@ public:
         {
             const auto guard = memo_.FLines->Guard();
             for (; row < memo_.FLines->Count(); ++row) {
-                const int length = static_cast<int>(memo_.FLines->View(row).size());
+                const int length = memo_.FLines->GetLineLength(row);
                 if (col <= length)
                     break;
                 col -= length;

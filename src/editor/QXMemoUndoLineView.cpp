@@ -185,6 +185,7 @@ void MemoUndoView::AppendLogicalLines(int First, int Last, std::u16string_view S
 {
     const TQXMemoStrings& rows = *memo_.FLines;
     int row = First >= 0 && First < LogicalLineCount() ? FirstRowOf(First) : rows.Count();
+    std::u16string scratch;
     for (int line = First; line <= Last; ++line) {
         if (line > First)
             Out += Separator;
@@ -192,9 +193,9 @@ void MemoUndoView::AppendLogicalLines(int First, int Last, std::u16string_view S
         if (row >= rows.Count())
             continue;
         // A line is its first row and the continuation rows after it.
-        Out += rows.View(row);
+        Out += rows.Read(row, scratch);
         while (++row < rows.Count() && rows.GetWrapped(row))
-            Out += rows.View(row);
+            Out += rows.Read(row, scratch);
     }
 }
 

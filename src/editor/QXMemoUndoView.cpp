@@ -629,7 +629,7 @@ std::u16string_view MemoUndoView::LogicalLineView(int Line, std::u16string& Scra
     const TQXMemoStrings& rows = *memo_.FLines;
     const int first = FirstRowOf(Line);
     if (first >= 0 && first < rows.Count() && (first + 1 >= rows.Count() || !rows.GetWrapped(first + 1)))
-        return rows.View(first);
+        return rows.Read(first, Scratch);
     return Scratch = LogicalLineText(Line);
 }
 

@@ -1204,20 +1204,29 @@ private:
     // Appends the rows of one line (brk: how it ended); packed = its chars sit in the text
     // blocks, so a row of it as it stands borrows them.
     void PlaceLine(TPlaceState& st, std::u16string_view line, unsigned brk, bool lineTab, bool packed);
+    // What placing a line does after its rows are in: the break it ended with, the longest line.
+    void EndPlacedLine(TPlaceState& st, std::size_t length, unsigned brk);
     void FinishPlacing(TPlaceState& st, bool endedWithBreak);
+    // Appends an empty row ended by the break cr, lf, for the caller to give its chars.
+    zelvo::WideText& AppendEmptyRow(bool cr, bool lf);
     // Appends a row whose chars stay where they are (in the text blocks).
     void AppendBorrowedRow(std::u16string_view S, bool cr, bool lf);
+    // The same for n chars of one byte each in the blocks' narrow room.
+    void AppendNarrowRow(const char* Bytes, std::size_t n, bool cr, bool lf);
 
 public:
     // One piece of a large file cut into lines apart from the list (any thread may do it for
     // its own piece), then placed in order. Lines that will be rows as they stand are copied
-    // into the text blocks: their rows borrow them.
+    // into the text blocks: their rows borrow them, one byte a char where every char of the
+    // line lies below U+0100 (narrow), which halves the memory of a loaded text.
     struct TLineSpan {
-        const char16_t* chars;
+        const void* chars; // char16_t units, or bytes when narrow
         std::uint32_t length;
         std::uint8_t brk;
         bool tab;
         bool packed;
+        bool narrow;
+        std::u16string_view Wide() const { return {static_cast<const char16_t*>(chars), length}; }
     };
     struct TParsedPiece {
         std::vector<TLineSpan> lines;

@@ -38,7 +38,9 @@ void TQXMemoStrings::LineConvertAnsiToAnsi(int index, std::uint32_t nCodepage)
 {
     if (!ValidIndex(index) || GetLineLength(index) == 0)
         return;
-    SetAt(index, Decode(Encode(View(index), static_cast<int>(FCodePage)), static_cast<int>(nCodepage)));
+    std::u16string scratch; // a narrow row is read without widening it
+    SetAt(index,
+          Decode(Encode(Read(index, scratch), static_cast<int>(FCodePage)), static_cast<int>(nCodepage)));
 }
 
 void TQXMemoStrings::ConvertAnsiLinesToAnsi(std::uint32_t cp)
@@ -57,10 +59,11 @@ void TQXMemoStrings::ConvertAnsiLinesToAnsi(std::uint32_t cp)
 void TQXMemoStrings::ConvertStringLinesToAnsi(std::uint32_t cp)
 {
     const int page = static_cast<int>(cp);
+    std::u16string scratch;
     for (int i = 0; i < FCount; ++i) {
         // A round trip through the page turns what it cannot hold into its replacements.
         if (GetLineLength(i) > 0)
-            SetAt(i, Decode(Encode(View(i), page), page));
+            SetAt(i, Decode(Encode(Read(i, scratch), page), page));
         if (FMemo)
             FMemo->ChangeLineHistory(i);
     }
@@ -68,9 +71,10 @@ void TQXMemoStrings::ConvertStringLinesToAnsi(std::uint32_t cp)
 
 void TQXMemoStrings::ConvertStringLinesToAscii(std::uint32_t cp)
 {
+    std::u16string scratch;
     for (int i = 0; i < FCount; ++i) {
         if (GetLineLength(i) > 0) {
-            const std::string bytes = Encode(View(i), static_cast<int>(cp));
+            const std::string bytes = Encode(Read(i, scratch), static_cast<int>(cp));
             std::u16string values(bytes.size(), u'\0');
             for (std::size_t k = 0; k < bytes.size(); ++k)
                 values[k] = static_cast<unsigned char>(bytes[k]);

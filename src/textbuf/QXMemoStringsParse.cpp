@@ -51,10 +51,11 @@ bool IsCrLfBreak(Brk b)
     return b == Brk::CRLF || b == Brk::CR || b == Brk::LF;
 }
 
-// Cuts text into lines and calls onLine(start, end, break, lineHasTab) for each; the last line
-// is reported with Brk::End unless the text ends with a break. While csv is set and a double
-// quote has opened a field, break chars belong to the line; every double quote toggles
-// inString, which carries over between calls. Returns whether the text ended with a break.
+// Cuts text into lines and calls onLine(start, end, break, lineHasTab, narrow) for each; the
+// last line is reported with Brk::End unless the text ends with a break. narrow: every char of
+// the line lies below U+0100. While csv is set and a double quote has opened a field, break
+// chars belong to the line; every double quote toggles inString, which carries over between
+// calls. Returns whether the text ended with a break.
 template <class OnLine>
 bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separators, OnLine&& onLine)
 {
@@ -63,10 +64,18 @@ bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separat
     std::size_t start = 0;
     std::size_t i = 0;
     bool lineTab = false;
+    bool lineWide = false; // a char from U+0100 on, among those looked at one at a time
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), quote = _mm_set1_epi16(u'"'),
                   tab = _mm_set1_epi16(u'\t'), separator = _mm_set1_epi16(0x2028),
-                  lowBit = _mm_set1_epi16(static_cast<short>(0xFFFE));
+                  lowBit = _mm_set1_epi16(static_cast<short>(0xFFFE)),
+                  highByte = _mm_set1_epi16(static_cast<short>(0xFF00)), zero = _mm_setzero_si128();
+    __m128i wideSeen = zero; // the high bytes of the units passed eight at a time, or-ed
+    auto narrowLine = [&] {
+        return !lineWide && _mm_movemask_epi8(_mm_cmpeq_epi16(wideSeen, zero)) == 0xFFFF;
+    };
+#else
+    auto narrowLine = [&] { return !lineWide; };
 #endif
     while (i < n) {
 #if defined(__SSE2__)
@@ -78,15 +87,23 @@ bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separat
                 _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, tab)),
                              _mm_cmpeq_epi16(_mm_and_si128(units, lowBit), separator)));
+            const __m128i high = _mm_and_si128(units, highByte);
             if (const int found = _mm_movemask_epi8(marks); found != 0) {
-                i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+                // The units before the mark are the line's; those from it on are looked at again.
+                const int at = __builtin_ctz(static_cast<unsigned>(found));
+                const unsigned wide =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero))) ^ 0xFFFFu;
+                lineWide = lineWide || (wide & ((1u << at) - 1)) != 0;
+                i += static_cast<std::size_t>(at) / 2;
                 break;
             }
+            wideSeen = _mm_or_si128(wideSeen, high);
         }
         if (i >= n)
             break;
 #endif
         const char16_t c = p[i];
+        lineWide = lineWide || c > 0xFF;
         if (c > u'"' && c < 0x2028) {
             ++i;
             continue;
@@ -108,16 +125,35 @@ bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separat
             ++i;
             continue;
         }
-        onLine(start, i, b, lineTab);
+        onLine(start, i, b, lineTab, narrowLine());
         i += BreakLength(b);
         start = i;
         lineTab = false;
+        lineWide = false;
+#if defined(__SSE2__)
+        wideSeen = zero;
+#endif
     }
     if (start < n) {
-        onLine(start, n, Brk::End, lineTab);
+        onLine(start, n, Brk::End, lineTab, narrowLine());
         return false;
     }
     return n > 0;
+}
+
+// Writes the chars of text, all below U+0100, to out one byte each.
+void PackNarrow(std::u16string_view text, char* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        out[i] = static_cast<char>(text[i]);
 }
 
 // BeginUpdate .. EndUpdate around a parse, also when it throws.
@@ -278,11 +314,17 @@ void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsign
     } else {
         addLine(line, lineTab, packed);
     }
+    EndPlacedLine(st, line.size(), brk);
+}
+
+void TQXMemoStrings::EndPlacedLine(TPlaceState& st, std::size_t length, unsigned brk)
+{
+    const Brk b = static_cast<Brk>(brk);
     st.first = false;
     std::tie(st.cr, st.lf) = CountBreak(FBreakTally, b);
     if (b == Brk::ParaSep)
-        addLine(std::u16string_view(), false, false);
-    st.longest = std::max(st.longest, line.size() + BreakLength(b));
+        AppendRow(std::u16string_view(), st.cr, st.lf);
+    st.longest = std::max(st.longest, length + BreakLength(b));
 }
 
 void TQXMemoStrings::FinishPlacing(TPlaceState& st, bool endedWithBreak)
@@ -318,7 +360,8 @@ void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak,
     st.fit = CurrentRowFit();
     st.skipLeadingBreak = bSkipLeadingBreak;
     const bool endedWithBreak = SplitLines(
-        Text, csv, FInString, bSeparators, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
+        Text, csv, FInString, bSeparators,
+        [&](std::size_t start, std::size_t end, Brk b, bool lineTab, bool) {
             PlaceLine(st, Text.substr(start, end - start), static_cast<unsigned>(b), lineTab, false);
             const auto consumed = static_cast<std::int64_t>(end + BreakLength(b));
             if (progress && consumed - reported > kProgressStep) {
@@ -334,27 +377,32 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
 {
     Out.lines.clear();
     // Lines that will be rows as they stand move into the text blocks, written once and
-    // borrowed by their rows; the others stay in Text for the placing to copy.
-    std::size_t packedChars = 0;
+    // borrowed by their rows; the others stay in Text for the placing to copy. The first line
+    // stays wide: it may continue the row the piece before ended with.
+    std::size_t packedChars = 0, narrowChars = 0;
     Out.endedWithBreak =
-        SplitLines(Text, bCSV, InString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
-            const std::size_t length = end - start;
-            const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed &&
-                                FitsOneRow(length, Fit) && (Fit.keepTabs || !lineTab);
-            Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length),
-                                          static_cast<std::uint8_t>(b), lineTab, packed});
-            if (packed)
-                packedChars += length;
-        });
-    if (packedChars == 0)
-        return;
-    char16_t* room = FTextBlocks.Take(packedChars);
+        SplitLines(Text, bCSV, InString, true,
+                   [&](std::size_t start, std::size_t end, Brk b, bool lineTab, bool narrow) {
+                       const std::size_t length = end - start;
+                       const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed &&
+                                           FitsOneRow(length, Fit) && (Fit.keepTabs || !lineTab);
+                       narrow = narrow && packed && !Out.lines.empty();
+                       Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length),
+                                                     static_cast<std::uint8_t>(b), lineTab, packed, narrow});
+                       (narrow ? narrowChars : packedChars) += packed ? length : 0;
+                   });
+    char16_t* room = packedChars > 0 ? FTextBlocks.Take(packedChars) : nullptr;
+    char* narrowRoom = narrowChars > 0 ? FTextBlocks.TakeNarrow(narrowChars) : nullptr;
     for (TLineSpan& line : Out.lines) {
-        if (!line.packed)
-            continue;
-        std::memcpy(room, line.chars, line.length * sizeof(char16_t));
-        line.chars = room;
-        room += line.length;
+        if (line.narrow) {
+            PackNarrow(line.Wide(), narrowRoom);
+            line.chars = narrowRoom;
+            narrowRoom += line.length;
+        } else if (line.packed) {
+            std::memcpy(room, line.chars, line.length * sizeof(char16_t));
+            line.chars = room;
+            room += line.length;
+        }
     }
 }
 
@@ -375,8 +423,23 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
     TPlaceState st;
     st.fit = CurrentRowFit();
     FAddToLastLine = !bFirst;
-    for (const TLineSpan& line : Piece.lines)
-        PlaceLine(st, std::u16string_view(line.chars, line.length), line.brk, line.tab, line.packed);
+    std::u16string widened;
+    for (const TLineSpan& line : Piece.lines) {
+        if (!line.narrow) {
+            PlaceLine(st, line.Wide(), line.brk, line.tab, line.packed);
+        } else if (!FAddToLastLine && FitsOneRow(line.length, st.fit) && (st.fit.keepTabs || !line.tab)) {
+            // A narrow line is never the piece's first, the one that may continue a row.
+            FBreakTally.tabs = FBreakTally.tabs || line.tab;
+            AppendNarrowRow(static_cast<const char*>(line.chars), line.length, st.cr, st.lf);
+            EndPlacedLine(st, line.length, line.brk);
+        } else {
+            // The wrap settings changed while placing (a long line forced the wrap): the line
+            // is cut into rows of their own.
+            const auto* bytes = static_cast<const unsigned char*>(line.chars);
+            widened.assign(bytes, bytes + line.length);
+            PlaceLine(st, widened, line.brk, line.tab, false);
+        }
+    }
     FAddToLastLine = false;
     FinishPlacing(st, Piece.endedWithBreak);
     // The index of row starts follows the rows while they are at hand, to the row before the
@@ -448,11 +511,11 @@ void TQXMemoStrings::SetText(std::u16string_view value)
             putLine(value.substr(i, kBinaryLineWidth));
     } else {
         bool inQuote = false;
-        const bool endedWithBreak =
-            SplitLines(value, csv, inQuote, false, [&](std::size_t start, std::size_t end, Brk b, bool) {
-                putLine(value.substr(start, end - start));
-                longest = std::max(longest, end - start + BreakLength(b));
-            });
+        const bool endedWithBreak = SplitLines(value, csv, inQuote, false,
+                                               [&](std::size_t start, std::size_t end, Brk b, bool, bool) {
+                                                   putLine(value.substr(start, end - start));
+                                                   longest = std::max(longest, end - start + BreakLength(b));
+                                               });
         if (endedWithBreak)
             putLine(std::u16string_view());
     }
@@ -494,7 +557,7 @@ void TQXMemoStrings::SetTextStrSilent(std::u16string_view Value)
     bool lf = false;
     auto addRow = [&](std::u16string_view line) { AppendRow(line, cr, lf); };
     const bool endedWithBreak =
-        SplitLines(Value, csv, FInString, false, [&](std::size_t start, std::size_t end, Brk b, bool) {
+        SplitLines(Value, csv, FInString, false, [&](std::size_t start, std::size_t end, Brk b, bool, bool) {
             addRow(Value.substr(start, end - start));
             std::tie(cr, lf) = CountBreak(FBreakTally, b);
         });

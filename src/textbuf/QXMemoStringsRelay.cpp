@@ -126,8 +126,9 @@ int TQXMemoStrings::RelayLineRows(int First, const std::vector<int>& RowLengths,
     PendingTexts texts;
     texts.Reserve(RowLengths.size());
     std::vector<bool> changed(RowLengths.size(), true);
+    std::u16string scratch;
     ForEachPiece(line, RowLengths, [&](int k, std::u16string_view p) {
-        if (k < oldRows && FList[First + k].FString.View() == p)
+        if (k < oldRows && FList[First + k].FString.Read(scratch) == p)
             changed[static_cast<std::size_t>(k)] = false;
         else
             texts.Add(p, k < oldRows ? FList[First + k].FString.OwnerBits() : 0u);
@@ -201,7 +202,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         std::u16string joined;
         std::u16string_view line;
         if (oldRows == 1) {
-            line = FList[r].FString.View();
+            line = FList[r].FString.Read(joined); // a narrow row stays narrow
         } else {
             int rows = 0;
             joined = GetUnwrappedLine(r, rows);

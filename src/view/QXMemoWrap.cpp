@@ -435,12 +435,13 @@ void TQXCustomMemo::OpenFoldsOnRelaidRows(int First, int oldRows, std::u16string
     // it or keeps them beside text they no longer name: a closed fold it heads would leave
     // the rows below hidden under no closed head, so it is opened first.
     std::size_t at = 0;
+    std::u16string scratch;
     for (int k = 0; k < oldRows; ++k) {
         const std::size_t length = k < static_cast<int>(Lengths.size())
                                        ? static_cast<std::size_t>(Lengths[static_cast<std::size_t>(k)])
                                        : 0;
         const bool same = k < static_cast<int>(Lengths.size()) && at <= Line.size() &&
-                          FLines->View(First + k) == Line.substr(at, length);
+                          FLines->Read(First + k, scratch) == Line.substr(at, length);
         at += length;
         if (k > 0 && !same)
             OpenClosedFold(First + k);

@@ -37,6 +37,8 @@ constexpr std::array<std::u16string_view, kEditingSessionDocuments> kDocuments{
     u"trailing   \n  \nend  ",
     u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
     u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345",
+    // Rows of one byte a char beside wide ones: Latin-1 lines after the first load narrow.
+    u"first \u4E2D\ncaf\u00E9 na\u00EFve\n\u00BFqu\u00E9?\u00A0 \u00FF\n\u4E2D\u00E9 mixed\n\tplain end  ",
 };
 
 struct KeyStep {
@@ -601,7 +603,7 @@ void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes,
         std::istringstream bytes(zelvo::Utf16ToUtf8(document));
         memo.Lines()->LoadFromFile("", false, &bytes);
     } else {
-        d.Load(document);
+        d.LoadFile(document); // as the window opens a file: Latin-1 lines one byte a char
     }
     memo.Options().FProcessShortcuts = true;
     memo.Options().FAllowMultiEditMode = true;

@@ -27,7 +27,7 @@ class MessageDriver;
 // The starting documents; the session's first byte picks one (modulo this count), its second
 // byte the modes: bit 0 word wrap, 1 overwrite, 2 column mode, 3 TAB types spaces, 4 no
 // auto-indent, 5 smart backspace, 6 trailing blanks kept, 7 painted with a C-like syntax.
-inline constexpr int kEditingSessionDocuments = 9;
+inline constexpr int kEditingSessionDocuments = 10;
 
 // What a suite sets for its sessions beyond what their bytes decide: a binary document, and
 // hooks: setUp runs once the document is loaded and the modes are set (a syntax definition,

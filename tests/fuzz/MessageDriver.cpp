@@ -8,7 +8,9 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/Macro.h"
+#include "platform/CodePages.h"
 #include "platform/Surface.h"
+#include "platform/Utf8.h"
 #include "search/ReplaceAll.h"
 #include "settings/HtmlColorNames.h"
 #include "syntax/QXBitmap.h"
@@ -23,6 +25,7 @@
 #include <climits>
 #include <filesystem>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -202,6 +205,25 @@ void MessageDriver::Load(std::u16string_view text)
         from = at + 1;
     }
     memo_->SetLetRefresh(true);
+    Loaded();
+}
+
+void MessageDriver::LoadFile(std::u16string_view text)
+{
+    if (text.empty()) {
+        Load(text); // an empty file loads no row at all
+        return;
+    }
+    TQXMemoStrings& lines = *memo_->Lines();
+    lines.SetCodePage(zelvo::kCodePageUtf8);
+    std::istringstream bytes(zelvo::Utf16ToUtf8(text));
+    lines.LoadFromFile("", true, &bytes);
+    Loaded();
+}
+
+void MessageDriver::Loaded()
+{
+    TQXMemoStrings& lines = *memo_->Lines();
     // A line longer than the forced width is cut into rows, as a load of the file cuts it, and
     // the longest line is counted with a load's slack.
     int longest = 0;
@@ -1323,8 +1345,10 @@ std::string MessageDriver::Check() const
         return "negative selection column";
     // A line break ends a row: one inside a row is a break that no row boundary stands for
     // (but for binary mode, whose rows show every byte of the file as a char).
+    // Read, not viewed: a look that widened every narrow row would leave none for the next step.
+    std::u16string scratch;
     for (int row = 0; row < count && !memo_->BinaryMode(); ++row)
-        if (lines.View(row).find_first_of(u"\r\n") != std::u16string_view::npos)
+        if (lines.Read(row, scratch).find_first_of(u"\r\n") != std::u16string_view::npos)
             return "row " + std::to_string(row) + " holds a line break";
     // Without word wrap no row is longer than the forced width: a line grown past it is cut
     // by the step that grew it, not by a later one that finds rows above it moved (an open
@@ -1437,10 +1461,11 @@ std::u16string MessageDriver::Text() const
 {
     std::u16string text;
     const TQXMemoStrings& lines = *memo_->Lines();
+    std::u16string scratch; // narrow rows stay narrow
     for (int i = 0; i < lines.Count(); ++i) {
         if (i > 0 && !lines.GetWrapped(i))
             text += u'\n';
-        text += lines.View(i);
+        text += lines.Read(i, scratch);
     }
     return text;
 }

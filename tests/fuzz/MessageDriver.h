@@ -38,6 +38,9 @@ public:
     // Replaces the text (rows split at LF) with the caret at the start and an empty history
     // without a limit, so that everything done afterwards can be undone.
     void Load(std::u16string_view text);
+    // The same text loaded as a UTF-8 file: the rows the loader makes (lines whose chars all
+    // lie below U+0100 one byte a char, after the first), LF breaks.
+    void LoadFile(std::u16string_view text);
 
     // A key as the host delivers it: the modifiers held, key down, one character message
     // per UTF-16 unit of the text the key types (Ctrl with a letter types its control
@@ -206,6 +209,9 @@ public:
     std::u16string Text() const;
 
 private:
+    // What a load ends with: a line past the forced width cut, the caret at the start, the
+    // history emptied.
+    void Loaded();
     std::string CheckWrapSettled() const;
     std::string CheckFoldMarksSettled() const;
     void Send(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam = 0);

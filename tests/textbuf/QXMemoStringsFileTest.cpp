@@ -164,6 +164,76 @@ TEST(LoadSave, PieceBoundariesSplitNothing)
     }
 }
 
+// Lines whose chars all lie below U+0100 load as rows of one byte a char (but the first line
+// of each piece, which may continue the row before), whichever unit of the eight the cutter
+// looks at together a wider char or a TAB, quote or break stands at; the rows read back and
+// save as loaded, in UTF-8 and in a code page whose bytes above 0x7F are partly wider chars.
+// View widens the one row it reads; an edit of a narrow row gives it chars of its own.
+TEST(LoadSave, LatinOneLinesLoadOneByteAChar)
+{
+    std::vector<std::u16string> lines;
+    for (int i = 0; lines.size() < 90'000; ++i) {
+        const std::u16string n = zelvo::Utf8ToUtf16(std::to_string(i));
+        const auto at = static_cast<std::size_t>(i % 19);
+        std::u16string wideAt(19, u'x'), markAt(19, u'y');
+        wideAt[at] = u'\u0100';
+        markAt[at] = i % 2 == 0 ? u'\t' : u'"';
+        lines.push_back(u"plain ascii " + n);
+        lines.push_back(u"caf\u00E9 \u00FF\u00A0 " + n);
+        lines.push_back(wideAt + n);
+        lines.push_back(markAt + n + u"\u00E9");
+        lines.push_back(markAt + u"\u3042" + n); // the wide char right after a mark
+        lines.push_back(u"");
+        lines.push_back(u"\U0001F600 " + n);
+    }
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "1252");
+        std::u16string text;
+        for (const std::u16string& line : lines) {
+            std::u16string shown = line;
+            if (!utf8) // what 1252 holds: the euro sign (0x80) is a wide char, é is not
+                for (char16_t& c : shown)
+                    c = c > 0xFF ? u'\u20AC' : c;
+            text += shown + u"\n";
+        }
+        std::string bytes;
+        if (utf8) {
+            bytes = zelvo::Utf16ToUtf8(text);
+        } else {
+            for (const char16_t c : text)
+                bytes += c == u'\u20AC' ? '\x80' : static_cast<char>(c);
+        }
+        Document doc;
+        doc.buffer.SetLoadThreads(3);
+        doc.LoadBytes(bytes, utf8 ? 65001 : 1252);
+        TQXMemoStrings& b = doc.buffer;
+        ASSERT_EQ(static_cast<int>(lines.size()) + 1, b.Count());
+        int latin = 0, narrow = 0;
+        std::u16string all;
+        for (int i = 0; i < b.Count(); ++i) {
+            const std::u16string row = b.Get(i);
+            const bool below = std::all_of(row.begin(), row.end(), [](char16_t c) { return c < 0x100; });
+            const bool isNarrow = b.GetPointerToListItem(i)->FString.Narrow();
+            ASSERT_FALSE(isNarrow && (!below || row.empty())) << i;
+            latin += below && !row.empty();
+            narrow += isNarrow;
+            all += row + u"\n";
+        }
+        EXPECT_EQ(text + u"\n", all);
+        EXPECT_GE(narrow, latin - static_cast<int>(bytes.size() / 500'000) - 1);
+        EXPECT_EQ(bytes, doc.SavedBytes());
+
+        EXPECT_TRUE(b.GetPointerToListItem(8)->FString.Narrow());
+        EXPECT_EQ(lines[8], b.View(8));
+        EXPECT_FALSE(b.GetPointerToListItem(8)->FString.Narrow()) << "View widens the row it reads";
+        ASSERT_TRUE(b.GetPointerToListItem(7)->FString.Narrow());
+        b.InsertAt(7, u"\u0416", 3);
+        EXPECT_FALSE(b.GetPointerToListItem(7)->FString.Narrow());
+        EXPECT_EQ(u"pl\u0416ain ascii 1", b.Get(7));
+        EXPECT_EQ("", b.CheckInvariants());
+    }
+}
+
 TEST(LoadSave, BytesThatAreNotUtf8SurviveARoundTrip)
 {
     // Overlong, surrogate, stray and cut sequences among valid ones, also across a piece.

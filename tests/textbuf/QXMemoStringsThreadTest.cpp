@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -70,6 +71,55 @@ TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem)
         b.SetHiddenLine(c / 5, true);
         b.DeleteSilent(c / 6, true);
         EXPECT_FALSE(b.GetText(0, 1, 1, 1, false, false, false, false).empty());
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(0, bad.load());
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+// Rows loaded one byte a char are widened by View on the user-interface thread, which takes no
+// lock to read, while the background thread copies them under the lock and widens some itself;
+// edits on the user-interface thread give rows chars of their own meanwhile. Every read sees
+// whole rows.
+TEST(TextBufferThreads, NarrowRowsWidenWhileTheReaderReadsThem)
+{
+    constexpr int kRows = 4000;
+    std::string file;
+    for (int i = 0; i < kRows; ++i)
+        file += "row" + std::to_string(i) + "\n";
+    TQXMemoStrings b;
+    std::istringstream in(file);
+    b.LoadFromFile("", true, &in);
+    ASSERT_TRUE(b.GetPointerToListItem(kRows - 1)->FString.Narrow());
+
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        unsigned seed = 7;
+        while (!done.load()) {
+            seed = seed * 1103515245u + 12345u;
+            const int i = static_cast<int>((seed >> 8) % kRows);
+            const std::u16string s = b.GetLineStringFromThread(i);
+            if (!IsRowName(s))
+                bad.fetch_add(1);
+            int n = 0;
+            if (!IsRowName(b.GetUnwrappedLineFromThread(i, n)))
+                bad.fetch_add(1);
+            if (i % 5 == 0) {
+                const auto guard = b.Guard();
+                if (!IsRowName(std::u16string(b.View(i))))
+                    bad.fetch_add(1);
+            }
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kRows; ++i) {
+            if (!IsRowName(std::u16string(b.View(i))))
+                bad.fetch_add(1);
+            if (i % 7 == round)
+                b.InsertAt(i, u"7", 99);
+        }
     }
     done.store(true);
     reader.join();
