@@ -634,9 +634,6 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                 const int next = 1 - current;
                 // The next batch is prepared while this one is placed; it is waited for before
                 // anything leaves this frame, which it uses.
-                std::mutex lock;
-                std::condition_variable ended;
-                bool prepared = false;
                 std::exception_ptr failure;
                 std::thread preparing;
                 if (!last) {
@@ -648,19 +645,12 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                         } catch (...) {
                             failure = std::current_exception();
                         }
-                        std::lock_guard held(lock);
-                        prepared = true;
-                        ended.notify_one();
                     });
                 }
                 const JoinAtExit join{preparing};
                 place(current);
                 if (last)
                     break;
-                {
-                    std::unique_lock held(lock);
-                    ended.wait(held, [&] { return prepared; });
-                }
                 preparing.join();
                 if (failure)
                     std::rethrow_exception(failure);
