@@ -58,6 +58,17 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The calling thread's time waiting for a processor while ready to run, by the scheduler's
+// own count (the second figure of its schedstat); 0 where the system keeps none.
+double ThreadRunQueueMs()
+{
+    std::ifstream in("/proc/thread-self/schedstat");
+    unsigned long long onProcessor = 0, waiting = 0;
+    if (!(in >> onProcessor >> waiting))
+        return 0;
+    return static_cast<double>(waiting) / 1e6;
+}
+
 // A C-like text of about Bytes bytes: functions with comments, blocks and strings.
 void WriteGenerated(const fs::path& path, std::size_t Bytes)
 {
@@ -81,6 +92,7 @@ struct Window {
     std::size_t fileBytes = 0;
     double loadedMB = 0, scannedMB = 0, idleMB = 0, scanSeconds = 0;
     double loadSeconds = 0, loadLongestWithoutEventsMs = 0, loadLongestWithoutEventsCpuMs = 0;
+    double loadLongestWithoutEventsRunQueueMs = 0;
 
     Window()
     {
@@ -123,22 +135,25 @@ struct Window {
         {
             QElapsedTimer sinceTick;
             qint64 longestNs = 0;
-            double tickCpuMs = 0, longestCpuMs = 0;
+            double tickCpuMs = 0, longestCpuMs = 0, tickQueuedMs = 0, longestQueuedMs = 0;
             QTimer tick;
             QObject::connect(&tick, &QTimer::timeout, [&] {
-                const double cpuMs = ThreadCpuMs();
+                const double cpuMs = ThreadCpuMs(), queuedMs = ThreadRunQueueMs();
                 if (sinceTick.isValid() && sinceTick.nsecsElapsed() > longestNs) {
                     longestNs = sinceTick.nsecsElapsed();
                     longestCpuMs = cpuMs - tickCpuMs;
+                    longestQueuedMs = queuedMs - tickQueuedMs;
                 }
                 sinceTick.start();
                 tickCpuMs = cpuMs;
+                tickQueuedMs = queuedMs;
             });
             tick.start(1);
             Open(big);
             loadSeconds = static_cast<double>(timer.elapsed()) / 1e3;
             loadLongestWithoutEventsMs = static_cast<double>(longestNs) / 1e6;
             loadLongestWithoutEventsCpuMs = longestCpuMs;
+            loadLongestWithoutEventsRunQueueMs = longestQueuedMs;
         }
         loadedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
         WaitForThread();
@@ -321,9 +336,10 @@ void Memory(benchmark::State& state)
     state.counters["load_and_scan_s"] = w.scanSeconds;
     state.counters["load_s"] = w.loadSeconds;
     state.counters["load_longest_without_events_ms"] = w.loadLongestWithoutEventsMs;
-    // The processor time the window's thread spent in that stretch: the rest it waited for a
-    // processor (the machine's other work, the load's own helpers).
+    // The processor time the window's thread spent in that stretch, and how much of the rest it
+    // was ready but waiting for a processor (the machine's other work, the load's own helpers).
     state.counters["load_longest_without_events_cpu_ms"] = w.loadLongestWithoutEventsCpuMs;
+    state.counters["load_longest_without_events_runqueue_ms"] = w.loadLongestWithoutEventsRunQueueMs;
 }
 
 // Keys while the background thread rescans and folds the whole document after its load. Each
@@ -346,8 +362,11 @@ void KeysDuringScan(benchmark::State& state)
     }
     // Each key's lateness with the processor time the window's thread spent from the start of
     // its gap until the key was painted: a slow key with little of it waited for a processor.
+    // Of the key itself (from its timer's call until painted): how long it took, the thread's
+    // processor time in it, its time ready but waiting for a processor, and the rest, asleep
+    // (a lock the background thread held, the display).
     struct Late {
-        double ms, cpuMs;
+        double ms, cpuMs, runQueueMs, keyMs, keyCpuMs, keyRunQueueMs;
         bool operator<(const Late& o) const { return ms < o.ms; }
     };
     std::vector<Late> typing, jumps;
@@ -372,8 +391,11 @@ void KeysDuringScan(benchmark::State& state)
             QElapsedTimer due;
             due.start();
             const double cpuAtStart = ThreadCpuMs();
+            const double queuedAtStart = ThreadRunQueueMs();
             QTimer::singleShot(KeyGapMs, Qt::PreciseTimer, [&] {
                 ran = true;
+                const double keyAt = static_cast<double>(due.nsecsElapsed()) / 1e6;
+                const double keyCpu = ThreadCpuMs(), keyQueued = ThreadRunQueueMs();
                 const bool type = end && typed < Typed && jumpsToEnd % TypeEvery == 0;
                 if (type) {
                     KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -383,8 +405,11 @@ void KeysDuringScan(benchmark::State& state)
                     jumpsToEnd += end ? 1 : 0;
                     KeyAndPaint(host, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
                 }
-                const double ms = static_cast<double>(due.nsecsElapsed()) / 1e6 - KeyGapMs;
-                (type ? typing : jumps).push_back({ms, ThreadCpuMs() - cpuAtStart});
+                const double at = static_cast<double>(due.nsecsElapsed()) / 1e6;
+                const double cpu = ThreadCpuMs(), queued = ThreadRunQueueMs();
+                (type ? typing : jumps)
+                    .push_back({at - KeyGapMs, cpu - cpuAtStart, queued - queuedAtStart, at - keyAt,
+                                cpu - keyCpu, queued - keyQueued});
             });
             while (!ran)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -411,7 +436,13 @@ void KeysDuringScan(benchmark::State& state)
         state.counters[n + "_mean_ms"] = sum / static_cast<double>(ms.size());
         state.counters[n + "_median_ms"] = ms[ms.size() / 2].ms;
         state.counters[n + "_worst_ms"] = ms.back().ms;
-        state.counters[n + "_worst_cpu_ms"] = ms.back().cpuMs;
+        const Late& worst = ms.back();
+        state.counters[n + "_worst_cpu_ms"] = worst.cpuMs;
+        state.counters[n + "_worst_runqueue_ms"] = worst.runQueueMs;
+        state.counters[n + "_worst_key_ms"] = worst.keyMs;
+        state.counters[n + "_worst_key_cpu_ms"] = worst.keyCpuMs;
+        state.counters[n + "_worst_key_runqueue_ms"] = worst.keyRunQueueMs;
+        state.counters[n + "_worst_key_asleep_ms"] = worst.keyMs - worst.keyCpuMs - worst.keyRunQueueMs;
     };
     report("typed", typing);
     report("ctrl_end_home", jumps);

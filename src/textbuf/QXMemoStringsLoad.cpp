@@ -48,6 +48,19 @@ constexpr std::chrono::milliseconds kReportEvery{4};
 // takes longer.
 constexpr int kHelpersNicer = 3;
 
+// Thrown on the loading thread at the next piece once a report stopped the load.
+struct LoadStopped {};
+
+// Joins a thread that uses the frame it was started in before anything leaves that frame.
+struct JoinAtExit {
+    std::thread& t;
+    ~JoinAtExit()
+    {
+        if (t.joinable())
+            t.join();
+    }
+};
+
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
 {
@@ -294,26 +307,17 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         FCodePage = static_cast<std::uint32_t>(defaultCP);
         return;
     }
-    std::int64_t reported = 0;
-    auto lastReport = std::chrono::steady_clock::now();
-    auto report = [&](std::int64_t done) {
-        reported = done;
-        FOnProgress(done, size);
-        lastReport = std::chrono::steady_clock::now();
-    };
-    // Between the reports of pieces placed, while work of the same piece goes on.
-    auto keepReporting = [&] {
-        if (progress && std::chrono::steady_clock::now() - lastReport >= kReportEvery)
-            report(reported);
-    };
-    // When a wait for the helpers ends to report: kReportEvery after the last report, however
-    // long the work before the wait took (a wait of its own length after a piece's placing
-    // kept the window from its events for both together).
-    auto reportDue = [&] {
-        return progress ? lastReport + kReportEvery : std::chrono::steady_clock::now() + kReportEvery;
-    };
+    // With progress the rows are placed on a thread of the load's own, under the buffer's lock,
+    // and the calling thread (the window's) only reports, as each piece is placed and at least
+    // every kReportEvery: placing them itself, it used its share of the processor and then
+    // waited behind other programs for its next report.
+    std::mutex placing;
+    std::condition_variable placed;
+    std::int64_t placedUpTo = 0; // under placing, as are the two below
+    bool loaded = false;
+    bool stopAsked = false;
     if (progress)
-        report(0);
+        FOnProgress(0, size);
     host->FUseBOM = false;
     const bool binary = FMemo && FMemo->BinaryMode();
 
@@ -481,17 +485,12 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             break;
         }
     };
-    // Runs work(piece) for the first count pieces of a batch: on several threads, or in
-    // order here. With progress, this thread only reports while the others work; off this
-    // thread (reporting) nothing reports.
-    auto forEach = [&](std::vector<Piece>& batch, std::size_t count, bool parallel, bool reporting,
-                       auto&& work) {
+    // Runs work(piece) for the first count pieces of a batch: on several threads, this one
+    // among them, or in order here.
+    auto forEach = [&](std::vector<Piece>& batch, std::size_t count, bool parallel, auto&& work) {
         if (!parallel || threads == 1 || count == 1) {
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i)
                 work(batch[i]);
-                if (reporting)
-                    keepReporting();
-            }
             return;
         }
         std::atomic<std::size_t> next{0};
@@ -513,46 +512,24 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             --running;
             ended.notify_one();
         };
-        const bool reports = reporting && progress;
         const int workers = std::min<int>(threads, static_cast<int>(count));
         running = workers;
         std::vector<std::thread> pool;
-        for (int t = reports ? 0 : 1; t < workers; ++t)
+        for (int t = 1; t < workers; ++t)
             pool.emplace_back([&] {
                 helperStarts();
                 run();
             });
-        std::exception_ptr stopped;
-        if (reports) {
-            std::unique_lock held(lock);
-            while (running > 0) {
-                ended.wait_until(held, reportDue());
-                if (running == 0 || stopped)
-                    continue;
-                held.unlock();
-                try {
-                    keepReporting();
-                } catch (...) {
-                    // The pieces under way end first: they use this frame.
-                    stopped = std::current_exception();
-                    next.store(count);
-                }
-                held.lock();
-            }
-        } else {
-            run();
-        }
+        run();
         for (auto& t : pool)
             t.join();
-        if (stopped)
-            std::rethrow_exception(stopped);
         if (failure)
             std::rethrow_exception(failure);
     };
     // A batch read from the stream (after the pieces it holds already), decoded and cut into
     // lines, ready to be placed. The batches are prepared one after the other: the carried
     // sequences, a held CR and the converter's state pass from each to the next.
-    auto prepare = [&](int which, bool reporting) {
+    auto prepare = [&](int which) {
         std::vector<Piece>& batch = batches[which];
         std::size_t& count = filled[which];
         while (count < batch.size() && (count == 0 || !batch[count - 1].last)) {
@@ -569,8 +546,6 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             p.end = consumed;
             p.last = got == 0 || consumed >= size; // a stream may end before its size
             ++count;
-            if (reporting)
-                keepReporting();
         }
         // Move every cut sequence into the piece that completes it.
         for (std::size_t i = 0; i < count; ++i) {
@@ -590,7 +565,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             carry.assign(text.substr(text.size() - cut));
             p.byteCount -= cut;
         }
-        forEach(batch, count, apart, reporting, decode);
+        forEach(batch, count, apart, decode);
         if (binary)
             return;
         for (std::size_t i = 0; i < count; ++i) {
@@ -609,7 +584,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             for (std::size_t i = 0; i < count; ++i)
                 ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
         } else {
-            forEach(batch, count, true, reporting, [&](Piece& p) {
+            forEach(batch, count, true, [&](Piece& p) {
                 bool noQuotes = false;
                 ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
             });
@@ -621,15 +596,24 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         for (std::size_t i = 0; i < filled[which]; ++i) {
             if (binary) {
                 // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
-                if (batch[i].textLength > 0)
+                if (batch[i].textLength > 0) {
+                    std::lock_guard lock(FLock);
                     AddQuickLine(std::u16string(batch[i].Text()), false);
+                }
             } else {
                 FInString = batchInString[which];
                 PlacePiece(batch[i].parsed, firstPiece);
                 firstPiece = false;
             }
-            if (progress)
-                report(batch[i].end);
+            if (progress) {
+                {
+                    std::lock_guard held(placing);
+                    if (stopAsked)
+                        throw LoadStopped{};
+                    placedUpTo = batch[i].end;
+                }
+                placed.notify_one();
+            }
         }
     };
 
@@ -640,68 +624,95 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     batches[0][0].last = consumed >= size;
     filled[0] = 1;
     int current = 0;
-    // A load that cannot finish leaves no rows: a document cut short could be saved over
-    // the whole file.
-    try {
-        prepare(current, true);
-        for (;;) {
-            const bool last = batches[current][filled[current] - 1].last;
-            const int next = 1 - current;
-            // The next batch is prepared while this one is placed; it is waited for before
-            // anything leaves this frame, which it uses.
-            std::mutex lock;
-            std::condition_variable ended;
-            bool prepared = false;
-            std::exception_ptr failure;
-            std::thread preparing;
-            if (!last) {
-                filled[next] = 0;
-                preparing = std::thread([&] {
-                    helperStarts();
-                    try {
-                        prepare(next, false);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                    std::lock_guard held(lock);
-                    prepared = true;
-                    ended.notify_one();
-                });
-            }
-            struct Join {
-                std::thread& t;
-                ~Join()
-                {
-                    if (t.joinable())
-                        t.join();
+    auto loadAll = [&] {
+        // A load that cannot finish leaves no rows: a document cut short could be saved over
+        // the whole file.
+        try {
+            prepare(current);
+            for (;;) {
+                const bool last = batches[current][filled[current] - 1].last;
+                const int next = 1 - current;
+                // The next batch is prepared while this one is placed; it is waited for before
+                // anything leaves this frame, which it uses.
+                std::exception_ptr failure;
+                std::thread preparing;
+                if (!last) {
+                    filled[next] = 0;
+                    preparing = std::thread([&] {
+                        helperStarts();
+                        try {
+                            prepare(next);
+                        } catch (...) {
+                            failure = std::current_exception();
+                        }
+                    });
                 }
-            } join{preparing};
-            place(current);
-            if (last)
-                break;
-            {
-                std::unique_lock held(lock);
-                while (!prepared) {
-                    ended.wait_until(held, reportDue());
-                    if (prepared)
-                        break;
-                    held.unlock();
-                    keepReporting(); // a cancel waits for the batch under way (Join)
-                    held.lock();
-                }
+                const JoinAtExit join{preparing};
+                place(current);
+                if (last)
+                    break;
+                preparing.join();
+                if (failure)
+                    std::rethrow_exception(failure);
+                current = next;
             }
-            preparing.join();
-            if (failure)
-                std::rethrow_exception(failure);
-            current = next;
+        } catch (const std::bad_alloc&) {
+            ClearQuick();
+            throw std::runtime_error("Not enough memory to load the file \"" + FFileName + "\" (" +
+                                     std::to_string(size) + " bytes)");
+        } catch (...) {
+            ClearQuick();
+            throw;
         }
-    } catch (const std::bad_alloc&) {
-        ClearQuick();
-        throw std::runtime_error("Not enough memory to load the file \"" + FFileName + "\" (" +
-                                 std::to_string(size) + " bytes)");
-    } catch (...) {
-        ClearQuick();
-        throw;
+    };
+    if (progress) {
+        std::exception_ptr failure;
+        std::thread loading([&] {
+            try {
+                loadAll();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                std::lock_guard held(placing);
+                loaded = true;
+            }
+            placed.notify_one();
+        });
+        const JoinAtExit join{loading};
+        // An exception from a report (the window's cancel) stops the placing at the next piece;
+        // it leaves this frame once the loading thread, which uses the frame, is done.
+        std::exception_ptr stopped;
+        std::int64_t reportedUpTo = 0;
+        std::unique_lock held(placing);
+        while (!loaded || reportedUpTo != placedUpTo) {
+            placed.wait_for(held, kReportEvery, [&] { return loaded || placedUpTo != reportedUpTo; });
+            if (stopped)
+                continue;
+            reportedUpTo = placedUpTo;
+            held.unlock();
+            try {
+                FOnProgress(reportedUpTo, size);
+            } catch (...) {
+                stopped = std::current_exception();
+            }
+            held.lock();
+            if (stopped) {
+                stopAsked = true;
+                // Nothing more is reported: the loop waits for the loading thread alone.
+                placedUpTo = reportedUpTo;
+            }
+        }
+        held.unlock();
+        loading.join();
+        if (stopped) {
+            ClearQuick(); // also a load that had placed its last piece meanwhile
+            std::rethrow_exception(stopped);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
+        loadAll();
     }
     // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
     // writer puts it back.

@@ -29,6 +29,10 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
         return;
     // The spelling pass checks the rows the window shows.
     PublishVisibleRowsForThread();
+    // One hold of the buffer's lock for the whole pass: the rows' reads below took it one by
+    // one, and while the background thread scans, each waited for its batch and then for a
+    // processor to wake on, tens of times a paint on a busy machine.
+    const auto rows = FLines->Guard();
     // The gutter's width follows the row count, the font and the resolution; the layout below
     // takes the width it has now, and so do rows wrapped to the window.
     CalcSetGutterWidth();

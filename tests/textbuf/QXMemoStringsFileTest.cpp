@@ -685,6 +685,8 @@ TEST(LoadSave, ProgressIsReportedForLargeLoads)
     doc.LoadBytes(bytes, 1252);
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(std::make_pair(std::int64_t{0}, std::int64_t{1'200'000}), reports.front());
+    // The whole file placed is reported before the end.
+    EXPECT_EQ(std::make_pair(std::int64_t{1'200'000}, std::int64_t{1'200'000}), reports[reports.size() - 2]);
     EXPECT_EQ(std::make_pair(std::int64_t{-1}, std::int64_t{0}), reports.back());
 }
 
@@ -1021,9 +1023,34 @@ struct LoadSetup {
     int forceWrap = 4096;
 };
 
-LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads, const LoadSetup& setup)
+// With progress (reporting) the rows are placed on a thread of the load's own while the calling
+// thread reports: every report comes on the calling thread, which may read the rows under the
+// buffer's lock meanwhile and sees them only grow.
+LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads, const LoadSetup& setup,
+                            bool reporting = false)
 {
     Document doc;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::int64_t lastDone = 0;
+    int lastCount = 0;
+    int reports = 0;
+    if (reporting)
+        doc.buffer.Events().FOnProgress = [&](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(caller, std::this_thread::get_id());
+            if (done < 0)
+                return;
+            ++reports;
+            EXPECT_GE(done, lastDone);
+            EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), total);
+            lastDone = done;
+            const auto held = doc.buffer.Guard();
+            const int count = doc.buffer.Count();
+            EXPECT_GE(count, lastCount);
+            if (count > 0) {
+                EXPECT_LE(doc.buffer.View(count - 1).size(), bytes.size());
+            }
+            lastCount = count;
+        };
     doc.host.FHandleCSV = setup.csvName;
     doc.host.binary = setup.binary;
     doc.host.preserveTabs = !setup.expandTabs;
@@ -1047,13 +1074,18 @@ LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads,
     s.maxLength = doc.host.FMaxLength;
     s.hasTabs = doc.host.FHasTabs;
     s.forceWrap = doc.host.FForceWrap;
+    if (reporting) {
+        EXPECT_GE(reports, 2);
+        EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), lastDone);
+    }
     return s;
 }
 
 } // namespace
 
 // The pieces of a large file are decoded and cut on several threads and placed in order:
-// whatever the number of threads, every row, flag and document property comes out the same.
+// whatever the number of threads, every row, flag and document property comes out the same,
+// also where the rows are placed on a thread of the load's own (a load with progress).
 // The fixtures put sequences, CR LF pairs, quoted CSV fields and long lines across the
 // 500,000-byte piece boundaries.
 TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
@@ -1139,9 +1171,10 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
         SCOPED_TRACE(c.name);
         const LoadedState one = LoadWithThreads(c.bytes, c.codePage, 1, c.setup);
         ASSERT_GT(one.rows.size(), 1u);
-        for (const int threads : {2, 8}) {
+        for (const auto& [threads, reporting] : {std::pair{2, false}, {8, false}, {8, true}}) {
             SCOPED_TRACE(threads);
-            const LoadedState many = LoadWithThreads(c.bytes, c.codePage, threads, c.setup);
+            SCOPED_TRACE(reporting ? "with progress" : "without progress");
+            const LoadedState many = LoadWithThreads(c.bytes, c.codePage, threads, c.setup, reporting);
             ASSERT_EQ(one.rows.size(), many.rows.size());
             for (std::size_t i = 0; i < one.rows.size(); ++i) {
                 ASSERT_EQ(one.rows[i], many.rows[i]) << "row " << i;
