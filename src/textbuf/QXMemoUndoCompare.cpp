@@ -63,6 +63,7 @@ void TCopyDiffLinesUndo::Apply()
             }
         }
     }
+    KeepPartnerCaretInText(last);
     Repaint();
 }
 
@@ -86,6 +87,7 @@ void TCopyDiffLinesUndo::PerformUndo()
     }
     if (!FIsEnabled)
         FPartnerLines->NoteTextDiffRows();
+    KeepPartnerCaretInText(FStartLine + static_cast<int>(FDiffList.size()) - 1);
     if (FPartner && FPartner->InternalUndoList())
         FPartner->InternalUndoList()->CountUndone();
     Repaint();
@@ -96,6 +98,15 @@ void TCopyDiffLinesUndo::PerformRedo()
     Apply();
     if (FPartner && FPartner->InternalUndoList())
         FPartner->InternalUndoList()->CountRedone();
+}
+
+void TCopyDiffLinesUndo::KeepPartnerCaretInText(int LastLine)
+{
+    // The partner's caret row was written over: its column may lie past the new text's end,
+    // where a caret kept in the text goes to that end, and what it selected is gone.
+    if (!FPartner || FPartner->CurY() < FStartLine || FPartner->CurY() > LastLine)
+        return;
+    FPartner->SetTextCursor(FPartner->CurX(), FPartner->CurY(), true);
 }
 
 void TCopyDiffLinesUndo::Repaint()

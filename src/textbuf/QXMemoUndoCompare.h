@@ -36,6 +36,8 @@ protected:
     void PerformRedo() override;
 
 private:
+    // After the partner's rows FStartLine..LastLine were written.
+    void KeepPartnerCaretInText(int LastLine);
     void Repaint();
     zelvo::UndoHost* FPartner = nullptr;
     TQXMemoStrings* FLines = nullptr;

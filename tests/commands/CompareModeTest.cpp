@@ -200,6 +200,47 @@ TEST_F(CompareModeTest, CopyingMissingLinesMakesThemPlaceholdersInThePartner)
     EXPECT_EQ("a\nold\nc", Saved(*left));
 }
 
+// Rows copied over the partner's caret row, and the copy undone: where the partner keeps its
+// caret in the text, the caret stands at most at the end of the row's new text, with nothing
+// selected; with virtual space it keeps its column.
+TEST_F(CompareModeTest, ACopyOverThePartnersCaretRowLeavesItsCaretInTheText)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> left, right;
+        bool confined;
+        int caretX;
+        bool undo;
+        int expectedX;
+    } cases[] = {
+        {"a shorter row", {u"a", u"long line", u"c"}, {u"a", u"s", u"c"}, true, 9, false, 1},
+        {"a line the right lacks", {u"a", u"old", u"c"}, {u"a", u"c"}, true, 3, false, 0},
+        {"the undo of a longer row", {u"a", u"s", u"c"}, {u"a", u"long line", u"c"}, true, 9, true, 1},
+        {"a caret before the new end", {u"a", u"long line", u"c"}, {u"a", u"short", u"c"}, true, 2, false, 2},
+        {"virtual space", {u"a", u"long line", u"c"}, {u"a", u"s", u"c"}, false, 9, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        left->Options().FNotepadCursor = c.confined;
+        Compare(c.left, c.right);
+        if (c.undo) {
+            right->SetTextCursor(0, 1, true);
+            right->CopyDiffLinesToMemo(false);
+        }
+        // The caret at the end of a selection of its row's start.
+        left->PlaceCaretAndSelection(c.caretX, 1, 0, 1, c.caretX, 1);
+        right->SetTextCursor(0, 1, true);
+        if (c.undo)
+            right->Undo();
+        else
+            right->CopyDiffLinesToMemo(false);
+        EXPECT_EQ(1, left->CurY());
+        EXPECT_EQ(c.expectedX, left->CurX());
+        EXPECT_FALSE(left->SelectionExists());
+        zelvo::EndCompare(*right);
+    }
+}
+
 TEST_F(CompareModeTest, SavingInCompareModeWritesNoPlaceholder)
 {
     Compare({u"a", u"c"}, {u"x", u"a", u"b", u"c", u"d"});

@@ -571,6 +571,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
              uR"(Shift+Alt+Click:22,6 ColumnDeleteChars Alt+PageUp " " Ctrl+V Delete Ctrl+Click:15,7 "\u093F" )"
              uR"(HexView("\u005B7\u007BI\u005D\u003C5\u005EB7\u003CV") "\u000D" "\u0E34")",
              40},
+            // In compare mode, the other document's placeholder copied over the line whose end the
+            // caret stood at, the caret kept in the text by forced wrap: the line became an empty
+            // placeholder row, and the caret kept its column past that row's end.
+            {u"trailing   \n  \nend  ", 1, false, u"Compare Down End CompareCopyFromOther", 40},
+            {u"trailing   \n  \nend  ", 227, false,
+             uR"(Compare Ctrl+A "\u093F" Cut Shift+Ctrl+Alt+Insert "\u200D" CompareCopyFromOther)", 40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
