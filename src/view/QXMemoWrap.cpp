@@ -777,9 +777,12 @@ void TQXCustomMemo::CutWrittenRowsPastForcedWidth()
     if (FInvalidatingWrap || FSyncEdit || (FUndoList && FUndoList->IsPerforming()))
         return;
     const TQXMemoStrings::ChangedRows written = FLines->TakeWrittenRows();
-    // A load lays out its own lines, and wrapped rows are laid out by the edits themselves.
-    if (written.First == std::numeric_limits<int>::max() || FForceWrap || FWordWrap || FBinaryMode ||
-        FHexView || FOpeningFile)
+    // A load lays out its own lines, and word-wrapped rows are laid out by the edits
+    // themselves. Forced wrap may be on and rows still past its width: a step of several
+    // records (a clip's, replayed at once) that switched it on halfway laid out only the lines
+    // of the record that did, and the rows written before stay whole until cut here.
+    if (written.First == std::numeric_limits<int>::max() || FWordWrap || FBinaryMode || FHexView ||
+        FOpeningFile)
         return;
     const int last = FLines->Count() - 1 - std::clamp(written.KeptAtEnd, 0, FLines->Count());
     int firstLong = -1, lastLong = -1;
@@ -790,7 +793,7 @@ void TQXCustomMemo::CutWrittenRowsPastForcedWidth()
             lastLong = row;
         }
     }
-    if (firstLong >= 0 && StartForcedWrapForLongRows(firstLong, lastLong))
+    if (firstLong >= 0 && (FForceWrap || StartForcedWrapForLongRows(firstLong, lastLong)))
         InvalidateWrap(firstLong, lastLong, false, false);
 }
 

@@ -577,6 +577,11 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             {u"trailing   \n  \nend  ", 1, false, u"Compare Down End CompareCopyFromOther", 40},
             {u"trailing   \n  \nend  ", 227, false,
              uR"(Compare Ctrl+A "\u093F" Cut Shift+Ctrl+Alt+Insert "\u200D" CompareCopyFromOther)", 40},
+            // A clip's records redone at once, the rows no longer cut at the forced width: the
+            // line duplication's switched forced wrap on and cut only its own lines, leaving the
+            // rows the column pastes before it had grown past the width whole.
+            {u"alpha beta\n    gamma\n\ndelta", 54, false,
+             u"BlockAlignRight(51,255) Clip(9,0) ColumnSelect Ctrl+Alt+L", 160},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
