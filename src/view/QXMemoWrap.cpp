@@ -793,8 +793,19 @@ void TQXCustomMemo::CutWrittenRowsPastForcedWidth()
             lastLong = row;
         }
     }
-    if (firstLong >= 0 && (FForceWrap || StartForcedWrapForLongRows(firstLong, lastLong)))
-        InvalidateWrap(firstLong, lastLong, false, false);
+    if (firstLong < 0)
+        return;
+    const bool switched = !FForceWrap;
+    if (!FForceWrap && !StartForcedWrapForLongRows(firstLong, lastLong))
+        return;
+    InvalidateWrap(firstLong, lastLong, false, false);
+    // Forced wrap holds the caret inside the text, as the edit that switched it on left it: a
+    // caret a column block left past its row's end, on a row not cut, comes back to that end.
+    if (switched && FCurY >= 0 && FCurY < FLines->Count() && FCurX > FLines->GetLineLength(FCurY)) {
+        FCurX = FLines->GetLineLength(FCurY);
+        FPrevSelX = FCurX;
+        FPrevSelY = FCurY;
+    }
 }
 
 void TQXCustomMemo::SetWordWrap(bool Value)

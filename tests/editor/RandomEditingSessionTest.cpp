@@ -582,6 +582,11 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             // rows the column pastes before it had grown past the width whole.
             {u"alpha beta\n    gamma\n\ndelta", 54, false,
              u"BlockAlignRight(51,255) Clip(9,0) ColumnSelect Ctrl+Alt+L", 160},
+            // A column block redone with no wrap on left the caret past its first row's end; the
+            // rows it grew past the forced width switched forced wrap on after the replay, and
+            // the caret stayed past the end of a row it now must stay inside.
+            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 4, false,
+             u"SplitLines(1,3,0) BlockAlignLeft(51,35) CopyAndAppend CapturePaste RightToLeftEntry", 160},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
