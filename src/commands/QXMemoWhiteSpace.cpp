@@ -115,8 +115,9 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
         ChangeLinesHistory(first, End - 1);
         written.clear();
     };
-    // The one-row lines from First on whose rows borrow their chars (or are empty), up to a
-    // stretch of them: each read where it lies and converted, once.
+    // The one-row lines from First on whose rows borrow their chars, one or two bytes a char (or
+    // are empty), up to a stretch of them: each read where it lies and converted, once; a narrow
+    // row is read without widening it, and one left as it was stays narrow.
     const auto convertStretch = [&](int First, int Line, std::u16string& Entries) {
         const int count = FLines->Count();
         int row = First, longest = -1;
@@ -129,11 +130,9 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
                 if (row > First && ((row + 1 < count && FLines->GetWrapped(row + 1)) ||
                                     (toSpaces && !FLines->GetLineEnabled(row))))
                     break;
-                // Looked at before the row is read: reading a row of one byte a char through its
-                // view would widen it for good.
-                if (row > First && FLines->GetLineLength(row) != 0 && !FLines->SharesChars(row))
+                if (row > First && FLines->GetLineLength(row) != 0 && !FLines->BorrowsChars(row))
                     break;
-                const std::u16string_view text = FLines->View(row);
+                const std::u16string_view text = FLines->Read(row, scratch);
                 bool changed = false;
                 if (!toSpaces || text.find(u'\t') != std::u16string_view::npos) {
                     line.assign(text);
@@ -184,7 +183,7 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
         if (Entries.capacity() < static_cast<std::size_t>(FLines->Count() - First) * kRowChars / 2)
             Entries.reserve(Entries.size() + static_cast<std::size_t>(FLines->Count() - First) * kRowChars);
         if (holding && rowsAreLines && Rows == 1 &&
-            (FLines->GetLineLength(First) == 0 || FLines->SharesChars(First)))
+            (FLines->GetLineLength(First) == 0 || FLines->BorrowsChars(First)))
             return convertStretch(First, Line, Entries);
         if (toSpaces && Rows == 1 && FLines->Read(First, scratch).find(u'\t') == std::u16string_view::npos)
             return 0; // most lines of most documents: nothing to look at twice
@@ -224,12 +223,12 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         return;
     if (FLines->Count() == 0 || (FLines->Count() == 1 && FLines->GetLineLength(0) == 0))
         return;
-    // One-row lines whose rows borrow their chars are cut where those lie, a stretch of them at
-    // a time under one hold of the lock (rows that keep all their chars take the same ones
-    // again), and marked changed a run at a time: the lines after the stretch's first then
-    // have nothing left to cut when their turn comes.
+    // One-row lines whose rows borrow their chars (one or two bytes a char) are cut where those
+    // lie, a stretch of them at a time under one hold of the lock, and marked changed a run at
+    // a time: the lines after the stretch's first then have nothing left to cut when their
+    // turn comes.
     constexpr std::size_t kRowsPerHold = 1024;
-    std::vector<std::u16string_view> kept;
+    std::vector<std::size_t> kept; // the length each row of the stretch keeps
     std::vector<std::pair<int, int>> changed;
     std::u16string scratch;
     const auto trimStretch = [&](int First, int Line, std::u16string& Entries) {
@@ -245,10 +244,9 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
         for (int row = First; row < count && kept.size() < kRowsPerHold; ++row) {
             if ((row + 1 < count && FLines->GetWrapped(row + 1)) || !FLines->GetLineEnabled(row))
                 break;
-            // A narrow row is read without widening it, and ends the stretch as a row with
-            // chars of its own does.
+            // A narrow row is read without widening it, and keeps its bytes where they lie.
             const std::u16string_view text = FLines->Read(row, scratch);
-            if (!text.empty() && !FLines->SharesChars(row))
+            if (!text.empty() && !FLines->BorrowsChars(row))
                 break;
             const std::u16string_view cut = TrailingWhiteSpace(text);
             if (!cut.empty()) {
@@ -258,9 +256,9 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
                 else
                     changed.emplace_back(row, row);
             }
-            kept.push_back(text.substr(0, text.size() - cut.size()));
+            kept.push_back(text.size() - cut.size());
         }
-        FLines->SetRows(First, kept, true);
+        FLines->KeepRowStarts(First, kept);
         for (const auto& [from, to] : changed)
             ChangeLinesHistory(from, to);
         return static_cast<int>(kept.size()) - 1;
@@ -272,7 +270,7 @@ void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)
                                  return 0;
                              if (Rows == 1 && last.empty())
                                  return 0;
-                             if (Rows == 1 && FLines->SharesChars(First))
+                             if (Rows == 1 && FLines->BorrowsChars(First))
                                  return trimStretch(First, Line, Entries);
                              int rows = 0;
                              const std::u16string text = LogicalLineAt(First, rows);

@@ -1067,6 +1067,23 @@ bool TQXMemoStrings::SharesChars(int line) const
     return ValidIndex(line) && FList[line].FString.Borrowed();
 }
 
+bool TQXMemoStrings::BorrowsChars(int line) const
+{
+    std::lock_guard lock(FLock);
+    return ValidIndex(line) && (FList[line].FString.Borrowed() || FList[line].FString.Narrow());
+}
+
+void TQXMemoStrings::KeepRowStarts(int First, std::span<const std::size_t> Lengths)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + static_cast<int>(Lengths.size()) - 1;
+    if (Lengths.empty() || !ValidIndex(First) || !ValidIndex(last))
+        return;
+    for (std::size_t k = 0; k < Lengths.size(); ++k)
+        FList[First + static_cast<int>(k)].FString.KeepFirst(Lengths[k]);
+    RowsCutChanged(First, last);
+}
+
 bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t To,
                               zelvo::HeldLines& Out) const
 {
@@ -1381,8 +1398,11 @@ std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int end
     endx = std::min(endx, FList[endy].FString.Length());
     const int from = std::max(startx, 1) - 1; // 0-based start in the first row
 
+    // Rows of one byte a char are widened into the text given back, not for good: the text of
+    // a whole document must not leave its rows twice the size they were.
+    std::u16string scratch;
     if (starty == endy) {
-        const std::u16string_view row = FList[starty].FString.View();
+        const std::u16string_view row = FList[starty].FString.Read(scratch);
         if (endx <= from)
             return {};
         return std::u16string(
@@ -1406,25 +1426,29 @@ std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int end
             return u"\n";
         return bHexTextData ? u"\f" : u"\r\n";
     };
-    auto piece = [&](int r) -> std::u16string_view {
-        const std::u16string_view row = FList[r].FString.View();
-        if (r == starty)
-            return row.substr(std::min(static_cast<std::size_t>(from), row.size()));
+    // The part of row r taken, of a row of Length chars: where it starts and how long it is.
+    auto piece = [&](int r, std::size_t Length) -> std::pair<std::size_t, std::size_t> {
+        if (r == starty) {
+            const std::size_t at = std::min(static_cast<std::size_t>(from), Length);
+            return {at, Length - at};
+        }
         if (r == endy)
-            return row.substr(0, static_cast<std::size_t>(endx));
-        return row;
+            return {0, std::min(static_cast<std::size_t>(endx), Length)};
+        return {0, Length};
     };
 
     std::size_t size = 0;
     for (int r = starty; r <= endy; ++r) {
-        size += piece(r).size();
+        size += piece(r, static_cast<std::size_t>(FList[r].FString.Length())).second;
         if (r < endy)
             size += breakAfter(r).size();
     }
     std::u16string result;
     result.reserve(size);
     for (int r = starty; r <= endy; ++r) {
-        result += piece(r);
+        const std::u16string_view row = FList[r].FString.Read(scratch);
+        const auto [at, length] = piece(r, row.size());
+        result += row.substr(at, length);
         if (r < endy)
             result += breakAfter(r);
     }

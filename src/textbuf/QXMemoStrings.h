@@ -477,6 +477,14 @@ public:
     // The row's chars lie in the list's text blocks (it borrows them), where they stay
     // unchanged until the document is emptied, whatever becomes of the row.
     bool SharesChars(int line) const;
+    // The same, or the row borrows them one byte a char (narrow): its chars cost the row
+    // nothing, and reading it through Read widens nothing.
+    bool BorrowsChars(int line) const;
+    // Rows First, First + 1, ... keep the first Lengths[k] chars they hold, under one hold of
+    // the lock and told as one change: a row that borrows its chars, narrow or not, goes on
+    // borrowing the ones it keeps (cutting the blanks off a million loaded rows' ends copies
+    // none of them).
+    void KeepRowStarts(int First, std::span<const std::size_t> Lengths);
     // Rows First .. Last as lines kept where the text blocks hold them (the first from char
     // From, the last up to char To), added to Out; False, with Out left unfinished, when a row
     // that is not empty owns its chars or is too long to hold.

@@ -179,6 +179,22 @@ void WideText::Overwrite(std::size_t pos, std::u16string_view s)
     OwnBlock()->length = static_cast<std::int32_t>(std::max(len, end));
 }
 
+void WideText::KeepFirst(std::size_t n)
+{
+    const std::uint64_t w = Load();
+    if (n >= static_cast<std::size_t>(Length()))
+        return;
+    if (n == 0) {
+        Release();
+    } else if (HasOwnBlock(w)) {
+        OwnBlock()->length = static_cast<std::int32_t>(n);
+    } else {
+        // The same chars (one byte each when narrow), fewer of them; pointer, narrowness and the
+        // owner's bits stay.
+        word_ = (w & ~(kLengthMask << kLengthShift)) | (std::uint64_t{n} << kLengthShift);
+    }
+}
+
 void WideText::Release() noexcept
 {
     if (HasOwnBlock())

@@ -84,6 +84,9 @@ public:
     void Erase(std::size_t pos, std::size_t n);
     // Writes s over the chars from pos, growing the text when s runs past its end.
     void Overwrite(std::size_t pos, std::u16string_view s);
+    // Keeps the first n chars. A borrowed text, narrow or not, goes on borrowing them where
+    // they lie: cutting a loaded row's end copies and widens nothing.
+    void KeepFirst(std::size_t n);
     // Frees an own block; the text is empty afterwards (the owner's bits stay).
     void Release() noexcept;
     // Makes the text the n chars at chars (n <= kMaxBorrowed), which a block of the owner's

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -386,22 +387,29 @@ TEST(WholeDocumentRewrite, TabConversionsLayWrappedLinesOutAgain)
     EXPECT_EQ(Narrow(d.Text()), Narrow(start));
 }
 
-// A loaded document's rows borrow their chars: the conversions read each line where it lies,
-// and the record holds the old lines there rather than a copy, also among lines edited since
-// (their own chars) and lines no conversion changes. A line too long to hold turns the record
-// into one that keeps every text. Either way the converted text is each line converted on its
-// own, undo gives the loaded text back exactly and redo the converted one, twice over.
+// A loaded document's rows borrow their chars, most of them one byte a char: the conversions
+// and the trim read each line where it lies, and the record holds the old lines there rather
+// than a copy, also among lines edited since (their own chars), lines with a char above U+00FF
+// (two bytes a char) and lines no command changes. A row of one byte a char that the command
+// leaves, or only cuts, keeps its bytes. A line too long to hold turns the record into one that
+// keeps every text. Either way the new text is each line changed on its own, undo gives the
+// loaded text back exactly and redo the new one, twice over.
 TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord)
 {
     std::mt19937 rng(20261215);
-    const std::u16string pieces[] = {u"\t", u"    ", u"  ", u"x", u"word", u"#", u"|", u" \t"};
+    const std::u16string pieces[] = {u"\t", u"    ", u"  ",  u"x",      u"word",
+                                     u"#",  u"|",    u" \t", u"\u00e9", u"\u20ac"};
     for (const bool longLine : {false, true}) {
-        for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs}) {
+        for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
+                                Command::TrimTrailing}) {
             std::vector<std::u16string> lines;
             for (int i = 0; i < 3000; ++i) {
                 std::u16string line;
-                for (unsigned n = rng() % 8; n > 0; --n)
-                    line += pieces[rng() % std::size(pieces)];
+                for (unsigned n = rng() % 8; n > 0; --n) {
+                    // A char above U+00FF on about one line in ten.
+                    const std::size_t piece = rng() % std::size(pieces);
+                    line += pieces[piece == std::size(pieces) - 1 && rng() % 3 != 0 ? 0 : piece];
+                }
                 lines.push_back(line);
             }
             if (longLine)
@@ -414,20 +422,44 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
             memo.SetTabSize(4);
             std::istringstream stream(file);
             memo.Lines()->LoadFromFile("", true, &stream);
-            ASSERT_TRUE(memo.Lines()->SharesChars(0));
             lines[7] += u"    own";
             memo.Lines()->SetLineString(7, lines[7]);
             memo.GetInternalUndoList()->Clear();
+            TQXMemoStrings& rows = *memo.Lines();
+            std::vector<bool> narrow;
+            int wide = 0;
+            for (int row = 0; row < rows.Count(); ++row) {
+                narrow.push_back(rows.BorrowsChars(row) && !rows.SharesChars(row));
+                wide += rows.SharesChars(row) ? 1 : 0;
+            }
+            ASSERT_GT(std::count(narrow.begin(), narrow.end(), true), 1500);
+            ASSERT_GT(wide, 100);
             const std::u16string start = memo.MemoTextLF();
             RunCommand(memo, command);
             std::u16string expected;
-            const char16_t kind = command == Command::TabsToSpaces   ? zelvo::kRewriteTabsToSpaces
-                                  : command == Command::SpacesToTabs ? zelvo::kRewriteSpacesToTabs
-                                                                     : zelvo::kRewriteLeadingSpacesToTabs;
+            std::vector<std::u16string> cuts;
             for (size_t i = 0; i < lines.size(); ++i) {
                 bool changed = false;
-                expected +=
-                    zelvo::ConvertLineTabs(kind, lines[i], 4, changed) + (i + 1 < lines.size() ? u"\n" : u"");
+                std::u16string line = lines[i];
+                if (command == Command::TrimTrailing) {
+                    const std::size_t keep = line.find_last_not_of(u" \t") + 1;
+                    cuts.push_back(line.substr(keep));
+                    line.resize(keep);
+                } else {
+                    const char16_t kind = command == Command::TabsToSpaces ? zelvo::kRewriteTabsToSpaces
+                                          : command == Command::SpacesToTabs
+                                              ? zelvo::kRewriteSpacesToTabs
+                                              : zelvo::kRewriteLeadingSpacesToTabs;
+                    line = zelvo::ConvertLineTabs(kind, line, 4, changed);
+                }
+                expected += line + (i + 1 < lines.size() ? u"\n" : u"");
+                // Rows and lines are one to one above the long line, which is cut into rows.
+                if (narrow[i] && !line.empty() && (command == Command::TrimTrailing || line == lines[i]) &&
+                    (!longLine || i < 1500)) {
+                    EXPECT_TRUE(rows.BorrowsChars(static_cast<int>(i)) &&
+                                !rows.SharesChars(static_cast<int>(i)))
+                        << "row " << i << " was widened by command " << static_cast<int>(command);
+                }
             }
             const std::u16string after = memo.MemoTextLF();
             EXPECT_EQ(after, expected);
@@ -435,9 +467,14 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
             ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
             const auto* record = dynamic_cast<const TReplaceAllUndo*>(memo.GetInternalUndoList()->Get(0));
             ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record->HoldsOldLines(), !longLine);
-            for (const zelvo::RewriteEntry& entry : record->Entries())
-                ASSERT_EQ(entry.Text, lines[static_cast<size_t>(entry.Line)]) << "line " << entry.Line;
+            if (command == Command::TrimTrailing) {
+                for (const zelvo::RewriteEntry& entry : record->Entries())
+                    ASSERT_EQ(entry.Text, cuts[static_cast<size_t>(entry.Line)]) << "line " << entry.Line;
+            } else {
+                EXPECT_EQ(record->HoldsOldLines(), !longLine);
+                for (const zelvo::RewriteEntry& entry : record->Entries())
+                    ASSERT_EQ(entry.Text, lines[static_cast<size_t>(entry.Line)]) << "line " << entry.Line;
+            }
             for (int round = 0; round < 2; ++round) {
                 memo.Undo();
                 EXPECT_EQ(memo.MemoTextLF(), start);

@@ -168,7 +168,8 @@ TEST(LoadSave, PieceBoundariesSplitNothing)
 // of each piece, which may continue the row before), whichever unit of the eight the cutter
 // looks at together a wider char or a TAB, quote or break stands at; the rows read back and
 // save as loaded, in UTF-8 and in a code page whose bytes above 0x7F are partly wider chars.
-// View widens the one row it reads; an edit of a narrow row gives it chars of its own.
+// View widens the one row it reads, the whole text none; an edit of a narrow row gives it chars
+// of its own.
 TEST(LoadSave, LatinOneLinesLoadOneByteAChar)
 {
     std::vector<std::u16string> lines;
@@ -222,6 +223,15 @@ TEST(LoadSave, LatinOneLinesLoadOneByteAChar)
         EXPECT_EQ(text + u"\n", all);
         EXPECT_GE(narrow, latin - static_cast<int>(bytes.size() / 500'000) - 1);
         EXPECT_EQ(bytes, doc.SavedBytes());
+        // The whole document's text widens its rows into the text it gives, not for good.
+        std::u16string crlf = all.substr(0, all.size() - 1);
+        for (std::size_t at = 0; (at = crlf.find(u'\n', at)) != std::u16string::npos; at += 2)
+            crlf.replace(at, 1, u"\r\n");
+        EXPECT_EQ(crlf, b.GetText());
+        int stillNarrow = 0;
+        for (int i = 0; i < b.Count(); ++i)
+            stillNarrow += b.GetPointerToListItem(i)->FString.Narrow();
+        EXPECT_EQ(narrow, stillNarrow);
 
         EXPECT_TRUE(b.GetPointerToListItem(8)->FString.Narrow());
         EXPECT_EQ(lines[8], b.View(8));

@@ -425,6 +425,44 @@ struct TextChange {
 
 } // namespace
 
+// Keeping a text's first chars copies nothing: a borrowed text goes on borrowing them, one or
+// two bytes a char, and a text in a block of its own keeps its block; the owner's bits stay.
+TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
+{
+    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
+    const std::string bytes = "h\xE9llo w\xF6rld\xFF";
+    enum class Kind { Narrow, Borrowed, Own };
+    for (const Kind kind : {Kind::Narrow, Kind::Borrowed, Kind::Own}) {
+        for (const std::size_t keep :
+             {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{12}, std::size_t{40}}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " keeps " + std::to_string(keep));
+            zelvo::WideText text;
+            text.SetOwnerBits(1);
+            if (kind == Kind::Narrow)
+                text.BorrowNarrow(bytes.data(), bytes.size());
+            else if (kind == Kind::Borrowed)
+                text.Borrow(block.data(), block.size());
+            else
+                text.Assign(block);
+            const char16_t* own = kind == Kind::Own ? text.View().data() : nullptr;
+            text.KeepFirst(keep);
+            const std::size_t left = std::min(keep, block.size());
+            std::u16string scratch;
+            EXPECT_EQ(block.substr(0, left), text.Read(scratch));
+            EXPECT_EQ(1u, text.OwnerBits());
+            EXPECT_EQ(kind == Kind::Narrow && left > 0, text.Narrow());
+            EXPECT_EQ(kind == Kind::Borrowed && left > 0, text.Borrowed());
+            if (kind == Kind::Borrowed && left > 0) {
+                EXPECT_EQ(block.data(), text.View().data());
+            }
+            if (kind == Kind::Own && left > 0) {
+                EXPECT_EQ(own, text.View().data());
+            }
+            text.Release();
+        }
+    }
+}
+
 // A borrowed text reads the owner's chars in place and copies them before its first change,
 // whatever the change; so does a narrow one (one byte a char), which Read widens into scratch
 // room, leaving it narrow, and View into a block of its own. The owner's chars are never
