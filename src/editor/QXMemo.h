@@ -1897,6 +1897,8 @@ public:
     void TypeCharacter(std::u16string_view Ch);
     // A lead surrogate still waiting for its trail is typed on its own.
     void TypePendingLeadSurrogate();
+    // A temporary column mode for a block the mouse makes with Alt held.
+    void BeginTemporaryColumnMode();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
     void ReleaseTemporaryColumnMode();
     // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.

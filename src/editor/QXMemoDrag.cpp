@@ -126,15 +126,8 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
         return;
     }
 
-    if (!FDoubleClick && (Shift & ssAlt) && !FColumnMode) {
-        // Alt-drag: a temporary column block.
-        if (FWordWrap)
-            SetWordWrap(false);
-        FColumnMode = true;
-        FColumnModeRelease = true;
-        if (OnColumnModeChange)
-            OnColumnModeChange(this, true);
-    }
+    if (!FDoubleClick && (Shift & ssAlt) && !FColumnMode) // Alt-drag: a temporary column block
+        BeginTemporaryColumnMode();
     if (!FSelectionDrag) {
         ShowCaret(false);
         const DragGeometry g = DragGeometryAt(X, Y);

@@ -58,6 +58,17 @@ bool TQXCustomMemo::TextBeforeCaretIs(std::u16string_view S)
     return row.substr(FCurX - S.size(), S.size()) == S;
 }
 
+void TQXCustomMemo::BeginTemporaryColumnMode()
+{
+    // Word-wrapped rows hold no column block: the mouse's block leaves word wrap first.
+    if (FWordWrap)
+        SetWordWrap(false);
+    FColumnMode = true;
+    FColumnModeRelease = true;
+    if (OnColumnModeChange)
+        OnColumnModeChange(this, true);
+}
+
 void TQXCustomMemo::ReleaseTemporaryColumnMode()
 {
     if (FColumnMode && FColumnModeRelease) {

@@ -283,10 +283,7 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
             if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode &&
                 !FColumnModeRelease) {
                 // Alt+Shift+click: a column block from the caret to the click.
-                FColumnMode = true;
-                FColumnModeRelease = true;
-                if (OnColumnModeChange)
-                    OnColumnModeChange(this, FColumnMode);
+                BeginTemporaryColumnMode();
                 ExpandSelection(true, true, false, true);
             } else if (!(Shift & ssShift) || (Shift & ssAlt)) {
                 ClearSelection(true);

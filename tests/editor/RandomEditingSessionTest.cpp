@@ -587,6 +587,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             // the caret stayed past the end of a row it now must stay inside.
             {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 4, false,
              u"SplitLines(1,3,0) BlockAlignLeft(51,35) CopyAndAppend CapturePaste RightToLeftEntry", 160},
+            // Alt+Shift+Ctrl pressed under word wrap: the press began a column block without
+            // leaving word wrap (an Alt drag leaves it first), and the drag took the caret past
+            // the wrapped row's end.
+            {u"", 150, false, u"Ctrl+Alt+DoubleClick:19,2 HardWrap(31,0) Shift+Ctrl+Alt+Drag:11,6-19,5"},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
