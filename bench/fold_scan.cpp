@@ -126,6 +126,22 @@ void WriteOneLongFold(const fs::path& path)
     std::ofstream(path, std::ios::binary) << "struct table {\n" << body << "};\n";
 }
 
+// An editor holding the file with the shipped C definition, every row's state computed.
+std::unique_ptr<FoldBenchMemo> LoadC(zelvo::HeadlessControlHost& host, TQXSyntax& syntax,
+                                     const fs::path& file)
+{
+    TQXCustomMemo::SetDataFolder(u"");
+    auto memo = std::make_unique<FoldBenchMemo>(host);
+    memo->FontChanged();
+    syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
+    memo->Lines()->SetCodePage(65001);
+    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
+    memo->Options().FRegionNodes = true;
+    memo->Options().FAllowNodes = true;
+    memo->RescanEveryRow();
+    return memo;
+}
+
 void FoldScanEveryRow(benchmark::State& state)
 {
     zelvo::bench::TempFolder folder("zelvo-bench-fold");
@@ -142,17 +158,9 @@ void FoldScanEveryRow(benchmark::State& state)
     }
     const double bytes = static_cast<double>(fs::file_size(file));
 
-    TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
-    auto memo = std::make_unique<FoldBenchMemo>(host);
-    memo->FontChanged();
     TQXSyntax syntax;
-    syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
-    memo->Lines()->SetCodePage(65001);
-    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
-    memo->Options().FRegionNodes = true;
-    memo->Options().FAllowNodes = true;
-    memo->RescanEveryRow();
+    const auto memo = LoadC(host, syntax, file);
     const int rows = memo->Lines()->Count();
 
     double floorMs = 0, oursMs = 0;
@@ -178,13 +186,12 @@ void FoldScanEveryRow(benchmark::State& state)
     state.counters["resident_MB"] = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
 }
 
-} // namespace
-
 // One key typed deep inside a fold of millions of rows, and the scan after it. The document is
 // the file ZELVO_FOLD_FILE names (whole: with the kernel concatenation, two brace folds of
 // millions of rows each), or else a generated one inside one brace; the key goes at the end
 // of the row ZELVO_FOLD_ROW (0-based), or of the row at 55% of the document. Counters: the rows
-// the scan after the key went through and read, and its time beside the scan of every row.
+// the scan after the key went through and read, and its time (the mean, the last) beside the
+// scan of every row.
 void FoldScanAfterAKeyInALongFold(benchmark::State& state)
 {
     zelvo::bench::TempFolder folder("zelvo-bench-fold-key");
@@ -195,27 +202,20 @@ void FoldScanAfterAKeyInALongFold(benchmark::State& state)
         file = fs::path(folder.Path()) / "big.c";
         WriteOneLongFold(file);
     }
-    TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
-    auto memo = std::make_unique<FoldBenchMemo>(host);
-    memo->FontChanged();
     TQXSyntax syntax;
-    syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
-    memo->Lines()->SetCodePage(65001);
-    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
-    memo->Options().FRegionNodes = true;
-    memo->Options().FAllowNodes = true;
-    memo->RescanEveryRow();
+    const auto memo = LoadC(host, syntax, file);
     const int rows = memo->Lines()->Count();
     const char* at = std::getenv("ZELVO_FOLD_ROW");
     const int row = std::min(rows - 1, at ? std::atoi(at) : static_cast<int>(rows * 0.55));
     const double everyMs = memo->ScanEveryRow();
 
-    double keyMs = 0;
+    double keyMs = 0, lastMs = 0;
     int n = 0;
     for (auto _ : state) {
         const double ms = memo->KeyAt(row);
         keyMs += ms;
+        lastMs = ms;
         ++n;
         state.SetIterationTime(ms / 1e3);
     }
@@ -224,8 +224,12 @@ void FoldScanAfterAKeyInALongFold(benchmark::State& state)
     state.counters["rows_scanned"] = memo->RowsScanned();
     state.counters["rows_read"] = memo->RowsRead();
     state.counters["key_scan_ms"] = keyMs / n;
+    // The first scan after the scan of every row finds no room left by the one before.
+    state.counters["last_key_scan_ms"] = lastMs;
     state.counters["every_row_ms"] = everyMs;
 }
+
+} // namespace
 
 BENCHMARK(FoldScanAfterAKeyInALongFold)
     ->Name("FoldScanAfterAKeyInALongFold/ours")
