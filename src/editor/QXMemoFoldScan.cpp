@@ -2252,8 +2252,13 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             for (std::uint32_t i = same ? same->inside : 0; same && i < same->inside + same->insideCount;
                  ++i) {
                 const FoldScanMemory::Fold& there = before->folds[before->inside[i].fold];
+                // A block ending on the row below its head keeps that end, one ending further
+                // down may end above the row that closes it: the head stands as far above as
+                // the earlier one did, or more than a row above in both.
                 if (there.def == d && there.indent == indent && rowOf(there.head) == head)
-                    return before->inside[i].depth == depth ? rowOf(there.end) : -1;
+                    return before->inside[i].depth == depth && row - head > 1 && row - shift - there.head > 1
+                               ? rowOf(there.end)
+                               : -1;
             }
             return -1;
         };

@@ -1092,7 +1092,7 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
         {u"  def g():", u"      return 1"},
     };
     for (const Case& c : cases) {
-        for (const unsigned seed : {1u, 2u, 3u}) {
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
             std::mt19937 random(seed);
             std::vector<std::u16string> all(std::begin(pieces), std::end(pieces));
