@@ -6,7 +6,8 @@
 // build/kernel/c20000.txt (bench/kernel-files.sh), cut at a line end, the file ZELVO_FOLD_FILE
 // names (whole), or else a generated C-like text of the same size. Counters: rows, the rows
 // whose text the scan read per row (`reads_per_row`), the folds found, and the resident
-// memory after the scan beside the file's size.
+// memory after the scan beside the file's size. FoldScanAfterAKeyInALongFold (below) measures
+// the scan after one key typed deep inside a fold of millions of rows.
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 #include "FoldScanMemo.h"
@@ -18,10 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -82,6 +85,19 @@ public:
         });
     }
     int RowsRead() const { return FFoldScanRowsRead.load(); }
+    // The rows the last scan went through.
+    int RowsScanned() const { return FFoldScanEnd.load() - FFoldScanFirst.load(); }
+    // A key typed at the end of the row, the states of the rows from it rescanned as after a
+    // key, then the scan that follows it; milliseconds of that scan.
+    double KeyAt(int Row)
+    {
+        Lines()->InsertAt(Row, u"x", Lines()->GetLineLength(Row) + 1);
+        Timed([this, Row](TBackgroundThread& thread) {
+            ClearLineStylesFrom(Row);
+            RescanSyntax(thread, false);
+        });
+        return Timed([this](TBackgroundThread& thread) { ScanFolds(thread, false); });
+    }
 
 private:
     template <class Work> double Timed(Work&& work)
@@ -99,6 +115,33 @@ private:
     zelvo::HeadlessControlHost& host_;
 };
 
+// A generated document whose rows all lie inside one fold: a brace opened at the top that the
+// last row closes.
+void WriteOneLongFold(const fs::path& path)
+{
+    WriteGenerated(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(path, std::ios::binary) << "struct table {\n" << body << "};\n";
+}
+
+// An editor holding the file with the shipped C definition, every row's state computed.
+std::unique_ptr<FoldBenchMemo> LoadC(zelvo::HeadlessControlHost& host, TQXSyntax& syntax,
+                                     const fs::path& file)
+{
+    TQXCustomMemo::SetDataFolder(u"");
+    auto memo = std::make_unique<FoldBenchMemo>(host);
+    memo->FontChanged();
+    syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
+    memo->Lines()->SetCodePage(65001);
+    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
+    memo->Options().FRegionNodes = true;
+    memo->Options().FAllowNodes = true;
+    memo->RescanEveryRow();
+    return memo;
+}
+
 void FoldScanEveryRow(benchmark::State& state)
 {
     zelvo::bench::TempFolder folder("zelvo-bench-fold");
@@ -115,17 +158,9 @@ void FoldScanEveryRow(benchmark::State& state)
     }
     const double bytes = static_cast<double>(fs::file_size(file));
 
-    TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
-    auto memo = std::make_unique<FoldBenchMemo>(host);
-    memo->FontChanged();
     TQXSyntax syntax;
-    syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
-    memo->Lines()->SetCodePage(65001);
-    memo->Lines()->LoadFromFile(file.string(), true, nullptr);
-    memo->Options().FRegionNodes = true;
-    memo->Options().FAllowNodes = true;
-    memo->RescanEveryRow();
+    const auto memo = LoadC(host, syntax, file);
     const int rows = memo->Lines()->Count();
 
     double floorMs = 0, oursMs = 0;
@@ -151,7 +186,56 @@ void FoldScanEveryRow(benchmark::State& state)
     state.counters["resident_MB"] = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
 }
 
+// One key typed deep inside a fold of millions of rows, and the scan after it. The document is
+// the file ZELVO_FOLD_FILE names (whole: with the kernel concatenation, two brace folds of
+// millions of rows each), or else a generated one inside one brace; the key goes at the end
+// of the row ZELVO_FOLD_ROW (0-based), or of the row at 55% of the document. Counters: the rows
+// the scan after the key went through and read, and its time (the mean, the last) beside the
+// scan of every row.
+void FoldScanAfterAKeyInALongFold(benchmark::State& state)
+{
+    zelvo::bench::TempFolder folder("zelvo-bench-fold-key");
+    fs::path file;
+    if (const char* given = std::getenv("ZELVO_FOLD_FILE")) {
+        file = given;
+    } else {
+        file = fs::path(folder.Path()) / "big.c";
+        WriteOneLongFold(file);
+    }
+    zelvo::HeadlessControlHost host;
+    TQXSyntax syntax;
+    const auto memo = LoadC(host, syntax, file);
+    const int rows = memo->Lines()->Count();
+    const char* at = std::getenv("ZELVO_FOLD_ROW");
+    const int row = std::min(rows - 1, at ? std::atoi(at) : static_cast<int>(rows * 0.55));
+    const double everyMs = memo->ScanEveryRow();
+
+    double keyMs = 0, lastMs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double ms = memo->KeyAt(row);
+        keyMs += ms;
+        lastMs = ms;
+        ++n;
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["rows"] = rows;
+    state.counters["key_row"] = row;
+    state.counters["rows_scanned"] = memo->RowsScanned();
+    state.counters["rows_read"] = memo->RowsRead();
+    state.counters["key_scan_ms"] = keyMs / n;
+    // The first scan after the scan of every row finds no room left by the one before.
+    state.counters["last_key_scan_ms"] = lastMs;
+    state.counters["every_row_ms"] = everyMs;
+}
+
 } // namespace
+
+BENCHMARK(FoldScanAfterAKeyInALongFold)
+    ->Name("FoldScanAfterAKeyInALongFold/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 BENCHMARK(FoldScanEveryRow)
     ->Name("FoldScanEveryRow/ours")

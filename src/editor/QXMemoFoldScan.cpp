@@ -140,6 +140,21 @@ bool WholeWordAt(std::u16string_view s, int q, std::u16string_view text)
            !(IsIdentifierChar(text.back()) && after < s.size() && IsIdentifierChar(s[after]));
 }
 
+// The marks of a fold's end row, of the fold with this id, level and kind.
+void MarkEnd(RowAttributeRef& a, int id, std::int8_t level, TCEListItemType kind, bool comment)
+{
+    a.Set(&TAttribute::TempNodeTopIdNr, id);
+    a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, true);
+    a.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, false);
+    a.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
+    a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
+    if (comment)
+        a.SetFlag(&TAttribute::TempNodeComment, &TAttribute::SetTempNodeComment, true);
+    a.Set(&TAttribute::TempNodeLevel, level);
+    a.Set(&TAttribute::ceTempListItem, kind);
+    a.Write().TempNodeTopIdNrList.push_back(id);
+}
+
 // The innermost namespace, class or method fold around the rows being scanned.
 struct TNodeLevelInfo {
     std::int32_t StartLine = -1;
@@ -230,9 +245,44 @@ struct FoldRows {
         const TNodes* def;
         int indent;
         int depth;
+        // Of a block whose end the earlier scan found at or below the first row (its head row;
+        // -1 for a block open to the last row): its fold's level and kind.
+        int head = -1;
+        std::int8_t level = 0;
+        TCEListItemType kind = ceNone;
     };
     std::vector<Resume> resume;
     std::function<void()> resolvedAbove;
+    // The folds around the first row, of heads above it, that such searches found (in the order
+    // they were marked): the scan goes on with each search from its first row. enclosed: the
+    // search of the Fold-th came to its end at End (-1: it stays open to the last row), where
+    // it agreed with the earlier one's from row Agreed on (-1: it did not), with its depth at
+    // the start of each row from the first on; the row the fold ends at, -1 when every row is
+    // to be scanned.
+    std::vector<Resume> enclosing;
+    std::function<int(std::size_t Fold, int End, int Agreed, std::vector<int> Depths)> enclosed;
+    // Of a counting search from Head (at Indent, as for openFrom) at Depth at the start of Row:
+    // where the earlier scan's search from that head ended when it stood there as deep (the
+    // rows from there on are the same: this one ends there too); -1 when it did not.
+    std::function<int(const TNodes*, int Indent, int Head, int Row, int Depth)> agrees;
+    // A search of a definition that only counts its begins and ends (CountsOnly) found a
+    // block's end, counted on every row to it (from From on: the rows between the head and
+    // From were passed without counting), and its fold, from Head to End, was marked: its
+    // reads and marks below the head stand for that fold alone (see ScanFolds). ReadBefore and
+    // MarkedBefore: the scan's reach before it began and before the fold was marked.
+    struct Found {
+        const TNodes* def;
+        int indent; // the head's, of a definition whose end must stand at it; -1 for the others
+        int head, end;
+        std::int8_t level;
+        TCEListItemType kind;
+        int from;
+        std::vector<int> depths; // at the start of each row from From on
+        int agreed;              // from this row on it stood as the earlier scan's; INT_MAX if not
+        int readBefore, markedBefore;
+    };
+    std::function<void(Found&&)> found;
+    std::function<int()> markedSoFar;
 };
 
 // A definition whose search for a block's end only counts its begins and ends, the same on
@@ -374,7 +424,8 @@ private:
     int FoldEnd(const TNodes& d, int h, int headIndent, int row);
     int SettleBack(int h, int row);
     void LeaveRecords(int row);
-    void MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
+    bool MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
+    void Record(TCEListItemType kind, int h, int e, std::int8_t level);
 
     // The set in effect at the head candidate: its definitions, comments and options serve
     // the searches that start there. False when the row has none.
@@ -404,6 +455,13 @@ private:
         std::vector<int> depths, lows;
     } count_;
     std::deque<BlockMarkCache> marks_; // one per definition searched
+    // Of the search of the enclosingAt_-th enclosing block (FoldRows::enclosing) under way:
+    // where it ends, and where it agreed with the earlier scan's; -1 when it did not.
+    struct Resumed {
+        int end = -1;
+        int agreed = -1;
+    } resumed_;
+    std::size_t enclosingAt_ = 0;
 };
 
 const std::u16string& FoldScan::Text(int row)
@@ -709,7 +767,9 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
 // row the scan goes on below: the head for the nesting levels (and when no end was found), the
 // end for the others. With a Resume the count goes on from row h + 1 for a block of a head
 // above the scanned rows, open there as deep as it tells: it marks nothing and returns -1
-// where the block ends, h when it stays open.
+// where the block ends, h when it stays open. Of a block whose end the earlier scan found (the
+// Resume names its head) it returns h, and leaves in resumed_ where the block ends (as the
+// fold of its head would), or where it came to stand as the earlier search stood.
 int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume)
 {
     const FoldText b = ParseFoldText(d.wStart, true);
@@ -721,6 +781,8 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         d.level == nltNestedRegion || d.level == nltNestedRegionIndent || d.level == nltCommentRegion;
     const int foldLevel = std::min(level + 1, kMaxLevel);
     const bool resumed = resume != nullptr;
+    const bool tracked = resumed && resume->head >= 0;
+    resumed_ = {};
     if (e.text.empty() && !resumed) {
         MarkFold(h, h, h, foldLevel, d.list_Item, false);
         return h;
@@ -761,6 +823,10 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     const int indent = indentTest ? headIndent : -1;
     bool counts = CountsOnly(d) && rows_.open;
     const int readBefore = counts && rows_.readSoFar ? rows_.readSoFar() : 0;
+    // A block below its head whose count went on every row to its end is told to the scan with
+    // its depths (FoldRows::found); from countFrom on when rows were passed without counting.
+    const bool track = counts && belowHead && !id.text.empty() && !resumed && rows_.found;
+    int countFrom = h + 1;
     depths_.clear();
     lows_.clear();
     // The least depth the count comes to from the row where it stopped on: INT_MAX at the last
@@ -845,9 +911,31 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     std::vector<Inner> inner;
     const bool keepInner = indentTest && cache != nullptr;
     bool headLone = false; // the head row holds one begin and nothing else
+    // The block ends at End: its fold is marked, and told to the scan where it was counted on
+    // every row (Agreed: the row from which it stood as the earlier scan's search).
+    auto foundEnd = [&](int end, int agreed) {
+        const int markedBefore = track && rows_.markedSoFar ? rows_.markedSoFar() : 0;
+        const bool marked = MarkFold(h, h, end, foldLevel, d.list_Item, false);
+        keepCount();
+        if (marked && track && counts && end > h)
+            rows_.found({&d, indent, h, end, static_cast<std::int8_t>(std::clamp(foldLevel, 1, kMaxLevel)),
+                         d.list_Item, countFrom, std::move(depths_), agreed, readBefore, markedBefore});
+        return belowHead ? h : end;
+    };
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
+        // A search that comes to stand as the earlier scan's stood below the changed rows
+        // ends where that one did.
+        if ((tracked || track) && counts && r > h && rows_.agrees) {
+            if (const int end = rows_.agrees(&d, indent, tracked ? resume->head : h, r, depth); end >= r) {
+                if (tracked) {
+                    resumed_ = {end, r};
+                    return h;
+                }
+                return foundEnd(end, r);
+            }
+        }
         // A search that counted this block as one inside its own found where the count comes
         // back to nothing; where its end stands at the head's indentation, the block ends there,
         // and the rows between need not be counted again.
@@ -856,6 +944,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                 if (rows_.touched)
                     rows_.touched(close - 1);
                 r = close;
+                countFrom = close;
             }
         }
         // Below the head of a long count of the same definition, this count goes as that one
@@ -1001,11 +1090,12 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
             continue;
         // A resumed block whose count comes to its end may end there: what it folds is found
         // by a scan from above.
-        if (resumed)
+        if (resumed && !tracked)
             return -1;
         // An end before anything began: a stray end, no fold.
         if (codeTest && !begun)
             return h;
+        const int head = tracked ? resume->head : h;
         int end = r;
         // A row that closes the block and opens the next ("} else {", "</li><li>") stays
         // shown under the folded head, to head a fold of its own: the fold ends above it.
@@ -1013,17 +1103,19 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         for (const Mark& m : marks)
             if (m.pos > q)
                 opened = std::max(0, opened + (m.begin ? 1 : -1));
-        const bool reopens = r > h + 1 && opened > 0;
+        const bool reopens = r > head + 1 && opened > 0;
         if (e.tilde || reopens) {
             end = r - 1;
-            while (end > h && Blank(end))
+            while (end > head && Blank(end))
                 --end;
-            end = std::max(end, h);
+            end = std::max(end, head);
         }
         end = std::min(end, n_ - 1);
-        MarkFold(h, h, end, foldLevel, d.list_Item, false);
-        keepCount();
-        return belowHead ? h : end;
+        if (tracked) {
+            resumed_.end = end;
+            return h;
+        }
+        return foundEnd(end, INT_MAX);
     }
     return stayedOpen();
 }
@@ -1140,12 +1232,13 @@ void FoldScan::LeaveRecords(int row)
             stack.pop_back();
 }
 
-// Marks a fold whose head marks go on row head and whose rows run from h to e.
-void FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment)
+// Marks a fold whose head marks go on row head and whose rows run from h to e; false when the
+// options leave it out.
+bool FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment)
 {
     if (!comment &&
         ((opt_.onlyNamed && kind == ceNone) || (opt_.ignoreSmall && e - h + 1 < opt_.ignoreSmallNr)))
-        return;
+        return false;
     // An existing fold keeps its id, and with it its open or closed state in the live marks.
     const RowFacts f = Facts(head);
     const int id = f.liveHead && f.liveId > 0 ? f.liveId : rows_.nextId();
@@ -1167,25 +1260,21 @@ void FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind,
             a.Write().TempNodeTopIdNrList.push_back(id);
     });
     if (h == e)
-        return;
+        return true;
     for (int r = h; r < e; ++r)
         if (r != head)
             rows_.level(r, lvl);
-    rows_.write(e, [&](RowAttributeRef& a) {
-        a.Set(&TAttribute::TempNodeTopIdNr, id);
-        a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, true);
-        a.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, false);
-        a.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
-        a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
-        if (comment)
-            a.SetFlag(&TAttribute::TempNodeComment, &TAttribute::SetTempNodeComment, true);
-        a.Set(&TAttribute::TempNodeLevel, lvl);
-        a.Set(&TAttribute::ceTempListItem, headKind);
-        a.Write().TempNodeTopIdNrList.push_back(id);
-    });
+    rows_.write(e, [&](RowAttributeRef& a) { MarkEnd(a, id, lvl, headKind, comment); });
+    Record(kind, h, e, lvl);
+    return true;
+}
+
+// The namespace, class and method folds are kept for the rows inside them.
+void FoldScan::Record(TCEListItemType kind, int h, int e, std::int8_t level)
+{
     const int stack = kind == ceNS ? 0 : kind == ceClass ? 1 : kind == ceMethod ? 2 : -1;
     if (stack >= 0)
-        records_[static_cast<std::size_t>(stack)].push_back({h, e, lvl});
+        records_[static_cast<std::size_t>(stack)].push_back({h, e, level});
 }
 
 bool FoldScan::UseSetOf(int row)
@@ -1220,6 +1309,26 @@ bool FoldScan::Run()
             rows_.resolvedAbove();
         if (broken_)
             return false;
+    }
+    // The folds around the first row go on from it as their searches found them, or as they
+    // find them now: a fold that now ends elsewhere is marked so from the first row on, and one
+    // that no longer ends (or whose head no longer holds it) has every row scanned.
+    for (std::size_t i = 0; i < rows_.enclosing.size(); ++i) {
+        const FoldRows::Resume& fold = rows_.enclosing[i];
+        if (a < n_ && UseSetOf(a)) {
+            enclosingAt_ = i;
+            BlockScan(*fold.def, a - 1, 0, 0, &fold);
+            if (broken_)
+                return false;
+        } else {
+            resumed_ = {};
+        }
+        const int end = rows_.enclosed(i, resumed_.end, resumed_.agreed, std::move(depths_));
+        depths_.clear();
+        if (end < 0)
+            return true;
+        if (end > a)
+            Record(fold.kind, fold.head, end, fold.level);
     }
     while (a < n_ - 1) { // the last row is never a head
         if (Broken())
@@ -1479,6 +1588,22 @@ public:
             levels_[at] = Value;
         }
     }
+    // The row heads a fold with this id (one the rows below hold at its end).
+    void SetId(int Row, std::int32_t Id)
+    {
+        if (const auto it = Find(Row); it != entries_.end())
+            it->second.id = Id;
+    }
+    // The rows from From to before To lie inside a fold whose head stands above the plan's rows,
+    // marked before any fold of the plan's: they take its level where no later fold gives them
+    // another.
+    void Enclose(int From, int To, std::int8_t Value)
+    {
+        ranges_.push_back({From, To, Value});
+        for (auto& [row, entry] : entries_)
+            if (row >= From && row < To)
+                entry.level = Value;
+    }
     // Brings the row's twins to the plan where they differ; false when they were so already.
     template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make)
     {
@@ -1537,9 +1662,13 @@ private:
     }
     std::int8_t Level(int Row) const
     {
-        return Row >= first_ && static_cast<std::size_t>(Row - first_) < levels_.size()
-                   ? levels_[static_cast<std::size_t>(Row - first_)]
-                   : std::int8_t{-1};
+        if (Row >= first_ && static_cast<std::size_t>(Row - first_) < levels_.size())
+            if (const std::int8_t level = levels_[static_cast<std::size_t>(Row - first_)]; level >= 0)
+                return level;
+        for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
+            if (Row >= it->from && Row < it->to)
+                return it->level;
+        return -1;
     }
     // The row's entry; most rows have none, and a look at a flag beside the levels answers
     // for them without a look into the map.
@@ -1558,7 +1687,12 @@ private:
         return it == entries_.cend() ? entries_.end() : entries_.find(Row);
     }
     int first_;
-    std::vector<std::int8_t> levels_;
+    std::vector<std::int8_t> levels_; // -1 where no fold of the plan's gave one
+    struct Range {
+        int from, to;
+        std::int8_t level;
+    };
+    std::vector<Range> ranges_; // see Enclose
     std::vector<bool> entered_; // rows from first_ on that have an entry
     std::unordered_map<int, Entry> entries_;
     TAttribute scratch_; // an entry's twins while they are written or compared
@@ -1634,6 +1768,14 @@ struct FoldScanInputs {
 // heads' at one indentation (a count that comes to nothing on ends at other indentations). A
 // scan that begins at the row goes on with a search of each kind at that depth first (were
 // that block to end now, rows above the scan would fold anew).
+//
+// Inside folds found by such searches (whose count went on every row from the head to the
+// end), a row stands clean too: its reads and marks below the head stand for that fold alone.
+// The row then holds those folds around it, each with the depth of its search at the row. A
+// scan that begins there goes on with each search from the row, marks the rows from there on
+// as the fold does, and ends the search where it comes to stand as the earlier one stood at a
+// clean row below the changed rows (from there on it ends where that one did); a scan ends at
+// such a row only where the same folds stand around it, their searches as deep.
 struct FoldScanMemory {
     struct OpenKind {
         const TNodes* def = nullptr;
@@ -1647,11 +1789,31 @@ struct FoldScanMemory {
         zelvo::StyleRef above;
         std::array<std::uint16_t, kSlots> kind{kNone, kNone, kNone, kNone}; // into kinds
         std::array<int, kSlots> depth{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        std::uint32_t inside = 0, insideCount = 0; // the folds around it: into inside
+    };
+    // A fold found by a search of such a definition, its rows as the clean rows' document's.
+    struct Fold {
+        const TNodes* def = nullptr;
+        int indent = -1; // its head's, where the end must stand at it; -1 for the others
+        int head = 0, end = 0;
+        std::int8_t level = 0;
+        TCEListItemType kind = ceNone;
+        friend bool operator==(const Fold&, const Fold&) = default;
+    };
+    struct Inside {
+        std::uint32_t fold; // into folds
+        int depth;          // of its search at the start of the clean row
     };
     std::vector<Clean> clean;    // by row
     std::vector<OpenKind> kinds; // the kinds the clean rows name
+    std::vector<Fold> folds;
+    std::vector<Inside> inside; // of each clean row in turn, in the order the folds were marked
     int rows = 0;
     FoldScanInputs inputs;
+    // The memory the scan before left, whose room the next scan fills anew: on millions of rows
+    // the clean rows take tens of megabytes, which each scan would otherwise take from the
+    // system and give back.
+    std::shared_ptr<FoldScanMemory> spare;
 };
 
 namespace {
@@ -1753,7 +1915,10 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     const std::shared_ptr<const FoldScanMemory> before = FFoldMemory;
     bool whole = wholeAsked || !set || !before || !(before->inputs == inputs) || FUpdateSyntax ||
                  changed.First == INT_MAX;
-    auto memory = std::make_shared<FoldScanMemory>();
+    std::shared_ptr<FoldScanMemory> memory = FFoldMemory ? std::move(FFoldMemory->spare) : nullptr;
+    if (!memory || memory.use_count() != 1)
+        memory = std::make_shared<FoldScanMemory>();
+    memory->spare.reset();
     memory->rows = count;
     memory->inputs = inputs;
 
@@ -1776,15 +1941,25 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         start = 0;
         stop = count;
         memory->clean.clear();
+        memory->folds.clear();
+        memory->inside.clear();
         // From where the rows after the changed ones stand, the earlier scan's clean rows
         // among them, and how far they moved.
-        int keptFrom = INT_MAX, shift = 0;
+        int firstChanged = 0, keptFrom = INT_MAX, oldKeptFrom = INT_MAX, shift = 0;
         auto keptClean = before ? before->clean.end() : std::vector<FoldScanMemory::Clean>::const_iterator{};
         const FoldScanMemory::Clean* startClean = nullptr;
+        // The earlier scan's row as it stands now; INT_MIN for a changed one.
+        auto rowOf = [&](int old) {
+            return old < firstChanged ? old : old >= oldKeptFrom ? old + shift : INT_MIN;
+        };
+        constexpr std::uint32_t kNoFold = UINT32_MAX;
         if (!whole) {
-            const int firstChanged = std::min(changed.First, count);
+            firstChanged = std::min(changed.First, count);
             const int kept =
                 std::max(0, std::min({changed.KeptAtEnd, count - firstChanged, before->rows - firstChanged}));
+            keptFrom = count - kept;
+            oldKeptFrom = before->rows - kept;
+            shift = count - before->rows;
             auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };
             auto above = std::lower_bound(before->clean.begin(), before->clean.end(), firstChanged, byRow);
             if (above != before->clean.begin()) {
@@ -1792,11 +1967,22 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 start = above->row;
                 startClean = &*above;
             }
+            // The earlier memory's folds keep their places, their rows as they stand now (a fold
+            // of a clean row kept above ends above the changed rows or is taken up from the
+            // first row on; one of a row kept below lies below them or around them).
+            memory->folds.reserve(before->folds.size() + kCleanRowsApart);
+            for (FoldScanMemory::Fold f : before->folds) {
+                f.head = rowOf(f.head);
+                f.end = rowOf(f.end);
+                memory->folds.push_back(f);
+            }
+            memory->clean.reserve(before->clean.size() + kCleanRowsApart);
             memory->clean.assign(before->clean.begin(), above);
-            keptFrom = count - kept;
-            shift = count - before->rows;
-            keptClean =
-                std::lower_bound(before->clean.begin(), before->clean.end(), before->rows - kept, byRow);
+            if (!memory->clean.empty())
+                memory->inside.assign(before->inside.begin(), before->inside.begin() +
+                                                                  memory->clean.back().inside +
+                                                                  memory->clean.back().insideCount);
+            keptClean = std::lower_bound(before->clean.begin(), before->clean.end(), oldKeptFrom, byRow);
         }
         plan.emplace(start);
         memory->kinds = whole ? std::vector<FoldScanMemory::OpenKind>{} : before->kinds;
@@ -1864,6 +2050,17 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                     const OpenKind& k = before->kinds[startClean->kind[i]];
                     rows.resume.push_back({k.def, k.indent, startClean->depth[i]});
                 }
+        bool enclosedAsKnown = true;
+        for (std::uint32_t i = 0; startClean && i < startClean->insideCount; ++i) {
+            const FoldScanMemory::Inside& in = before->inside[startClean->inside + i];
+            const FoldScanMemory::Fold& f = before->folds[in.fold];
+            enclosedAsKnown = enclosedAsKnown && f.head >= 0 && f.head < start;
+            rows.enclosing.push_back({f.def, f.indent, in.depth, f.head, f.level, f.kind});
+        }
+        if (!enclosedAsKnown) {
+            whole = true;
+            continue;
+        }
         rows.resolvedAbove = [&reach] { reach.markedAbove = true; };
         rows.readSoFar = [&reach] { return reach.maxRead; };
         rows.touched = read;
@@ -1890,27 +2087,34 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 m = std::min(m, depths[i].depth);
             }
         };
+        // The earlier scan's clean row where the row stood, below the changed rows, when the
+        // state on the row above is the same: from there on the rows are the same.
+        auto sameClean = [&](int row) -> const FoldScanMemory::Clean* {
+            if (row < keptFrom || row <= start)
+                return nullptr;
+            auto byRow = [](const FoldScanMemory::Clean& c, int r) { return c.row < r; };
+            const auto same = std::lower_bound(keptClean, before->clean.end(), row - shift, byRow);
+            return same != before->clean.end() && same->row == row - shift &&
+                           same->above == FLines->LineStyleShare(row - 1)
+                       ? &*same
+                       : nullptr;
+        };
         // What this scan and, below the changed rows, the earlier one found open there.
         rows.openFrom = [&](int row, const TNodes* d, int indent) {
             FoldRows::OpenFrom o;
             o.any = openAt(slotOf({d, -1}), row);
             if (indent >= 0)
                 o.indented = openAt(slotOf({d, indent}), row);
-            if (row >= keptFrom && row > start) {
-                auto byRow = [](const FoldScanMemory::Clean& c, int r) { return c.row < r; };
-                const auto same = std::lower_bound(keptClean, before->clean.end(), row - shift, byRow);
-                if (same != before->clean.end() && same->row == row - shift &&
-                    same->above == FLines->LineStyleShare(row - 1))
-                    for (std::size_t i = 0; i < kSlots; ++i) {
-                        if (same->kind[i] == FoldScanMemory::kNone)
-                            continue;
-                        const OpenKind& k = before->kinds[same->kind[i]];
-                        if (k.def == d && k.indent < 0)
-                            o.any = std::min(o.any, same->depth[i]);
-                        else if (k.def == d && k.indent == indent)
-                            o.indented = std::min(o.indented, same->depth[i]);
-                    }
-            }
+            if (const FoldScanMemory::Clean* same = sameClean(row))
+                for (std::size_t i = 0; i < kSlots; ++i) {
+                    if (same->kind[i] == FoldScanMemory::kNone)
+                        continue;
+                    const OpenKind& k = before->kinds[same->kind[i]];
+                    if (k.def == d && k.indent < 0)
+                        o.any = std::min(o.any, same->depth[i]);
+                    else if (k.def == d && k.indent == indent)
+                        o.indented = std::min(o.indented, same->depth[i]);
+                }
             return o;
         };
         rows.yield = [&Thread] { return Thread.ShouldYield(); };
@@ -2002,39 +2206,172 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             const auto guard = FLines->Guard();
             return StylesForState(set, FLines->GetLineStyle(row - 1));
         };
+        // The folds of counting searches that reach the head candidate, in the order they were
+        // marked (see FoldScanMemory): those this scan found, with their searches' depths, and
+        // those around its first row, whose searches stand as the earlier scan's did from the
+        // row where they agreed on.
+        struct Around {
+            FoldScanMemory::Fold fold;
+            int from;
+            std::vector<int> depths; // at the start of the rows from From on
+            int agreed = INT_MAX;
+            std::uint32_t index = kNoFold; // into memory->folds, once a clean row names it
+            bool ours = false;             // found by this scan
+        };
+        std::vector<Around> around;
+        auto sameFold = [&](const FoldScanMemory::Fold& old, const FoldScanMemory::Fold& now) {
+            FoldScanMemory::Fold moved = old;
+            moved.head = rowOf(old.head);
+            moved.end = rowOf(old.end);
+            return moved == now;
+        };
+        // The depth of a fold's search at the start of the row; INT_MIN when not known.
+        auto depthAt = [&](const Around& f, int row) {
+            if (row >= f.from && static_cast<std::size_t>(row - f.from) < f.depths.size())
+                return f.depths[static_cast<std::size_t>(row - f.from)];
+            if (row >= f.agreed)
+                if (const FoldScanMemory::Clean* same = sameClean(row))
+                    for (std::uint32_t i = same->inside; i < same->inside + same->insideCount; ++i)
+                        if (sameFold(before->folds[before->inside[i].fold], f.fold))
+                            return before->inside[i].depth;
+            return INT_MIN;
+        };
+        rows.found = [&](FoldRows::Found&& f) {
+            reach.maxRead = std::max(f.readBefore, f.head);
+            reach.maxMarked = std::max(f.markedBefore, f.head);
+            around.push_back({{f.def, f.indent, f.head, f.end, f.level, f.kind},
+                              f.from,
+                              std::move(f.depths),
+                              f.agreed,
+                              kNoFold,
+                              true});
+        };
+        rows.markedSoFar = [&reach] { return reach.maxMarked; };
+        rows.agrees = [&](const TNodes* d, int indent, int head, int row, int depth) {
+            const FoldScanMemory::Clean* same = sameClean(row);
+            for (std::uint32_t i = same ? same->inside : 0; same && i < same->inside + same->insideCount;
+                 ++i) {
+                const FoldScanMemory::Fold& there = before->folds[before->inside[i].fold];
+                // A block ending on the row below its head keeps that end, one ending further
+                // down may end above the row that closes it: the head stands as far above as
+                // the earlier one did, or more than a row above in both.
+                if (there.def == d && there.indent == indent && rowOf(there.head) == head)
+                    return before->inside[i].depth == depth && row - head > 1 && row - shift - there.head > 1
+                               ? rowOf(there.end)
+                               : -1;
+            }
+            return -1;
+        };
+        // A fold around the first row: marked from there on as far as it now reaches, with the
+        // id and kind its head holds.
+        rows.enclosed = [&, this](std::size_t i, int end, int agreed, std::vector<int> depths) {
+            reach.maxRead = start - 1;
+            const std::uint32_t old = before->inside[startClean->inside + i].fold;
+            const FoldScanMemory::Fold& fold = before->folds[old];
+            const int e = end;
+            TAttribute whole;
+            int id = 0;
+            TCEListItemType kind = ceNone;
+            {
+                const auto guard = FLines->Guard();
+                const TAttribute& head = FLines->ReadLineAttribute(fold.head, whole);
+                if (head.TempNodeHead()) {
+                    id = head.TempNodeTopIdNr;
+                    kind = head.ceTempListItem;
+                }
+            }
+            if (e < start || id <= 0) {
+                reach.markedAbove = true;
+                return -1;
+            }
+            const std::uint32_t index = old;
+            memory->folds[index].end = e;
+            plan->Enclose(std::max(fold.head + 1, start), e, fold.level);
+            plan->Write(e, [&](RowAttributeRef& a) { MarkEnd(a, id, fold.level, kind, false); });
+            around.push_back(
+                {memory->folds[index], start, std::move(depths), agreed >= 0 ? agreed : INT_MAX, index});
+            return e;
+        };
+        // The id the earlier scan gave the fold on this head row; 0 when none.
+        auto idBefore = [this](int head) {
+            TAttribute whole;
+            const auto guard = FLines->Guard();
+            const TAttribute& a = FLines->ReadLineAttribute(head, whole);
+            return a.TempNodeHead() ? std::max(0, a.TempNodeTopIdNr) : 0;
+        };
+        // The folds around the row stand as around the earlier scan's clean row, their searches
+        // as deep. Those this scan found keep the ids the earlier one gave them: the rows below
+        // hold them at their ends.
+        auto sameAround = [&](const FoldScanMemory::Clean& old, const std::vector<int>& depths) {
+            if (old.insideCount != around.size())
+                return false;
+            for (std::size_t i = 0; i < around.size(); ++i) {
+                const FoldScanMemory::Inside& in = before->inside[old.inside + i];
+                if (in.depth != depths[i] || !sameFold(before->folds[in.fold], around[i].fold) ||
+                    (around[i].ours && idBefore(around[i].fold.head) == 0))
+                    return false;
+            }
+            for (const Around& f : around)
+                if (f.ours)
+                    plan->SetId(f.fold.head, idBefore(f.fold.head));
+            return true;
+        };
+        std::vector<int> depthsAround;
         int previous = start;
         rows.at = [&, this](int a) {
             // Work begun at the previous candidate that read a row above it: no candidate
             // from there on stands clean.
-            if (reach.minSince < previous)
+            if (reach.minSince < previous) {
                 while (!memory->clean.empty() && memory->clean.back().row > reach.minSince)
                     memory->clean.pop_back();
+                const FoldScanMemory::Clean* last = memory->clean.empty() ? nullptr : &memory->clean.back();
+                memory->inside.resize(last ? last->inside + last->insideCount : 0);
+            }
             reach.minSince = INT_MAX;
             previous = a;
+            std::erase_if(around, [a](const Around& f) { return f.fold.end < a; });
             if (reach.maxMarked >= a || reach.maxRead > a || mixed)
                 return false;
+            depthsAround.clear();
+            for (const Around& f : around) {
+                depthsAround.push_back(depthAt(f, a));
+                if (depthsAround.back() == INT_MIN)
+                    return false;
+            }
             zelvo::StyleRef state = a > 0 ? FLines->LineStyleShare(a - 1) : zelvo::StyleRef();
-            if (a >= keptFrom && a > start) {
-                auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };
-                const auto same = std::lower_bound(keptClean, before->clean.end(), a - shift, byRow);
-                if (same != before->clean.end() && same->row == a - shift && same->above == state) {
-                    // Blocks this scan found open across the rows below count with those
-                    // the earlier scan found there.
-                    for (auto c = same; c != before->clean.end(); ++c) {
-                        FoldScanMemory::Clean kept = *c;
-                        kept.row += shift;
-                        if (AddOpen(kept, openIndex,
-                                    [&](std::size_t slot) { return openAt(slot, kept.row); }))
-                            memory->clean.push_back(std::move(kept));
-                    }
-                    stop = a;
-                    return true;
+            if (const FoldScanMemory::Clean* same = sameClean(a); same && sameAround(*same, depthsAround)) {
+                // Blocks this scan found open across the rows below count with those the
+                // earlier scan found there.
+                const std::uint32_t from = same->inside;
+                const std::uint32_t to = static_cast<std::uint32_t>(memory->inside.size());
+                memory->inside.insert(memory->inside.end(), before->inside.begin() + from,
+                                      before->inside.end());
+                for (auto c = before->clean.begin() + (same - before->clean.data()); c != before->clean.end();
+                     ++c) {
+                    FoldScanMemory::Clean kept = *c;
+                    kept.row += shift;
+                    kept.inside = kept.inside - from + to;
+                    if (AddOpen(kept, openIndex, [&](std::size_t slot) { return openAt(slot, kept.row); }))
+                        memory->clean.push_back(std::move(kept));
                 }
+                stop = a;
+                return true;
             }
             if (memory->clean.empty() || a - memory->clean.back().row >= kCleanRowsApart) {
                 FoldScanMemory::Clean clean{a, std::move(state)};
-                if (AddOpen(clean, openIndex, [&](std::size_t slot) { return openAt(slot, a); }))
+                if (AddOpen(clean, openIndex, [&](std::size_t slot) { return openAt(slot, a); })) {
+                    clean.inside = static_cast<std::uint32_t>(memory->inside.size());
+                    clean.insideCount = static_cast<std::uint32_t>(around.size());
+                    for (std::size_t i = 0; i < around.size(); ++i) {
+                        Around& f = around[i];
+                        if (f.index == kNoFold) {
+                            f.index = static_cast<std::uint32_t>(memory->folds.size());
+                            memory->folds.push_back(f.fold);
+                        }
+                        memory->inside.push_back({f.index, depthsAround[i]});
+                    }
                     memory->clean.push_back(std::move(clean));
+                }
             }
             return false;
         };
@@ -2099,6 +2436,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             // The results stand on the rows as the scan took them; the changes since are
             // the next scan's.
             giveBack.done = true;
+            memory->spare = std::move(FFoldMemory);
             FFoldMemory = std::move(memory);
             forget.done = true;
             break;

@@ -766,6 +766,51 @@ TEST_F(FoldScanTest, AScanAfterAnEditBelowABlockNeverClosedGoesThroughTheRowsAro
     }
 }
 
+// Inside a fold of most of the document (a conditional around a structure around every
+// function) no row stands clean as one outside every fold does: the search of the fold's head
+// went through all its rows. A key deep inside it still costs the rows around it: the scan
+// begins at a row above the key, goes on with the searches of the folds around that row from
+// there, at the depths they had there, and ends each where it stands as the last scan's stood
+// below the key, and itself where the same folds stand around a row as the last scan found.
+// A key that moves the end of the fold around it (a brace left open, one taken away) makes the
+// fold run on to the last row, and every row is scanned.
+TEST_F(FoldScanTest, AScanAfterAnEditDeepInsideALongFoldGoesThroughTheRowsAroundItOnly)
+{
+    const int all = 10008;
+    const std::vector<EditCase> cases = LocalEdits({
+        {"a block opened and closed", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) { b(); }"); }, 80,
+         400},
+        {"a row of blank", [](TQXMemoStrings& l) { l.Put(5002, u""); }, 80, 400},
+        {"a conditional added",
+         [](TQXMemoStrings& l) {
+             l.Put(5002, u"#if C");
+             l.Put(5003, u"#endif");
+         },
+         80, 400},
+        {"a key in the first function", [](TQXMemoStrings& l) { l.InsertAt(7, u"x", 5); }, 80, 400},
+        {"a key in the last function", [](TQXMemoStrings& l) { l.InsertAt(10002, u"x", 5); }, 80, 400},
+        {"a brace left open", [](TQXMemoStrings& l) { l.Put(5002, u"    if (a) {"); }, all, 5 * all},
+        {"the function's closing brace taken away", [](TQXMemoStrings& l) { l.Put(5004, u""); }, all,
+         5 * all},
+        {"the structure's closing brace taken away", [](TQXMemoStrings& l) { l.Put(10005, u""); }, all,
+         5 * all},
+    });
+    UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::u16string> rows{u"#if CONFIG_A", u"struct all", u"{", u"    int n;", u""};
+        for (const std::u16string& row : Functions(2000))
+            rows.push_back(row);
+        rows.insert(rows.end(), {u"};", u"#endif", u"int z;"});
+        SetText(rows);
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, all));
+        ASSERT_EQ(2002u, zelvo::test::TempFolds(*memo->Lines()).size());
+
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, c.maxRead);
+    }
+}
+
 // A document with a block left open in every function: every search from a head below the
 // first goes on to the last row, each one deeper than the one above it. A scan of every row
 // still reads each row a few times (it read the rows below each head again, some thousand
@@ -934,13 +979,17 @@ TEST_F(FoldScanTest, AScanAfterAnEditBelowAConditionalEndedAtAnotherIndentationG
 
 // Seeded edits of a document of braces, comments, strings and indentation, each followed by a
 // scan of the rows around the edit: after each the twins are what a scan of every row finds.
+// Some documents lie inside a long fold, whose search the scan takes up inside it.
 TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
 {
     struct Case {
         const char* what;
         std::function<void()> use;
-        std::vector<std::u16string> more = {}; // pieces of this case besides the common ones
+        std::vector<std::u16string> more = {};             // pieces of this case besides the common ones
+        std::vector<std::u16string> top = {}, bottom = {}; // rows around the pieces
     };
+    const std::vector<std::u16string> block{u"struct all", u"{"};
+    const std::vector<std::u16string> blockEnd{u"};", u"int z;"};
     const Case cases[] = {
         {"braces", [this] { UseC({kBraces}); }},
         {"functions", [this] { UseC({kFunctions}); }},
@@ -967,6 +1016,40 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
              UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
          },
          {u" #if C", u" #if D", u"  #endif", u" #endif", u"#ifdef E", u"#endif", u"#endif"}},
+        // Inside a long block: blocks inside it, its end moved by braces typed and taken away,
+        // edits far from any block inside it.
+        {"braces inside a long block", [this] { UseC({kBraces}); }, {}, block, blockEnd},
+        {"braces and conditionals inside a long block and a long conditional",
+         [this] {
+             UseC({kBraces, Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)});
+         },
+         {u" #if C", u"  #endif", u"#ifdef E", u"#endif"},
+         {u"#ifndef GUARD", u"struct all", u"{"},
+         {u"};", u"#endif", u"int z;"}},
+        // Ends that must stand at their head's indentation, around and inside.
+        {"conditionals inside a long conditional",
+         [this] { UseC({Node(u"#if", u"#if", u"#endif", ceDefine, nltNestedRegionIndent)}); },
+         {u" #if C", u" #if D", u"  #endif", u" #endif", u"#ifdef E", u"#endif", u"#endif"},
+         {u"#ifndef GUARD"},
+         {u"#endif", u"int z;"}},
+        {"comment blocks inside a long block",
+         [this] {
+             UseC({kBraces});
+             set.FNodeOpt_FoldLineComments = true;
+             memo->Options().FFoldComments = true;
+         },
+         {u"/* a", u" * b", u" * c", u" * d", u" */"},
+         block,
+         blockEnd},
+        // The functions found by their look inside a class depend on the class around them.
+        {"functions inside long classes",
+         [this] {
+             UseC({Node(u"class", u"{", u"}", ceClass, nltNestedRegion), kBraces,
+                   Node(u"", u"{", u"}", ceFunction, nltRegion)});
+         },
+         {u"class C {", u"class D", u"void m(int a) {"},
+         {u"class Outer {"},
+         {u"};", u"int z;"}},
     };
     const std::u16string pieces[] = {
         u"int f(void)",
@@ -995,17 +1078,39 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
         u"  #if B",
         u"#endif",
     };
+    const std::vector<std::u16string> units[] = {
+        {u"int f(void)", u"{", u"    a = b;", u"    if (x) {", u"        y();", u"    }", u"}"},
+        {u"void g(int b)", u"{", u"    b = 1;", u"}"},
+        {u"class C {", u"void m(int a) {", u"    a = b;", u"}", u"};"},
+        {u"    a = b;"},
+        {u""},
+        {u"    x = \"}\";"},
+        {u"    /* } */ {", u"    }"},
+        {u"/* a", u" * b", u" * c", u" * d", u" */"},
+        {u"// a", u"// b", u"// c", u"// d", u"// e"},
+        {u"#if A", u"    a = b;", u"  #if B", u"    c = d;", u"  #endif", u"#endif"},
+        {u"  def g():", u"      return 1"},
+    };
     for (const Case& c : cases) {
-        for (const unsigned seed : {1u, 2u, 3u}) {
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
             std::mt19937 random(seed);
             std::vector<std::u16string> all(std::begin(pieces), std::end(pieces));
             all.insert(all.end(), c.more.begin(), c.more.end());
             auto piece = [&] { return all[random() % all.size()]; };
             c.use();
-            std::vector<std::u16string> rows;
+            std::vector<std::u16string> rows = c.top;
             for (int i = 0; i < 300; ++i)
                 rows.push_back(piece());
+            // Inside a long fold, rows whose blocks close: it reaches from the top to the bottom.
+            if (!c.top.empty()) {
+                rows.resize(c.top.size());
+                while (rows.size() < 300) {
+                    const std::vector<std::u16string>& unit = units[random() % std::size(units)];
+                    rows.insert(rows.end(), unit.begin(), unit.end());
+                }
+            }
+            rows.insert(rows.end(), c.bottom.begin(), c.bottom.end());
             SetText(rows);
             memo->Scan();
             for (int step = 0; step < 60; ++step) {
