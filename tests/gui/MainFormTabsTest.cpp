@@ -184,6 +184,23 @@ TEST_F(MainFormTabs, TheWordWrapMenuFollowsAnUndoAndARedoThatSwitchWrap)
     }
 }
 
+// Alt+Shift+click under word wrap makes a column block, which leaves word wrap: the menu shows
+// it, so that choosing Word Wrap next switches it on again.
+TEST_F(MainFormTabs, TheWordWrapMenuFollowsAColumnBlockOfTheMouse)
+{
+    ASSERT_TRUE(form.OpenFile(Write("block.txt", "alpha beta\ngamma\ndelta\n")));
+    TQXMemo* memo = MemoAt(form, 0);
+    QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
+    memo->SetWordWrap(true);
+    wrap->setChecked(true);
+    memo->MouseDown(mbLeft, ssShift | ssAlt, memo->EditorRect(true, 0).Left + 2, 2);
+    memo->MouseUp(mbLeft, ssShift | ssAlt, memo->EditorRect(true, 0).Left + 2, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(memo->ColumnMode());
+    EXPECT_FALSE(memo->WordWrap());
+    EXPECT_FALSE(wrap->isChecked());
+}
+
 // The tab control's keys of this platform: Ctrl+Tab and Ctrl+PageDown go to the next tab,
 // Ctrl+Shift+Tab and Ctrl+PageUp to the one before, wrapping at both ends, and the window
 // is refreshed for the tab as after a click; a key the shortcut file gives a command is the

@@ -501,6 +501,9 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnColumnModeChange = [this](TObject*, bool) {
         RequestActionUpdate();
         FStatus->UpdateStatusEditMode();
+        // A column block of the mouse leaves word wrap: the menu follows.
+        if (FMemo)
+            Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo->WordWrap());
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {
