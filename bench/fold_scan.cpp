@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -142,20 +143,26 @@ std::unique_ptr<FoldBenchMemo> LoadC(zelvo::HeadlessControlHost& host, TQXSyntax
     return memo;
 }
 
+// The document: the file ZELVO_FOLD_FILE names, or else the one Make writes in Folder.
+fs::path FoldFile(const zelvo::bench::TempFolder& Folder, const std::function<void(const fs::path&)>& Make)
+{
+    if (const char* given = std::getenv("ZELVO_FOLD_FILE"))
+        return given;
+    const fs::path file = fs::path(Folder.Path()) / "big.c";
+    Make(file);
+    return file;
+}
+
 void FoldScanEveryRow(benchmark::State& state)
 {
     zelvo::bench::TempFolder folder("zelvo-bench-fold");
-    fs::path file;
-    if (const char* given = std::getenv("ZELVO_FOLD_FILE")) {
-        file = given;
-    } else {
-        file = fs::path(folder.Path()) / "big.c";
+    const fs::path file = FoldFile(folder, [](const fs::path& made) {
         const fs::path kernel = fs::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt";
         if (fs::exists(kernel))
-            WriteHead(kernel, file, kBytes);
+            WriteHead(kernel, made, kBytes);
         else
-            WriteGenerated(file);
-    }
+            WriteGenerated(made);
+    });
     const double bytes = static_cast<double>(fs::file_size(file));
 
     zelvo::HeadlessControlHost host;
@@ -195,13 +202,7 @@ void FoldScanEveryRow(benchmark::State& state)
 void FoldScanAfterAKeyInALongFold(benchmark::State& state)
 {
     zelvo::bench::TempFolder folder("zelvo-bench-fold-key");
-    fs::path file;
-    if (const char* given = std::getenv("ZELVO_FOLD_FILE")) {
-        file = given;
-    } else {
-        file = fs::path(folder.Path()) / "big.c";
-        WriteOneLongFold(file);
-    }
+    const fs::path file = FoldFile(folder, WriteOneLongFold);
     zelvo::HeadlessControlHost host;
     TQXSyntax syntax;
     const auto memo = LoadC(host, syntax, file);
