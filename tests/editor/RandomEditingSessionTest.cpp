@@ -587,6 +587,16 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             // the caret stayed past the end of a row it now must stay inside.
             {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 4, false,
              u"SplitLines(1,3,0) BlockAlignLeft(51,35) CopyAndAppend CapturePaste RightToLeftEntry", 160},
+            // A captured clipboard change pasted at carets in column mode, one of them at the start
+            // of a continuation row of a line cut at the forced width: the replacement emptied
+            // the row, laying the line out again took the row away, and the record, made after,
+            // named the next line, where undo put the replaced chars back.
+            {u"first \u4E2D\ncaf\u00E9 na\u00EFve\n\u00BFqu\u00E9?\u00A0 \u00FF\n\u4E2D\u00E9 mixed\n\tplain "
+             u"end  ",
+             54, false,
+             uR"(BlockAlignCenter(44,54) ReformatParagraph(50,3,0,0) Ctrl+A " " SyncEdit SyncEdit )"
+             uR"(Shift+Alt+Drag:23,6-16,4 Shift+Ctrl+Click:8,3 CapturePaste)",
+             40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
