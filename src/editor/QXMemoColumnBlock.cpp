@@ -393,6 +393,30 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
     int selStartY = sy;
     int selEndX = bSelect ? ToRealCursorPos(lastRow, e) : 0;
     int selEndY = lastRow;
+    // The record names lines, taken from the rows as the put left them: laying a line out
+    // again below takes away a continuation row the replacement emptied, and the block's first
+    // row would then be the next line's, where undo would put the replaced chars back.
+    std::unique_ptr<zelvo::ColumnPutUndo> record;
+    if (bUndo) {
+        zelvo::LineUndoHost* view = UndoView();
+        if (replacing) {
+            auto replace = TUndo::Create<TColReplaceUndo>(view, anchorVx, sy, e, ey, old, true);
+            replace->FCString = t;
+            replace->FRemoved = removed;
+            record = std::move(replace);
+        } else {
+            auto paste = TUndo::Create<TColPasteUndo>(view, anchorVx, sy, e, ey, t, true);
+            paste->FDragDrop = bDropMoveText;
+            record = std::move(paste);
+        }
+        record->SetSelection(view, vx1, sy, vx2, ey);
+        record->FUnicodeText = unicode;
+        record->FInserted = inserted;
+        record->FAddedLines = addedLines;
+        record->FAllColumns = bAllColumns;
+        record->FAddedTrailingSpaces = addedTrailingSpaces;
+        record->SetActionText(t);
+    }
     // A row of a line longer than the forced width may have grown past it: the line is laid
     // out again, as any other edit of it is, and the block's ends go with their text into
     // the rows it is cut into now; a line that grew past it with no wrap on switches forced
@@ -412,28 +436,8 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
         ClearSelection(false);
     FOldCurX = TextLength(FCurY, FCurX, false, false);
 
-    if (bUndo) {
-        zelvo::LineUndoHost* view = UndoView();
-        std::unique_ptr<zelvo::ColumnPutUndo> record;
-        if (replacing) {
-            auto replace = TUndo::Create<TColReplaceUndo>(view, anchorVx, sy, e, ey, old, true);
-            replace->FCString = t;
-            replace->FRemoved = removed;
-            record = std::move(replace);
-        } else {
-            auto paste = TUndo::Create<TColPasteUndo>(view, anchorVx, sy, e, ey, t, true);
-            paste->FDragDrop = bDropMoveText;
-            record = std::move(paste);
-        }
-        record->SetSelection(view, vx1, sy, vx2, ey);
-        record->FUnicodeText = unicode;
-        record->FInserted = inserted;
-        record->FAddedLines = addedLines;
-        record->FAllColumns = bAllColumns;
-        record->FAddedTrailingSpaces = addedTrailingSpaces;
-        record->SetActionText(t);
+    if (record)
         FUndoList->Add(std::move(record));
-    }
 
     if (bSelect) {
         FSelStartX = selStartX;

@@ -591,6 +591,16 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             // leaving word wrap (an Alt drag leaves it first), and the drag took the caret past
             // the wrapped row's end.
             {u"", 150, false, u"Ctrl+Alt+DoubleClick:19,2 HardWrap(31,0) Shift+Ctrl+Alt+Drag:11,6-19,5"},
+            // A captured clipboard change pasted at carets in column mode, one of them at the start
+            // of a continuation row of a line cut at the forced width: the replacement emptied
+            // the row, laying the line out again took the row away, and the record, made after,
+            // named the next line, where undo put the replaced chars back.
+            {u"first \u4E2D\ncaf\u00E9 na\u00EFve\n\u00BFqu\u00E9?\u00A0 \u00FF\n\u4E2D\u00E9 mixed\n\tplain "
+             u"end  ",
+             54, false,
+             uR"(BlockAlignCenter(44,54) ReformatParagraph(50,3,0,0) Ctrl+A " " SyncEdit SyncEdit )"
+             uR"(Shift+Alt+Drag:23,6-16,4 Shift+Ctrl+Click:8,3 CapturePaste)",
+             40},
         };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
