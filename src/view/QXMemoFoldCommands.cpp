@@ -256,6 +256,9 @@ void TQXCustomMemo::OpenAllNodes(bool bSilent, bool bResetNodeData)
             ClearClosedMarks(*FLines, i);
             if (bResetNodeData && marks) {
                 // Node and region data go (the fold scan makes them again); selection folds stay.
+                // The background thread compares these marks with its own as it hands rows over:
+                // they change under the buffer's lock.
+                const auto guard = FLines->Guard();
                 TAttribute* a = FLines->GetLineAttribute(i);
                 a->SetNodeHead(false);
                 a->SetNodeBegin(false);
