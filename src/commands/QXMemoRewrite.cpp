@@ -3,6 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/QXMemoEditScope.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -81,6 +82,21 @@ int TQXCustomMemo::PutLogicalLinePieceAt(int First, std::u16string_view Piece)
     if (PutOneRowLinesAt(First, {&Piece, 1}, true) == 1)
         return First + 1;
     return PutLogicalLineAt(First, std::u16string(Piece));
+}
+
+int TQXCustomMemo::PutHeldLineAt(int First, const zelvo::HeldPiece& Piece)
+{
+    if (!Piece.IsNarrow())
+        return PutLogicalLinePieceAt(First, Piece.wide);
+    std::u16string text;
+    Piece.Read(text);
+    // A loaded row's bytes put back where they lie: the document's undone rows stay one byte
+    // a char, as the load left them.
+    if (StaysOneRow(First, text) && FLines->BorrowNarrowRow(First, Piece.narrow)) {
+        CheckMaxLength(First);
+        return First + 1;
+    }
+    return PutLogicalLineAt(First, text);
 }
 
 void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,

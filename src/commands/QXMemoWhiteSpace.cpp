@@ -31,14 +31,16 @@ std::u16string_view TrailingWhiteSpace(std::u16string_view line)
 // Entries that keep no texts, the k-th one's text the k-th held line, written with their texts.
 std::u16string WithHeldTexts(std::u16string_view Entries, const zelvo::HeldLines& Held)
 {
-    std::vector<std::u16string_view> texts;
+    std::vector<zelvo::HeldPiece> texts;
     texts.reserve(Held.Count());
-    Held.ForEach([&texts](std::u16string_view line) { texts.push_back(line); });
+    Held.ForEachPiece([&texts](const zelvo::HeldPiece& line) { texts.push_back(line); });
+    std::u16string scratch;
     std::u16string out;
     std::size_t k = 0;
     zelvo::ForEachRewriteEntry(
         Entries, zelvo::kRewriteEntriesEnd, false, [&](int Line, const std::u16string&) {
-            zelvo::AppendRewriteEntry(out, Line, k < texts.size() ? texts[k] : std::u16string_view());
+            zelvo::AppendRewriteEntry(out, Line,
+                                      k < texts.size() ? texts[k].Read(scratch) : std::u16string_view());
             ++k;
         });
     return out;
@@ -100,7 +102,7 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
     const auto putRun = [&](int End) {
         if (run < 0)
             return;
-        FLines->HoldRows(run, End - 1, 0, std::u16string_view::npos, *held);
+        FLines->HoldRows(run, End - 1, 0, std::u16string_view::npos, *held, true);
         // From here on the run keeps its entries, also when it fails: an undo puts back the
         // held old text of a line the failure left as it was, which is that line's text.
         const int first = std::exchange(run, -1);

@@ -165,6 +165,7 @@ struct TAdvancedSortOptions;
 namespace zelvo {
 struct AdvancedSortPlan;
 class HeldLines;
+struct HeldPiece;
 class LineCommandUndo;
 struct NumberedLine;
 } // namespace zelvo
@@ -2141,6 +2142,8 @@ public:
     // The same for a view of the text (LineRun's Pieces): a line that stays one row takes it
     // without a copy between, borrowing chars the buffer's text blocks hold.
     int PutLogicalLinePieceAt(int First, std::u16string_view Piece);
+    // The same for a line an undo record held: a narrow one borrows its bytes again.
+    int PutHeldLineAt(int First, const zelvo::HeldPiece& Piece);
     // The logical line whose first row is First is one row, and Text put there stays one.
     bool StaysOneRow(int First, std::u16string_view Text);
     // The leading Lines that stay one row each, put in rows First, First + 1, ... as

@@ -330,7 +330,7 @@ std::shared_ptr<const zelvo::HeldLines> TQXCustomMemo::HoldSelection() const
         return nullptr;
     auto held = std::make_shared<zelvo::HeldLines>();
     if (!FLines->HoldRows(sy, ey, static_cast<std::size_t>(std::max(sx, 0)),
-                          static_cast<std::size_t>(std::max(ex, 0)), *held) ||
+                          static_cast<std::size_t>(std::max(ex, 0)), *held, true) ||
         held->Size() == 0)
         return nullptr;
     return held;

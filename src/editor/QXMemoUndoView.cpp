@@ -662,6 +662,14 @@ void MemoUndoView::PutLogicalLinePiece(int Line, std::u16string_view Text)
     Touched(first);
 }
 
+void MemoUndoView::PutHeldLine(int Line, const zelvo::HeldPiece& Piece)
+{
+    const int first = OpenFoldsOnLine(Line);
+    memo_.PutHeldLineAt(first, Piece);
+    memo_.ChangeLineHistory(first);
+    Touched(first);
+}
+
 std::u16string MemoUndoView::TrimLogicalLine(int Line)
 {
     const int first = FirstRowOf(Line);

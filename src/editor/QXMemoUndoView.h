@@ -139,6 +139,7 @@ public:
     std::u16string_view LogicalLineView(int Line, std::u16string& Scratch) override;
     void PutLogicalLine(int Line, const std::u16string& Text) override;
     void PutLogicalLinePiece(int Line, std::u16string_view Text) override;
+    void PutHeldLine(int Line, const zelvo::HeldPiece& Piece) override;
     std::u16string TrimLogicalLine(int Line) override;
     int FromRealCursorPos(int Row, int X) override;
     int ToRealColumn(int Row, int Visual) override;

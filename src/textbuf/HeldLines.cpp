@@ -7,38 +7,54 @@ namespace zelvo {
 
 bool HeldLines::Add(std::u16string_view Line, const std::shared_ptr<const void>& Owner)
 {
-    if (Line.size() > std::numeric_limits<std::uint16_t>::max())
+    return AddAt(reinterpret_cast<const char*>(Line.data()), Line.size(), false, Owner);
+}
+
+bool HeldLines::AddNarrow(std::string_view Line, const std::shared_ptr<const void>& Owner)
+{
+    return AddAt(Line.data(), Line.size(), true, Owner);
+}
+
+bool HeldLines::AddAt(const char* At, std::size_t Length, bool Narrow,
+                      const std::shared_ptr<const void>& Owner)
+{
+    if (Length > std::numeric_limits<std::uint16_t>::max())
         return false;
-    const auto length = static_cast<std::uint16_t>(Line.size());
-    if (Line.empty()) {
+    if (Length == 0) {
         if (runs_.empty())
-            runs_.push_back({nullptr, 0, 0});
+            runs_.push_back({nullptr, 0, 0, false});
         lines_.push_back({0, 0});
         ++runs_.back().lines;
         return true;
     }
-    const char16_t* at = Line.data();
+    const std::size_t unit = Narrow ? 1 : sizeof(char16_t);
     const bool sameOwner = !owners_.empty() && owners_.back() == Owner;
     // Only a line break may lie between two lines of a run: the span is then text as it is.
-    bool follows = !runs_.empty() && end_ != nullptr && sameOwner && at >= end_ && at - end_ <= 2;
-    for (const char16_t* p = end_; follows && p < at; ++p)
-        follows = *p == u'\r' || *p == u'\n';
+    // A run holds one kind of line, one byte a char or two.
+    bool follows = !runs_.empty() && end_ != nullptr && sameOwner && runs_.back().narrow == Narrow &&
+                   At >= end_ && static_cast<std::size_t>(At - end_) <= 2 * unit &&
+                   static_cast<std::size_t>(At - end_) % unit == 0;
+    for (const char* p = end_; follows && p < At; p += unit) {
+        const char16_t c = Narrow ? static_cast<char16_t>(*p) : *reinterpret_cast<const char16_t*>(p);
+        follows = c == u'\r' || c == u'\n';
+    }
     std::uint16_t skip = 0;
     if (follows) {
-        skip = static_cast<std::uint16_t>(at - end_);
+        skip = static_cast<std::uint16_t>(static_cast<std::size_t>(At - end_) / unit);
     } else if (!runs_.empty() && end_ == nullptr) {
-        runs_.back().base = at; // a run of empty lines so far starts here
+        runs_.back().base = At; // a run of empty lines so far starts here
+        runs_.back().narrow = Narrow;
     } else {
-        runs_.push_back({at, 0, 0});
+        runs_.push_back({At, 0, 0, Narrow});
     }
     if (!sameOwner)
         owners_.push_back(Owner);
-    lines_.push_back({length, skip});
+    lines_.push_back({static_cast<std::uint16_t>(Length), skip});
     Run& run = runs_.back();
     ++run.lines;
-    end_ = at + length;
-    run.chars = static_cast<std::size_t>(end_ - run.base);
-    chars_ += Line.size();
+    end_ = At + Length * unit;
+    run.chars = static_cast<std::size_t>(end_ - run.base) / unit;
+    chars_ += Length;
     return true;
 }
 
@@ -96,19 +112,20 @@ std::u16string HeldLines::JoinPlaced(std::u16string_view Spans) const
 std::u16string HeldLines::Prefix(std::size_t n) const
 {
     std::u16string text;
-    std::size_t line = 0;
-    for (const Run& run : runs_) {
-        const char16_t* at = run.base;
-        for (std::size_t k = 0; k < run.lines && text.size() < n; ++k, ++line) {
-            if (line > 0)
-                text += u"\r\n";
-            at += lines_[line].skip;
-            text.append(at, std::min<std::size_t>(lines_[line].length, n));
-            at += lines_[line].length;
-        }
+    std::u16string scratch;
+    bool first = true;
+    ForEachPiece([&](const HeldPiece& piece) {
         if (text.size() >= n)
-            break;
-    }
+            return;
+        if (!first)
+            text += u"\r\n";
+        first = false;
+        const std::size_t room = n > text.size() ? n - text.size() : 0;
+        if (piece.IsNarrow())
+            text += HeldPiece{{}, piece.narrow.substr(0, room)}.Read(scratch);
+        else
+            text += piece.wide.substr(0, room);
+    });
     text.resize(std::min(n, text.size()));
     return text;
 }

@@ -14,11 +14,30 @@
 
 namespace zelvo {
 
+// One held line where it lies: two bytes a char, or one (narrow, chars U+0000 to U+00FF).
+struct HeldPiece {
+    std::u16string_view wide;
+    std::string_view narrow;
+    bool IsNarrow() const noexcept { return !narrow.empty(); }
+    std::size_t Size() const noexcept { return IsNarrow() ? narrow.size() : wide.size(); }
+    // The chars, a narrow line's widened into Scratch.
+    std::u16string_view Read(std::u16string& Scratch) const
+    {
+        if (!IsNarrow())
+            return wide;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(narrow.data());
+        Scratch.assign(bytes, bytes + narrow.size());
+        return Scratch;
+    }
+};
+
 class HeldLines {
 public:
     // Appends a line whose chars Owner keeps where they are for as long as it lives (empty
     // lines need none). Lines longer than 0xFFFF chars are not taken (False).
     bool Add(std::u16string_view Line, const std::shared_ptr<const void>& Owner);
+    // The same for a narrow line, one byte a char.
+    bool AddNarrow(std::string_view Line, const std::shared_ptr<const void>& Owner);
     // Appends a copy of a line that lies nowhere it stays (a row with chars of its own).
     bool AddCopy(std::u16string_view Line);
     // Room for Lines lines in all: taken as asked the first time, and at least doubled after,
@@ -35,24 +54,42 @@ public:
     std::size_t Count() const noexcept { return lines_.size(); }
     // The chars of the lines joined by CR LF.
     std::size_t Size() const noexcept { return chars_ + (lines_.empty() ? 0 : 2 * (lines_.size() - 1)); }
-    // Each line in order, as a view of where it lies.
-    template <typename Each> void ForEach(Each each) const
+    // Each line in order, as it lies.
+    template <typename Each> void ForEachPiece(Each each) const
     {
         std::size_t line = 0;
         for (const Run& run : runs_) {
-            const char16_t* at = run.base;
+            const char* at = run.base;
+            const std::size_t unit = run.narrow ? 1 : sizeof(char16_t);
             for (std::size_t k = 0; k < run.lines; ++k, ++line) {
-                at += lines_[line].skip;
-                each(std::u16string_view(at, lines_[line].length));
-                at += lines_[line].length;
+                at += lines_[line].skip * unit;
+                const std::size_t length = lines_[line].length;
+                if (run.narrow)
+                    each(HeldPiece{{}, std::string_view(at, length)});
+                else
+                    each(HeldPiece{std::u16string_view(reinterpret_cast<const char16_t*>(at), length), {}});
+                at += length * unit;
             }
         }
     }
-    // The span of each run in order: its lines and the line breaks between them.
+    // Each line in order as chars: a view of where it lies, or of a narrow line widened into
+    // room that the next line reuses (good only until Each returns).
+    template <typename Each> void ForEach(Each each) const
+    {
+        std::u16string scratch;
+        ForEachPiece([&](const HeldPiece& piece) { each(piece.Read(scratch)); });
+    }
+    // The span of each run in order, its lines and the line breaks between them, as a piece:
+    // one byte a char where the run is narrow.
     template <typename Each> void ForEachSpan(Each each) const
     {
-        for (const Run& run : runs_)
-            each(std::u16string_view(run.base, run.chars));
+        for (const Run& run : runs_) {
+            if (run.narrow)
+                each(HeldPiece{{}, std::string_view(run.base, run.chars)});
+            else
+                each(HeldPiece{std::u16string_view(reinterpret_cast<const char16_t*>(run.base), run.chars),
+                               {}});
+        }
     }
     // The chars of the spans one after another.
     std::size_t SpanSize() const noexcept;
@@ -82,16 +119,17 @@ public:
 
     // What keeps the span of memory the last line held from the buffer lay in, with that span
     // ([From, To)): rows held a run at a time mostly lie in one, asked for once.
-    struct Keeper {
+    template <typename Unit> struct Keeper {
         std::shared_ptr<const void> Owner;
-        const char16_t* From = nullptr;
-        const char16_t* To = nullptr;
-        bool Holds(std::u16string_view Line) const noexcept
+        const Unit* From = nullptr;
+        const Unit* To = nullptr;
+        bool Holds(std::basic_string_view<Unit> Line) const noexcept
         {
             return Owner != nullptr && Line.data() >= From && Line.data() + Line.size() <= To;
         }
     };
-    Keeper& LastKeeper() noexcept { return keeper_; }
+    Keeper<char16_t>& LastKeeper() noexcept { return keeper_; }
+    Keeper<char>& LastNarrowKeeper() noexcept { return narrowKeeper_; }
 
 private:
     struct Line {
@@ -99,18 +137,21 @@ private:
         std::uint16_t skip; // the line break between this line and the one before in its run
     };
     struct Run {
-        const char16_t* base;
+        const char* base; // the first line's first byte
         std::size_t lines;
         std::size_t chars; // from the first line's start to the last one's end
+        bool narrow;       // one byte a char
     };
+    bool AddAt(const char* At, std::size_t Length, bool Narrow, const std::shared_ptr<const void>& Owner);
     std::vector<std::shared_ptr<const void>> owners_;
     std::vector<Run> runs_;
     std::vector<Line> lines_;
     std::size_t chars_ = 0;
-    const char16_t* end_ = nullptr; // where the last line of the last run ends
+    const char* end_ = nullptr; // where the last line of the last run ends
     // The copies, in blocks that never grow past the room they were made with.
     std::shared_ptr<std::u16string> copies_;
-    Keeper keeper_;
+    Keeper<char16_t> keeper_;
+    Keeper<char> narrowKeeper_;
 };
 
 } // namespace zelvo

@@ -1084,22 +1084,45 @@ void TQXMemoStrings::KeepRowStarts(int First, std::span<const std::size_t> Lengt
     RowsCutChanged(First, last);
 }
 
-bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t To,
-                              zelvo::HeldLines& Out) const
+bool TQXMemoStrings::BorrowNarrowRow(int Index, std::string_view Bytes)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index) || Bytes.empty() || Bytes.size() > zelvo::WideText::kMaxBorrowed ||
+        !FTextBlocks.HoldsNarrow(Bytes.data(), Bytes.size()))
+        return false;
+    FList[Index].FString.BorrowNarrow(Bytes.data(), Bytes.size());
+    RowsCutChanged(Index, Index);
+    return true;
+}
+
+bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out,
+                              bool bNarrow) const
 {
     std::lock_guard lock(FLock);
     if (!ValidIndex(First) || !ValidIndex(Last) || Last < First)
         return false;
     Out.Reserve(Out.Count() + static_cast<std::size_t>(Last - First + 1));
     // The keeper of the span the last row lay in: rows one after another mostly lie in one.
-    zelvo::HeldLines::Keeper& keeper = Out.LastKeeper();
+    auto& keeper = Out.LastKeeper();
+    auto& narrowKeeper = Out.LastNarrowKeeper();
     std::u16string scratch; // a narrow row's chars, copied without widening the row itself
     for (int i = First; i <= Last; ++i) {
+        const std::size_t from = i == First ? From : 0, to = i == Last ? To : std::u16string_view::npos;
+        if (std::string_view bytes = FList[i].FString.NarrowBytes(); bNarrow && !bytes.empty()) {
+            bytes = bytes.substr(0, std::min(to, bytes.size()));
+            bytes = bytes.substr(std::min(from, bytes.size()));
+            if (!bytes.empty() && !narrowKeeper.Holds(bytes))
+                narrowKeeper.Owner =
+                    FTextBlocks.KeepNarrow(bytes.data(), bytes.size(), narrowKeeper.From, narrowKeeper.To);
+            if (bytes.empty() || narrowKeeper.Owner != nullptr) {
+                if (!Out.AddNarrow(bytes, narrowKeeper.Owner))
+                    return false;
+                continue;
+            }
+        }
         std::u16string_view row = FList[i].FString.Read(scratch);
-        if (i == Last)
-            row = row.substr(0, std::min(To, row.size()));
-        if (i == First)
-            row = row.substr(std::min(From, row.size()));
+        row = row.substr(0, std::min(to, row.size()));
+        row = row.substr(std::min(from, row.size()));
         bool kept = row.empty() || FList[i].FString.Borrowed();
         if (!row.empty() && kept && !keeper.Holds(row)) {
             keeper.Owner = FTextBlocks.Keep(row.data(), row.size(), keeper.From, keeper.To);

@@ -485,10 +485,16 @@ public:
     // borrowing the ones it keeps (cutting the blanks off a million loaded rows' ends copies
     // none of them).
     void KeepRowStarts(int First, std::span<const std::size_t> Lengths);
+    // Row Index borrows the narrow chars Bytes (one byte a char) where the text blocks hold
+    // them, as a load leaves it; False, the row unchanged, where they do not.
+    bool BorrowNarrowRow(int Index, std::string_view Bytes);
     // Rows First .. Last as lines kept where the text blocks hold them (the first from char
-    // From, the last up to char To), added to Out; False, with Out left unfinished, when a row
-    // that is not empty owns its chars or is too long to hold.
-    bool HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out) const;
+    // From, the last up to char To), added to Out; a row with chars of its own is copied.
+    // With bNarrow a row that borrows one byte a char is held as those bytes (for a caller that
+    // reads Out's lines as pieces, not as views that outlive the next line); without, it is
+    // copied, widened. False, with Out left unfinished, when a row is too long to hold.
+    bool HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out,
+                  bool bNarrow = false) const;
     // Rows may borrow Text's chars through SetAtShared: the buffer keeps Text until it is
     // emptied, or until a later lending finds no row reading it any more (a text lent again
     // is kept once).

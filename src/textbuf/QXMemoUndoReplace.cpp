@@ -600,15 +600,15 @@ void TReplaceAllUndo::PerformUndo()
     if (HoldsOldLines()) {
         // The old lines go back as views of where they are held: rows whose chars lay in the
         // text blocks borrow them there again, with no copy.
-        std::vector<std::u16string_view> old;
+        std::vector<zelvo::HeldPiece> old;
         old.reserve(FHeldLines->Count());
-        FHeldLines->ForEach([&old](std::u16string_view line) { old.push_back(line); });
+        FHeldLines->ForEachPiece([&old](const zelvo::HeldPiece& line) { old.push_back(line); });
         // The entries ascend: those past the document's end, which ForEachEntry passes over,
         // are the last ones.
         size_t k = 0;
         ForEachEntry(false, [&](ReplaceAllUndoHost& host, int Line, const std::u16string&) {
             if (k < old.size())
-                host.PutLogicalLinePiece(Line, old[k++]);
+                host.PutHeldLine(Line, old[k++]);
         });
         return;
     }

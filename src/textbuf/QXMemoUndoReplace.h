@@ -15,6 +15,7 @@
 // the text the record keeps and "|". A "|", an escape char or a control char of the formats
 // inside a kept text is preceded by the escape char, so that any line comes back whole; a
 // text without them reads as it is written.
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <cstddef>
@@ -28,7 +29,6 @@
 
 namespace zelvo {
 
-class HeldLines;
 struct LineMarks;
 class ReplayProgress;
 
@@ -143,6 +143,13 @@ public:
     virtual void PutLogicalLinePiece(int Line, std::u16string_view Text)
     {
         PutLogicalLine(Line, std::u16string(Text));
+    }
+    // The same from a line an undo record held where it lay: a narrow one's chars, where the
+    // text blocks hold them, a line that stays one row borrows one byte a char again.
+    virtual void PutHeldLine(int Line, const zelvo::HeldPiece& Piece)
+    {
+        std::u16string scratch;
+        PutLogicalLinePiece(Line, Piece.Read(scratch));
     }
     // Cuts the trailing white space off the line, marking it changed; what was cut.
     virtual std::u16string TrimLogicalLine(int Line) = 0;

@@ -45,14 +45,16 @@ char16_t AsciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-// Maps N units at From to To (which may be From itself); true when one changed. The changes
-// gather in a word of their own, which no write of a unit can alias.
-template <typename Map> bool MapInto(const char16_t* From, std::size_t N, char16_t* To, Map map)
+// Maps N units at From (two bytes each, or one for chars below U+0100) to To (which may be
+// From itself); true when one changed. The changes gather in a word of their own, which no
+// write of a unit can alias.
+template <typename Unit, typename Map> bool MapInto(const Unit* From, std::size_t N, char16_t* To, Map map)
 {
     unsigned changed = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        const char16_t c = map(From[i]);
-        changed |= static_cast<unsigned>(c ^ From[i]);
+        const char16_t unit = From[i];
+        const char16_t c = map(unit);
+        changed |= static_cast<unsigned>(c ^ unit);
         To[i] = c;
     }
     return changed != 0;
@@ -61,9 +63,14 @@ template <typename Map> bool MapInto(const char16_t* From, std::size_t N, char16
 template <typename Map> bool MapSpans(const zelvo::HeldLines& Lines, char16_t* To, Map map)
 {
     bool changed = false;
-    Lines.ForEachSpan([&](std::u16string_view span) {
-        changed = MapInto(span.data(), span.size(), To, map) || changed;
-        To += span.size();
+    Lines.ForEachSpan([&](const zelvo::HeldPiece& span) {
+        if (span.IsNarrow())
+            changed = MapInto(reinterpret_cast<const unsigned char*>(span.narrow.data()), span.narrow.size(),
+                              To, map) ||
+                      changed;
+        else
+            changed = MapInto(span.wide.data(), span.wide.size(), To, map) || changed;
+        To += span.Size();
     });
     return changed;
 }

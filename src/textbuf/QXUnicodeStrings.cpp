@@ -454,26 +454,51 @@ std::shared_ptr<const void> TextBlocks::Keep(const char16_t* p, std::size_t n, c
     return std::move(held.owner); // a reservation is unmapped when its last holder lets it go
 }
 
-TextBlocks::Holding TextBlocks::FindHolder(const char16_t* p, std::size_t n) const
+const std::shared_ptr<TextBlocks::Reservation>*
+TextBlocks::FindReservation(const std::vector<std::shared_ptr<Reservation>>& Blocks, const char* p,
+                            std::size_t n)
 {
-    const auto* first = reinterpret_cast<const char*>(p);
-    for (const auto& r : all_) {
+    for (const auto& r : Blocks) {
         // Only what was handed out holds text; the whole reservation is kept, as chars
         // handed out later lie in it too.
         const char* end = r->base + std::min(r->used.load(std::memory_order_relaxed), r->size);
-        if (first >= r->base && first <= end &&
-            n * sizeof(char16_t) <= static_cast<std::size_t>(end - first)) {
-            const auto* base = reinterpret_cast<const char16_t*>(r->base);
-            return {r,
-                    {base, static_cast<std::size_t>(end - r->base) / sizeof(char16_t)},
-                    {base, r->size / sizeof(char16_t)}};
-        }
+        if (p >= r->base && p <= end && n <= static_cast<std::size_t>(end - p))
+            return &r;
+    }
+    return nullptr;
+}
+
+TextBlocks::Holding TextBlocks::FindHolder(const char16_t* p, std::size_t n) const
+{
+    if (const auto* found = FindReservation(all_, reinterpret_cast<const char*>(p), n * sizeof(char16_t))) {
+        const Reservation& r = **found;
+        const auto* base = reinterpret_cast<const char16_t*>(r.base);
+        const std::size_t handed = std::min(r.used.load(std::memory_order_relaxed), r.size);
+        return {*found, {base, handed / sizeof(char16_t)}, {base, r.size / sizeof(char16_t)}};
     }
     for (const auto& text : lent_)
         if (p >= text->data() && p <= text->data() + text->size() &&
             n <= static_cast<std::size_t>(text->data() + text->size() - p))
             return {text, *text, *text};
     return {};
+}
+
+std::shared_ptr<const void> TextBlocks::KeepNarrow(const char* p, std::size_t n, const char*& From,
+                                                   const char*& To) const
+{
+    std::lock_guard lock(grow_);
+    const auto* found = FindReservation(narrow_, p, n);
+    if (found == nullptr)
+        return nullptr;
+    From = (*found)->base;
+    To = (*found)->base + (*found)->size;
+    return *found;
+}
+
+bool TextBlocks::HoldsNarrow(const char* p, std::size_t n) const
+{
+    std::lock_guard lock(grow_);
+    return FindReservation(narrow_, p, n) != nullptr;
 }
 
 bool TextBlocks::Empty() const noexcept

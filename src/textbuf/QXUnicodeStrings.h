@@ -76,6 +76,14 @@ public:
     }
     // The text borrows one byte a char (until View or a change widens it).
     bool Narrow() const noexcept { return IsNarrow(Load()); }
+    // A narrow text's bytes where it borrows them; empty for any other text.
+    std::string_view NarrowBytes() const noexcept
+    {
+        const std::uint64_t w = Load();
+        if (!IsNarrow(w))
+            return {};
+        return {reinterpret_cast<const char*>(w & kPointerMask), (w >> kLengthShift) & kLengthMask};
+    }
     // Replaces the text; the block is sized exactly (rows are mostly written once).
     void Assign(std::u16string_view s);
     // Inserts at pos (0-based, clamped to the length).
@@ -185,6 +193,11 @@ public:
     // chars of the rows a command replaced this way rather than a copy of them.
     std::shared_ptr<const void> Keep(const char16_t* p, std::size_t n, const char16_t*& From,
                                      const char16_t*& To) const;
+    // The same for n narrow chars at p (which TakeNarrow handed out).
+    std::shared_ptr<const void> KeepNarrow(const char* p, std::size_t n, const char*& From,
+                                           const char*& To) const;
+    // The n narrow chars at p lie in a block TakeNarrow handed them out of.
+    bool HoldsNarrow(const char* p, std::size_t n) const;
 
 private:
     struct Reservation;
@@ -196,6 +209,9 @@ private:
         std::u16string_view whole;
     };
     Holding FindHolder(const char16_t* p, std::size_t n) const;
+    // The reservation of Blocks whose handed-out bytes hold the n bytes at p; null when none.
+    static const std::shared_ptr<Reservation>*
+    FindReservation(const std::vector<std::shared_ptr<Reservation>>& Blocks, const char* p, std::size_t n);
     // Room for bytes from the reservations all, current the last of them.
     char* TakeFrom(std::atomic<Reservation*>& current, std::vector<std::shared_ptr<Reservation>>& all,
                    std::size_t bytes);

@@ -393,7 +393,8 @@ TEST(WholeDocumentRewrite, TabConversionsLayWrappedLinesOutAgain)
 // (two bytes a char) and lines no command changes. A row of one byte a char that the command
 // leaves, or only cuts, keeps its bytes. A line too long to hold turns the record into one that
 // keeps every text. Either way the new text is each line changed on its own, undo gives the
-// loaded text back exactly and redo the new one, twice over.
+// loaded text back exactly (a conversion's rows one byte a char again) and redo the new one,
+// twice over.
 TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord)
 {
     std::mt19937 rng(20261215);
@@ -479,6 +480,16 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
                 memo.Undo();
                 EXPECT_EQ(memo.MemoTextLF(), start);
                 EXPECT_EQ(d.Check(), "");
+                // The held old lines go back where they lay: a converted row of one byte a char
+                // is one again.
+                for (int row = 0; command != Command::TrimTrailing && !longLine && row < rows.Count();
+                     ++row) {
+                    if (narrow[static_cast<std::size_t>(row)]) {
+                        ASSERT_TRUE(rows.BorrowsChars(row) && !rows.SharesChars(row))
+                            << "row " << row << " was widened by the undo of command "
+                            << static_cast<int>(command) << ", round " << round;
+                    }
+                }
                 memo.Redo();
                 EXPECT_EQ(memo.MemoTextLF(), after);
                 EXPECT_EQ(d.Check(), "");

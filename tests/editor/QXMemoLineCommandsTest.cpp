@@ -7,9 +7,11 @@
 #include "editor/Macro.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoUndoBlock.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,57 @@ TEST_F(LineCommandsTest, CaseChangesOverRowsThatBorrowTheirCharsUndoAndRedoExact
         EXPECT_EQ(Narrow(upper), Narrow(Text())) << "after the first redo";
         memo->Redo();
         EXPECT_EQ(Narrow(lower), Narrow(Text())) << "after the second redo";
+    }
+}
+
+// A loaded document's rows of one byte a char are held for the record as those bytes, among
+// rows of two bytes a char and rows with chars of their own; the selection starts and ends
+// inside lines. Each change of case is the text's change char by char, and undoing all gives
+// the loaded text back, redoing all the last change's, twice.
+TEST_F(LineCommandsTest, CaseChangesOfALoadedDocumentHoldItsOneByteRowsAndUndoExactly)
+{
+    // ASCII; é ÿ µ ß (one byte a char, their upper case partly not); € α Β (two bytes a char);
+    // an empty line; a TAB.
+    const std::string kinds[] = {"Plain Ascii ", "caf\xC3\xA9 \xC3\xBF\xC2\xB5 \xC3\x9F ",
+                                 "wide \xE2\x82\xAC \xCE\xB1\xCE\x92 ", "", "MiXeD\tCase "};
+    std::string file;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string& kind = kinds[i % 5];
+        file += kind + (kind.empty() ? "" : std::to_string(i)) + "\n";
+    }
+    std::istringstream stream(file);
+    memo->Lines()->LoadFromFile("", true, &stream);
+    memo->Lines()->SetLineString(9, u"own chars \u00E9X");
+    memo->GetInternalUndoList()->Clear();
+    ASSERT_TRUE(memo->Lines()->BorrowsChars(1) && !memo->Lines()->SharesChars(1))
+        << "a row of one byte a char";
+    const std::u16string start = Text();
+    std::vector<std::u16string> texts{start};
+    const TCaseType changes[] = {ctUpper, ctLower, ctInvert};
+    for (const TCaseType change : changes) {
+        memo->PlaceCaretAndSelection(3, 2999, 2, 0, 3, 2999);
+        memo->SelToCase(change);
+        std::u16string expected = texts.back();
+        // From column 2 of the first line to column 3 of line 2999, the last but the empty one.
+        const std::size_t from = 2, to = expected.rfind(u'\n', expected.size() - 2) + 1 + 3;
+        TQXUniUtils::ChangeCaseInPlace(expected.data() + from, to - from,
+                                       change == ctUpper   ? TQXUniUtils::CaseChange::Upper
+                                       : change == ctLower ? TQXUniUtils::CaseChange::Lower
+                                                           : TQXUniUtils::CaseChange::Invert);
+        ASSERT_EQ(Narrow(expected), Narrow(Text())) << "change " << static_cast<int>(change);
+        texts.push_back(expected);
+    }
+    ASSERT_EQ(3, List().Count());
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = texts.size() - 1; k > 0; --k) {
+            memo->Undo();
+            ASSERT_EQ(Narrow(texts[k - 1]), Narrow(Text()))
+                << "undo to text " << k - 1 << ", round " << round;
+        }
+        for (std::size_t k = 1; k < texts.size(); ++k) {
+            memo->Redo();
+            ASSERT_EQ(Narrow(texts[k]), Narrow(Text())) << "redo to text " << k << ", round " << round;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <random>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -1782,8 +1783,8 @@ TEST(HeldRows, ReadBackAsTheyWereAfterTheRowsChangeAndTheDocumentEmpties)
     EXPECT_EQ(expected, held.Text());
     EXPECT_EQ(u"pha\r\n\r\nbe", held.Prefix(9));
     // The spans one after another make a text whose lines lie where the held lines place them.
-    std::u16string spans;
-    held.ForEachSpan([&](std::u16string_view span) { spans += span; });
+    std::u16string spans, scratch;
+    held.ForEachSpan([&](const zelvo::HeldPiece& span) { spans += span.Read(scratch); });
     EXPECT_EQ(held.SpanSize(), spans.size());
     EXPECT_EQ(expected, held.JoinPlaced(spans));
 
@@ -1797,6 +1798,59 @@ TEST(HeldRows, ReadBackAsTheyWereAfterTheRowsChangeAndTheDocumentEmpties)
     b.DoAdd(std::u16string(70000, u'x'));
     zelvo::HeldLines tooLong;
     EXPECT_FALSE(b.HoldRows(0, 0, 0, 70000, tooLong));
+}
+
+// Loaded rows of one byte a char are held as those bytes when the caller reads pieces, and
+// copied, widened, when it does not: either way the held text is the rows' text, also after the
+// document is emptied. A row put back from a held narrow line borrows the bytes again; bytes
+// the text blocks never handed out are not borrowed.
+TEST(HeldRows, NarrowRowsAreHeldWhereTheyLie)
+{
+    TQXMemoStrings b;
+    std::istringstream stream("first line\nalpha\n\ncaf\xC3\xA9 ok\nwide \xE2\x82\xAC\nbeta gamma\nlast");
+    b.LoadFromFile("", true, &stream);
+    ASSERT_EQ(b.Count(), 7);
+    b.SetAt(5, u"own row");
+    const auto narrow = [&](int row) { return b.BorrowsChars(row) && !b.SharesChars(row); };
+    ASSERT_TRUE(narrow(1) && narrow(3) && narrow(6));
+    const std::u16string expected = u"rst line\r\nalpha\r\n\r\ncaf\u00E9 ok\r\nwide \u20AC\r\nown row\r\nla";
+    for (const bool pieces : {false, true}) {
+        SCOPED_TRACE(pieces ? "held narrow" : "copied");
+        zelvo::HeldLines held;
+        ASSERT_TRUE(b.HoldRows(0, 6, 2, 2, held, pieces));
+        EXPECT_EQ(7u, held.Count());
+        EXPECT_EQ(expected.size(), held.Size());
+        EXPECT_EQ(expected, held.Text());
+        for (const std::size_t n : {0, 1, 9, 17, 40, 100})
+            EXPECT_EQ(expected.substr(0, n), held.Prefix(n)) << n;
+        std::u16string spans, scratch;
+        int narrowSpans = 0;
+        held.ForEachSpan([&](const zelvo::HeldPiece& span) {
+            spans += span.Read(scratch);
+            narrowSpans += span.IsNarrow() ? 1 : 0;
+        });
+        EXPECT_EQ(held.SpanSize(), spans.size());
+        EXPECT_EQ(expected, held.JoinPlaced(spans));
+        EXPECT_EQ(narrowSpans > 0, pieces);
+        std::vector<zelvo::HeldPiece> lines;
+        held.ForEachPiece([&](const zelvo::HeldPiece& line) { lines.push_back(line); });
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[3].IsNarrow(), pieces);
+        EXPECT_EQ(lines[3].Read(scratch), u"caf\u00E9 ok");
+
+        if (pieces) {
+            // Row 2 (empty) takes row 3's held bytes, and stays one byte a char.
+            ASSERT_TRUE(b.BorrowNarrowRow(2, lines[3].narrow));
+            EXPECT_TRUE(narrow(2));
+            EXPECT_EQ(b.Get(1), u"alpha") << "a row read before is unchanged";
+            EXPECT_EQ(std::u16string(b.Read(2, scratch)), u"caf\u00E9 ok");
+            const std::string elsewhere = "not in the blocks";
+            EXPECT_FALSE(b.BorrowNarrowRow(2, elsewhere));
+            EXPECT_EQ(std::u16string(b.Read(2, scratch)), u"caf\u00E9 ok");
+            b.Clear();
+            EXPECT_EQ(expected, held.Text()) << "after the document was emptied";
+        }
+    }
 }
 
 // Rows put from a text of as many lines as breaks end at the breaks of the text, whatever the
