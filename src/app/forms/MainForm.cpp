@@ -491,9 +491,8 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) {
         RequestActionUpdate();
-        // A step may switch word wrap (a hard wrap's record does both ways): the menu follows.
-        if (FMemo)
-            Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo->WordWrap());
+        // A step may switch word wrap (a hard wrap's record does both ways).
+        ShowWordWrapState();
     };
     memo->Events().OnMemoWorkProgress = [this, host](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
         FOpening->ShowWorkProgress(*host, done, total);
@@ -501,9 +500,8 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnColumnModeChange = [this](TObject*, bool) {
         RequestActionUpdate();
         FStatus->UpdateStatusEditMode();
-        // A column block of the mouse leaves word wrap: the menu follows.
-        if (FMemo)
-            Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo->WordWrap());
+        // A column block of the mouse leaves word wrap.
+        ShowWordWrapState();
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {

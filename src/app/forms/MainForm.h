@@ -260,6 +260,8 @@ public:
     // The menus, tool buttons and status that follow the document in front, at the end of
     // every refresh for the active tab.
     void TabChangeRefresh();
+    // The View menu's Word Wrap item shows the active document's word wrap.
+    void ShowWordWrapState();
     // The tab whose document has the path, letter case ignored; -1 when none.
     int FindDocMemo(const QString& path) const;
     void SetActiveMemoActive(bool Value);

@@ -141,10 +141,15 @@ bool TMainForm::PageControl1Changing()
     return true;
 }
 
+void TMainForm::ShowWordWrapState()
+{
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && FMemo->WordWrap());
+}
+
 void TMainForm::TabChangeRefresh()
 {
     RequestActionUpdate();
-    Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && FMemo->WordWrap());
+    ShowWordWrapState();
     FHex->ShowHexViewState();
     QAction* lineNumbers = MenuItem(QStringLiteral("emvShowLineNumbers"));
     lineNumbers->setEnabled(!FMemo || !FMemo->BinaryMode());
