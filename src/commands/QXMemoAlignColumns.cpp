@@ -85,6 +85,142 @@ void ReplaceAll(std::u16string& s, const std::u16string& what, const std::u16str
         s.replace(at, what.size(), with);
 }
 
+size_t IndentOf(std::u16string_view s)
+{
+    size_t n = 0;
+    while (n < s.size() && IsBlank(s[n]))
+        ++n;
+    return n;
+}
+
+// The column starts of rows one after another, row i's from From[i] up to From[i + 1].
+struct RowStarts {
+    std::vector<size_t> starts, from;
+    size_t columns = 0;
+
+    void Add(std::u16string_view Text, std::u16string_view Del)
+    {
+        from.push_back(starts.size());
+        ColumnStarts(Text, Del, starts);
+        columns = std::max(columns, starts.size() - from.back());
+    }
+    // Called once every row is in.
+    void End() { from.push_back(starts.size()); }
+    std::span<const size_t> Of(size_t i) const
+    {
+        return std::span<const size_t>(starts).subspan(from[i], from[i + 1] - from[i]);
+    }
+};
+
+// Plain cells of a fixed-pitch face padded with spaces to multiples of Unit: each column is as
+// wide as its longest piece rounded up past its end, and each row's padding reaches that
+// exactly (what the measured padding comes to in such cells).
+struct CellColumns {
+    std::vector<size_t> width;
+    std::vector<size_t> upTo; // the first k widths together
+
+    CellColumns(const RowStarts& Rows, size_t Rowcount, size_t Unit)
+        : width(Rows.columns, 0), upTo(Rows.columns + 1, 0)
+    {
+        for (size_t i = 0; i < Rowcount; ++i) {
+            const std::span<const size_t> row = Rows.Of(i);
+            for (size_t k = 0, previous = 0; k < row.size(); previous = row[k++])
+                width[k] = std::max(width[k], ((row[k] - previous) / Unit + 1) * Unit);
+        }
+        for (size_t k = 0; k < width.size(); ++k)
+            upTo[k + 1] = upTo[k] + width[k];
+    }
+    // The length of a row of Length chars with these starts once padded: the first n widths,
+    // then the row's text after its last start.
+    size_t Padded(size_t Length, std::span<const size_t> Starts) const
+    {
+        return upTo[Starts.size()] + Length - (Starts.empty() ? 0 : Starts.back());
+    }
+    // Text padded at its Starts appended to Out; each padding told to Pad (the chars kept
+    // since the padding before, and the padding's).
+    template <typename Each>
+    void Write(std::u16string_view Text, std::span<const size_t> Starts, std::u16string& Out,
+               Each&& Pad) const
+    {
+        size_t previous = 0, k = 0;
+        for (const size_t start : Starts) {
+            const size_t kept = start - previous, count = width[k++] - kept;
+            Out.append(Text.substr(previous, kept));
+            Out.append(count, u' ');
+            Pad(kept, count);
+            previous = start;
+        }
+        Out.append(Text.substr(previous));
+    }
+};
+
+// The changed lines in order with their new texts, which Text holds when it is given.
+struct AlignedLines {
+    std::vector<int> lines;
+    std::vector<std::u16string_view> texts;
+    std::shared_ptr<std::u16string> text;
+};
+
+// Lines First .. Last lined up by counting cells when every one is a row of plain cells and
+// none is indented otherwise than the first (whose indentation would go to it): each line's
+// new text is then its old one with padding put in, and the record keeps only the padding.
+// Each line is read where it lies (a row of one byte a char through the one scratch, not
+// widened), once for the widths and once to be written, and the new texts go into one text:
+// no copy of a line is kept anywhere. False, with nothing written, for other lines.
+bool AlignPlainCellLines(zelvo::LineRewrite& Rewrite, int First, int Last, std::u16string_view Del,
+                         size_t Unit, TAlignColumnsUndo& Record, AlignedLines& Out)
+{
+    const auto count = static_cast<size_t>(Last - First + 1);
+    std::u16string scratch;
+    RowStarts rows;
+    rows.from.reserve(count + 1);
+    std::vector<size_t> length(count);
+    size_t indent = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string_view text = Rewrite.View(First + static_cast<int>(i), scratch);
+        if (!zelvo::IsPlainCellRow(text))
+            return false;
+        const size_t blanks = IndentOf(text);
+        if (i == 0)
+            indent = blanks;
+        else if (indent > 0 && blanks > 0 && blanks != indent)
+            return false;
+        rows.Add(text, Del);
+        length[i] = text.size();
+    }
+    rows.End();
+    const CellColumns columns(rows, count, Unit);
+    size_t total = 0, changed = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (!rows.Of(i).empty()) {
+            total += columns.Padded(length[i], rows.Of(i));
+            ++changed;
+        }
+    Out.text = std::make_shared<std::u16string>();
+    std::u16string& out = *Out.text;
+    out.reserve(total);
+    Out.lines.reserve(changed);
+    Record.ReservePadding(changed, rows.starts.size());
+    std::vector<size_t> at;
+    at.reserve(changed + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const std::span<const size_t> starts = rows.Of(i);
+        if (starts.empty())
+            continue;
+        const int line = First + static_cast<int>(i);
+        Out.lines.push_back(line);
+        at.push_back(out.size());
+        Record.AddPaddedLine(line, starts.size());
+        columns.Write(Rewrite.View(line, scratch), starts, out,
+                      [&Record](size_t Kept, size_t Pad) { Record.AddPad(Kept, Pad); });
+    }
+    at.push_back(out.size());
+    Out.texts.resize(changed);
+    for (size_t k = 0; k < changed; ++k)
+        Out.texts[k] = std::u16string_view(out).substr(at[k], at[k + 1] - at[k]);
+    return true;
+}
+
 } // namespace
 
 void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize)
@@ -115,6 +251,38 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             ey = rw.Count() - 1;
         }
         ey = std::min(ey, rw.Count() - 1);
+        auto rec = std::make_unique<TAlignColumnsUndo>();
+        AlignedLines changed;
+        // The changed lines go in as one batch, each where it stands (no line comes or goes):
+        // one walk down the rows, marked changed together, a fold over them opened once.
+        const auto put = [&] {
+            if (changed.lines.empty())
+                return;
+            // The rows borrow their new chars where they were written.
+            if (changed.text && changed.lines.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom))
+                FLines->LendText(changed.text);
+            dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView())
+                .ReplaceLinesInPlace(changed.lines, changed.texts);
+            const int endX = static_cast<int>(rw.Text(ey).size());
+            rec->SetLinePositions(0, sy, endX, ey);
+            rec->SetLineRectangle(0, sy, endX, ey);
+            rec->FSeparatorString = del;
+            rec->FUseTab = bTabs;
+            rec->FRemoveString = bRemoveString;
+            rec->FaSize = size;
+            rec->FColMode = colMode;
+            FirstRow = FLines->GetWrapIndex(sy);
+            Record = std::move(rec);
+        };
+        // Rows of plain cells are padded by counting (every char is one cell of a fixed-pitch
+        // face and a unit of padding is spaces up to the next multiple of the size).
+        const bool cellFont = !bTabs && !bRemoveString && FMonospacedFont && !FUseRTL && !FIsASCII &&
+                              !FBinaryMode && PaintedWidth(u" ") > 0;
+        if (cellFont && AlignPlainCellLines(rw, sy, ey, del, static_cast<size_t>(size), *rec, changed)) {
+            put();
+            return;
+        }
+        changed = {};
         // The old lines are read where the text blocks hold them (they stay there whatever
         // becomes of the rows), the others copied once: a table of a million lines. Each row
         // as the alignment reads it is the old line but where that changes (its TABs shown as
@@ -143,84 +311,47 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             }
             delimiter = placeholder;
         }
-        // The first row's indentation goes to every row that is indented at all.
-        const auto indentOf = [](std::u16string_view s) {
-            size_t n = 0;
-            while (n < s.size() && IsBlank(s[n]))
-                ++n;
-            return n;
-        };
         // Only rows that get padding or the first row's indentation are written (in their
         // display form); the others keep their TABs.
+        // The first row's indentation goes to every row that is indented at all.
         std::vector<bool> touched(text.size(), false);
-        const std::u16string indent(text.empty() ? u"" : text[0].substr(0, indentOf(text[0])));
+        const std::u16string indent(text.empty() ? u"" : text[0].substr(0, IndentOf(text[0])));
         if (!indent.empty())
             for (size_t i = 1; i < text.size(); ++i)
-                if (const size_t n = indentOf(text[i]); n > 0) {
+                if (const size_t n = IndentOf(text[i]); n > 0) {
                     text[i] = made.emplace_back(indent + std::u16string(text[i].substr(n)));
                     touched[i] = true;
                 }
 
-        // Each row's column starts in its text before padding, one row after another: row i's
-        // from from[i] up to from[i + 1].
-        std::vector<size_t> starts, from;
-        from.reserve(text.size() + 1);
-        size_t columns = 0;
-        for (const std::u16string_view r : text) {
-            from.push_back(starts.size());
-            ColumnStarts(r, delimiter, starts);
-            columns = std::max(columns, starts.size() - from.back());
-        }
-        from.push_back(starts.size());
-        const auto startsOf = [&](size_t i) {
-            return std::span<const size_t>(starts).subspan(from[i], from[i + 1] - from[i]);
-        };
+        // Each row's column starts in its text before padding.
+        RowStarts starts;
+        starts.from.reserve(text.size() + 1);
+        for (const std::u16string_view r : text)
+            starts.Add(r, delimiter);
+        starts.End();
+        const size_t columns = starts.columns;
+        const auto startsOf = [&](size_t i) { return starts.Of(i); };
         // Each row's text once aligned: in the one text all rows of plain cells are written
         // to, else in rows.
         std::vector<std::u16string_view> result(text.size());
-        std::shared_ptr<std::u16string> aligned;
         std::vector<std::u16string> rows;
-        const bool cells = !bTabs && !bRemoveString && FMonospacedFont && !FUseRTL && !FIsASCII &&
-                           !FBinaryMode && PaintedWidth(u" ") > 0 &&
-                           std::all_of(text.begin(), text.end(), zelvo::IsPlainCellRow);
-        if (cells) {
-            // Every char is one cell of a fixed-pitch face and a unit of padding is spaces up to
-            // the next multiple of the size: a column is as wide as its longest piece rounded
-            // up past its end, and each row's padding reaches that exactly (what the measured
-            // padding below comes to in such cells). The rows are written in one pass.
-            const auto unit = static_cast<size_t>(size);
-            std::vector<size_t> width(columns, 0);
-            for (size_t i = 0; i < text.size(); ++i) {
-                const std::span<const size_t> row = startsOf(i);
-                for (size_t k = 0, previous = 0; k < row.size(); previous = row[k++])
-                    width[k] = std::max(width[k], ((row[k] - previous) / unit + 1) * unit);
-                touched[i] = touched[i] || !row.empty();
-            }
-            // A row of n columns: the first n widths, then the row's text after its last start.
-            std::vector<size_t> upTo(columns + 1, 0);
-            for (size_t k = 0; k < columns; ++k)
-                upTo[k + 1] = upTo[k] + width[k];
+        if (cellFont && std::all_of(text.begin(), text.end(), zelvo::IsPlainCellRow)) {
+            // The rows are written in one pass.
+            const CellColumns cells(starts, text.size(), static_cast<size_t>(size));
             size_t total = 0;
             for (size_t i = 0; i < text.size(); ++i) {
-                const std::span<const size_t> row = startsOf(i);
+                touched[i] = touched[i] || !startsOf(i).empty();
                 if (touched[i])
-                    total += upTo[row.size()] + text[i].size() - (row.empty() ? 0 : row.back());
+                    total += cells.Padded(text[i].size(), startsOf(i));
             }
-            aligned = std::make_shared<std::u16string>();
-            std::u16string& out = *aligned;
+            changed.text = std::make_shared<std::u16string>();
+            std::u16string& out = *changed.text;
             out.reserve(total);
             std::vector<size_t> at(text.size() + 1, 0);
             for (size_t i = 0; i < text.size(); ++i) {
                 at[i] = out.size();
-                if (!touched[i])
-                    continue;
-                size_t previous = 0, k = 0;
-                for (const size_t start : startsOf(i)) {
-                    out.append(text[i].substr(previous, start - previous));
-                    out.append(width[k++] - (start - previous), u' ');
-                    previous = start;
-                }
-                out.append(text[i].substr(previous));
+                if (touched[i])
+                    cells.Write(text[i], startsOf(i), out, [](size_t, size_t) {});
             }
             at[text.size()] = out.size();
             for (size_t i = 0; i < text.size(); ++i)
@@ -329,42 +460,18 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             }
         }
 
-        // The changed lines go in as one batch, each where it stands (no line comes or goes):
-        // one pass over the rows, marked changed together, a fold over them opened once.
-        auto rec = std::make_unique<TAlignColumnsUndo>();
-        std::vector<zelvo::LineRun> runs;
-        size_t changed = 0, old = 0;
+        size_t old = 0;
         for (size_t i = 0; i < text.size(); ++i)
             if (result[i] != before[i]) {
-                ++changed;
+                changed.lines.push_back(sy + static_cast<int>(i));
+                changed.texts.push_back(result[i]);
                 old += before[i].size() + 2;
             }
-        runs.reserve(changed);
         rec->FZipText.reserve(old);
-        rec->FUndoText.reserve(changed * 8);
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (result[i] == before[i])
-                continue;
-            const int line = sy + static_cast<int>(i);
-            rec->AddChangedLine(line, before[i]);
-            runs.push_back({line, 1, {}, {result[i]}});
-        }
-        if (rec->FUndoText.empty())
-            return;
-        // The rows borrow their new chars where they were written.
-        if (aligned && runs.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom))
-            FLines->LendText(aligned);
-        dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView()).ReplaceLineRuns(runs);
-        const int endX = static_cast<int>(rw.Text(ey).size());
-        rec->SetLinePositions(0, sy, endX, ey);
-        rec->SetLineRectangle(0, sy, endX, ey);
-        rec->FSeparatorString = del;
-        rec->FUseTab = bTabs;
-        rec->FRemoveString = bRemoveString;
-        rec->FaSize = size;
-        rec->FColMode = colMode;
-        FirstRow = FLines->GetWrapIndex(sy);
-        Record = std::move(rec);
+        rec->FUndoText.reserve(changed.lines.size() * 8);
+        for (const int line : changed.lines)
+            rec->AddChangedLine(line, before[static_cast<size_t>(line - sy)]);
+        put();
     });
     ClearSelection(false);
 }

@@ -42,6 +42,38 @@ void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
     });
 }
 
+// Lines put in one row each, one after the other, are marked changed together, in one pass
+// under one hold of the lock; a line that takes several rows is marked on its first, and
+// under word wrap every line on its own.
+class ChangeMarker {
+public:
+    explicit ChangeMarker(TQXCustomMemo& Memo) : memo_(Memo) {}
+    ChangeMarker(const ChangeMarker&) = delete;
+    ChangeMarker& operator=(const ChangeMarker&) = delete;
+
+    // A line put in from Row, the next line starting at Next.
+    void Placed(int Row, int Next)
+    {
+        if (Row != to_ + 1 || memo_.WordWrap())
+            Flush();
+        if (to_ < from_)
+            from_ = Row;
+        to_ = Row;
+        if (Next != Row + 1)
+            Flush();
+    }
+    void Flush()
+    {
+        if (to_ >= from_)
+            memo_.ChangeLinesHistory(from_, to_);
+        to_ = from_ - 1;
+    }
+
+private:
+    TQXCustomMemo& memo_;
+    int from_ = 0, to_ = -1;
+};
+
 } // namespace
 
 RowMarks ReadRowMarks(const TQXMemoStrings& Lines, int Row)
@@ -180,6 +212,62 @@ void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
     ReplaceRuns(Runs, nullptr);
 }
 
+void MemoUndoView::ReplaceLinesInPlace(std::span<const int> Lines, std::span<const std::u16string_view> Texts)
+{
+    if (Lines.size() != Texts.size())
+        throw std::invalid_argument("lines without their texts");
+    if (Lines.empty())
+        return;
+    for (size_t k = 1; k < Lines.size(); ++k)
+        if (Lines[k] <= Lines[k - 1])
+            throw std::invalid_argument("lines out of order");
+    if (Lines.front() < 0 || Lines.back() >= LogicalLineCount())
+        throw std::invalid_argument("lines out of the text");
+    TQXMemoStrings& rows = *memo_.FLines;
+    TQXMemo& commands = Commands();
+    const auto lastRowOf = [&](int Row) {
+        while (Row + 1 < rows.Count() && rows.GetWrapped(Row + 1))
+            ++Row;
+        return Row;
+    };
+    // The rows are walked down once, from the first line's: a line laid out anew in more or
+    // fewer rows moves the rows below it, which the walk finds where they went.
+    int row = FirstRowOf(Lines.front()), line = Lines.front();
+    const int head = row;
+    Touched(head);
+    rows.InitSetText();
+    ReplayProgress progress(this, static_cast<std::ptrdiff_t>(Lines.size()));
+    ChangeMarker marker(memo_);
+    for (size_t k = 0; k < Lines.size();) {
+        for (; line < Lines[k]; ++line)
+            row = lastRowOf(row) + 1;
+        // The lines that follow each other from here, up to a batch under one hold of the lock.
+        size_t n = 1;
+        while (k + n < Lines.size() && n < kLinesPerHold && Lines[k + n] == Lines[k] + static_cast<int>(n))
+            ++n;
+        int last = row;
+        for (size_t j = 0; j < n; ++j)
+            last = lastRowOf(last) + (j + 1 < n ? 1 : 0);
+        OpenFoldsAt(row, last);
+        const size_t done = commands.PutOneRowLinesAt(row, Texts.subspan(k, n), true);
+        const int next = done < n ? commands.PutLaidOutLineAt(row + static_cast<int>(done),
+                                                              std::u16string(Texts[k + done]))
+                                  : row + static_cast<int>(n);
+        const size_t put = done < n ? done + 1 : n;
+        for (size_t j = 0; j < put; ++j) {
+            const int at = row + static_cast<int>(j);
+            marker.Placed(at, j + 1 < put ? at + 1 : next);
+        }
+        progress.At(static_cast<std::ptrdiff_t>(k + put));
+        k += put;
+        line += static_cast<int>(put);
+        row = next;
+    }
+    marker.Flush();
+    rows.InitSetText();
+    LinesMovedFrom(head);
+}
+
 void MemoUndoView::AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
                                       std::vector<std::size_t>& Starts)
 {
@@ -270,14 +358,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         texts += static_cast<std::ptrdiff_t>(run.Size());
     ReplayProgress progress(this, texts);
     TQXMemo& commands = Commands(); // asked once: a million lines go through it
-    // Lines put in one row each, one after the other, are marked changed together, in one
-    // pass under one hold of the lock; a line that takes several rows is marked on its first.
-    int markFrom = 0, markTo = -1;
-    auto mark = [&] {
-        if (markTo >= markFrom)
-            memo_.ChangeLinesHistory(markFrom, markTo);
-        markTo = markFrom - 1;
-    };
+    ChangeMarker marker(memo_);
     int shift = 0;
     std::vector<std::u16string_view> views;
     for (size_t i = 0; i < Runs.size(); ++i) {
@@ -295,13 +376,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             progress.At(put++);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
-            if (row != markTo + 1 || memo_.WordWrap())
-                mark();
-            if (markTo < markFrom)
-                markFrom = row;
-            markTo = row;
-            if (next != row + 1)
-                mark();
+            marker.Placed(row, next);
             row = next;
         };
         for (size_t k = 0; k < texts.size();) {
@@ -323,7 +398,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         shift += (row - start) - static_cast<int>(run.Size()) +
                  (static_cast<int>(run.Size()) - (spans[i].keepsHead ? 1 : 0));
     }
-    mark();
+    marker.Flush();
     // A text never runs out of rows: the last line taken leaves an empty one.
     if (rows.Count() == 0)
         rows.InsertSilent(0, u"");

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 
 class TQXCustomMemo;
@@ -160,6 +162,7 @@ public:
     void MarkLogicalLine(int Line) override;
     void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
     void ReplaceLineRuns(const std::vector<LineRun>& Runs) override;
+    void ReplaceLinesInPlace(std::span<const int> Lines, std::span<const std::u16string_view> Texts) override;
     void AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,
                             std::vector<std::size_t>& Starts) override;
     void LendText(std::shared_ptr<const std::u16string> Text) override;

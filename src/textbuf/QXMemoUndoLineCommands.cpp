@@ -948,6 +948,9 @@ void TAlignColumnsUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FaSize = item->FaSize;
         FRemoveString = item->FRemoveString;
         FColMode = item->FColMode;
+        FPads = item->FPads;
+        FPaddedLines = item->FPaddedLines;
+        FNextLine = item->FNextLine;
     }
 }
 
@@ -959,11 +962,127 @@ void TAlignColumnsUndo::AddChangedLine(int Line, std::u16string_view OldText)
     FZipText += u"\r\n";
 }
 
+void TAlignColumnsUndo::PutNumber(std::size_t N)
+{
+    for (; N >= 0x80; N >>= 7)
+        FPads.push_back(static_cast<std::uint8_t>(0x80 | (N & 0x7F)));
+    FPads.push_back(static_cast<std::uint8_t>(N));
+}
+
+void TAlignColumnsUndo::AddPaddedLine(int Line, std::size_t Pads)
+{
+    PutNumber(static_cast<std::size_t>(Line - FNextLine));
+    PutNumber(Pads);
+    FNextLine = Line + 1;
+    ++FPaddedLines;
+}
+
+void TAlignColumnsUndo::ForEachPaddedLine(
+    const std::function<void(int Line, std::span<const std::pair<std::size_t, std::size_t>> Pads)>& Each)
+    const
+{
+    std::size_t at = 0;
+    const auto number = [&] {
+        std::size_t n = 0;
+        for (unsigned shift = 0; at < FPads.size(); shift += 7) {
+            const std::uint8_t b = FPads[at++];
+            n |= static_cast<std::size_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0)
+                break;
+        }
+        return n;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> pads;
+    int line = 0;
+    for (std::size_t k = 0; k < FPaddedLines && at < FPads.size(); ++k) {
+        line += static_cast<int>(number());
+        pads.resize(number());
+        for (auto& [kept, count] : pads) {
+            kept = number();
+            count = number();
+        }
+        Each(line++, pads);
+    }
+}
+
+std::vector<int> TAlignColumnsUndo::ChangedLines() const
+{
+    std::vector<int> lines = zelvo::ReadBarNumbers(FUndoText);
+    ForEachPaddedLine([&](int Line, auto) { lines.push_back(Line); });
+    return lines;
+}
+
+namespace {
+
+// Text with Pads taken out (Undo: each count of padding chars after its kept chars) or put in
+// (Pad chars after each kept piece), appended to Out; false, Out as it was, when Text is not a
+// text the padding fits (a line that was not left as the record saw it).
+bool Repad(std::u16string_view Text, std::span<const std::pair<std::size_t, std::size_t>> Pads, bool Undo,
+           char16_t Pad, std::u16string& Out)
+{
+    const std::size_t size = Out.size();
+    std::size_t at = 0;
+    for (const auto& [kept, count] : Pads) {
+        if (kept > Text.size() - at) {
+            Out.resize(size);
+            return false;
+        }
+        Out.append(Text.substr(at, kept));
+        at += kept;
+        if (!Undo) {
+            Out.append(count, Pad);
+            continue;
+        }
+        if (count > Text.size() - at ||
+            Text.substr(at, count).find_first_not_of(Pad) != std::u16string_view::npos) {
+            Out.resize(size);
+            return false;
+        }
+        at += count;
+    }
+    Out.append(Text.substr(at));
+    return true;
+}
+
+} // namespace
+
+void TAlignColumnsUndo::RepadLines(bool Undo)
+{
+    // The lines made one after the other in one text, lent to the editor when they are many,
+    // which their rows borrow, and put in with one walk down the rows.
+    auto made = std::make_shared<std::u16string>();
+    std::vector<int> lines;
+    std::vector<std::size_t> ends;
+    lines.reserve(FPaddedLines);
+    ends.reserve(FPaddedLines);
+    {
+        LineRewrite rewrite(FMasterMemo);
+        const int count = rewrite.Count();
+        std::u16string scratch;
+        ForEachPaddedLine([&](int Line, std::span<const std::pair<std::size_t, std::size_t>> Pads) {
+            if (Line >= count)
+                return;
+            if (!Repad(rewrite.View(Line, scratch), Pads, Undo, FUseTab ? u'\t' : u' ', *made))
+                return;
+            lines.push_back(Line);
+            ends.push_back(made->size());
+        });
+        std::vector<std::u16string_view> texts(lines.size());
+        for (std::size_t k = 0, from = 0; k < lines.size(); from = ends[k++])
+            texts[k] = std::u16string_view(*made).substr(from, ends[k] - from);
+        if (lines.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
+            Lines().LendText(made);
+        Lines().ReplaceLinesInPlace(lines, texts);
+    }
+}
+
 void TAlignColumnsUndo::PerformUndo()
 {
-    const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
-    const std::vector<std::u16string> texts = WSplitAtCrLf(FZipText);
-    {
+    if (FPaddedLines > 0) {
+        RepadLines(true);
+    } else {
+        const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+        const std::vector<std::u16string> texts = WSplitAtCrLf(FZipText);
         LineRewrite rewrite(FMasterMemo);
         // Counted once: the lines' old texts go back in their places, none comes or goes, and
         // under wrap a count walks the rows (40,000 aligned lines took seven seconds to undo).
@@ -980,6 +1099,10 @@ void TAlignColumnsUndo::PerformUndo()
 void TAlignColumnsUndo::PerformRedo()
 {
     FMasterMemo->ClearSelection(false);
+    if (FPaddedLines > 0) {
+        RepadLines(false);
+        return;
+    }
     SelectRectangleLines();
     const ColumnModeScope columnMode(*FMasterMemo, FColMode);
     Commands().ColumnAlignText(FSeparatorString, FUseTab, FRemoveString, FaSize);

@@ -15,11 +15,14 @@
 #include "textbuf/QXMemoUndoBlock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TQXMemoStrings;
@@ -116,6 +119,11 @@ public:
     // Many runs in one pass, in ascending order and apart, numbered as before the call: the
     // rows below move once, not once for every line put in or taken out.
     virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
+    // Lines Lines[k] (ascending) each replaced where it stands by Texts[k], keeping its marks:
+    // one walk down the rows, the lines that stay one row put a batch at a time. Texts are read
+    // as runs' Pieces are (chars the text blocks hold borrowed where they stand).
+    virtual void ReplaceLinesInPlace(std::span<const int> Lines,
+                                     std::span<const std::u16string_view> Texts) = 0;
     // The editor may let its rows borrow the chars of Text, which stays unchanged, for runs
     // whose Pieces view it: no copy of each line, and nothing to free when they change again.
     virtual void LendText(std::shared_ptr<const std::u16string> /*Text*/) {}
@@ -469,8 +477,12 @@ private:
                                                std::u16string& Text)>& Rewrite);
 };
 
-// Text lined up in columns: FZipText the old texts of the changed lines, each followed by
-// CR LF, and the text their numbers, each followed by "|", in the same order.
+// Text lined up in columns, kept one of two ways. FZipText the old texts of the changed lines,
+// each followed by CR LF, and the text their numbers, each followed by "|", in the same order:
+// redo runs the command again. Or, where every changed line only took padding, the padding
+// each took (a few bytes a line where the old texts were twice the size of a loaded document):
+// undo takes it out again and redo puts it back in, from the record alone, so that both give
+// back exactly the text they saw however the rows would be measured by then.
 class TAlignColumnsUndo : public zelvo::LineCommandUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -479,6 +491,29 @@ public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
     void AddChangedLine(int Line, std::u16string_view OldText);
+    // Line Line (after those added before) took Pads runs of padding: the AddPad calls that
+    // follow give each, in order.
+    void AddPaddedLine(int Line, std::size_t Pads);
+    // Count padding chars put in after Kept chars of the old line that followed the padding
+    // before (or the line's start).
+    void AddPad(std::size_t Kept, std::size_t Count)
+    {
+        PutNumber(Kept);
+        PutNumber(Count);
+    }
+    // Room for Lines more padded lines with Pads pads among them, made once: a table of a
+    // million lines.
+    void ReservePadding(std::size_t Lines, std::size_t Pads)
+    {
+        FPads.reserve(FPads.size() + 2 * (Lines + Pads));
+    }
+    std::size_t PaddedLines() const noexcept { return FPaddedLines; }
+    // The numbers of the lines the record changed, in order.
+    std::vector<int> ChangedLines() const;
+    // Each padded line in order, with its padding as (kept, count) pairs.
+    void ForEachPaddedLine(
+        const std::function<void(int Line, std::span<const std::pair<std::size_t, std::size_t>> Pads)>& Each)
+        const;
 
     std::u16string FSeparatorString;
     bool FUseTab = false;
@@ -490,6 +525,17 @@ protected:
     bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
+
+private:
+    void PutNumber(std::size_t N);
+    // The padded lines rewritten, their padding taken out (Undo) or put in.
+    void RepadLines(bool Undo);
+
+    // Per padded line: the distance from the line after the one before (from line 0 for the
+    // first), the number of pads and each pad's kept and count, seven bits a byte.
+    std::vector<std::uint8_t> FPads;
+    std::size_t FPaddedLines = 0;
+    int FNextLine = 0;
 };
 
 // The hex editing of a modified document began (undo) or ended (redo).

@@ -5,6 +5,7 @@
 
 #include "editor/QXMemo.h"
 #include "platform/RecordingSurface.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 
@@ -116,8 +117,10 @@ TEST_F(AlignColumns, OnlyTheSelectedLinesAndOnlyChangedOnesRecorded)
     ASSERT_EQ(Text(), after);
     const auto* record = dynamic_cast<const TAlignColumnsUndo*>(memo.GetInternalUndoList()->Get(0));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->FUndoText, u"0|1|2|");
-    EXPECT_EQ(record->FZipText, u"a,1\r\nbbb,2\r\ncc,3\r\n");
+    // Plain cells padded with spaces: the record keeps the padding, not the old lines.
+    EXPECT_EQ(record->ChangedLines(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(record->PaddedLines(), 3u);
+    EXPECT_EQ(record->FZipText, u"");
     RoundTrip("a,1\nbbb,2\ncc,3\nz,9", after);
 }
 
@@ -297,6 +300,99 @@ TEST(AlignColumnsGrowth, MeasuringGrowsInProportionToTheText)
             EXPECT_LE(work[i], 5 * work[i - 1] / 2)
                 << c.name << ": units analysed at 1, 2, 4 and 8 times the text: " << work[0] << " " << work[1]
                 << " " << work[2] << " " << work[3];
+    }
+}
+
+// A loaded document's rows hold one byte a char (two on a line with a char above U+00FF): the
+// command reads them where they lie, and a table of plain cells is recorded by its padding
+// alone. The aligned text is what the command makes of the same text typed in; undo gives the
+// loaded text back and redo the aligned one exactly, twice over, for every form of the
+// delimiter's options, with word wrap on and off, and a bookmarked line keeps its bookmark.
+TEST(AlignColumnsLoaded, UndoAndRedoGiveBackExactlyTheLoadedAndTheAlignedText)
+{
+    enum class Rows { Plain, IndentedAlike, WithTabs, WithWideChars, IndentedOtherwise };
+    std::mt19937 rng(20261215);
+    for (const Rows kind :
+         {Rows::Plain, Rows::IndentedAlike, Rows::WithTabs, Rows::WithWideChars, Rows::IndentedOtherwise}) {
+        for (const bool tabs : {false, true}) {
+            for (const bool remove : {false, true}) {
+                for (const bool wrap : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << "rows " << static_cast<int>(kind) << " tabs " << tabs
+                                                      << " remove " << remove << " wrap " << wrap);
+                    // More lines than are copied rather than lent, among them lines without a
+                    // comma, empty ones and ones that end in one.
+                    std::u16string text;
+                    for (int line = 0; line < 1500; ++line) {
+                        const bool first = line == 0;
+                        if ((kind == Rows::IndentedAlike && (first || rng() % 3 == 0)) ||
+                            (kind == Rows::IndentedOtherwise && (first || rng() % 3 == 0)))
+                            text += first || kind == Rows::IndentedAlike ? u"  " : u" ";
+                        if (rng() % 20 == 0) {
+                            text += u"\n";
+                            continue;
+                        }
+                        for (unsigned field = 0, fields = rng() % 5; field <= fields; ++field) {
+                            if (field > 0)
+                                text += u",";
+                            for (unsigned n = rng() % 9; n > 0; --n)
+                                text += static_cast<char16_t>(u'a' + rng() % 26);
+                            if (rng() % 7 == 0)
+                                text += u'\u00e9';
+                            if (kind == Rows::WithTabs && rng() % 5 == 0)
+                                text += u'\t';
+                            if (kind == Rows::WithWideChars && rng() % 50 == 0)
+                                text += u'\u20ac';
+                        }
+                        text += u"\n";
+                    }
+                    text += u"last,x";
+                    zelvo::fuzz::MessageDriver typed, loaded;
+                    typed.Load(text);
+                    loaded.LoadFile(text);
+                    TQXMemo& memo = loaded.Memo();
+                    memo.GetInternalUndoList()->Clear();
+                    int narrow = 0;
+                    for (int row = 0; row < memo.Lines()->Count(); ++row)
+                        narrow += memo.Lines()->BorrowsChars(row) && !memo.Lines()->SharesChars(row) ? 1 : 0;
+                    ASSERT_GT(narrow, 1000);
+                    for (zelvo::fuzz::MessageDriver* d : {&typed, &loaded}) {
+                        d->Memo().SetTabSize(4);
+                        if (wrap) {
+                            d->Memo().SetWrapAtColumn(true);
+                            d->Memo().SetWrapAtColumnValue(30);
+                            d->Memo().SetWordWrap(true);
+                        }
+                    }
+                    constexpr int kMarked = 700;
+                    memo.SetBookmark(memo.Lines()->GetWrapIndex(kMarked), 3);
+                    const std::u16string before = memo.MemoTextLF();
+                    typed.Memo().acnColumnAlignText(u",", tabs, remove, 4);
+                    memo.acnColumnAlignText(u",", tabs, remove, 4);
+                    const std::u16string after = memo.MemoTextLF();
+                    ASSERT_EQ(Narrow(after), Narrow(typed.Memo().MemoTextLF()));
+                    ASSERT_NE(after, before);
+                    EXPECT_EQ(loaded.Check(), "");
+                    ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
+                    const auto* record =
+                        dynamic_cast<const TAlignColumnsUndo*>(memo.GetInternalUndoList()->Get(0));
+                    ASSERT_NE(record, nullptr);
+                    const bool padded =
+                        !tabs && !remove && (kind == Rows::Plain || kind == Rows::IndentedAlike);
+                    EXPECT_EQ(record->PaddedLines() > 0, padded);
+                    EXPECT_EQ(record->FZipText.empty(), padded);
+                    for (int round = 0; round < 2; ++round) {
+                        EXPECT_EQ(memo.GetBookmark(memo.Lines()->GetWrapIndex(kMarked)), 3)
+                            << "round " << round;
+                        memo.Undo();
+                        ASSERT_EQ(memo.MemoTextLF(), before) << "undo, round " << round;
+                        EXPECT_EQ(loaded.Check(), "");
+                        memo.Redo();
+                        ASSERT_EQ(memo.MemoTextLF(), after) << "redo, round " << round;
+                        EXPECT_EQ(loaded.Check(), "");
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -73,12 +73,17 @@ TEST(LineCommandRecords, CopiesKeepTheirOwnFields)
     {
         TAlignColumnsUndo r;
         r.AddChangedLine(5, u"a|b");
+        r.AddPaddedLine(7, 1);
+        r.AddPad(300, 2);
+        r.AddPaddedLine(9, 0);
         r.FSeparatorString = u"|";
         r.FUseTab = r.FRemoveString = r.FColMode = true;
         r.FaSize = 3;
         const TAlignColumnsUndo& c = CopyOf(r, holder);
         EXPECT_EQ(c.FUndoText, u"5|");
         EXPECT_EQ(c.FZipText, u"a|b\r\n");
+        EXPECT_EQ(c.ChangedLines(), (std::vector<int>{5, 7, 9}));
+        EXPECT_EQ(c.PaddedLines(), 2u);
         EXPECT_EQ(c.FSeparatorString, u"|");
         EXPECT_TRUE(c.FUseTab && c.FRemoveString && c.FColMode);
         EXPECT_EQ(c.FaSize, 3);
