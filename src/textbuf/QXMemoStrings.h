@@ -485,6 +485,12 @@ public:
     // borrowing the ones it keeps (cutting the blanks off a million loaded rows' ends copies
     // none of them).
     void KeepRowStarts(int First, std::span<const std::size_t> Lengths);
+    // Row First's text cut at Ends (ascending, the last its length) into rows First, First + 1,
+    // ..., under one hold of the lock and told as one change: row First + k takes the chars
+    // from Ends[k - 1] (or 0) up to Ends[k]. A row that borrows its chars, narrow or not, lends
+    // them to its pieces where they lie; chars of its own are copied as SetAt copies them.
+    // False, with nothing changed, when Ends do not cut the row's text or run past the rows.
+    bool CutRowInto(int First, std::span<const std::size_t> Ends);
     // Rows First .. Last as lines kept where the text blocks hold them (the first from char
     // From, the last up to char To), added to Out; False, with Out left unfinished, when a row
     // that is not empty owns its chars or is too long to hold.

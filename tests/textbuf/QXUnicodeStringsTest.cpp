@@ -463,6 +463,55 @@ TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
     }
 }
 
+// A piece of a borrowed text borrows the same chars, one or two bytes a char, as itself or as
+// another text, whose owner's bits stay its own; a text in a block of its own lends none, and a
+// piece past the end is refused, the text left as it was.
+TEST(WideTextHandle, APieceOfABorrowedTextBorrowsTheSameChars)
+{
+    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
+    const std::string bytes = "h\xE9llo w\xF6rld\xFF";
+    enum class Kind { Narrow, Borrowed, Own };
+    struct Piece {
+        std::size_t from, n;
+        bool taken;
+    };
+    const Piece pieces[] = {{0, 12, true}, {0, 5, true}, {6, 6, true},   {11, 1, true},
+                            {12, 0, true}, {4, 0, true}, {13, 0, false}, {6, 7, false}};
+    for (const Kind kind : {Kind::Narrow, Kind::Borrowed, Kind::Own}) {
+        for (const Piece& p : pieces) {
+            for (const bool itself : {false, true}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " from " + std::to_string(p.from) +
+                             " " + std::to_string(p.n) + (itself ? " of itself" : ""));
+                zelvo::WideText source, piece;
+                source.SetOwnerBits(1);
+                piece.SetOwnerBits(2);
+                if (kind == Kind::Narrow)
+                    source.BorrowNarrow(bytes.data(), bytes.size());
+                else if (kind == Kind::Borrowed)
+                    source.Borrow(block.data(), block.size());
+                else
+                    source.Assign(block);
+                piece.Assign(u"before");
+                zelvo::WideText& cut = itself ? source : piece;
+                const bool taken = kind != Kind::Own && p.taken;
+                EXPECT_EQ(taken, cut.BorrowPart(source, p.from, p.n));
+                std::u16string scratch;
+                EXPECT_EQ(taken ? block.substr(p.from, p.n) : itself ? block : u"before", cut.Read(scratch));
+                EXPECT_EQ(itself ? 1u : 2u, cut.OwnerBits());
+                EXPECT_EQ(kind == Kind::Narrow && (itself || taken) && cut.Length() > 0, cut.Narrow());
+                if (kind == Kind::Borrowed && taken && p.n > 0) {
+                    EXPECT_EQ(block.data() + p.from, cut.View().data());
+                }
+                if (!itself) {
+                    EXPECT_EQ(block, source.Read(scratch)) << "the source is left as it was";
+                }
+                source.Release();
+                piece.Release();
+            }
+        }
+    }
+}
+
 // A borrowed text reads the owner's chars in place and copies them before its first change,
 // whatever the change; so does a narrow one (one byte a char), which Read widens into scratch
 // room, leaving it narrow, and View into a block of its own. The owner's chars are never
