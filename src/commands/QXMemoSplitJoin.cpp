@@ -231,6 +231,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         // `applied` counts the breaks put in so far: the lines below them stand that much
         // lower now.
         std::vector<zelvo::LineRun> runs;
+        // Room for a run of every line, up to a batch's worth, taken once: grown by doubling, a
+        // whole document's runs were moved again and again into fresh pages, which cost as much
+        // as putting the rows in. Room no run is written to takes no memory.
+        runs.reserve(static_cast<std::size_t>(std::clamp(last - first + 1, 0, 1 << 18)));
         std::size_t batched = 0;
         int applied = 0;
         // A line that is one row, with nothing put in front of its pieces, is cut where it
@@ -239,6 +243,13 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         // gathered are kept in one array, where each run's start in it is noted: a run's
         // view of them is taken once they are all in, as the array may move while it grows.
         std::vector<std::size_t> cuts, cutFrom;
+        // Whether the line at Row is that row alone (no row continues it): only such a line is
+        // cut where it lies. Rows that hold compare-mode placeholders are not one to one with
+        // lines: none is cut there.
+        const bool placeholders = FLines->HasTextDiffRows();
+        auto rowAlone = [&](int Row) {
+            return !placeholders && (Row + 1 >= FLines->Count() || !FLines->GetWrapped(Row + 1));
+        };
         // The wrap's own pass writes its rows as a load does: a document switched to hard
         // wrap becomes rows in one go, like a file opened so.
         const TQXMemoStrings::PackedWritesScope packed(*FLines, bWrapPass);
@@ -299,7 +310,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
                 // With nothing put in front of its pieces the row is cut where it lies: a
                 // document switched to hard wrap takes no fresh memory for its loaded text.
-                const bool cut = HardWrapInForce() && indent.empty();
+                const bool cut = HardWrapInForce() && indent.empty() && rowAlone(line);
                 const std::size_t cutStart = cuts.size();
                 zelvo::LineRun run{line, 1, {}, {}};
                 if (!cut)
@@ -355,7 +366,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 const std::u16string_view source =
                     oneRow ? FLines->Read(j + applied, copy) : std::u16string_view(copy);
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
-                const bool cut = oneRow && indent.empty();
+                const bool cut = oneRow && indent.empty() && rowAlone(j + applied);
                 const std::size_t cutStart = cuts.size();
                 size_t offset = 0, prefix = 0;
                 // The head of what is left, read where it lies while nothing goes in front.
