@@ -423,27 +423,36 @@ struct TextChange {
     std::u16string expected;
 };
 
+// The chars of a text held as a narrow text borrows them (one byte each), as a borrowed one
+// does (two bytes each) or in a block of the text's own.
+const std::u16string kHeldChars = u"h\u00E9llo w\u00F6rld\u00FF";
+const std::string kHeldBytes = "h\xE9llo w\xF6rld\xFF";
+enum class Kind { Narrow, Borrowed, Own };
+
+void Hold(zelvo::WideText& Text, Kind How)
+{
+    if (How == Kind::Narrow)
+        Text.BorrowNarrow(kHeldBytes.data(), kHeldBytes.size());
+    else if (How == Kind::Borrowed)
+        Text.Borrow(kHeldChars.data(), kHeldChars.size());
+    else
+        Text.Assign(kHeldChars);
+}
+
 } // namespace
 
 // Keeping a text's first chars copies nothing: a borrowed text goes on borrowing them, one or
 // two bytes a char, and a text in a block of its own keeps its block; the owner's bits stay.
 TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
 {
-    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
-    const std::string bytes = "h\xE9llo w\xF6rld\xFF";
-    enum class Kind { Narrow, Borrowed, Own };
+    const std::u16string& block = kHeldChars;
     for (const Kind kind : {Kind::Narrow, Kind::Borrowed, Kind::Own}) {
         for (const std::size_t keep :
              {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{12}, std::size_t{40}}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " keeps " + std::to_string(keep));
             zelvo::WideText text;
             text.SetOwnerBits(1);
-            if (kind == Kind::Narrow)
-                text.BorrowNarrow(bytes.data(), bytes.size());
-            else if (kind == Kind::Borrowed)
-                text.Borrow(block.data(), block.size());
-            else
-                text.Assign(block);
+            Hold(text, kind);
             const char16_t* own = kind == Kind::Own ? text.View().data() : nullptr;
             text.KeepFirst(keep);
             const std::size_t left = std::min(keep, block.size());
@@ -468,9 +477,7 @@ TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
 // piece past the end is refused, the text left as it was.
 TEST(WideTextHandle, APieceOfABorrowedTextBorrowsTheSameChars)
 {
-    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
-    const std::string bytes = "h\xE9llo w\xF6rld\xFF";
-    enum class Kind { Narrow, Borrowed, Own };
+    const std::u16string& block = kHeldChars;
     struct Piece {
         std::size_t from, n;
         bool taken;
@@ -485,12 +492,7 @@ TEST(WideTextHandle, APieceOfABorrowedTextBorrowsTheSameChars)
                 zelvo::WideText source, piece;
                 source.SetOwnerBits(1);
                 piece.SetOwnerBits(2);
-                if (kind == Kind::Narrow)
-                    source.BorrowNarrow(bytes.data(), bytes.size());
-                else if (kind == Kind::Borrowed)
-                    source.Borrow(block.data(), block.size());
-                else
-                    source.Assign(block);
+                Hold(source, kind);
                 piece.Assign(u"before");
                 zelvo::WideText& cut = itself ? source : piece;
                 const bool taken = kind != Kind::Own && p.taken;
