@@ -52,6 +52,31 @@ std::size_t TQXCustomMemo::PutOneRowLinesAt(int First, std::span<const std::u16s
     return n;
 }
 
+bool TQXCustomMemo::PutOneRowCutsAt(int First, std::span<const std::size_t> Ends)
+{
+    if (Ends.empty())
+        return false;
+    // The line is read only where wrap may lay a piece out in several rows.
+    const bool laidOut = (FWordWrap || FForceWrap) && !HardWrapInForce();
+    std::u16string scratch;
+    const std::u16string_view line = laidOut ? FLines->Read(First, scratch) : std::u16string_view();
+    std::size_t from = 0, longest = 0, longestLength = 0;
+    for (std::size_t k = 0; k < Ends.size(); ++k) {
+        const std::size_t end = std::max(Ends[k], from);
+        if (!StaysOneRow(First + static_cast<int>(k), line.substr(std::min(from, line.size()), end - from)))
+            return false;
+        if (end - from > longestLength) {
+            longestLength = end - from;
+            longest = k;
+        }
+        from = end;
+    }
+    if (!FLines->CutRowInto(First, Ends))
+        return false;
+    CheckMaxLength(First + static_cast<int>(longest));
+    return true;
+}
+
 int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
     // A one-row line that stays one row is only rewritten, unread (a whole-document hard wrap

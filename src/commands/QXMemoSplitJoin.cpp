@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -230,22 +231,47 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         // `applied` counts the breaks put in so far: the lines below them stand that much
         // lower now.
         std::vector<zelvo::LineRun> runs;
+        // Room for a run of every line, up to a batch's worth, taken once: grown by doubling, a
+        // whole document's runs were moved again and again into fresh pages, which cost as much
+        // as putting the rows in. Room no run is written to takes no memory.
+        runs.reserve(static_cast<std::size_t>(std::clamp(last - first + 1, 0, 1 << 18)));
         std::size_t batched = 0;
         int applied = 0;
+        // A line that is one row, with nothing put in front of its pieces, is cut where it
+        // lies: its new rows keep its chars as the row holds them (borrowed from a load, one
+        // byte a char or two), and no piece is copied. The places of the cuts of all lines
+        // gathered are kept in one array, where each run's start in it is noted: a run's
+        // view of them is taken once they are all in, as the array may move while it grows.
+        std::vector<std::size_t> cuts, cutFrom;
+        // Whether the line at Row is that row alone (no row continues it): only such a line is
+        // cut where it lies. Rows that hold compare-mode placeholders are not one to one with
+        // lines: none is cut there.
+        const bool placeholders = FLines->HasTextDiffRows();
+        auto rowAlone = [&](int Row) {
+            return !placeholders && (Row + 1 >= FLines->Count() || !FLines->GetWrapped(Row + 1));
+        };
         // The wrap's own pass writes its rows as a load does: a document switched to hard
         // wrap becomes rows in one go, like a file opened so.
         const TQXMemoStrings::PackedWritesScope packed(*FLines, bWrapPass);
         auto flush = [&] {
+            for (size_t i = 0; i < runs.size(); ++i) {
+                const std::size_t to = i + 1 < runs.size() ? cutFrom[i + 1] : cuts.size();
+                runs[i].Cuts = std::span<const std::size_t>(cuts).subspan(cutFrom[i], to - cutFrom[i]);
+            }
             lines.ReplaceLineRuns(runs);
             runs.clear();
+            cuts.clear();
+            cutFrom.clear();
             batched = 0;
             applied = splits;
         };
-        auto endRun = [&](zelvo::LineRun& Run) {
+        // The run of a line whose cuts, if it is cut, begin at CutStart.
+        auto endRun = [&](zelvo::LineRun& Run, std::size_t CutStart) {
             for (const std::u16string& text : Run.Texts)
                 batched += text.size();
-            for (const std::u16string_view piece : Run.Pieces)
-                batched += piece.size();
+            if (cuts.size() > CutStart)
+                batched += cuts.back();
+            cutFrom.push_back(CutStart);
             runs.push_back(std::move(Run));
             constexpr std::size_t kBatchChars = std::size_t{16} << 20;
             if (batched >= kBatchChars)
@@ -272,26 +298,26 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
             // Each row as it is shown ends a line, but for rows of blanks alone under an
             // indent: undone, their break could not tell the indent from the row. Each piece
             // is copied once from the line: a line of many rows is not copied again for each.
+            std::u16string copy;
             for (const ShownLine& s : shown) {
                 const int line = s.line + applied;
                 // Under hard wrap in force the line is its one row, read where it stands (a
                 // narrow row into copy, leaving it narrow).
-                std::u16string copy = HardWrapInForce() ? std::u16string() : rw.Text(line);
+                if (!HardWrapInForce())
+                    copy = rw.Text(line);
                 const std::u16string_view text = HardWrapInForce() ? FLines->Read(line, copy) : copy;
                 const std::u16string_view indent =
                     softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
-                // Pieces of chars the buffer's blocks hold, with nothing put in front, stay
-                // where they are: the new rows borrow them, and a document switched to hard
-                // wrap takes no fresh memory for its text.
-                const bool shared = HardWrapInForce() && indent.empty() && FLines->SharesChars(line);
+                // With nothing put in front of its pieces the row is cut where it lies: a
+                // document switched to hard wrap takes no fresh memory for its loaded text.
+                const bool cut = HardWrapInForce() && indent.empty() && rowAlone(line);
+                const std::size_t cutStart = cuts.size();
                 zelvo::LineRun run{line, 1, {}, {}};
-                if (shared)
-                    run.Pieces.reserve(s.rows.size());
-                else
+                if (!cut)
                     run.Texts.reserve(s.rows.size());
                 auto piece = [&](size_t from, size_t to, bool indented) {
-                    if (shared) {
-                        run.Pieces.push_back(text.substr(from, to - from));
+                    if (cut) {
+                        cuts.push_back(to);
                         return;
                     }
                     std::u16string out;
@@ -313,10 +339,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     noteBreak(s.line + splits, static_cast<int>(prefix + end - start) + 1, indent.size());
                     start = end;
                 }
-                if (run.Size() == 0)
+                if (run.Texts.empty() && cuts.size() == cutStart)
                     continue;
                 piece(start, text.size(), true);
-                endRun(run);
+                endRun(run, cutStart);
             }
         } else {
             // What the break of a piece reads of it: the chars that may fit, measured or
@@ -325,20 +351,23 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
             if (FStyles)
                 reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
             const size_t probe = FitProbeLength(nWidth);
+            std::u16string copy;
             for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
                 zelvo::LineRun run{j + applied, 1, {}, {}};
                 // What is left of the line is the indentation (from the first break on) and
                 // the line's text from offset: each piece reads only its head, so a long line
                 // broken into many pieces is not copied again for each. A line that is one
-                // row is read where it lies; when the text blocks hold its chars and nothing
-                // is put in front of its pieces, the new rows borrow them there: a document of
-                // loaded lines is cut with no copy of its text.
+                // row is read where it lies (a narrow row into copy, leaving it narrow); with
+                // nothing put in front of its pieces it is cut there: a document of loaded
+                // lines is cut with no copy of its text.
                 const bool oneRow = !FForceWrap;
-                std::u16string copy = oneRow ? std::u16string() : rw.Text(j + applied);
+                if (!oneRow)
+                    copy = rw.Text(j + applied);
                 const std::u16string_view source =
                     oneRow ? FLines->Read(j + applied, copy) : std::u16string_view(copy);
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
-                const bool shared = oneRow && indent.empty() && FLines->SharesChars(j + applied);
+                const bool cut = oneRow && indent.empty() && rowAlone(j + applied);
+                const std::size_t cutStart = cuts.size();
                 size_t offset = 0, prefix = 0;
                 // The head of what is left, read where it lies while nothing goes in front.
                 std::u16string rest;
@@ -378,21 +407,21 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     // Never inside the indentation put in front: that case stopped above.
                     if (static_cast<size_t>(p - 1) < prefix)
                         break;
-                    if (shared)
-                        run.Pieces.push_back(source.substr(offset, static_cast<size_t>(p - 1)));
+                    if (cut)
+                        cuts.push_back(offset + static_cast<size_t>(p - 1));
                     else
                         run.Texts.emplace_back(head.substr(0, static_cast<size_t>(p - 1)));
                     offset += static_cast<size_t>(p - 1) - prefix;
                     prefix = indent.size();
                     noteBreak(j + splits, p, indent.size());
                 }
-                if (run.Size() == 0)
+                if (run.Texts.empty() && cuts.size() == cutStart)
                     continue;
-                if (shared)
-                    run.Pieces.push_back(source.substr(offset));
+                if (cut)
+                    cuts.push_back(source.size());
                 else
                     run.Texts.push_back(indent.substr(0, prefix) + std::u16string(source.substr(offset)));
-                endRun(run);
+                endRun(run, cutStart);
             }
         }
         if (bWrapPass && splits == 0) {

@@ -2150,6 +2150,10 @@ public:
     // PutLogicalLinePieceAt (bShared) or PutLogicalLineAt puts them, under one hold of the
     // buffer's lock; how many were put (0 when the first line would not stay one row).
     std::size_t PutOneRowLinesAt(int First, std::span<const std::u16string_view> Lines, bool bShared);
+    // The one-row line at First cut where it lies into the lines that end at Ends, rows First,
+    // First + 1, ... (opened empty after it), when each stays one row (LineRun's Cuts); false,
+    // with nothing changed, when one would not.
+    bool PutOneRowCutsAt(int First, std::span<const std::size_t> Ends);
     // PutLogicalLineAt for a line that does not stay one row (or is not one now).
     int PutLaidOutLineAt(int First, const std::u16string& Text);
     // The ordered selection in logical lines (columns clamped to the lines), and a selection

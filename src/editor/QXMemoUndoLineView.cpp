@@ -308,13 +308,18 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
 {
     const int lines = LogicalLineCount();
     int previousEnd = 0;
+    TQXMemoStrings& rows = *memo_.FLines;
+    auto rowOf = [&](int line) { return line < lines ? FirstRowOf(line) : rows.Count(); };
     for (const LineRun& run : Runs) {
         if (run.First < previousEnd || run.Count < 0 || run.First + run.Count > lines)
             throw std::invalid_argument("line runs out of order or out of the text");
         previousEnd = run.First + run.Count;
+        if (run.Texts.empty() && run.Pieces.empty() && !run.Cuts.empty() &&
+            (run.Count != 1 || rowOf(run.First + 1) != rowOf(run.First) + 1 ||
+             run.Cuts.back() != static_cast<std::size_t>(rows.GetLineLength(rowOf(run.First))) ||
+             !std::is_sorted(run.Cuts.begin(), run.Cuts.end())))
+            throw std::invalid_argument("a line cut that is not one row's text");
     }
-    TQXMemoStrings& rows = *memo_.FLines;
-    auto rowOf = [&](int line) { return line < lines ? FirstRowOf(line) : rows.Count(); };
     for (const LineRun& run : Runs)
         OpenFoldsAt(rowOf(run.First), std::min(rowOf(run.First + run.Count), rows.Count() - 1));
     // A run keeps its first row, with the line's marks; its other rows go, and the rows
@@ -361,15 +366,23 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     ChangeMarker marker(memo_);
     int shift = 0;
     std::vector<std::u16string_view> views;
+    std::u16string cut;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
         if (i == 0)
             Touched(row);
         const int start = row;
         const LineRun& run = Runs[i];
-        const bool pieces = run.Texts.empty();
-        if (!pieces)
-            views.assign(run.Texts.begin(), run.Texts.end());
+        const bool cuts = run.Texts.empty() && run.Pieces.empty() && !run.Cuts.empty();
+        const bool pieces = run.Texts.empty() && !cuts;
+        views.assign(run.Texts.begin(), run.Texts.end());
+        if (cuts && !commands.PutOneRowCutsAt(row, run.Cuts)) {
+            // Pieces that wrap lays out in rows of their own go in as copies.
+            std::u16string scratch;
+            cut.assign(rows.Read(row, scratch));
+            for (size_t k = 0, from = 0; k < run.Cuts.size(); from = run.Cuts[k++])
+                views.push_back(std::u16string_view(cut).substr(from, run.Cuts[k] - from));
+        }
         const std::span<const std::u16string_view> texts = pieces ? std::span(run.Pieces) : std::span(views);
         // Line k now lies in rows row to next - 1.
         auto placed = [&](size_t k, int next) {
@@ -379,6 +392,10 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             marker.Placed(row, next);
             row = next;
         };
+        // A line cut where it lies is in its rows already, a row each.
+        if (cuts && views.empty())
+            for (size_t k = 0; k < run.Cuts.size(); ++k)
+                placed(k, row + 1);
         for (size_t k = 0; k < texts.size();) {
             // Lines that stay one row each go in by the thousand, each thousand under one hold
             // of the buffer's lock (held no longer: the background thread reads rows under it);
@@ -389,8 +406,8 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             for (const size_t end = k + done; k < end; ++k)
                 placed(k, row + 1);
             if (done < lines.size()) {
-                const int next = pieces ? commands.PutLaidOutLineAt(row, std::u16string(run.Pieces[k]))
-                                        : commands.PutLaidOutLineAt(row, run.Texts[k]);
+                const int next = run.Texts.empty() ? commands.PutLaidOutLineAt(row, std::u16string(texts[k]))
+                                                   : commands.PutLaidOutLineAt(row, run.Texts[k]);
                 placed(k++, next);
             }
         }

@@ -1095,6 +1095,32 @@ bool TQXMemoStrings::BorrowNarrowRow(int Index, std::string_view Bytes)
     return true;
 }
 
+bool TQXMemoStrings::CutRowInto(int First, std::span<const std::size_t> Ends)
+{
+    std::lock_guard lock(FLock);
+    const int last = First + static_cast<int>(Ends.size()) - 1;
+    if (Ends.empty() || !ValidIndex(First) || !ValidIndex(last) ||
+        Ends.back() != static_cast<std::size_t>(FList[First].FString.Length()) ||
+        !std::is_sorted(Ends.begin(), Ends.end()))
+        return false;
+    zelvo::WideText& head = FList[First].FString;
+    // The pieces after the first are taken before the row itself is cut: chars of its own
+    // are read from it.
+    for (std::size_t k = 1; k < Ends.size(); ++k) {
+        const std::size_t from = Ends[k - 1];
+        zelvo::WideText& piece = FList[First + static_cast<int>(k)].FString;
+        if (!piece.BorrowPart(head, from, Ends[k] - from))
+            WriteRowLocked(First + static_cast<int>(k), head.View().substr(from, Ends[k] - from), false);
+    }
+    if (!head.BorrowPart(head, 0, Ends.front())) {
+        // A long row's block is given up for one sized to its first piece.
+        const std::u16string first(head.View().substr(0, Ends.front()));
+        WriteRowLocked(First, first, false);
+    }
+    RowsCutChanged(First, last);
+    return true;
+}
+
 bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out,
                               bool bNarrow) const
 {

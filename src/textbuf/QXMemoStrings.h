@@ -488,6 +488,12 @@ public:
     // Row Index borrows the narrow chars Bytes (one byte a char) where the text blocks hold
     // them, as a load leaves it; False, the row unchanged, where they do not.
     bool BorrowNarrowRow(int Index, std::string_view Bytes);
+    // Row First's text cut at Ends (ascending, the last its length) into rows First, First + 1,
+    // ..., under one hold of the lock and told as one change: row First + k takes the chars
+    // from Ends[k - 1] (or 0) up to Ends[k]. A row that borrows its chars, narrow or not, lends
+    // them to its pieces where they lie; chars of its own are copied as SetAt copies them.
+    // False, with nothing changed, when Ends do not cut the row's text or run past the rows.
+    bool CutRowInto(int First, std::span<const std::size_t> Ends);
     // Rows First .. Last as lines kept where the text blocks hold them (the first from char
     // From, the last up to char To), added to Out; a row with chars of its own is copied.
     // With bNarrow a row that borrows one byte a char is held as those bytes (for a caller that

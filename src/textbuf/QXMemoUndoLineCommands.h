@@ -91,7 +91,17 @@ struct LineRun {
     // buffer's text blocks hold (pieces of a loaded row) are borrowed where they stand, with
     // no copy; others are copied once, straight into their rows.
     std::vector<std::u16string_view> Pieces;
-    std::size_t Size() const { return Texts.empty() ? Pieces.size() : Texts.size(); }
+    // In place of both when both are empty: the one line of the run, one row now, cut where it
+    // lies into the texts that end at these places (ascending, the last its length), which
+    // must stay readable until the runs are put in. Its pieces keep the row's chars as they
+    // are held, one byte a char in a narrow row: no text is read or copied to cut it.
+    std::span<const std::size_t> Cuts{};
+    std::size_t Size() const
+    {
+        if (!Texts.empty())
+            return Texts.size();
+        return Pieces.empty() ? Cuts.size() : Pieces.size();
+    }
 };
 
 // The change marks of one logical line (those of its first row).

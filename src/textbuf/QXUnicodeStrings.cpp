@@ -222,6 +222,24 @@ void WideText::BorrowNarrow(const char* bytes, std::size_t n)
     }
 }
 
+bool WideText::BorrowPart(const WideText& Source, std::size_t From, std::size_t n)
+{
+    const std::uint64_t w = Source.Load();
+    const auto length = static_cast<std::size_t>((w >> kLengthShift) & kLengthMask);
+    if (HasOwnBlock(w) || From > length || n > length - From)
+        return false;
+    if (n == 0) {
+        Release();
+        return true;
+    }
+    const auto* chars = reinterpret_cast<const char*>(w & kPointerMask);
+    if (IsNarrow(w))
+        BorrowNarrow(chars + From, n);
+    else
+        Borrow(reinterpret_cast<const char16_t*>(chars) + From, n);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {

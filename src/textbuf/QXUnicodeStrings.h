@@ -102,6 +102,11 @@ public:
     void Borrow(const char16_t* chars, std::size_t n);
     // The same for n chars of one byte each (U+0000 to U+00FF) at bytes.
     void BorrowNarrow(const char* bytes, std::size_t n);
+    // Makes the text Source's n chars from From, borrowed where Source borrows them, one byte a
+    // char when Source is narrow: a loaded row cut in pieces copies and widens nothing. False,
+    // the text unchanged, when Source holds its chars in a block of its own (or the chars lie
+    // past its end).
+    bool BorrowPart(const WideText& Source, std::size_t From, std::size_t n);
 
     unsigned OwnerBits() const noexcept { return static_cast<unsigned>(Load() >> kOwnerShift); }
     void SetOwnerBits(unsigned bits) noexcept

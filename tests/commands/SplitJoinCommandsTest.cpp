@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -526,6 +529,126 @@ TEST_F(SplitJoinCommands, UndoingTheLastLineLongerThanTheForcedWidthEndsForcedWr
     memo->Undo();
     EXPECT_EQ(Text(), before);
     EXPECT_FALSE(layout.FForceWrap);
+}
+
+// A loaded document's rows borrow their chars, most of them one byte a char. A hard wrap cuts
+// such a line where it lies, with nothing put in front of its pieces: the rows it becomes keep
+// its bytes. The text is the one the same wrap makes of rows with chars of their own, among
+// lines edited since the load, lines with a char above U+00FF, indented lines and empty ones,
+// without wrap, under forced wrap, under word wrap and when hard wrap at the margin is switched
+// on. Undo gives the loaded text back exactly and redo the wrapped one, twice over.
+TEST(HardWrapOfLoadedLines, CutsOneByteRowsWhereTheyLieAndUndoesExactly)
+{
+    enum class Wrap { None, Forced, Word, HardAtMargin };
+    std::mt19937 rng(20261215);
+    const std::u16string words[] = {u"alpha", u"be", u"gamma,", u"(delta)", u"\u00e9t\u00e9", u"x;y"};
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < 2000; ++i) {
+        std::u16string line = rng() % 4 == 0 ? u"    " : rng() % 10 == 0 ? u"\t" : u"";
+        const std::size_t length = rng() % 8 == 0 ? 0 : 10 + rng() % 190;
+        while (line.size() < length) {
+            line += words[rng() % std::size(words)];
+            line += rng() % 50 == 0 ? u"\t" : u" ";
+        }
+        // A char above U+00FF on about one line in twenty.
+        if (rng() % 20 == 0)
+            line.insert(line.size() / 2, u"\u20ac");
+        lines.push_back(line);
+    }
+    constexpr int kEdited = 7;
+    const std::u16string edited = u"edited since the load, " + lines[kEdited];
+    std::u16string file, text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        file += (i > 0 ? u"\n" : u"") + lines[i];
+        text += (i > 0 ? u"\n" : u"") + (i == kEdited ? edited : lines[i]);
+    }
+    lines[kEdited] = edited;
+    // Where two texts of thousands of lines first differ ("" when they are the same).
+    auto difference = [](const std::u16string& a, const std::u16string& b) -> std::string {
+        if (a == b)
+            return "";
+        const auto at =
+            static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+        const std::size_t from = at < 40 ? 0 : at - 40;
+        return "at char " + std::to_string(at) + ": \"" + Narrow(a.substr(from, 80)) + "\" vs \"" +
+               Narrow(b.substr(from, 80)) + "\"";
+    };
+    for (const Wrap wrap : {Wrap::None, Wrap::Forced, Wrap::Word, Wrap::HardAtMargin}) {
+        for (const bool indent : {false, true}) {
+            SCOPED_TRACE("wrap " + std::to_string(static_cast<int>(wrap)) + (indent ? ", indented" : ""));
+            // The same text as a file loaded, and as rows each holding chars of its own.
+            zelvo::fuzz::MessageDriver loaded, owned;
+            for (zelvo::fuzz::MessageDriver* d : {&loaded, &owned}) {
+                TQXMemo& memo = d->Memo();
+                memo.SetTabSize(4);
+                memo.SetForcewrapLength(wrap == Wrap::Forced ? 100 : 4096);
+                if (d == &loaded) {
+                    d->LoadFile(file);
+                    memo.PutLineText(kEdited, edited);
+                } else {
+                    d->Load(text);
+                }
+                memo.SetRightMargin(60);
+                memo.SetWrapAtRightMargin(true);
+                memo.SetIndentWrappedLines(indent);
+                memo.SetHardWrapAtRightMargin(wrap == Wrap::HardAtMargin);
+                if (wrap == Wrap::Word)
+                    memo.SetWordWrap(true);
+                memo.GetInternalUndoList()->Clear();
+                ASSERT_EQ(difference(memo.MemoTextLF(), text), "");
+            }
+            TQXMemoStrings& rows = *loaded.Memo().Lines();
+            std::vector<bool> narrow;
+            for (int row = 0; row < rows.Count(); ++row)
+                narrow.push_back(rows.BorrowsChars(row) && !rows.SharesChars(row));
+            if (wrap == Wrap::None) {
+                ASSERT_GT(std::count(narrow.begin(), narrow.end(), true), 1200);
+                ASSERT_FALSE(rows.BorrowsChars(kEdited));
+            }
+            auto run = [&](TQXMemo& memo) {
+                if (wrap == Wrap::HardAtMargin)
+                    memo.SetWordWrap(true); // the wrap's own pass breaks every line too long
+                else
+                    memo.SplitLinesAtColumn(true, 40, indent);
+            };
+            run(owned.Memo());
+            const std::u16string expected = owned.Memo().MemoTextLF();
+            ASSERT_NE(expected, text);
+            run(loaded.Memo());
+            TQXMemo& memo = loaded.Memo();
+            EXPECT_EQ(difference(memo.MemoTextLF(), expected), "");
+            EXPECT_EQ(loaded.Check(), "");
+            EXPECT_EQ(memo.GetInternalUndoList()->Count(), 1);
+            // Without indentation put in front the rows of line i after the command are its
+            // pieces, one after the other: those of a one-byte row are one byte a char still.
+            if (!indent && (wrap == Wrap::None || wrap == Wrap::HardAtMargin)) {
+                int row = 0, kept = 0;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    std::size_t length = 0;
+                    do {
+                        ASSERT_LT(row, rows.Count());
+                        length += static_cast<std::size_t>(rows.GetLineLength(row));
+                        if (narrow[i] && rows.GetLineLength(row) > 0) {
+                            EXPECT_TRUE(rows.BorrowsChars(row) && !rows.SharesChars(row))
+                                << "row " << row << " of line " << i << " was widened";
+                            ++kept;
+                        }
+                        ++row;
+                    } while (length < lines[i].size());
+                    ASSERT_EQ(length, lines[i].size()) << "line " << i;
+                }
+                EXPECT_GT(kept, 2000);
+            }
+            for (int round = 0; round < 2; ++round) {
+                memo.Undo();
+                EXPECT_EQ(difference(memo.MemoTextLF(), text), "") << "undo " << round;
+                EXPECT_EQ(loaded.Check(), "");
+                memo.Redo();
+                EXPECT_EQ(difference(memo.MemoTextLF(), expected), "") << "redo " << round;
+                EXPECT_EQ(loaded.Check(), "");
+            }
+        }
+    }
 }
 
 TEST_F(SplitJoinCommands, GuardedStatesChangeNothing)

@@ -423,27 +423,36 @@ struct TextChange {
     std::u16string expected;
 };
 
+// The chars of a text held as a narrow text borrows them (one byte each), as a borrowed one
+// does (two bytes each) or in a block of the text's own.
+const std::u16string kHeldChars = u"h\u00E9llo w\u00F6rld\u00FF";
+const std::string kHeldBytes = "h\xE9llo w\xF6rld\xFF";
+enum class Kind { Narrow, Borrowed, Own };
+
+void Hold(zelvo::WideText& Text, Kind How)
+{
+    if (How == Kind::Narrow)
+        Text.BorrowNarrow(kHeldBytes.data(), kHeldBytes.size());
+    else if (How == Kind::Borrowed)
+        Text.Borrow(kHeldChars.data(), kHeldChars.size());
+    else
+        Text.Assign(kHeldChars);
+}
+
 } // namespace
 
 // Keeping a text's first chars copies nothing: a borrowed text goes on borrowing them, one or
 // two bytes a char, and a text in a block of its own keeps its block; the owner's bits stay.
 TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
 {
-    const std::u16string block = u"h\u00E9llo w\u00F6rld\u00FF";
-    const std::string bytes = "h\xE9llo w\xF6rld\xFF";
-    enum class Kind { Narrow, Borrowed, Own };
+    const std::u16string& block = kHeldChars;
     for (const Kind kind : {Kind::Narrow, Kind::Borrowed, Kind::Own}) {
         for (const std::size_t keep :
              {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{12}, std::size_t{40}}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " keeps " + std::to_string(keep));
             zelvo::WideText text;
             text.SetOwnerBits(1);
-            if (kind == Kind::Narrow)
-                text.BorrowNarrow(bytes.data(), bytes.size());
-            else if (kind == Kind::Borrowed)
-                text.Borrow(block.data(), block.size());
-            else
-                text.Assign(block);
+            Hold(text, kind);
             const char16_t* own = kind == Kind::Own ? text.View().data() : nullptr;
             text.KeepFirst(keep);
             const std::size_t left = std::min(keep, block.size());
@@ -459,6 +468,48 @@ TEST(WideTextHandle, KeepingTheFirstCharsLeavesThemWhereTheyLie)
                 EXPECT_EQ(own, text.View().data());
             }
             text.Release();
+        }
+    }
+}
+
+// A piece of a borrowed text borrows the same chars, one or two bytes a char, as itself or as
+// another text, whose owner's bits stay its own; a text in a block of its own lends none, and a
+// piece past the end is refused, the text left as it was.
+TEST(WideTextHandle, APieceOfABorrowedTextBorrowsTheSameChars)
+{
+    const std::u16string& block = kHeldChars;
+    struct Piece {
+        std::size_t from, n;
+        bool taken;
+    };
+    const Piece pieces[] = {{0, 12, true}, {0, 5, true}, {6, 6, true},   {11, 1, true},
+                            {12, 0, true}, {4, 0, true}, {13, 0, false}, {6, 7, false}};
+    for (const Kind kind : {Kind::Narrow, Kind::Borrowed, Kind::Own}) {
+        for (const Piece& p : pieces) {
+            for (const bool itself : {false, true}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " from " + std::to_string(p.from) +
+                             " " + std::to_string(p.n) + (itself ? " of itself" : ""));
+                zelvo::WideText source, piece;
+                source.SetOwnerBits(1);
+                piece.SetOwnerBits(2);
+                Hold(source, kind);
+                piece.Assign(u"before");
+                zelvo::WideText& cut = itself ? source : piece;
+                const bool taken = kind != Kind::Own && p.taken;
+                EXPECT_EQ(taken, cut.BorrowPart(source, p.from, p.n));
+                std::u16string scratch;
+                EXPECT_EQ(taken ? block.substr(p.from, p.n) : itself ? block : u"before", cut.Read(scratch));
+                EXPECT_EQ(itself ? 1u : 2u, cut.OwnerBits());
+                EXPECT_EQ(kind == Kind::Narrow && (itself || taken) && cut.Length() > 0, cut.Narrow());
+                if (kind == Kind::Borrowed && taken && p.n > 0) {
+                    EXPECT_EQ(block.data() + p.from, cut.View().data());
+                }
+                if (!itself) {
+                    EXPECT_EQ(block, source.Read(scratch)) << "the source is left as it was";
+                }
+                source.Release();
+                piece.Release();
+            }
         }
     }
 }
