@@ -1101,6 +1101,11 @@ void TAlignColumnsUndo::PerformRedo()
     FMasterMemo->ClearSelection(false);
     if (FPaddedLines > 0) {
         RepadLines(false);
+        // The longer lines may be laid out in more rows under wrap: the caret goes to the end of
+        // the last line aligned (as the undo puts it at the end of the old one), not where it
+        // stood in the rows before the redo.
+        SelectRectangleLines();
+        FMasterMemo->ClearSelection(false);
         return;
     }
     SelectRectangleLines();

@@ -575,6 +575,9 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
             // caret stood at, the caret kept in the text by forced wrap: the line became an empty
             // placeholder row, and the caret kept its column past that row's end.
             {u"trailing   \n  \nend  ", 1, false, u"Compare Down End CompareCopyFromOther", 40},
+            // Columns aligned over a column block at the forced width: the redo's caret.
+            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 63, false,
+             u"WrapAtColumn(56) Ctrl+Alt+Drag:3,0-7,6 AlignColumns", 40},
             {u"trailing   \n  \nend  ", 227, false,
              uR"(Compare Ctrl+A "\u093F" Cut Shift+Ctrl+Alt+Insert "\u200D" CompareCopyFromOther)", 40},
             // A clip's records redone at once, the rows no longer cut at the forced width: the
