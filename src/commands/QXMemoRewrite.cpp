@@ -113,15 +113,16 @@ int TQXCustomMemo::PutHeldLineAt(int First, const zelvo::HeldPiece& Piece)
 {
     if (!Piece.IsNarrow())
         return PutLogicalLinePieceAt(First, Piece.wide);
-    std::u16string text;
-    Piece.Read(text);
+    // The one scratch for all: an undo puts back a million lines, each widened only to ask
+    // whether it stays one row.
+    thread_local std::u16string scratch;
     // A loaded row's bytes put back where they lie: the document's undone rows stay one byte
     // a char, as the load left them.
-    if (StaysOneRow(First, text) && FLines->BorrowNarrowRow(First, Piece.narrow)) {
+    if (StaysOneRow(First, Piece.Read(scratch)) && FLines->BorrowNarrowRow(First, Piece.narrow)) {
         CheckMaxLength(First);
         return First + 1;
     }
-    return PutLogicalLineAt(First, text);
+    return PutLogicalLineAt(First, std::u16string(Piece.Read(scratch)));
 }
 
 void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,
