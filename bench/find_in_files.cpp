@@ -1,6 +1,7 @@
 // Find in files with the search worker, counting hits without a window, beside ripgrep counting
-// matching lines over the same tree in the same run (warm cache: each side runs more than
-// once): the fastest tool that does this work, reading files in parallel as the worker may.
+// matching lines over the same tree in the same run (warm cache: the tree is read once before
+// either side is timed): the fastest tool that does this work, reading files in parallel as the
+// worker may.
 // Cases: a literal (`rg -c`), the same without regard to case (`rg -ci`), and an expression.
 // Every pattern occurs at most once per line, so the hit totals ("hits") must equal ripgrep's
 // line counts. ripgrep leaves dot-folders and dot-files out as the worker does, reads no ignore
@@ -30,8 +31,26 @@ const Case kCases[] = {
     {"", "static[[:blank:]]+inline", u"static[ \\t]+inline", true, true},
 };
 
+std::string RgCommand(const Case& c)
+{
+    return std::string("LC_ALL=C rg -c --no-ignore -L --no-messages ") + c.rgFlags + " -e '" + c.rgPattern +
+           "' '" + zelvo::bench::SearchTree().string() + "'";
+}
+
+// The tree is read once before anything is timed, whichever side runs first: a run of the
+// other benchmarks can have pushed it out of the page cache, and the side that met it cold
+// would be timed reading the disk.
+void WarmTree()
+{
+    static const bool warmed = [] {
+        return std::system((RgCommand(kCases[0]) + " > /dev/null").c_str()) == 0;
+    }();
+    (void)warmed;
+}
+
 void Ours(benchmark::State& state)
 {
+    WarmTree();
     const Case& c = kCases[state.range(0)];
     TAdvSearchOptions o;
     o.bFolder = o.bSubFolders = o.bListItemsFound = true;
@@ -48,10 +67,10 @@ void Ours(benchmark::State& state)
 
 void Floor(benchmark::State& state)
 {
+    WarmTree();
     const Case& c = kCases[state.range(0)];
     long long hits = 0;
-    const std::string command = std::string("LC_ALL=C rg -c --no-ignore -L --no-messages ") + c.rgFlags +
-                                " -e '" + c.rgPattern + "' '" + zelvo::bench::SearchTree().string() + "'";
+    const std::string command = RgCommand(c);
     for (auto _ : state) {
         hits = 0;
         FILE* out = ::popen(command.c_str(), "r");

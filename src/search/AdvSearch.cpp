@@ -226,31 +226,87 @@ bool FileBytes::Read(const char* Path)
     if (fd < 0)
         return false;
     struct stat st {};
+    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    const bool ok = ReadOpened(fd, told, told ? static_cast<std::size_t>(st.st_size) : 0);
+    ::close(fd);
+    return ok;
+}
+
+// Larger files are judged a part at a time before they are read whole. A folder's few large
+// files (generated headers of tens of megabytes) rarely hold what is sought; read whole, each
+// helper thread's buffer would grow to the largest of them, and the fresh pages cost more
+// than the reading: a part stays in the buffer the small files use, and in the cache.
+constexpr std::size_t kPartBytes = 256 * 1024;
+
+FileBytes::Outcome FileBytes::Read(const char* Path, const FileJudge& Judge)
+{
+    size_ = 0;
+    const int fd = ::open(Path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::Failed;
+    struct stat st {};
+    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    const std::size_t size = told ? static_cast<std::size_t>(st.st_size) : 0;
+    Parts parts = Parts::Needed;
+    if (told && size > kPartBytes && Judge.JudgesParts()) {
+        parts = JudgeParts(fd, Judge);
+        if (parts == Parts::Needed && ::lseek(fd, 0, SEEK_SET) != 0)
+            parts = Parts::Failed;
+    }
+    bool ok = parts != Parts::Failed;
+    if (parts == Parts::Needed)
+        ok = ReadOpened(fd, told, size);
+    ::close(fd);
+    return !ok ? Outcome::Failed : parts == Parts::RuledOut ? Outcome::RuledOut : Outcome::Read;
+}
+
+FileBytes::Parts FileBytes::JudgeParts(int Fd, const FileJudge& Judge)
+{
+    Reserve(kPartBytes);
+    const std::size_t overlap = Judge.PartOverlap();
+    std::size_t kept = 0; // the end of the part before, which the next part begins with
+    off_t offset = 0;
+    for (bool first = true;;) {
+        const ssize_t got = ::pread(Fd, data_.get() + kept, kPartBytes - kept, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Parts::Failed;
+        if (got == 0)
+            return Parts::RuledOut;
+        const std::size_t have = kept + static_cast<std::size_t>(got);
+        if (Judge.PartMayHold({data_.get(), have}, first))
+            return Parts::Needed;
+        first = false;
+        offset += got;
+        kept = std::min(overlap, have);
+        std::memmove(data_.get(), data_.get() + have - kept, kept);
+    }
+}
+
+bool FileBytes::ReadOpened(int Fd, bool Told, std::size_t Size)
+{
+    size_ = 0;
     // Room for the size told first and one byte more, which shows the end without a second
     // call in the common case: a file that reads as the size told and leaves that byte empty
     // has ended (a file that grew fills it). A file that grew, or whose size the system does
     // not tell, grows the buffer and is read to its end.
-    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    Reserve(told ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
-    bool ok = true;
+    Reserve(Told ? Size + 1 : 64 * 1024);
     for (;;) {
         if (size_ == capacity_)
             Reserve(capacity_ * 2);
-        const ssize_t got = ::read(fd, data_.get() + size_, capacity_ - size_);
+        const ssize_t got = ::read(Fd, data_.get() + size_, capacity_ - size_);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            ok = got == 0;
-            break;
+            if (got < 0)
+                size_ = 0;
+            return got == 0;
         }
         size_ += static_cast<std::size_t>(got);
-        if (told && size_ == static_cast<std::size_t>(st.st_size) && size_ < capacity_)
-            break;
+        if (Told && size_ == Size && size_ < capacity_)
+            return true;
     }
-    ::close(fd);
-    if (!ok)
-        size_ = 0;
-    return ok;
 }
 
 void FileBytes::Reserve(std::size_t Capacity)
@@ -425,6 +481,13 @@ bool FileJudge::MayHold(std::string_view Bytes) const
     // to case a character of the text matches an ASCII one only when it is that letter in one
     // of its two cases (the text's characters are not folded), so the bytes decide that too.
     return FindLiteral(Bytes, literal_, caseless_) != std::string_view::npos;
+}
+
+bool FileJudge::PartMayHold(std::string_view Part, bool First) const
+{
+    // As MayHold and SearchAscii rule a file out: no mark of UTF-16 at its start, and the
+    // literal's bytes nowhere.
+    return (First && IsUtf16Marked(Part)) || FindLiteral(Part, literal_, caseless_) != std::string_view::npos;
 }
 
 namespace {

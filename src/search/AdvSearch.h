@@ -30,6 +30,7 @@ struct LoadedText {
 LoadedText LoadFileText(const std::filesystem::path& Path);
 // The bytes of a file read whole as text, in every encoding LoadFileText knows.
 LoadedText DecodeFileText(std::string_view Bytes);
+class FileJudge;
 // Every byte of a file, in a buffer kept from file to file and never cleared before it is
 // read into (a folder search reads thousands of files).
 class FileBytes {
@@ -37,9 +38,17 @@ public:
     // False, with no bytes, when the file cannot be opened or read.
     bool Read(const std::filesystem::path& Path);
     bool Read(const char* Path);
+    enum class Outcome { Failed, RuledOut, Read };
+    // The same for a search, where a file larger than a part is first read a part at a time,
+    // and read whole only when Judge finds a part that may hold a hit: RuledOut, with no
+    // bytes, when none may.
+    Outcome Read(const char* Path, const FileJudge& Judge);
     std::string_view View() const { return {data_.get(), size_}; }
 
 private:
+    enum class Parts { Failed, RuledOut, Needed };
+    Parts JudgeParts(int Fd, const FileJudge& Judge);
+    bool ReadOpened(int Fd, bool Told, std::size_t Size);
     void Reserve(std::size_t Capacity);
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
@@ -70,6 +79,14 @@ public:
     FileJudge(const FileJudge&) = delete;
     FileJudge& operator=(const FileJudge&) = delete;
     bool MayHold(std::string_view Bytes) const;
+    // Whether a part of a file's bytes can rule out a hit in the whole file: a literal of ASCII
+    // characters, which lies in the bytes in a row whatever the file's encoding but UTF-16.
+    bool JudgesParts() const { return !expression_ && !literal_.empty(); }
+    // For a judge that JudgesParts: parts are read overlapping by PartOverlap bytes, so each
+    // hit lies whole in one part. True when Part (the file's first part when First) may
+    // hold a hit, false when it rules out every hit that lies in it.
+    std::size_t PartOverlap() const { return literal_.size() - 1; }
+    bool PartMayHold(std::string_view Part, bool First) const;
     // The hits of a file whose bytes are ASCII throughout, sought in the bytes themselves (its
     // text is its bytes, one character each): the hits SearchSubject finds in the decoded text
     // (none when the judge rules a hit out). False, with no hits, when the text must be decoded

@@ -505,12 +505,19 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     bool walked = false;
     std::atomic<bool> stop{false}; // set under the lock; the walk reads it without
     const FileJudge judge(FOptions.sFind, FOptions);
-    const auto finish = [&](std::size_t i, Slot&& result) {
+    // Reading files is as much of the work as searching them: a thread per core, this one
+    // among them once the walk is done.
+    const unsigned helpers = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
+    // Files are taken and finished a run at a time: most files take microseconds, and a lock
+    // taken twice for each of them keeps the threads waiting on each other.
+    const auto finish = [&](std::size_t i, std::vector<Slot>& results) {
         std::lock_guard lock(mutex);
-        Slot& slot = slots[i - first];
-        slot.items = std::move(result.items);
-        slot.error = std::move(result.error);
-        slot.done = true;
+        for (Slot& result : results) {
+            Slot& slot = slots[i++ - first];
+            slot.items = std::move(result.items);
+            slot.error = std::move(result.error);
+            slot.done = true;
+        }
         while (!stop && !slots.empty() && slots.front().done) {
             Slot next = std::move(slots.front());
             slots.pop_front();
@@ -536,27 +543,40 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
         FileBytes bytes; // kept from file to file
         std::vector<SubjectHit> hits;
         std::vector<LineHit> lineHits;
+        std::vector<std::string> files;
+        std::vector<Slot> results;
         for (;;) {
             std::size_t i = 0;
-            std::string file;
+            files.clear();
             {
                 std::unique_lock lock(mutex);
                 more.wait(lock, [&] { return stop || claimed < found || walked; });
                 if (stop || claimed >= found)
                     return;
-                i = claimed++;
-                file = slots[i - first].file;
+                // Small runs while there are few files waiting, so that every thread has some.
+                const std::size_t take = std::clamp<std::size_t>((found - claimed) / (2 * helpers), 1, 32);
+                i = claimed;
+                claimed += take;
+                for (std::size_t k = i; k < claimed; ++k)
+                    files.push_back(std::move(slots[k - first].file));
             }
-            Slot result;
-            if (!Cancelled()) {
+            results.assign(files.size(), Slot{});
+            for (std::size_t k = 0; k < files.size(); ++k) {
+                const std::string& file = files[k];
+                Slot& result = results[k];
+                if (stop || Cancelled())
+                    continue;
                 try {
                     // Most files of a tree are ASCII, searched as they were read, and most
                     // hold no hit: those others are found so on their bytes, without decoding
                     // them.
                     // The name as the results show it, for a file with hits.
                     const auto shown = [&file] { return std::filesystem::path(file).u16string(); };
-                    const bool read = bytes.Read(file.c_str());
-                    if (read && judge.SearchAscii(bytes.View(), hits)) {
+                    const FileBytes::Outcome outcome = bytes.Read(file.c_str(), judge);
+                    const bool read = outcome == FileBytes::Outcome::Read;
+                    if (outcome == FileBytes::Outcome::RuledOut) {
+                        // No hit: its parts rule every one out.
+                    } else if (read && judge.SearchAscii(bytes.View(), hits)) {
                         if (!hits.empty())
                             result.items = MakeItems(bytes.View(), hits, shown());
                     } else if (read && judge.SearchUtf8Lines(bytes.View(), lineHits)) {
@@ -573,12 +593,9 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                     // A file that cannot be read or searched counts as searched, with no hits.
                 }
             }
-            finish(i, std::move(result));
+            finish(i, results);
         }
     };
-    // Reading files is as much of the work as searching them: a thread per core, this one
-    // among them once the walk is done.
-    const unsigned helpers = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
     std::vector<std::thread> pool;
     for (unsigned k = 1; k < helpers; ++k)
         pool.emplace_back(work);

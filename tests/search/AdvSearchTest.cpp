@@ -612,6 +612,63 @@ TEST_F(FolderSearchThreadsTest, FilesWithoutTheLiteralAreSearchedAndCountedAsBef
     }
 }
 
+// Large files are judged a part at a time before any is read whole: a hit across the seam of
+// two parts, at the very start or end, in a UTF-16 file (whose bytes never hold the literal in
+// a row) or in a case other than the one sought must all still be found, as in the file's text.
+TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
+{
+    const zelvo::test::CodePageLocale locale("en_US.UTF-8", "UTF-8");
+    const fs::path big = dir.Path() / "big";
+    const std::string find = "Seam_Hit";
+    const auto filler = [](std::size_t size) {
+        std::string text(size, 'x');
+        for (std::size_t k = 80; k < size; k += 81)
+            text[k] = '\n';
+        return text;
+    };
+    std::map<std::string, std::string> files;
+    // The seam falls at a power of two in these sizes; each place around it once.
+    for (const std::size_t seam : {std::size_t{1} << 18, std::size_t{1} << 19, std::size_t{1} << 20})
+        for (std::size_t at = seam - find.size(); at <= seam; ++at) {
+            std::string text = filler(seam + 4096);
+            text.replace(at, find.size(), at % 2 ? "SEAM_HIT" : find);
+            files["s" + std::to_string(at) + ".txt"] = text;
+        }
+    std::string text = filler(700000);
+    text.replace(0, find.size(), find);
+    text.replace(text.size() - find.size(), find.size(), "seam_hit");
+    files["ends.txt"] = text;
+    files["none.txt"] = filler(700000);
+    std::string narrow = filler(400000), wide = "\xFF\xFE";
+    narrow.replace(300000, find.size(), find);
+    for (const char c : narrow)
+        wide += std::string{c, '\0'};
+    files["wide.txt"] = wide;
+    // Beyond ASCII, and found in its line once it is read whole.
+    files["utf8.txt"] = filler(400000).replace(270000, 12, "caf\xC3\xA9 " + find);
+    for (const auto& [name, bytes] : files)
+        Write(big / name, bytes);
+    for (const bool matchCase : {true, false}) {
+        RecordingHost host;
+        TAdvSearchOptions o = FolderOptions(big, "*.*", zelvo::Utf8ToUtf16(find));
+        o.bCase = matchCase;
+        SearchToEnd(host, o);
+        ASSERT_TRUE(host.done);
+        std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
+        for (const auto& item : host.items)
+            got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);
+        for (const auto& [name, bytes] : files) {
+            const std::u16string decoded = zelvo::DecodeFileText(bytes).Text;
+            for (const zelvo::SubjectHit& hit : zelvo::SearchSubject(decoded, o.sFind, o))
+                expected[name].emplace_back(hit.Line, zelvo::SetFoundLineInfo(decoded, hit.Index).PosX);
+        }
+        EXPECT_EQ(got, expected) << matchCase;
+        EXPECT_EQ(expected.count("wide.txt"), 1u);
+        EXPECT_EQ(expected["ends.txt"].size(), matchCase ? 1u : 2u);
+        EXPECT_EQ(host.result.Searched, static_cast<int>(files.size())) << matchCase;
+    }
+}
+
 TEST(FoundLineInfoTest, LongLinesAreClippedAroundTheHit)
 {
     std::u16string line;
