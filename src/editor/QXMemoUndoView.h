@@ -138,6 +138,7 @@ public:
     int LogicalLineCount() override;
     std::u16string LogicalLineText(int Line) override;
     std::optional<std::u16string_view> LogicalLineInBlocks(int Line) override;
+    bool HoldLogicalLines(std::span<const int> Lines, zelvo::HeldLines& Out) override;
     std::u16string_view LogicalLineView(int Line, std::u16string& Scratch) override;
     void PutLogicalLine(int Line, const std::u16string& Text) override;
     void PutLogicalLinePiece(int Line, std::u16string_view Text) override;

@@ -320,6 +320,9 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
 {
     ReplaceAllPlan plan;
     plan.ByLines = true;
+    plan.LineText = std::make_shared<std::u16string>();
+    std::u16string& made = *plan.LineText;
+    std::vector<std::size_t> ends; // of each new line in made, which grows until all are there
     std::u16string text;
     int first = 0;
     long long before = 0, after = 0;
@@ -353,7 +356,9 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
                     at = batch.Text.find(u'\n', at) + 1;
                 std::size_t end = batch.Text.find(u'\n', at);
                 end = end == std::u16string::npos ? batch.Text.size() : end;
-                plan.Lines.emplace_back(first + k, batch.Text.substr(at, end - at));
+                plan.Lines.push_back(first + k);
+                made.append(batch.Text, at, end - at);
+                ends.push_back(made.size());
             }
         plan.Changes += batch.Changes;
         std::move(batch.Items.begin(), batch.Items.end(), std::back_inserter(plan.Items));
@@ -361,6 +366,9 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
         before += static_cast<long long>(text.size());
         after += static_cast<long long>(batch.Text.size());
     }
+    plan.LineTexts.reserve(ends.size());
+    for (std::size_t k = 0, from = 0; k < ends.size(); from = ends[k++])
+        plan.LineTexts.push_back(std::u16string_view(made).substr(from, ends[k] - from));
     return plan;
 }
 
@@ -426,7 +434,7 @@ bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPl
                                                      Memo.CurY(), u"", false);
         record->FZipText = std::move(Plan.Changes);
         record->FUndoText = std::u16string{kRewriteWholeDocument, kRewriteWholeDocument};
-        record->ApplyLines(Plan.Lines);
+        record->ApplyLines(Plan.LineText, Plan.Lines, Plan.LineTexts);
         undo.Add(std::move(record));
         Memo.SetModified(true);
         return true;

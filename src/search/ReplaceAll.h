@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,10 +28,13 @@ struct ReplaceAllPlan {
     std::vector<LineMarks> Marks;   // the change marks of every new line (empty: none given)
     std::vector<TSearchItem> Items; // one per replacement, when the options list them
     int Count = 0;                  // replacements made
-    // Made line by line (ReplaceLines): no Text, slots or marks; the new text of every line a
-    // replacement wrote, by its number, ascending (no line comes or goes).
+    // Made line by line (ReplaceLines): no Text, slots or marks; every line a replacement
+    // wrote, by its number, ascending (no line comes or goes), and its new text, which views
+    // LineText: the new lines one after the other, for the rows to borrow.
     bool ByLines = false;
-    std::vector<std::pair<int, std::u16string>> Lines;
+    std::vector<int> Lines;
+    std::vector<std::u16string_view> LineTexts;
+    std::shared_ptr<std::u16string> LineText;
 };
 
 // Replaces every hit of Options.sFind from Start (an offset in Subject, whose lines end in LF)

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -563,9 +562,10 @@ void TReplaceAllUndo::SetWholeDocument(std::u16string Changes, const std::vector
     KeepLineMarks(Marks);
 }
 
-void TReplaceAllUndo::ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines)
+void TReplaceAllUndo::ApplyLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
+                                 std::span<const std::u16string_view> Texts)
 {
-    Step(false, [this, &Lines] { PutLines(Lines); });
+    Step(false, [&] { PutLines(std::move(Text), Lines, Texts); });
 }
 
 // The caret keeps its row and its visual column; the lines change under it.
@@ -809,7 +809,8 @@ void TReplaceAllUndo::KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks)
 
 // Each line put marks itself changed once more, as the whole document's step marks the lines
 // its replacements wrote.
-void TReplaceAllUndo::PutLines(std::vector<std::pair<int, std::u16string>>& Lines)
+void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
+                               std::span<const std::u16string_view> Texts)
 {
     zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
     // The record keeps the marks every line has now, for the undo; read straight into it.
@@ -819,30 +820,35 @@ void TReplaceAllUndo::PutLines(std::vector<std::pair<int, std::u16string>>& Line
         SetChangedLine(index++, m.ChangeSaved, m.ChangeHistory);
     });
     zelvo::LineRewrite rewrite(FMasterMemo);
-    // What each line held, should a put fail: its chars where they stay in the text blocks
-    // (a loaded line's), copied only where its row owned them. Each new text is let go once
-    // it is in, so that the rows' new chars take the room it leaves: a million replaced lines
-    // held their new and their old texts on the heap besides the rows at the end.
-    std::vector<std::u16string_view> was;
-    std::deque<std::u16string> copies;
-    was.reserve(Lines.size());
     // Counted once: a replace by lines makes no line come or go, and under wrap the count
     // walks the rows.
     const int count = rewrite.Count();
+    if (!Lines.empty() && (Lines.front() < 0 || Lines.back() >= count))
+        throw std::out_of_range("a replaced line past the document's end");
+    // What each line held, should a put fail: its chars where they stay in the text blocks
+    // (a loaded line's, one byte a char where it was loaded so), copied only where its row
+    // owned them.
+    // Lines too long to hold are all copied.
+    zelvo::HeldLines held;
+    std::vector<std::u16string> copies;
+    if (!rewrite.Host().HoldLogicalLines(Lines, held)) {
+        held = zelvo::HeldLines();
+        copies.reserve(Lines.size());
+        for (const int line : Lines)
+            copies.push_back(rewrite.Text(line));
+    }
+    // The new lines lie one after the other in Text: the rows borrow them there, with no
+    // text of their own for each of a million lines.
+    if (Lines.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
+        lines.LendText(std::move(Text));
     try {
-        for (auto& [line, text] : Lines) {
-            if (line < 0 || line >= count)
-                throw std::out_of_range("a replaced line past the document's end");
-            if (const auto kept = rewrite.Host().LogicalLineInBlocks(line))
-                was.push_back(*kept);
-            else
-                was.push_back(copies.emplace_back(rewrite.Text(line)));
-            rewrite.Put(line, text);
-            std::u16string().swap(text);
-        }
+        lines.ReplaceLinesInPlace(Lines, Texts);
     } catch (...) {
-        for (size_t i = 0; i < was.size(); ++i)
-            rewrite.Put(Lines[i].first, std::u16string(was[i]));
+        std::size_t i = 0;
+        held.ForEachPiece(
+            [&](const zelvo::HeldPiece& piece) { rewrite.Host().PutHeldLine(Lines[i++], piece); });
+        for (i = 0; i < copies.size(); ++i)
+            rewrite.Put(Lines[i], copies[i]);
         std::vector<zelvo::LineMarks> before;
         before.reserve(static_cast<size_t>(FLineCount));
         for (size_t i = 0; i < static_cast<size_t>(FLineCount); ++i)

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,6 +130,17 @@ public:
     // the text blocks hold, as a loaded document's rows), so that a caller may keep them
     // without a copy; nothing otherwise.
     virtual std::optional<std::u16string_view> LogicalLineInBlocks(int /*Line*/) { return std::nullopt; }
+    // Lines (in the text) added to Out as they lie, one byte a char where a loaded row holds
+    // them so, copied where they lie nowhere they stay: a million old lines kept for a moment
+    // without a copy of each. False, with Out unfinished, when a line is too long to hold or
+    // comes before the one before it.
+    virtual bool HoldLogicalLines(std::span<const int> Lines, zelvo::HeldLines& Out)
+    {
+        for (const int line : Lines)
+            if (!Out.AddCopy(LogicalLineText(line)))
+                return false;
+        return true;
+    }
     // The line's text for reading before it changes: its one row's chars where they stand,
     // or Scratch holding its rows joined.
     virtual std::u16string_view LogicalLineView(int Line, std::u16string& Scratch)
@@ -173,11 +185,12 @@ public:
     // A replace-all's first step: the document becomes Text (LF breaks), which the changes
     // make of it, as a redo would; the caret as for Redo.
     void ApplyWholeDocument(const std::u16string& Text);
-    // A replace-all's first step when no line comes or goes: each line given becomes its text
+    // A replace-all's first step when no line comes or goes: line Lines[k] becomes Texts[k]
     // in place, the others are not touched (the changes say the same); the caret as for Redo.
-    // Lines ascending. Each entry is left with the line's old text; a failure half way puts
-    // the old texts and marks back and throws on.
-    void ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines);
+    // Lines ascending; Texts view Text, which the rows may borrow. A failure half way puts the
+    // old texts and marks back and throws on.
+    void ApplyLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
+                    std::span<const std::u16string_view> Texts);
     // A whole-document step before ApplyWholeDocument: Changes (see ReplaceChange), the line
     // slots taken out and put in (see WriteLineSlots) and the change marks of the new lines.
     void SetWholeDocument(std::u16string Changes, const std::vector<int>& Removed,
@@ -223,7 +236,8 @@ private:
     // direction, and the other side's change marks put back.
     // Progress: the replay's own, told of the lines put; none makes one for the lines.
     void PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress = nullptr);
-    void PutLines(std::vector<std::pair<int, std::u16string>>& Lines);
+    void PutLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
+                  std::span<const std::u16string_view> Texts);
     // The record keeps Marks, the marks of the lines on the other side of the step.
     void KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks);
     void ReplayMatchList(bool bUndo);

@@ -278,7 +278,10 @@ TEST(ReplaceLinesTest, MakesWhatTheWholeTextPlanMakes)
             EXPECT_EQ(Narrow(byLines.Changes), Narrow(whole.Changes)) << where;
             std::vector<std::u16string> after = lines;
             int previous = -1;
-            for (const auto& [line, put] : byLines.Lines) {
+            ASSERT_EQ(byLines.Lines.size(), byLines.LineTexts.size()) << where;
+            for (std::size_t k = 0; k < byLines.Lines.size(); ++k) {
+                const int line = byLines.Lines[k];
+                const std::u16string put(byLines.LineTexts[k]);
                 EXPECT_GT(line, previous) << where << ": lines ascending, each once";
                 previous = line;
                 ASSERT_LT(line, static_cast<int>(after.size())) << where;
@@ -459,30 +462,49 @@ TEST_F(ReplaceAllThreadsTest, ThousandsOfLinesJoinedComeBackExactlyWithAndWithou
     }
 }
 
-// A put that fails half way (here a line past the end) gives every line put before it its
-// old text back, whether its chars lay in the loaded blocks or in a row's own block, and its
-// marks; no undo step is left.
-TEST_F(ReplaceAllThreadsTest, APutThatFailsHalfWayGivesTheLinesBackAsTheyWere)
+// A put that fails (a line past the end, a line twice, lines out of order) leaves every line
+// with its old text, whether its chars lay in the loaded blocks, one byte a char, or in a row's
+// own block, also when a line is too long to be held where it lies, and its marks; no undo step
+// is left.
+TEST_F(ReplaceAllThreadsTest, AFailedPutGivesTheLinesBackAsTheyWere)
 {
-    std::istringstream file("ab one\nab two\nab three\nab four");
-    memo->Lines()->LoadFromFile("", true, &file);
-    memo->Lines()->SetLineString(1, u"ab own");
-    ASSERT_TRUE(memo->Lines()->SharesChars(0)) << "a loaded line's chars lie in the blocks";
-    ASSERT_FALSE(memo->Lines()->SharesChars(1)) << "a line written since owns its chars";
-    memo->GetInternalUndoList()->Clear();
-    const std::vector<LineMarks> start{{1, true}, {0, false}, {2, false}, {0, false}};
-    Lines().SetDocumentLineMarks(start);
-    const std::string before = Text();
-    const TAdvSearchOptions o = Options(u"ab", u"X");
-    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false, &o);
-    ASSERT_TRUE(source.ByLines);
-    ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo, source, o, u"");
-    ASSERT_EQ(plan.Count, 4);
-    plan.Lines.emplace_back(9, u"X past the end");
-    EXPECT_THROW(zelvo::ApplyReplaceAll(*memo, source, plan), std::out_of_range);
-    EXPECT_EQ(Text(), before);
-    EXPECT_EQ(Lines().DocumentLineMarks(), start);
-    EXPECT_EQ(Records(), 0);
+    const std::u16string longLine = u"ab " + std::u16string(70000, u'z');
+    enum Fault { PastTheEnd, Twice, OutOfOrder };
+    for (const bool withLongLine : {false, true})
+        for (const Fault fault : {PastTheEnd, Twice, OutOfOrder}) {
+            const std::string what = std::string(fault == PastTheEnd ? "past the end"
+                                                 : fault == Twice    ? "a line twice"
+                                                                     : "out of order") +
+                                     (withLongLine ? ", a long line" : "");
+            std::istringstream file("ab one\nab two\nab three\nab four");
+            memo->Lines()->LoadFromFile("", true, &file);
+            memo->Lines()->SetLineString(1, withLongLine ? longLine : u"ab own");
+            ASSERT_TRUE(memo->Lines()->SharesChars(0)) << "a loaded line's chars lie in the blocks";
+            ASSERT_FALSE(memo->Lines()->SharesChars(1)) << "a line written since owns its chars";
+            memo->GetInternalUndoList()->Clear();
+            const std::vector<LineMarks> start{{1, true}, {0, false}, {2, false}, {0, false}};
+            Lines().SetDocumentLineMarks(start);
+            const std::string before = Text();
+            const TAdvSearchOptions o = Options(u"ab", u"X");
+            const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false, &o);
+            ASSERT_TRUE(source.ByLines);
+            ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo, source, o, u"");
+            ASSERT_EQ(plan.Count, 4) << what;
+            if (fault != PastTheEnd) {
+                if (fault == Twice)
+                    plan.Lines[2] = plan.Lines[1];
+                else
+                    std::swap(plan.Lines[1], plan.Lines[2]);
+                EXPECT_THROW(zelvo::ApplyReplaceAll(*memo, source, plan), std::invalid_argument) << what;
+            } else {
+                plan.Lines.push_back(9);
+                plan.LineTexts.push_back(u"X past the end");
+                EXPECT_THROW(zelvo::ApplyReplaceAll(*memo, source, plan), std::out_of_range) << what;
+            }
+            EXPECT_EQ(Text(), before) << what;
+            EXPECT_EQ(Lines().DocumentLineMarks(), start) << what;
+            EXPECT_EQ(Records(), 0) << what;
+        }
 }
 
 // A replace that keeps every line puts only the lines it rewrote, in place: lines wrapped
