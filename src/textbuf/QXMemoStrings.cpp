@@ -1547,22 +1547,29 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
     const auto count = static_cast<std::size_t>(FCount);
     s->FRows.resize(count);
     s->FWrapped.resize(count);
-    // The own chars go into one string sized first, so that the views into it stay valid.
-    std::size_t own = 0;
+    // Rows that borrow their chars, one byte a char or two, are kept where they lie (the
+    // blocks kept above hold them). The own chars go into one string sized first, so that the
+    // views into it stay valid.
+    const auto own = [](const zelvo::WideText& Text) {
+        return !Text.Borrowed() && Text.NarrowBytes().empty();
+    };
+    std::size_t owned = 0;
     for (int i = 0; i < FCount; ++i)
-        if (!FList[i].FString.Borrowed())
-            own += static_cast<std::size_t>(FList[i].FString.Length());
-    s->FOwnChars.resize(own);
+        if (own(FList[i].FString))
+            owned += static_cast<std::size_t>(FList[i].FString.Length());
+    s->FOwnChars.resize(owned);
     char16_t* write = s->FOwnChars.data();
-    std::u16string scratch;
     for (int i = 0; i < FCount; ++i) {
         const zelvo::WideText& text = FList[i].FString;
-        const std::u16string_view row = text.Read(scratch);
         const auto at = static_cast<std::size_t>(i);
-        if (text.Borrowed()) {
-            s->FRows[at] = row;
+        if (const std::string_view bytes = text.NarrowBytes(); !bytes.empty()) {
+            s->FRows[at] = {bytes.data(), static_cast<std::uint32_t>(bytes.size()), true};
+        } else if (!own(text)) {
+            const std::u16string_view row = text.View();
+            s->FRows[at] = {row.data(), static_cast<std::uint32_t>(row.size()), false};
         } else {
-            s->FRows[at] = {write, row.size()};
+            const std::u16string_view row = text.View();
+            s->FRows[at] = {write, static_cast<std::uint32_t>(row.size()), false};
             write = std::copy(row.begin(), row.end(), write);
         }
         s->FWrapped[at] = GetWrapped(i);
@@ -1599,30 +1606,43 @@ namespace {
 // The spans of a snapshot's text one after the other: rows and the breaks between them.
 class SnapshotSpans {
 public:
-    SnapshotSpans(const std::vector<std::u16string_view>& Rows, const std::vector<bool>& Wrapped)
+    using Span = TRowsSnapshot::Row;
+    SnapshotSpans(const std::vector<Span>& Rows, const std::vector<bool>& Wrapped)
         : rows_(Rows), wrapped_(Wrapped)
     {
     }
     // The next span; empty at the end.
-    std::u16string_view Next()
+    Span Next()
     {
         while (next_ < 2 * rows_.size()) {
             const std::size_t row = next_ / 2;
             const bool isBreak = next_ % 2 == 0;
             ++next_;
             if (isBreak && row > 0 && !wrapped_[row])
-                return u"\r\n";
-            if (!isBreak && !rows_[row].empty())
+                return {u"\r\n", 2, false};
+            if (!isBreak && rows_[row].size > 0)
                 return rows_[row];
         }
         return {};
     }
 
 private:
-    const std::vector<std::u16string_view>& rows_;
+    const std::vector<Span>& rows_;
     const std::vector<bool>& wrapped_;
     std::size_t next_ = 0;
 };
+
+char16_t CharAt(const TRowsSnapshot::Row& Span, std::size_t At)
+{
+    return Span.narrow ? static_cast<unsigned char>(static_cast<const char*>(Span.data)[At])
+                       : static_cast<const char16_t*>(Span.data)[At];
+}
+
+void Skip(TRowsSnapshot::Row& Span, std::size_t N)
+{
+    Span.data = static_cast<const char*>(Span.data) + N * (Span.narrow ? 1 : sizeof(char16_t));
+    Span.size -= static_cast<std::uint32_t>(N);
+}
 
 } // namespace
 
@@ -1631,34 +1651,47 @@ std::u16string TRowsSnapshot::Text(std::size_t Most) const
     std::size_t size = 0;
     {
         SnapshotSpans spans(FRows, FWrapped);
-        for (std::u16string_view p; size < Most && !(p = spans.Next()).empty();)
-            size += p.size();
+        for (Row p; size < Most && (p = spans.Next()).size > 0;)
+            size += p.size;
     }
     std::u16string text;
     text.reserve(std::min(size, Most));
     SnapshotSpans spans(FRows, FWrapped);
-    for (std::u16string_view p; text.size() < Most && !(p = spans.Next()).empty();)
-        text += p.substr(0, Most - text.size());
+    for (Row p; text.size() < Most && (p = spans.Next()).size > 0;) {
+        const std::size_t n = std::min<std::size_t>(p.size, Most - text.size());
+        if (p.narrow) {
+            const auto* bytes = static_cast<const unsigned char*>(p.data);
+            text.append(bytes, bytes + n);
+        } else {
+            text.append(static_cast<const char16_t*>(p.data), n);
+        }
+    }
     return text;
 }
 
 bool TRowsSnapshot::SameText(const TRowsSnapshot& Other) const
 {
     SnapshotSpans mine(FRows, FWrapped), theirs(Other.FRows, Other.FWrapped);
-    std::u16string_view a, b;
+    Row a, b;
     for (;;) {
-        if (a.empty())
+        if (a.size == 0)
             a = mine.Next();
-        if (b.empty())
+        if (b.size == 0)
             b = theirs.Next();
-        if (a.empty() || b.empty())
-            return a.empty() && b.empty();
-        const std::size_t n = std::min(a.size(), b.size());
+        if (a.size == 0 || b.size == 0)
+            return a.size == 0 && b.size == 0;
+        const std::size_t n = std::min(a.size, b.size);
         // A row both kept where it was is the same without reading it.
-        if (a.data() != b.data() && a.substr(0, n) != b.substr(0, n))
-            return false;
-        a.remove_prefix(n);
-        b.remove_prefix(n);
+        if (a.narrow == b.narrow) {
+            if (a.data != b.data && std::memcmp(a.data, b.data, n * (a.narrow ? 1 : sizeof(char16_t))) != 0)
+                return false;
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                if (CharAt(a, k) != CharAt(b, k))
+                    return false;
+        }
+        Skip(a, n);
+        Skip(b, n);
     }
 }
 

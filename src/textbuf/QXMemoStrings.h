@@ -363,11 +363,18 @@ public:
     // A copy of the text attribute row Index had; null when the snapshot was taken without
     // attributes.
     const TTextAttribute* Attribute(int Index) const;
+    // A row's chars where they were: two bytes a char, or one (narrow: a loaded row's bytes,
+    // which a snapshot of a whole document does not widen).
+    struct Row {
+        const void* data = nullptr;
+        std::uint32_t size = 0;
+        bool narrow = false;
+    };
 
 private:
     friend class TQXMemoStrings;
     std::shared_ptr<const void> FKept;
-    std::vector<std::u16string_view> FRows;
+    std::vector<Row> FRows;
     std::vector<bool> FWrapped;
     std::u16string FOwnChars; // the chars of the rows that had their own
     std::vector<const TTextAttribute*> FAttributes;

@@ -1853,6 +1853,40 @@ TEST(HeldRows, NarrowRowsAreHeldWhereTheyLie)
     }
 }
 
+// A snapshot keeps loaded rows of one byte a char as those bytes: its text is the rows' text,
+// also cut short and after the document is emptied, and two snapshots compare equal exactly
+// when their texts are, whether the same chars lie one byte a char in one and two in the other.
+TEST(RowsSnapshot, NarrowRowsAreKeptAsTheirBytes)
+{
+    const std::string file = "first line\nalpha\n\ncaf\xC3\xA9 ok\nwide \xE2\x82\xAC\nbeta gamma\nlast";
+    TQXMemoStrings loaded;
+    std::istringstream stream(file);
+    loaded.LoadFromFile("", true, &stream);
+    loaded.SetAt(5, u"own row");
+    ASSERT_TRUE(loaded.BorrowsChars(1) && !loaded.SharesChars(1)) << "a row of one byte a char";
+    const std::u16string text = u"first line\r\nalpha\r\n\r\ncaf\u00E9 ok\r\nwide \u20AC\r\nown row\r\nlast";
+    const auto snapshot = loaded.Snapshot(false);
+    EXPECT_EQ(snapshot->Text(), text);
+    for (const std::size_t most : {0, 1, 12, 13, 22, 30, 1000})
+        EXPECT_EQ(snapshot->Text(most), text.substr(0, most)) << most;
+    EXPECT_TRUE(snapshot->SameText(*loaded.Snapshot(true)));
+    EXPECT_TRUE(loaded.BorrowsChars(1) && !loaded.SharesChars(1)) << "the snapshot widened no row";
+
+    TQXMemoStrings typed; // the same chars, two bytes each
+    typed.SetText(std::u16string_view(text));
+    EXPECT_TRUE(snapshot->SameText(*typed.Snapshot(false)));
+    EXPECT_TRUE(typed.Snapshot(false)->SameText(*snapshot));
+    for (const std::u16string& other :
+         {text.substr(0, text.size() - 1), text + u"x", std::u16string(text).replace(13, 1, u"A"),
+          std::u16string(text).replace(24, 1, u"\u00E8")}) {
+        typed.SetText(std::u16string_view(other));
+        EXPECT_FALSE(snapshot->SameText(*typed.Snapshot(false)));
+        EXPECT_FALSE(typed.Snapshot(false)->SameText(*snapshot));
+    }
+    loaded.Clear();
+    EXPECT_EQ(snapshot->Text(), text) << "after the document was emptied";
+}
+
 // Rows put from a text of as many lines as breaks end at the breaks of the text, whatever the
 // rows held before: a line as long as the row it replaces is cut where that row ended, and a
 // break there that only ends a longer line, or the LF of a CR LF that begins before it, cuts
