@@ -827,8 +827,7 @@ void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::
         throw std::out_of_range("a replaced line past the document's end");
     // What each line held, should a put fail: its chars where they stay in the text blocks
     // (a loaded line's, one byte a char where it was loaded so), copied only where its row
-    // owned them.
-    // Lines too long to hold are all copied.
+    // owned them; all copied when one is too long to hold.
     zelvo::HeldLines held;
     std::vector<std::u16string> copies;
     if (!rewrite.Host().HoldLogicalLines(Lines, held)) {
