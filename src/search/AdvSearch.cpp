@@ -248,7 +248,9 @@ FileBytes::Outcome FileBytes::Read(const char* Path, const FileJudge& Judge)
     const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
     const std::size_t size = told ? static_cast<std::size_t>(st.st_size) : 0;
     Parts parts = Parts::Needed;
-    if (told && size > kPartBytes && Judge.JudgesParts()) {
+    // Parts overlap by the literal's length less one: a literal nearly as long as a part
+    // leaves no room to read on.
+    if (told && size > kPartBytes && Judge.JudgesParts() && Judge.PartOverlap() < kPartBytes / 2) {
         parts = JudgeParts(fd, Judge);
         if (parts == Parts::Needed && ::lseek(fd, 0, SEEK_SET) != 0)
             parts = Parts::Failed;

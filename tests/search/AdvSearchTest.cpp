@@ -648,6 +648,20 @@ TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
     files["utf8.txt"] = filler(400000).replace(270000, 12, "caf\xC3\xA9 " + find);
     for (const auto& [name, bytes] : files)
         Write(big / name, bytes);
+    // A literal longer than a part, in a file of several parts.
+    const fs::path huge = dir.Path() / "huge";
+    std::string longFind(300000, 'q');
+    longFind.replace(150000, find.size(), find);
+    Write(huge / "long.txt", filler(700000).replace(200000, longFind.size(), longFind));
+    {
+        RecordingHost host;
+        TAdvSearchOptions o = FolderOptions(huge, "*.*", zelvo::Utf8ToUtf16(longFind));
+        o.bCase = true;
+        SearchToEnd(host, o);
+        ASSERT_TRUE(host.done);
+        ASSERT_EQ(host.items.size(), 1u) << "a literal longer than a part";
+        EXPECT_EQ(host.items[0].line, 200000 / 81);
+    }
     for (const bool matchCase : {true, false}) {
         RecordingHost host;
         TAdvSearchOptions o = FolderOptions(big, "*.*", zelvo::Utf8ToUtf16(find));
