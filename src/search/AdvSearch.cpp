@@ -221,15 +221,7 @@ bool FileBytes::Read(const std::filesystem::path& Path)
 
 bool FileBytes::Read(const char* Path)
 {
-    size_ = 0;
-    const int fd = ::open(Path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool told = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    const bool ok = ReadOpened(fd, told, told ? static_cast<std::size_t>(st.st_size) : 0);
-    ::close(fd);
-    return ok;
+    return ReadFile(Path, nullptr) == Outcome::Read;
 }
 
 // Larger files are judged a part at a time before they are read whole. A folder's few large
@@ -239,6 +231,11 @@ bool FileBytes::Read(const char* Path)
 constexpr std::size_t kPartBytes = 256 * 1024;
 
 FileBytes::Outcome FileBytes::Read(const char* Path, const FileJudge& Judge)
+{
+    return ReadFile(Path, &Judge);
+}
+
+FileBytes::Outcome FileBytes::ReadFile(const char* Path, const FileJudge* Judge)
 {
     size_ = 0;
     const int fd = ::open(Path, O_RDONLY | O_CLOEXEC);
@@ -250,8 +247,8 @@ FileBytes::Outcome FileBytes::Read(const char* Path, const FileJudge& Judge)
     Parts parts = Parts::Needed;
     // Parts overlap by the literal's length less one: a literal nearly as long as a part
     // leaves no room to read on.
-    if (told && size > kPartBytes && Judge.JudgesParts() && Judge.PartOverlap() < kPartBytes / 2) {
-        parts = JudgeParts(fd, Judge);
+    if (Judge && told && size > kPartBytes && Judge->JudgesParts() && Judge->PartOverlap() < kPartBytes / 2) {
+        parts = JudgeParts(fd, *Judge);
         if (parts == Parts::Needed && ::lseek(fd, 0, SEEK_SET) != 0)
             parts = Parts::Failed;
     }
@@ -475,20 +472,16 @@ bool FileJudge::MayHold(std::string_view Bytes) const
         return MayHoldExpression(Bytes);
     if (literal_.empty())
         return true;
-    // UTF-16 text holds its ASCII letters apart from each other.
-    if (IsUtf16Marked(Bytes))
-        return true;
-    // Every other reading turns an ASCII character into the same byte and never makes one out
-    // of other bytes, so text that holds the literal holds its bytes in a row. Without regard
-    // to case a character of the text matches an ASCII one only when it is that letter in one
-    // of its two cases (the text's characters are not folded), so the bytes decide that too.
-    return FindLiteral(Bytes, literal_, caseless_) != std::string_view::npos;
+    return PartMayHold(Bytes, true);
 }
 
 bool FileJudge::PartMayHold(std::string_view Part, bool First) const
 {
-    // As MayHold and SearchAscii rule a file out: no mark of UTF-16 at its start, and the
-    // literal's bytes nowhere.
+    // UTF-16 text holds its ASCII letters apart from each other.
+    // Every other reading turns an ASCII character into the same byte and never makes one out
+    // of other bytes, so text that holds the literal holds its bytes in a row. Without regard
+    // to case a character of the text matches an ASCII one only when it is that letter in one
+    // of its two cases (the text's characters are not folded), so the bytes decide that too.
     return (First && IsUtf16Marked(Part)) || FindLiteral(Part, literal_, caseless_) != std::string_view::npos;
 }
 

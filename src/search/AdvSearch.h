@@ -47,6 +47,8 @@ public:
 
 private:
     enum class Parts { Failed, RuledOut, Needed };
+    // Judge null: the whole file, never in parts.
+    Outcome ReadFile(const char* Path, const FileJudge* Judge);
     Parts JudgeParts(int Fd, const FileJudge& Judge);
     bool ReadOpened(int Fd, bool Told, std::size_t Size);
     void Reserve(std::size_t Capacity);
