@@ -225,11 +225,6 @@ void MemoUndoView::ReplaceLinesInPlace(std::span<const int> Lines, std::span<con
         throw std::invalid_argument("lines out of the text");
     TQXMemoStrings& rows = *memo_.FLines;
     TQXMemo& commands = Commands();
-    const auto lastRowOf = [&](int Row) {
-        while (Row + 1 < rows.Count() && rows.GetWrapped(Row + 1))
-            ++Row;
-        return Row;
-    };
     // The rows are walked down once, from the first line's: a line laid out anew in more or
     // fewer rows moves the rows below it, which the walk finds where they went.
     int row = FirstRowOf(Lines.front()), line = Lines.front();
@@ -240,14 +235,14 @@ void MemoUndoView::ReplaceLinesInPlace(std::span<const int> Lines, std::span<con
     ChangeMarker marker(memo_);
     for (size_t k = 0; k < Lines.size();) {
         for (; line < Lines[k]; ++line)
-            row = lastRowOf(row) + 1;
+            row = LastRowOf(row) + 1;
         // The lines that follow each other from here, up to a batch under one hold of the lock.
         size_t n = 1;
         while (k + n < Lines.size() && n < kLinesPerHold && Lines[k + n] == Lines[k] + static_cast<int>(n))
             ++n;
         int last = row;
         for (size_t j = 0; j < n; ++j)
-            last = lastRowOf(last) + (j + 1 < n ? 1 : 0);
+            last = LastRowOf(last) + (j + 1 < n ? 1 : 0);
         OpenFoldsAt(row, last);
         const size_t done = commands.PutOneRowLinesAt(row, Texts.subspan(k, n), true);
         const int next = done < n ? commands.PutLaidOutLineAt(row + static_cast<int>(done),

@@ -613,26 +613,29 @@ std::optional<std::u16string_view> MemoUndoView::LogicalLineInBlocks(int Line)
     return Line < 0 ? std::nullopt : LineInBlocksAt(FirstRowOf(Line));
 }
 
+int MemoUndoView::LastRowOf(int Row) const
+{
+    const TQXMemoStrings& rows = *memo_.FLines;
+    while (Row + 1 < rows.Count() && rows.GetWrapped(Row + 1))
+        ++Row;
+    return Row;
+}
+
 bool MemoUndoView::HoldLogicalLines(std::span<const int> Lines, zelvo::HeldLines& Out)
 {
     if (Lines.empty())
         return true;
     const TQXMemoStrings& rows = *memo_.FLines;
-    const auto lastRowOf = [&](int Row) {
-        while (Row + 1 < rows.Count() && rows.GetWrapped(Row + 1))
-            ++Row;
-        return Row;
-    };
     // The rows are walked down once, from the first line's.
     int row = FirstRowOf(Lines.front()), line = Lines.front();
     for (const int wanted : Lines) {
         if (wanted < line)
             return false;
         for (; line < wanted && row < rows.Count(); ++line)
-            row = lastRowOf(row) + 1;
+            row = LastRowOf(row) + 1;
         if (row >= rows.Count())
             return false;
-        const int last = lastRowOf(row);
+        const int last = LastRowOf(row);
         if (!(last == row ? rows.HoldRows(row, row, 0, std::u16string_view::npos, Out, true)
                           : Out.AddCopy(LogicalLineText(wanted))))
             return false;

@@ -211,6 +211,8 @@ private:
                      const std::vector<std::vector<std::optional<RowMarks>>>* Marks);
     // The first row of a line, from the buffer's cached row and line pair.
     int FirstRowOf(int Line);
+    // The last row of the line whose first row is Row: its continuation rows under wrap.
+    int LastRowOf(int Row) const;
     // The chars of the line whose first row is Row, where they stay put until the document is
     // emptied: one row whose chars the text blocks hold; nothing otherwise.
     std::optional<std::u16string_view> LineInBlocksAt(int Row) const;
