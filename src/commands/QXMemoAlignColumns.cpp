@@ -259,10 +259,8 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             if (changed.lines.empty())
                 return;
             // The rows borrow their new chars where they were written.
-            if (changed.text && changed.lines.size() >= static_cast<size_t>(TQXMemoStrings::kLendLinesFrom))
-                FLines->LendText(changed.text);
-            dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView())
-                .ReplaceLinesInPlace(changed.lines, changed.texts);
+            zelvo::PutLinesMadeIn(dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView()), changed.text,
+                                  changed.lines, changed.texts);
             const int endX = static_cast<int>(rw.Text(ey).size());
             rec->SetLinePositions(0, sy, endX, ey);
             rec->SetLineRectangle(0, sy, endX, ey);

@@ -366,9 +366,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
         before += static_cast<long long>(text.size());
         after += static_cast<long long>(batch.Text.size());
     }
-    plan.LineTexts.reserve(ends.size());
-    for (std::size_t k = 0, from = 0; k < ends.size(); from = ends[k++])
-        plan.LineTexts.push_back(std::u16string_view(made).substr(from, ends[k] - from));
+    plan.LineTexts = LinesMadeIn(made, ends);
     return plan;
 }
 

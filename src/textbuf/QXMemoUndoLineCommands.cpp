@@ -1046,6 +1046,23 @@ bool Repad(std::u16string_view Text, std::span<const std::pair<std::size_t, std:
 
 } // namespace
 
+std::vector<std::u16string_view> zelvo::LinesMadeIn(std::u16string_view Made,
+                                                    std::span<const std::size_t> Ends)
+{
+    std::vector<std::u16string_view> texts(Ends.size());
+    for (std::size_t k = 0, from = 0; k < Ends.size(); from = Ends[k++])
+        texts[k] = Made.substr(from, Ends[k] - from);
+    return texts;
+}
+
+void zelvo::PutLinesMadeIn(zelvo::LineCommandUndoHost& Host, std::shared_ptr<const std::u16string> Made,
+                           std::span<const int> Lines, std::span<const std::u16string_view> Texts)
+{
+    if (Made && Lines.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
+        Host.LendText(std::move(Made));
+    Host.ReplaceLinesInPlace(Lines, Texts);
+}
+
 void TAlignColumnsUndo::RepadLines(bool Undo)
 {
     // The lines made one after the other in one text, lent to the editor when they are many,
@@ -1067,12 +1084,7 @@ void TAlignColumnsUndo::RepadLines(bool Undo)
             lines.push_back(Line);
             ends.push_back(made->size());
         });
-        std::vector<std::u16string_view> texts(lines.size());
-        for (std::size_t k = 0, from = 0; k < lines.size(); from = ends[k++])
-            texts[k] = std::u16string_view(*made).substr(from, ends[k] - from);
-        if (lines.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
-            Lines().LendText(made);
-        Lines().ReplaceLinesInPlace(lines, texts);
+        zelvo::PutLinesMadeIn(Lines(), made, lines, zelvo::LinesMadeIn(*made, ends));
     }
 }
 

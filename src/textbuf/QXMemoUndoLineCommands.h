@@ -165,6 +165,14 @@ public:
     virtual void EndHexEdit() = 0;
 };
 
+// The texts of lines made one after the other in Made, the k-th ending at Ends[k].
+std::vector<std::u16string_view> LinesMadeIn(std::u16string_view Made, std::span<const std::size_t> Ends);
+// Lines[k] (ascending) replaced where it stands by Texts[k], views of Made (when given): lent
+// to the editor when they are many, so that their rows borrow the chars where they lie, and put
+// in with one walk down the rows.
+void PutLinesMadeIn(LineCommandUndoHost& Host, std::shared_ptr<const std::u16string> Made,
+                    std::span<const int> Lines, std::span<const std::u16string_view> Texts);
+
 // The records of this unit: no caret frame, logical positions stored as they are.
 class LineCommandUndo : public BlockUndo {
 public:

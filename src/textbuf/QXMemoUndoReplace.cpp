@@ -838,10 +838,8 @@ void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::
     }
     // The new lines lie one after the other in Text: the rows borrow them there, with no
     // text of their own for each of a million lines.
-    if (Lines.size() >= static_cast<std::size_t>(TQXMemoStrings::kLendLinesFrom))
-        lines.LendText(std::move(Text));
     try {
-        lines.ReplaceLinesInPlace(Lines, Texts);
+        zelvo::PutLinesMadeIn(lines, std::move(Text), Lines, Texts);
     } catch (...) {
         std::size_t i = 0;
         held.ForEachPiece(
