@@ -462,24 +462,70 @@ void MemoUndoView::VisitDocumentLineMarks(const std::function<void(const LineMar
 void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)
 {
     size_t line = 0;
-    for (int row = 0; row < memo_.FLines->Count() && line < Marks.size(); ++row) {
-        if (memo_.FLines->GetWrapped(row))
-            continue;
-        // Only rows whose marks differ are written, and rows marked alike keep sharing one
-        // attribute: a replace all over a document of millions of lines gave each an
-        // attribute of its own at every undo and redo.
-        const LineMarks& m = Marks[line++];
-        const TAttribute& now = memo_.FLines->ReadLineAttribute(row);
-        if (now.ChangeHistory == m.ChangeHistory && now.ChangeSaved() == m.ChangeSaved &&
-            now.Changed() == (m.ChangeHistory != 0))
-            continue;
-        memo_.FLines->EditLineAttribute(row, [&m](TAttribute& a) {
-            a.ChangeHistory = m.ChangeHistory;
-            a.SetChangeSaved(m.ChangeSaved);
-            a.SetChanged(m.ChangeHistory != 0);
-        });
-    }
+    for (int row = 0; row < memo_.FLines->Count() && line < Marks.size(); ++row)
+        if (!memo_.FLines->GetWrapped(row))
+            PutMarksAt(row, Marks[line++]);
     Touched(0);
+}
+
+void MemoUndoView::PutMarksAt(int Row, const LineMarks& M)
+{
+    // A replace all over a document of millions of lines gave each an attribute of its own at
+    // every undo and redo when every row was written.
+    const TAttribute& now = memo_.FLines->ReadLineAttribute(Row);
+    if (now.ChangeHistory == M.ChangeHistory && now.ChangeSaved() == M.ChangeSaved &&
+        now.Changed() == (M.ChangeHistory != 0))
+        return;
+    memo_.FLines->EditLineAttribute(Row, [&M](TAttribute& a) {
+        a.ChangeHistory = M.ChangeHistory;
+        a.SetChangeSaved(M.ChangeSaved);
+        a.SetChanged(M.ChangeHistory != 0);
+    });
+}
+
+void MemoUndoView::ForEachLineHead(std::span<const int> Lines,
+                                   const std::function<void(std::size_t K, int Row)>& Each)
+{
+    const int rows = memo_.FLines->Count();
+    int row = rows, line = -1;
+    for (std::size_t k = 0; k < Lines.size(); ++k) {
+        const int wanted = Lines[k];
+        if (wanted < 0)
+            continue;
+        if (line < 0 || wanted < line) {
+            row = FirstRowOf(wanted);
+            line = wanted;
+        }
+        for (; line < wanted && row < rows; ++line)
+            row = LastRowOf(row) + 1;
+        if (row >= rows) {
+            line = -1;
+            continue;
+        }
+        Each(k, row);
+    }
+}
+
+std::vector<LineMarks> MemoUndoView::LineMarksOf(std::span<const int> Lines)
+{
+    std::vector<LineMarks> out(Lines.size());
+    ForEachLineHead(Lines, [&](std::size_t k, int row) {
+        const TAttribute& a = memo_.FLines->ReadLineAttribute(row);
+        out[k] = {a.ChangeHistory, a.ChangeSaved()};
+    });
+    return out;
+}
+
+void MemoUndoView::SetLineMarksOf(std::span<const int> Lines, std::span<const LineMarks> Marks)
+{
+    int first = -1;
+    ForEachLineHead(Lines.first(std::min(Lines.size(), Marks.size())), [&](std::size_t k, int row) {
+        if (first < 0)
+            first = row;
+        PutMarksAt(row, Marks[k]);
+    });
+    if (first >= 0)
+        Touched(first);
 }
 
 void MemoUndoView::ClaimBookmark(int Number)

@@ -10,6 +10,7 @@
 #include "textbuf/QXMemoUndoReplace.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -177,6 +178,8 @@ public:
     std::vector<LineMarks> DocumentLineMarks() override;
     void VisitDocumentLineMarks(const std::function<void(const LineMarks& Marks)>& Visit) override;
     void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) override;
+    std::vector<LineMarks> LineMarksOf(std::span<const int> Lines) override;
+    void SetLineMarksOf(std::span<const int> Lines, std::span<const LineMarks> Marks) override;
     void ClaimBookmark(int Number) override;
     void BeginHexEdit() override;
     void EndHexEdit() override;
@@ -213,6 +216,13 @@ private:
     int FirstRowOf(int Line);
     // The last row of the line whose first row is Row: its continuation rows under wrap.
     int LastRowOf(int Row) const;
+    // Each listed line's first row, handed with the line's index in the list: one walk down
+    // the rows while the lines ascend, a look-up where one comes before the one before it.
+    // Lines past the end are passed over.
+    void ForEachLineHead(std::span<const int> Lines, const std::function<void(std::size_t K, int Row)>& Each);
+    // The row's change marks set to M, written only where they differ: rows marked alike keep
+    // sharing one attribute.
+    void PutMarksAt(int Row, const LineMarks& M);
     // The chars of the line whose first row is Row, where they stay put until the document is
     // emptied: one row whose chars the text blocks hold; nothing otherwise.
     std::optional<std::u16string_view> LineInBlocksAt(int Row) const;

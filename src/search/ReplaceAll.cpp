@@ -84,9 +84,11 @@ public:
             options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
-        AppendReplaceChange(plan_.Changes, found, replacement,
-                            origin_.Before + static_cast<long long>(index) + 1,
-                            origin_.After + static_cast<long long>(plan_.Text.size()) + 1);
+        // A plan by lines keeps no change list: its record keeps the lines themselves.
+        if (!plan_.ByLines)
+            AppendReplaceChange(plan_.Changes, found, replacement,
+                                origin_.Before + static_cast<long long>(index) + 1,
+                                origin_.After + static_cast<long long>(plan_.Text.size()) + 1);
         if (options_.bListItemsReplaced)
             plan_.Items.push_back(Item(index + length, replacement, length));
         plan_.Text += replacement;
@@ -329,6 +331,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
     // One batch's output, its room kept from batch to batch: fresh pages cost more than the
     // copy into them.
     ReplaceAllPlan batch;
+    batch.ByLines = true;
     while (!Options.sFind.empty() && Next(text, first)) {
         // The batch's lines end in LF but the document's last: no hit reaches past a line.
         std::size_t start = 0;
@@ -342,7 +345,6 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
             start = std::min(start + StartColumn, end);
         }
         batch.Text.clear();
-        batch.Changes.clear();
         batch.Items.clear();
         batch.Count = 0;
         Rewriter out(text, Options, File, batch, 0, {before, after, first});
@@ -360,7 +362,6 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
                 made.append(batch.Text, at, end - at);
                 ends.push_back(made.size());
             }
-        plan.Changes += batch.Changes;
         std::move(batch.Items.begin(), batch.Items.end(), std::back_inserter(plan.Items));
         plan.Count += batch.Count;
         before += static_cast<long long>(text.size());
@@ -430,9 +431,8 @@ bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPl
             return false;
         auto record = TUndo::Create<TReplaceAllUndo>(Memo.UndoView(), Memo.CurX(), Memo.CurY(), Memo.CurX(),
                                                      Memo.CurY(), u"", false);
-        record->FZipText = std::move(Plan.Changes);
         record->FUndoText = std::u16string{kRewriteWholeDocument, kRewriteWholeDocument};
-        record->ApplyLines(Plan.LineText, Plan.Lines, Plan.LineTexts);
+        record->ApplyLines(std::move(Plan.LineText), std::move(Plan.Lines), std::move(Plan.LineTexts));
         undo.Add(std::move(record));
         Memo.SetModified(true);
         return true;

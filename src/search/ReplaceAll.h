@@ -22,7 +22,7 @@ namespace zelvo {
 // What a replace all makes of its subject, the document not yet changed.
 struct ReplaceAllPlan {
     std::u16string Text;            // the new text, LF between lines
-    std::u16string Changes;         // the undo record's change list
+    std::u16string Changes;         // the undo record's change list (none when made by lines)
     std::vector<int> Removed;       // line slots taken out, numbered in the old text
     std::vector<int> Inserted;      // line slots put in, numbered in the new text
     std::vector<LineMarks> Marks;   // the change marks of every new line (empty: none given)

@@ -158,6 +158,10 @@ public:
     }
     // The marks of the first Marks.size() lines; lines past the end are passed over.
     virtual void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) = 0;
+    // The marks of the listed lines, and the same lines' marks set to Marks[k]: one walk down
+    // the rows where the lines ascend. A line past the end reads as unmarked and is not set.
+    virtual std::vector<LineMarks> LineMarksOf(std::span<const int> Lines) = 0;
+    virtual void SetLineMarksOf(std::span<const int> Lines, std::span<const LineMarks> Marks) = 0;
     // Bookmark Number (0-9) taken off every row and kept in use, for a line that comes back
     // with it: a number stands on one row, also when it was set elsewhere meanwhile.
     virtual void ClaimBookmark(int Number) = 0;

@@ -478,6 +478,7 @@ void TReplaceAllUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     if (const auto* item = dynamic_cast<const TReplaceAllUndo*>(&AItem)) {
         FTabSize = item->FTabSize;
         FHeldLines = item->FHeldLines;
+        FLinesInPlace = item->FLinesInPlace;
         FChangedLinesArray = item->FChangedLinesArray;
         FSavedChangedLinesArray = item->FSavedChangedLinesArray;
         FLineCount = item->FLineCount;
@@ -562,10 +563,10 @@ void TReplaceAllUndo::SetWholeDocument(std::u16string Changes, const std::vector
     KeepLineMarks(Marks);
 }
 
-void TReplaceAllUndo::ApplyLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
-                                 std::span<const std::u16string_view> Texts)
+void TReplaceAllUndo::ApplyLines(std::shared_ptr<const std::u16string> Text, std::vector<int> Lines,
+                                 std::vector<std::u16string_view> Texts)
 {
-    Step(false, [&] { PutLines(std::move(Text), Lines, Texts); });
+    Step(false, [&] { PutLines(std::move(Text), std::move(Lines), std::move(Texts)); });
 }
 
 // The caret keeps its row and its visual column; the lines change under it.
@@ -594,6 +595,10 @@ void TReplaceAllUndo::Step(bool /*bUndo*/, const std::function<void()>& Replay)
 
 void TReplaceAllUndo::PerformUndo()
 {
+    if (FLinesInPlace) {
+        ReplayLinesInPlace(true);
+        return;
+    }
     const char16_t kind = Kind();
     if (ReplayTextForms(true))
         return;
@@ -622,6 +627,10 @@ void TReplaceAllUndo::PerformUndo()
 
 void TReplaceAllUndo::PerformRedo()
 {
+    if (FLinesInPlace) {
+        ReplayLinesInPlace(false);
+        return;
+    }
     const char16_t kind = Kind();
     if (ReplayTextForms(false))
         return;
@@ -807,52 +816,94 @@ void TReplaceAllUndo::KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks)
         SetChangedLine(static_cast<int>(i), Marks[i].ChangeSaved, Marks[i].ChangeHistory);
 }
 
+namespace zelvo {
+
+struct LinesRewrittenInPlace {
+    std::vector<int> Lines; // ascending
+    // The new lines one after the other, which the rows borrow, and line k's text in it.
+    std::shared_ptr<const std::u16string> Made;
+    std::vector<std::u16string_view> Texts;
+    // The old lines where they lie (a loaded line's one byte a char), or all of them copied
+    // when one was too long to hold.
+    HeldLines Old;
+    std::vector<std::u16string> OldCopies;
+    // The marks of the lines before the replace and after it.
+    std::vector<LineMarks> MarksBefore, MarksAfter;
+};
+
+} // namespace zelvo
+
+namespace {
+
+// The old lines put back where they stood (lines past the document's end passed over).
+void PutOldLines(zelvo::UndoHost* Memo, zelvo::LineRewrite& Rewrite, const zelvo::LinesRewrittenInPlace& Kept)
+{
+    const int count = Rewrite.Count();
+    zelvo::ReplayProgress progress(Memo, static_cast<std::ptrdiff_t>(Kept.Lines.size()));
+    std::size_t k = 0;
+    Kept.Old.ForEachPiece([&](const zelvo::HeldPiece& piece) {
+        if (Kept.Lines[k] < count)
+            Rewrite.Host().PutHeldLine(Kept.Lines[k], piece);
+        progress.At(static_cast<std::ptrdiff_t>(++k));
+    });
+    for (k = 0; k < Kept.OldCopies.size(); ++k) {
+        if (Kept.Lines[k] < count)
+            Rewrite.Put(Kept.Lines[k], Kept.OldCopies[k]);
+        progress.At(static_cast<std::ptrdiff_t>(k + 1));
+    }
+}
+
+} // namespace
+
 // Each line put marks itself changed once more, as the whole document's step marks the lines
 // its replacements wrote.
-void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
-                               std::span<const std::u16string_view> Texts)
+void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::vector<int> Lines,
+                               std::vector<std::u16string_view> Texts)
 {
     zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
-    // The record keeps the marks every line has now, for the undo; read straight into it.
-    SetChangedLineCount(HostOf(FMasterMemo).LogicalLineCount());
-    int index = 0;
-    lines.VisitDocumentLineMarks([this, &index](const zelvo::LineMarks& m) {
-        SetChangedLine(index++, m.ChangeSaved, m.ChangeHistory);
-    });
     zelvo::LineRewrite rewrite(FMasterMemo);
     // Counted once: a replace by lines makes no line come or go, and under wrap the count
     // walks the rows.
     const int count = rewrite.Count();
     if (!Lines.empty() && (Lines.front() < 0 || Lines.back() >= count))
         throw std::out_of_range("a replaced line past the document's end");
-    // What each line held, should a put fail: its chars where they stay in the text blocks
-    // (a loaded line's, one byte a char where it was loaded so), copied only where its row
-    // owned them; all copied when one is too long to hold.
-    zelvo::HeldLines held;
-    std::vector<std::u16string> copies;
-    if (!rewrite.Host().HoldLogicalLines(Lines, held)) {
-        held = zelvo::HeldLines();
-        copies.reserve(Lines.size());
-        for (const int line : Lines)
-            copies.push_back(rewrite.Text(line));
+    auto kept = std::make_shared<zelvo::LinesRewrittenInPlace>();
+    kept->Lines = std::move(Lines);
+    kept->Made = std::move(Text);
+    kept->Texts = std::move(Texts);
+    // What each line held, for the undo and should a put fail: its chars where they stay in
+    // the text blocks (a loaded line's, one byte a char where it was loaded so), copied only
+    // where its row owned them; all copied when one is too long to hold.
+    if (!rewrite.Host().HoldLogicalLines(kept->Lines, kept->Old)) {
+        kept->Old = zelvo::HeldLines();
+        kept->OldCopies.reserve(kept->Lines.size());
+        for (const int line : kept->Lines)
+            kept->OldCopies.push_back(rewrite.Text(line));
     }
-    // The new lines lie one after the other in Text: the rows borrow them there, with no
-    // text of their own for each of a million lines.
+    kept->MarksBefore = lines.LineMarksOf(kept->Lines);
+    // The new lines lie one after the other in Made: the rows borrow them there, with no text
+    // of their own for each of a million lines.
     try {
-        zelvo::PutLinesMadeIn(lines, std::move(Text), Lines, Texts);
+        zelvo::PutLinesMadeIn(lines, kept->Made, kept->Lines, kept->Texts);
     } catch (...) {
-        std::size_t i = 0;
-        held.ForEachPiece(
-            [&](const zelvo::HeldPiece& piece) { rewrite.Host().PutHeldLine(Lines[i++], piece); });
-        for (i = 0; i < copies.size(); ++i)
-            rewrite.Put(Lines[i], copies[i]);
-        std::vector<zelvo::LineMarks> before;
-        before.reserve(static_cast<size_t>(FLineCount));
-        for (size_t i = 0; i < static_cast<size_t>(FLineCount); ++i)
-            before.push_back({FChangedLinesArray[i], FSavedChangedLinesArray[i]});
-        lines.SetDocumentLineMarks(before);
+        PutOldLines(FMasterMemo, rewrite, *kept);
+        lines.SetLineMarksOf(kept->Lines, kept->MarksBefore);
         throw;
     }
+    kept->MarksAfter = lines.LineMarksOf(kept->Lines);
+    FLinesInPlace = std::move(kept);
+}
+
+void TReplaceAllUndo::ReplayLinesInPlace(bool bUndo)
+{
+    const zelvo::LinesRewrittenInPlace& kept = *FLinesInPlace;
+    zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
+    zelvo::LineRewrite rewrite(FMasterMemo);
+    if (bUndo)
+        PutOldLines(FMasterMemo, rewrite, kept);
+    else
+        zelvo::PutLinesMadeIn(lines, kept.Made, kept.Lines, kept.Texts);
+    lines.SetLineMarksOf(kept.Lines, bUndo ? kept.MarksBefore : kept.MarksAfter);
 }
 
 // Redo replaces each match again, shifted by what the replacements before it on its line

@@ -5,6 +5,7 @@
 // - U+0001 (or an empty text): a replace-all; FUndoText is U+0001, an optional line-count
 //   list ("-" lines removed or "+" lines inserted, each number followed by "|"), U+0001;
 //   FZipText the changes (see ReplaceChange) and the record the change marks of the lines;
+//   a replace-all made line by line (FLinesInPlace) keeps its lines instead;
 // - U+0004: trailing white space cut; entries after the kind: the white space cut per line;
 // - U+0005 to U+0008, U+000B and U+000C: commands that changed lines; FZipText the old lines
 //   (for U+0005 to U+0007 the entries may keep no texts: FHeldLines holds them, in order);
@@ -31,6 +32,7 @@
 namespace zelvo {
 
 struct LineMarks;
+struct LinesRewrittenInPlace;
 class ReplayProgress;
 
 // The rewrites the record knows.
@@ -186,11 +188,11 @@ public:
     // make of it, as a redo would; the caret as for Redo.
     void ApplyWholeDocument(const std::u16string& Text);
     // A replace-all's first step when no line comes or goes: line Lines[k] becomes Texts[k]
-    // in place, the others are not touched (the changes say the same); the caret as for Redo.
-    // Lines ascending; Texts view Text, which the rows may borrow. A failure half way puts the
-    // old texts and marks back and throws on.
-    void ApplyLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
-                    std::span<const std::u16string_view> Texts);
+    // in place, the others are not touched; the caret as for Redo. Lines ascending; Texts view
+    // Text, which the rows may borrow. The record keeps the lines (FLinesInPlace), not a change
+    // list. A failure half way puts the old texts and marks back and throws on.
+    void ApplyLines(std::shared_ptr<const std::u16string> Text, std::vector<int> Lines,
+                    std::vector<std::u16string_view> Texts);
     // A whole-document step before ApplyWholeDocument: Changes (see ReplaceChange), the line
     // slots taken out and put in (see WriteLineSlots) and the change marks of the new lines.
     void SetWholeDocument(std::u16string Changes, const std::vector<int>& Removed,
@@ -210,6 +212,11 @@ public:
     // A conversion's old lines, where its entries keep no texts: entry k's text is line k.
     // The lines stay where the text blocks hold them (a loaded document's rows), not copied.
     std::shared_ptr<const zelvo::HeldLines> FHeldLines;
+
+    // A replace-all made line by line: its lines, their old texts where they lie, their new
+    // ones in the text the rows borrow, and the lines' marks on either side. Undo and redo put
+    // these lines alone: no copy of the document, nor marks for the lines it left alone.
+    std::shared_ptr<const zelvo::LinesRewrittenInPlace> FLinesInPlace;
 
     // Replace-all: the change marks of the lines, entry i for logical line i.
     void SetChangedLineCount(int Count);
@@ -236,8 +243,9 @@ private:
     // direction, and the other side's change marks put back.
     // Progress: the replay's own, told of the lines put; none makes one for the lines.
     void PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress = nullptr);
-    void PutLines(std::shared_ptr<const std::u16string> Text, std::span<const int> Lines,
-                  std::span<const std::u16string_view> Texts);
+    void PutLines(std::shared_ptr<const std::u16string> Text, std::vector<int> Lines,
+                  std::vector<std::u16string_view> Texts);
+    void ReplayLinesInPlace(bool bUndo);
     // The record keeps Marks, the marks of the lines on the other side of the step.
     void KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks);
     void ReplayMatchList(bool bUndo);

@@ -275,7 +275,8 @@ TEST(ReplaceLinesTest, MakesWhatTheWholeTextPlanMakes)
             EXPECT_TRUE(byLines.ByLines) << where;
             EXPECT_TRUE(byLines.Text.empty()) << where << ": no copy of the whole text";
             EXPECT_EQ(byLines.Count, whole.Count) << where;
-            EXPECT_EQ(Narrow(byLines.Changes), Narrow(whole.Changes)) << where;
+            EXPECT_TRUE(byLines.Changes.empty())
+                << where << ": the record keeps the lines, not a change list";
             std::vector<std::u16string> after = lines;
             int previous = -1;
             ASSERT_EQ(byLines.Lines.size(), byLines.LineTexts.size()) << where;
@@ -549,6 +550,70 @@ TEST_F(ReplaceAllThreadsTest, LinesRewrittenInPlaceUnderWordWrapAreOneUndoStep)
         EXPECT_EQ(memo->GetBookmark(noHitRow), 3);
     }
     memo->SetWordWrap(false);
+}
+
+// A replace by lines is undone and redone from the lines it rewrote, with no change list: the
+// old lines where they were loaded (one byte a char) or copied when one is too long to hold,
+// the new ones lent as one text once they are many, with and without wrap; each line gets back
+// the marks it had on that side, and the lines the replace left alone keep theirs.
+TEST_F(ReplaceAllThreadsTest, AReplaceByLinesIsUndoneAndRedoneFromItsOwnLines)
+{
+    for (const bool longLine : {false, true})
+        for (const int count : {6, 3000})
+            for (const bool wrap : {false, true}) {
+                const std::string what = std::to_string(count) + " lines" +
+                                         (longLine ? ", a long line" : "") + (wrap ? ", wrapped" : "");
+                std::string file;
+                for (int i = 0; i < count; ++i)
+                    file += i % 3 == 0 ? "ab line " + std::to_string(i) + " caf\xe9 ab\n"
+                                       : "no hit " + std::to_string(i) + " caf\xe9\n";
+                if (longLine)
+                    file += "ab " + std::string(70000, 'z') + " ab\n";
+                file += "last";
+                std::istringstream in(file);
+                memo->Lines()->LoadFromFile("", true, &in);
+                memo->SetWordWrap(wrap);
+                memo->GetInternalUndoList()->Clear();
+                std::vector<LineMarks> start(Lines().DocumentLineMarks().size());
+                for (std::size_t i = 0; i < start.size(); ++i)
+                    start[i] = {static_cast<int>(i % 4), i % 5 == 0};
+                Lines().SetDocumentLineMarks(start);
+                const std::u16string before = memo->MemoTextLF();
+                Run(Options(u"ab", u"xyz"));
+                ASSERT_EQ(host.result.ErrorMessage, u"") << what;
+                ASSERT_EQ(Records(), 1) << what;
+                const auto* record =
+                    dynamic_cast<const TReplaceAllUndo*>(memo->GetInternalUndoList()->Get(0));
+                ASSERT_NE(record, nullptr) << what;
+                EXPECT_NE(record->FLinesInPlace, nullptr) << what;
+                EXPECT_TRUE(record->FZipText.empty()) << what << ": no change list";
+                std::u16string expected = before;
+                for (std::size_t at = expected.find(u"ab"); at != std::u16string::npos;
+                     at = expected.find(u"ab", at + 3))
+                    expected.replace(at, 2, u"xyz");
+                ASSERT_EQ(memo->MemoTextLF(), expected) << what;
+                const std::vector<LineMarks> after = Lines().DocumentLineMarks();
+                for (std::size_t i = 0; i < start.size(); ++i) {
+                    if (i % 3 != 0 && !(longLine && i + 2 == start.size())) {
+                        ASSERT_EQ(after[i], start[i]) << what << ": line " << i << " had no hit";
+                    }
+                }
+                for (int round = 0; round < 2; ++round) {
+                    memo->Undo();
+                    EXPECT_EQ(memo->MemoTextLF(), before) << what;
+                    EXPECT_EQ(Lines().DocumentLineMarks(), start) << what;
+                    memo->Redo();
+                    EXPECT_EQ(memo->MemoTextLF(), expected) << what;
+                    EXPECT_EQ(Lines().DocumentLineMarks(), after) << what;
+                }
+                // An edit on top, undone with the replace under it.
+                memo->SetTextCursor(0, 1, false);
+                memo->InsertChar(u'x');
+                memo->Undo();
+                memo->Undo();
+                EXPECT_EQ(memo->MemoTextLF(), before) << what;
+                memo->SetWordWrap(false);
+            }
 }
 
 // A document whose rows changed between two batches (word wrap switched meanwhile, say) is
