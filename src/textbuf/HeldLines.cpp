@@ -31,9 +31,11 @@ bool HeldLines::AddAt(const char* At, std::size_t Length, bool Narrow,
     const bool sameOwner = !owners_.empty() && owners_.back() == Owner;
     // Only a line break may lie between two lines of a run: the span is then text as it is.
     // A run holds one kind of line, one byte a char or two.
-    bool follows = !runs_.empty() && end_ != nullptr && sameOwner && runs_.back().narrow == Narrow &&
+    // A run longer than its count of chars can say goes on in a new one.
+    bool follows = !runs_.empty() && end_ != nullptr && sameOwner && bool(runs_.back().narrow) == Narrow &&
                    At >= end_ && static_cast<std::size_t>(At - end_) <= 2 * unit &&
-                   static_cast<std::size_t>(At - end_) % unit == 0;
+                   static_cast<std::size_t>(At - end_) % unit == 0 &&
+                   static_cast<std::size_t>(At - runs_.back().base) / unit + Length <= kMaxRunChars;
     for (const char* p = end_; follows && p < At; p += unit) {
         const char16_t c = Narrow ? static_cast<char16_t>(*p) : *reinterpret_cast<const char16_t*>(p);
         follows = c == u'\r' || c == u'\n';
@@ -53,7 +55,7 @@ bool HeldLines::AddAt(const char* At, std::size_t Length, bool Narrow,
     Run& run = runs_.back();
     ++run.lines;
     end_ = At + Length * unit;
-    run.chars = static_cast<std::size_t>(end_ - run.base) / unit;
+    run.chars = static_cast<std::uint32_t>(static_cast<std::size_t>(end_ - run.base) / unit);
     chars_ += Length;
     return true;
 }

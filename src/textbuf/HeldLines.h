@@ -136,12 +136,14 @@ private:
         std::uint16_t length;
         std::uint16_t skip; // the line break between this line and the one before in its run
     };
+    // Sixteen bytes: a replace all holds a run for each of a million lines that lie apart.
     struct Run {
-        const char* base; // the first line's first byte
-        std::size_t lines;
-        std::size_t chars; // from the first line's start to the last one's end
-        bool narrow;       // one byte a char
+        const char* base;         // the first line's first byte
+        std::uint32_t lines;      // a document's lines are counted in an int
+        std::uint32_t chars : 31; // from the first line's start to the last one's end
+        std::uint32_t narrow : 1; // one byte a char
     };
+    static constexpr std::size_t kMaxRunChars = (std::size_t{1} << 31) - 1;
     bool AddAt(const char* At, std::size_t Length, bool Narrow, const std::shared_ptr<const void>& Owner);
     std::vector<std::shared_ptr<const void>> owners_;
     std::vector<Run> runs_;
