@@ -348,18 +348,20 @@ void Memory(benchmark::State& state)
 // hand-overs of the thread's results) counts where a key waits for it. Ctrl+End and Ctrl+Home
 // every KeyGapMs; after every TypeEvery-th jump to the end a typed character there, the first
 // Typed of them only, so that the scan that each one starts again can end. Keys go on until
-// the thread has nothing left to do.
+// the thread has nothing left to do or for KeysForMs, the typed ones among them: the scan of
+// the whole kernel concatenation takes most of a minute, and its keys are alike throughout.
+// The document is a second name of the large one (a hard link: the window takes a symbolic
+// one for the file already open), closed after the keys with its scan still running, so that
+// the first stays loaded and scanned for the benchmarks after this one.
 void KeysDuringScan(benchmark::State& state)
 {
-    constexpr int KeyGapMs = 100, TypeEvery = 10, Typed = 8;
+    constexpr int KeyGapMs = 100, TypeEvery = 10, Typed = 8, KeysForMs = 20'000;
     Window& w = TheWindow();
-    {
-        // The document opened afresh: its scan is the one after a load.
-        TQXMemo* memo = w.Show(w.big).Memo();
-        memo->SetModified(false);
-        w.form->Saving().CloseDocument(memo);
-        QCoreApplication::processEvents();
-    }
+    const fs::path fresh = fs::path(w.folder.Path()) / "scan.c";
+    std::error_code linked;
+    fs::create_hard_link(fs::canonical(w.big), fresh, linked);
+    if (linked)
+        fs::copy_file(w.big, fresh);
     // Each key's lateness with the processor time the window's thread spent from the start of
     // its gap until the key was painted: a slow key with little of it waited for a processor.
     // Of the key itself (from its timer's call until painted): how long it took, the thread's
@@ -370,10 +372,11 @@ void KeysDuringScan(benchmark::State& state)
         bool operator<(const Late& o) const { return ms < o.ms; }
     };
     std::vector<Late> typing, jumps;
-    double settledS = 0;
+    double keysS = 0;
+    bool settledAtEnd = false;
     for (auto _ : state) {
         QElapsedTimer sinceLoad;
-        w.Open(w.big);
+        w.Open(fresh);
         sinceLoad.start();
         zelvo::QtMemoHost& host = *w.form->MemoHost();
         TQXMemo& memo = *host.Memo();
@@ -386,7 +389,7 @@ void KeysDuringScan(benchmark::State& state)
         };
         bool end = false;
         int typed = 0, jumpsToEnd = 0;
-        while (!settled() && sinceLoad.elapsed() < 600'000) {
+        while (!settled() && sinceLoad.elapsed() < KeysForMs) {
             bool ran = false;
             QElapsedTimer due;
             due.start();
@@ -414,11 +417,11 @@ void KeysDuringScan(benchmark::State& state)
             while (!ran)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        settledS = static_cast<double>(sinceLoad.elapsed()) / 1e3;
-        // The document as loaded again for the benchmarks after this one.
-        KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
-        for (int i = 0; i < typed; ++i)
-            KeyAndPaint(host, Qt::Key_Backspace, Qt::NoModifier, {});
+        keysS = static_cast<double>(sinceLoad.elapsed()) / 1e3;
+        settledAtEnd = settled();
+        memo.SetModified(false);
+        w.form->Saving().CloseDocument(&memo);
+        QCoreApplication::processEvents();
         w.WaitForThread();
     }
     auto report = [&state](const char* name, std::vector<Late> ms) {
@@ -446,7 +449,8 @@ void KeysDuringScan(benchmark::State& state)
     };
     report("typed", typing);
     report("ctrl_end_home", jumps);
-    state.counters["settled_s"] = settledS;
+    state.counters["keys_s"] = keysS;
+    state.counters["settled"] = settledAtEnd ? 1 : 0;
 }
 
 double SecondsOf(const std::function<void()>& work)
