@@ -885,12 +885,12 @@ void TReplaceAllUndo::PutLines(std::shared_ptr<const std::u16string> Text, std::
     // of their own for each of a million lines.
     try {
         zelvo::PutLinesMadeIn(lines, kept->Made, kept->Lines, kept->Texts);
+        kept->MarksAfter = lines.LineMarksOf(kept->Lines);
     } catch (...) {
         PutOldLines(FMasterMemo, rewrite, *kept);
         lines.SetLineMarksOf(kept->Lines, kept->MarksBefore);
         throw;
     }
-    kept->MarksAfter = lines.LineMarksOf(kept->Lines);
     FLinesInPlace = std::move(kept);
 }
 
