@@ -7,9 +7,12 @@
 // rescanned and folded by the background thread's own job, its folds handed over to the live
 // marks. It reports the process's resident memory beside the file's size. The file is
 // build/kernel/c20000.txt (bench/kernel-files.sh), the one ZELVO_ROWS_FILE names, or else the
-// generated 24 MB header of the syntax benchmarks.
+// generated 24 MB header of the syntax benchmarks. Highlighted takes the kernel concatenation's
+// first 100 MB (whole lines): its scan of the whole file took most of a minute of the run, and
+// the window's benchmark (bench_gui_window_keys) scans the whole file already.
 #include "BenchHeader.h"
 #include "BenchMemory.h"
+#include "BenchTempFolder.h"
 #include "FoldScanMemo.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/LexerState.h"
@@ -19,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -187,6 +191,28 @@ std::string RowsFile()
     return std::filesystem::exists(kernel) ? kernel.string() : zelvo::bench::HeaderPath();
 }
 
+// RowsFile, the kernel concatenation cut after the line that reaches 100 MB.
+std::string HighlightedRowsFile()
+{
+    static const zelvo::bench::TempFolder folder("zelvo-bench-rows");
+    static const std::string path = [] {
+        const std::string whole = RowsFile();
+        constexpr std::uintmax_t kBytes = 100'000'000;
+        if (std::getenv("ZELVO_ROWS_FILE") || std::filesystem::file_size(whole) <= kBytes)
+            return whole;
+        std::ifstream in(whole, std::ios::binary);
+        std::string text(kBytes, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        std::string rest;
+        std::getline(in, rest);
+        text += rest + '\n';
+        const std::string cut = folder.Path() + "/c100MB.txt";
+        std::ofstream(cut, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return cut;
+    }();
+    return path;
+}
+
 // The scan of the window's background job, with the hand-over the window makes.
 class WindowPathMemo : public zelvo::test::FoldScanMemo {
 public:
@@ -196,7 +222,7 @@ public:
 
 void WindowDocument(benchmark::State& state, bool highlighted)
 {
-    const std::string file = RowsFile();
+    const std::string file = highlighted ? HighlightedRowsFile() : RowsFile();
     const double bytes = static_cast<double>(std::filesystem::file_size(file));
     TQXCustomMemo::SetDataFolder(u"");
     double resident = 0, loaded = 0;
