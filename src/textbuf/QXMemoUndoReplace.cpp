@@ -835,19 +835,19 @@ struct LinesRewrittenInPlace {
 
 namespace {
 
-// The old lines put back where they stood (lines past the document's end passed over).
+// The old lines put back where they stood (lines outside the document passed over).
 void PutOldLines(zelvo::UndoHost* Memo, zelvo::LineRewrite& Rewrite, const zelvo::LinesRewrittenInPlace& Kept)
 {
     const int count = Rewrite.Count();
     zelvo::ReplayProgress progress(Memo, static_cast<std::ptrdiff_t>(Kept.Lines.size()));
     std::size_t k = 0;
     Kept.Old.ForEachPiece([&](const zelvo::HeldPiece& piece) {
-        if (Kept.Lines[k] < count)
+        if (Kept.Lines[k] >= 0 && Kept.Lines[k] < count)
             Rewrite.Host().PutHeldLine(Kept.Lines[k], piece);
         progress.At(static_cast<std::ptrdiff_t>(++k));
     });
     for (k = 0; k < Kept.OldCopies.size(); ++k) {
-        if (Kept.Lines[k] < count)
+        if (Kept.Lines[k] >= 0 && Kept.Lines[k] < count)
             Rewrite.Put(Kept.Lines[k], Kept.OldCopies[k]);
         progress.At(static_cast<std::ptrdiff_t>(k + 1));
     }
