@@ -237,7 +237,9 @@ std::string KernelFile()
 {
     if (const char* set = std::getenv("ZELVO_MAP_FILE"))
         return set;
-    const std::string built = "build/kernel/c20000.txt";
+    // The build folder's, wherever the run starts: a path from the working folder found it only
+    // when run from the source tree with the default build folder.
+    const std::string built = (std::filesystem::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt").string();
     return std::filesystem::exists(built) ? built : std::string();
 }
 
