@@ -52,6 +52,24 @@ std::size_t TQXCustomMemo::PutOneRowLinesAt(int First, std::span<const std::u16s
     return n;
 }
 
+bool TQXCustomMemo::ExtendOneRowLineAt(int First, std::u16string_view Tail)
+{
+    if (First < 0 || First >= FLines->Count() ||
+        (First + 1 < FLines->Count() && FLines->GetWrapped(First + 1)))
+        return false;
+    // Whether the longer line stays one row is known without reading it only where no layout
+    // measures it, or where forced wrap alone counts its chars.
+    const bool laidOut = (FWordWrap || FForceWrap) && !HardWrapInForce();
+    if (FBinaryMode ||
+        (laidOut && (FWordWrap || static_cast<std::size_t>(FLines->GetLineLength(First)) + Tail.size() >
+                                      static_cast<std::size_t>(FForcewrapLength))))
+        return false;
+    if (!FLines->ExtendRowInPlace(First, Tail))
+        return false;
+    CheckMaxLength(First);
+    return true;
+}
+
 bool TQXCustomMemo::PutOneRowCutsAt(int First, std::span<const std::size_t> Ends)
 {
     if (Ends.empty())

@@ -50,6 +50,20 @@ std::u16string WithHeldTexts(std::u16string_view Entries, const zelvo::HeldLines
 
 std::u16string TQXMemo::TrimLogicalLineAt(int First)
 {
+    if (First >= 0 && First < FLines->Count() && !FLines->GetWrapped(First) &&
+        (First + 1 >= FLines->Count() || !FLines->GetWrapped(First + 1))) {
+        // A line of one row is read where it lies (a redo trims a million of them), and keeps
+        // the chars it holds, fewer of them: a row that borrows them goes on doing so, and an
+        // undo takes the blanks back where they still stand.
+        thread_local std::u16string scratch;
+        const std::u16string_view text = FLines->Read(First, scratch);
+        std::u16string cut(TrailingWhiteSpace(text));
+        if (!cut.empty()) {
+            const std::size_t keep = text.size() - cut.size();
+            FLines->KeepRowStarts(First, {&keep, 1});
+        }
+        return cut;
+    }
     int rows = 0;
     const std::u16string line = LogicalLineAt(First, rows);
     if (rows == 0)
@@ -58,10 +72,9 @@ std::u16string TQXMemo::TrimLogicalLineAt(int First)
     if (cut.empty())
         return {};
     const size_t end = line.size() - cut.size();
-    const int last = First + rows - 1;
-    const int lastLength = FLines->GetLineLength(last);
     if (rows == 1) {
-        FLines->SetAt(last, FLines->Get(last).substr(0, static_cast<size_t>(lastLength) - cut.size()));
+        const std::size_t keep = end;
+        FLines->KeepRowStarts(First, {&keep, 1});
     } else {
         // The shorter line is laid out again: its last word may now fit on the row before, and
         // white space that filled whole rows goes with them.

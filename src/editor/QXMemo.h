@@ -2154,6 +2154,10 @@ public:
     // First + 1, ... (opened empty after it), when each stays one row (LineRun's Cuts); false,
     // with nothing changed, when one would not.
     bool PutOneRowCutsAt(int First, std::span<const std::size_t> Ends);
+    // Tail added to the end of the one-row line at First where the row borrows its chars and
+    // Tail's stand right after them (see TQXMemoStrings::ExtendRowInPlace), when the longer
+    // line stays one row; false, with nothing changed, otherwise.
+    bool ExtendOneRowLineAt(int First, std::u16string_view Tail);
     // PutLogicalLineAt for a line that does not stay one row (or is not one now).
     int PutLaidOutLineAt(int First, const std::u16string& Text);
     // The ordered selection in logical lines (columns clamped to the lines), and a selection

@@ -684,6 +684,17 @@ void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
     Touched(first);
 }
 
+void MemoUndoView::AppendToLogicalLine(int Line, std::u16string_view Tail)
+{
+    const int first = OpenFoldsOnLine(Line);
+    if (!memo_.ExtendOneRowLineAt(first, Tail)) {
+        int rows = 0;
+        memo_.PutLogicalLineAt(first, memo_.LogicalLineAt(first, rows) + std::u16string(Tail));
+    }
+    memo_.ChangeLineHistory(first);
+    Touched(first);
+}
+
 void MemoUndoView::PutLogicalLinePiece(int Line, std::u16string_view Text)
 {
     const int first = OpenFoldsOnLine(Line);

@@ -144,6 +144,7 @@ public:
     void PutLogicalLine(int Line, const std::u16string& Text) override;
     void PutLogicalLinePiece(int Line, std::u16string_view Text) override;
     void PutHeldLine(int Line, const zelvo::HeldPiece& Piece) override;
+    void AppendToLogicalLine(int Line, std::u16string_view Tail) override;
     std::u16string TrimLogicalLine(int Line) override;
     int FromRealCursorPos(int Row, int X) override;
     int ToRealColumn(int Row, int Visual) override;

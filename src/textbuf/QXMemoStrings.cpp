@@ -1095,6 +1095,35 @@ bool TQXMemoStrings::BorrowNarrowRow(int Index, std::string_view Bytes)
     return true;
 }
 
+bool TQXMemoStrings::ExtendRowInPlace(int Index, std::u16string_view Tail)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index) || Tail.empty())
+        return false;
+    zelvo::WideText& text = FList[Index].FString;
+    if (const std::string_view bytes = text.NarrowBytes(); !bytes.empty()) {
+        const std::size_t n = bytes.size() + Tail.size();
+        if (n > zelvo::WideText::kMaxBorrowed || !FTextBlocks.HoldsNarrow(bytes.data(), n))
+            return false;
+        const auto* after = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
+        for (std::size_t k = 0; k < Tail.size(); ++k)
+            if (after[k] != Tail[k])
+                return false;
+        text.BorrowNarrow(bytes.data(), n);
+    } else if (text.Borrowed()) {
+        const std::u16string_view chars = text.View();
+        const std::size_t n = chars.size() + Tail.size();
+        if (n > zelvo::WideText::kMaxBorrowed || !FTextBlocks.Holds(chars.data(), n) ||
+            std::u16string_view(chars.data() + chars.size(), Tail.size()) != Tail)
+            return false;
+        text.Borrow(chars.data(), n);
+    } else {
+        return false;
+    }
+    RowsCutChanged(Index, Index);
+    return true;
+}
+
 bool TQXMemoStrings::CutRowInto(int First, std::span<const std::size_t> Ends)
 {
     std::lock_guard lock(FLock);

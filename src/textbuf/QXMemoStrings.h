@@ -495,6 +495,10 @@ public:
     // Row Index borrows the narrow chars Bytes (one byte a char) where the text blocks hold
     // them, as a load leaves it; False, the row unchanged, where they do not.
     bool BorrowNarrowRow(int Index, std::string_view Bytes);
+    // Row Index made Tail longer without a copy, where it borrows its chars (narrow or not),
+    // the text blocks hold the chars right after them and those are Tail's: blanks a trim cut
+    // off a loaded row's end still stand there. False, the row unchanged, otherwise.
+    bool ExtendRowInPlace(int Index, std::u16string_view Tail);
     // Row First's text cut at Ends (ascending, the last its length) into rows First, First + 1,
     // ..., under one hold of the lock and told as one change: row First + k takes the chars
     // from Ends[k - 1] (or 0) up to Ends[k]. A row that borrows its chars, narrow or not, lends

@@ -619,7 +619,7 @@ void TReplaceAllUndo::PerformUndo()
     }
     ForEachEntry(true, [kind](ReplaceAllUndoHost& host, int Line, const std::u16string& Text) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
-            host.PutLogicalLine(Line, host.LogicalLineText(Line) + Text);
+            host.AppendToLogicalLine(Line, Text);
         else
             host.PutLogicalLine(Line, Text);
     });

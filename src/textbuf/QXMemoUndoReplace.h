@@ -165,6 +165,12 @@ public:
         std::u16string scratch;
         PutLogicalLinePiece(Line, Piece.Read(scratch));
     }
+    // Tail added to the line's end, marking it changed: where a trim cut it off a loaded
+    // line, its chars still stand after the line's, and the row takes them back uncopied.
+    virtual void AppendToLogicalLine(int Line, std::u16string_view Tail)
+    {
+        PutLogicalLine(Line, LogicalLineText(Line) + std::u16string(Tail));
+    }
     // Cuts the trailing white space off the line, marking it changed; what was cut.
     virtual std::u16string TrimLogicalLine(int Line) = 0;
     // The visual column (TABs expanded) of char column X of a row, and back.

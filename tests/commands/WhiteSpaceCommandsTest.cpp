@@ -427,10 +427,11 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
             memo.Lines()->SetLineString(7, lines[7]);
             memo.GetInternalUndoList()->Clear();
             TQXMemoStrings& rows = *memo.Lines();
-            std::vector<bool> narrow;
+            std::vector<bool> narrow, shared;
             int wide = 0;
             for (int row = 0; row < rows.Count(); ++row) {
                 narrow.push_back(rows.BorrowsChars(row) && !rows.SharesChars(row));
+                shared.push_back(rows.SharesChars(row));
                 wide += rows.SharesChars(row) ? 1 : 0;
             }
             ASSERT_GT(std::count(narrow.begin(), narrow.end(), true), 1500);
@@ -481,13 +482,20 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
                 EXPECT_EQ(memo.MemoTextLF(), start);
                 EXPECT_EQ(d.Check(), "");
                 // The held old lines go back where they lay: a converted row of one byte a char
-                // is one again.
-                for (int row = 0; command != Command::TrimTrailing && !longLine && row < rows.Count();
-                     ++row) {
-                    if (narrow[static_cast<std::size_t>(row)]) {
+                // is one again. A trim's blanks still stand after the chars its rows kept: a row
+                // takes them back there, one byte a char or two, unless the trim emptied it.
+                for (int row = 0; !longLine && row < rows.Count(); ++row) {
+                    const auto i = static_cast<std::size_t>(row);
+                    if (command == Command::TrimTrailing &&
+                        lines[i].find_first_not_of(u" \t") == std::u16string::npos)
+                        continue;
+                    if (narrow[i]) {
                         ASSERT_TRUE(rows.BorrowsChars(row) && !rows.SharesChars(row))
                             << "row " << row << " was widened by the undo of command "
                             << static_cast<int>(command) << ", round " << round;
+                    } else if (shared[i] && command == Command::TrimTrailing) {
+                        ASSERT_TRUE(rows.SharesChars(row))
+                            << "row " << row << " was copied by the undo, round " << round;
                     }
                 }
                 memo.Redo();
