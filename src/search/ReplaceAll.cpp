@@ -39,19 +39,13 @@ int Breaks(std::u16string_view text)
     return static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
 }
 
-// Where a subject stands in the whole text: a batch of lines has text before it.
-struct SubjectOrigin {
-    long long Before = 0, After = 0; // chars before it in the old and in the new text
-    int Line = 0;                    // its first line
-};
-
 // The output under construction with the line counts on both sides.
 class Rewriter {
 public:
     Rewriter(const std::u16string& subject, const TAdvSearchOptions& options, const std::u16string& file,
-             ReplaceAllPlan& plan, int bytesPerRow, SubjectOrigin origin = {})
+             ReplaceAllPlan& plan, int bytesPerRow, int firstLine = 0)
         : subject_(subject), options_(options), file_(file), plan_(plan),
-          bytesPerRow_(static_cast<std::size_t>(std::max(bytesPerRow, 0))), origin_(origin)
+          bytesPerRow_(static_cast<std::size_t>(std::max(bytesPerRow, 0))), firstLine_(firstLine)
     {
         // The output is as long as the subject to start with and grows as it is written.
         plan_.Text.reserve(subject.size());
@@ -84,11 +78,11 @@ public:
             options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
-        // A plan by lines keeps no change list: its record keeps the lines themselves.
+        // A plan by lines keeps no change list: its record keeps the lines themselves. The
+        // whole text's offsets are then the subject's own.
         if (!plan_.ByLines)
-            AppendReplaceChange(plan_.Changes, found, replacement,
-                                origin_.Before + static_cast<long long>(index) + 1,
-                                origin_.After + static_cast<long long>(plan_.Text.size()) + 1);
+            AppendReplaceChange(plan_.Changes, found, replacement, static_cast<long long>(index) + 1,
+                                static_cast<long long>(plan_.Text.size()) + 1);
         if (options_.bListItemsReplaced)
             plan_.Items.push_back(Item(index + length, replacement, length));
         plan_.Text += replacement;
@@ -154,7 +148,7 @@ private:
         }
         return {.sFile = file_,
                 .sText = info.LineText,
-                .line = origin_.Line + after_,
+                .line = firstLine_ + after_,
                 .posx = info.PosX,
                 .slen = static_cast<int>(length),
                 .len = static_cast<int>(replacement.size()),
@@ -204,7 +198,7 @@ private:
     int before_ = 0, after_ = 0;               // the line reached in the subject and in the output
     std::vector<std::pair<int, int>> changed_; // output lines written by replacements
     std::size_t bytesPerRow_ = 0;              // a binary document's hex row; 0 for text
-    SubjectOrigin origin_;
+    int firstLine_; // the subject's first line in the document: a batch of lines has lines before it
 };
 
 // Every plain hit of Options.sFind in Subject from Start on put through Out, but those the
@@ -327,7 +321,6 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
     std::vector<std::size_t> ends; // of each new line in made, which grows until all are there
     std::u16string text;
     int first = 0;
-    long long before = 0, after = 0;
     // One batch's output, its room kept from batch to batch: fresh pages cost more than the
     // copy into them.
     ReplaceAllPlan batch;
@@ -347,7 +340,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
         batch.Text.clear();
         batch.Items.clear();
         batch.Count = 0;
-        Rewriter out(text, Options, File, batch, 0, {before, after, first});
+        Rewriter out(text, Options, File, batch, 0, first);
         ReplacePlainHits(text, Options, start, out, {}, Step, plan.Count, batch.Count);
         out.Finish({});
         std::size_t at = 0;
@@ -364,8 +357,6 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
             }
         std::move(batch.Items.begin(), batch.Items.end(), std::back_inserter(plan.Items));
         plan.Count += batch.Count;
-        before += static_cast<long long>(text.size());
-        after += static_cast<long long>(batch.Text.size());
     }
     plan.LineTexts = LinesMadeIn(made, ends);
     return plan;

@@ -72,8 +72,8 @@ private:
 };
 
 // ReplaceSubject over the batches Next hands (see ReplaceAllLineReader; false when none
-// is left), from column StartColumn of line StartLine: the plan by lines, whose changes
-// count the offsets of the whole text. Options as ReplacesByLines allows.
+// is left), from column StartColumn of line StartLine: the plan by lines, its listed items
+// numbered by the document's lines. Options as ReplacesByLines allows.
 ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
                             const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
                             const std::u16string& File, const std::function<void(int Done)>& Step = {});
