@@ -623,24 +623,18 @@ int MemoUndoView::LastRowOf(int Row) const
 
 bool MemoUndoView::HoldLogicalLines(std::span<const int> Lines, zelvo::HeldLines& Out)
 {
-    if (Lines.empty())
-        return true;
     const TQXMemoStrings& rows = *memo_.FLines;
-    // The rows are walked down once, from the first line's.
-    int row = FirstRowOf(Lines.front()), line = Lines.front();
-    for (const int wanted : Lines) {
-        if (wanted < line)
-            return false;
-        for (; line < wanted && row < rows.Count(); ++line)
-            row = LastRowOf(row) + 1;
-        if (row >= rows.Count())
-            return false;
+    // Each line in its turn: one outside the text, or too long to hold, ends the hold.
+    std::size_t held = 0;
+    ForEachLineHead(Lines, [&](std::size_t k, int row) {
+        if (k != held)
+            return;
         const int last = LastRowOf(row);
-        if (!(last == row ? rows.HoldRows(row, row, 0, std::u16string_view::npos, Out, true)
-                          : Out.AddCopy(LogicalLineText(wanted))))
-            return false;
-    }
-    return true;
+        if (last == row ? rows.HoldRows(row, row, 0, std::u16string_view::npos, Out, true)
+                        : Out.AddCopy(LogicalLineText(Lines[k])))
+            ++held;
+    });
+    return held == Lines.size();
 }
 
 std::optional<std::u16string_view> MemoUndoView::LineInBlocksAt(int Row) const
@@ -667,12 +661,8 @@ int MemoUndoView::OpenFoldsOnLine(int Line)
 {
     // Laid out anew, the line may take more rows: none of them may come between a closed
     // fold's head and its hidden rows. Its rows counted, not read: an undo puts a million lines.
-    const TQXMemoStrings& lines = *memo_.FLines;
     const int head = FirstRowOf(Line);
-    int rows = 1;
-    while (head + rows < lines.Count() && lines.GetWrapped(head + rows))
-        ++rows;
-    OpenFoldsAt(head, head + rows - 1);
+    OpenFoldsAt(head, LastRowOf(head));
     return FirstRowOf(Line);
 }
 

@@ -135,7 +135,7 @@ public:
     // Lines (in the text) added to Out as they lie, one byte a char where a loaded row holds
     // them so, copied where they lie nowhere they stay: a million old lines kept for a moment
     // without a copy of each. False, with Out unfinished, when a line is too long to hold or
-    // comes before the one before it.
+    // lies outside the text.
     virtual bool HoldLogicalLines(std::span<const int> Lines, zelvo::HeldLines& Out)
     {
         for (const int line : Lines)
