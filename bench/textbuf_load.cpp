@@ -3,6 +3,7 @@
 // with row offsets (see the floor below). The peak resident memory of each is reported beside
 // the file size. Saving the document back is
 // timed beside a plain write of the same bytes flushed to disk.
+#include "BenchHeader.h"
 #include "BenchMemory.h"
 #include "textbuf/HeadlessMemo.h"
 #include "textbuf/QXMemoStrings.h"
@@ -303,6 +304,60 @@ void TextbufSave100MB_floor(benchmark::State& state)
     }
 }
 
+// The 24 MB header opened with the shipped settings (UTF-8 detection, UTF-8 the default page),
+// as it is and with one byte that is no UTF-8: at its end, past what the UTF-8 check reads, and
+// in its first row, where the check fails and the detectors are asked. The plain header is the
+// floor of the other two: the detectors read its first 8,192 bytes only.
+const std::string& HeaderWithHighByte(bool first)
+{
+    static const std::string atEnd = Folder() + "/header-high-end.h";
+    static const std::string inFirstRow = Folder() + "/header-high-first.h";
+    static const bool made = [] {
+        std::ifstream in(zelvo::bench::HeaderPath(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(atEnd, std::ios::binary) << text << '\xE9';
+        std::string early = text;
+        early.insert(early.find('\n'), 1, '\xE9');
+        std::ofstream(inFirstRow, std::ios::binary) << early;
+        return true;
+    }();
+    (void)made;
+    return first ? inFirstRow : atEnd;
+}
+
+void LoadHeader(benchmark::State& state, const std::string& path, std::uint32_t expectedPage)
+{
+    for (auto _ : state) {
+        zelvo::HeadlessMemo memo;
+        memo.FDefaultEncoding = 65001;
+        memo.FDetectUTF8 = true;
+        memo.FDetectAll = false;
+        TQXMemoStrings b(&memo);
+        b.SetCodePage(50001);
+        b.LoadFromFile(path, true, nullptr);
+        state.PauseTiming();
+        if (b.SaveFormat().FCodePage != expectedPage)
+            state.SkipWithError("the header was read in another page");
+        state.counters["rows"] = b.Count();
+        state.ResumeTiming();
+    }
+}
+
+void TextbufLoadHeader_utf8(benchmark::State& state)
+{
+    LoadHeader(state, zelvo::bench::HeaderPath(), 65001);
+}
+
+void TextbufLoadHeader_highByteAtEnd(benchmark::State& state)
+{
+    LoadHeader(state, HeaderWithHighByte(false), 65001);
+}
+
+void TextbufLoadHeader_highByteDetected(benchmark::State& state)
+{
+    LoadHeader(state, HeaderWithHighByte(true), 1252);
+}
+
 // The generated files go when the program ends.
 struct Cleanup {
     ~Cleanup()
@@ -324,3 +379,15 @@ BENCHMARK(TextbufSave100MB_floor)
     ->Name("TextbufSave100MB/floor")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(TextbufLoadHeader_utf8)
+    ->Name("TextbufLoadHeader/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(TextbufLoadHeader_highByteAtEnd)
+    ->Name("TextbufLoadHeader/high_byte_at_end")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(TextbufLoadHeader_highByteDetected)
+    ->Name("TextbufLoadHeader/high_byte_detected")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

@@ -900,14 +900,14 @@ std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count
 
 namespace {
 
-void AddCandidate(std::vector<DetectedCodePage>& found, int codePage, int share, int confidence)
+void AddCandidate(std::vector<DetectedCodePage>& found, int codePage, int share, int confidence, bool firm)
 {
     if (codePage == 0)
         return;
     for (const auto& f : found)
         if (f.codePage == codePage)
             return;
-    found.push_back({codePage, share, confidence});
+    found.push_back({codePage, share, confidence, firm});
 }
 
 // UTF-16 without a byte-order mark: text of mostly Latin characters has a zero
@@ -945,7 +945,7 @@ std::vector<DetectedCodePage> IcuOpinion(const char* data, std::size_t count)
             const char* name = ucsdet_getName(matches[i], &e);
             const int confidence = ucsdet_getConfidence(matches[i], &e);
             if (U_SUCCESS(e) && name)
-                AddCandidate(result, CodePageFromCharsetName(name), 100, confidence);
+                AddCandidate(result, CodePageFromCharsetName(name), 100, confidence, confidence >= 50);
         }
     ucsdet_close(det);
     return result;
@@ -972,26 +972,27 @@ std::vector<DetectedCodePage> DetectCodePages(const char* data, std::size_t coun
         return found;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        AddCandidate(found, kCodePageUtf8, 100, 100);
+        AddCandidate(found, kCodePageUtf8, 100, 100, true);
     else if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-        AddCandidate(found, kCodePageUtf16LE, 100, 100);
+        AddCandidate(found, kCodePageUtf16LE, 100, 100, true);
     else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        AddCandidate(found, kCodePageUtf16BE, 100, 100);
+        AddCandidate(found, kCodePageUtf16BE, 100, 100, true);
     else
-        AddCandidate(found, GuessUtf16(bytes, count), 100, 90);
+        AddCandidate(found, GuessUtf16(bytes, count), 100, 90, true);
 
     const std::vector<DetectedCodePage> icu = IcuOpinion(data, count);
     const int uchardetPage = CodePageFromCharsetName(UchardetOpinion(data, count));
     if (uchardetPage != 0) {
-        // uchardet gives no confidence of its own; ICU's, when it agrees, stands in.
+        // uchardet reports no confidence, only names a page once it is sure enough; ICU's
+        // confidence, when it agrees, stands in for the figure.
         int confidence = 0;
         for (const auto& m : icu)
             if (m.codePage == uchardetPage)
                 confidence = m.confidence;
-        AddCandidate(found, uchardetPage, 100, confidence);
+        AddCandidate(found, uchardetPage, 100, confidence, true);
     }
     for (const auto& m : icu)
-        AddCandidate(found, m.codePage, m.share, m.confidence);
+        AddCandidate(found, m.codePage, m.share, m.confidence, m.firm);
     if (found.size() > maxResults)
         found.resize(maxResults);
     return found;

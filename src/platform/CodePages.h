@@ -147,6 +147,9 @@ struct DetectedCodePage {
     int codePage;
     int share;      // percent of the document
     int confidence; // 1-100; 0 when the detector gives none
+    // A mark, the UTF-16 test or uchardet named it, or ICU is at least half sure: ICU always
+    // names something, and on bytes of no language at all its best guess is noise.
+    bool firm = false;
 };
 
 // Ranks the likely code pages of a byte string, most likely first (at most

@@ -393,14 +393,18 @@ std::size_t WideToCodePageBuffer(int CodePage, const char16_t* Src, std::size_t 
     return n;
 }
 
-int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, int DefaultCP)
+int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, int DefaultCP, bool* Firm)
 {
     if (DefaultCP == 0)
         DefaultCP = SystemAnsiCodePage();
+    if (Firm)
+        *Firm = false;
     const std::size_t window = std::min<std::size_t>(Data.size(), 8192);
     const auto found = DetectCodePages(Data.data(), window, 8);
     if (found.empty())
         return DefaultCP;
+    if (Firm)
+        *Firm = found.front().firm;
     FillCharsetList(List, false);
     int result = DefaultCP;
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -417,6 +421,42 @@ int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, i
                     name + std::u16string(figures.begin(), figures.end()));
     }
     return result;
+}
+
+namespace {
+
+// GB18030's four-byte sequences: a lead byte, then a digit byte. Text without them is GBK,
+// which the detectors call GB18030 after its superset.
+bool HasFourByteGb18030(std::string_view bytes)
+{
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x81 || lead == 0xFF)
+            continue;
+        const auto next = static_cast<unsigned char>(bytes[i + 1]);
+        if (next >= 0x30 && next <= 0x39)
+            return true;
+        ++i; // a two-byte sequence
+    }
+    return false;
+}
+
+} // namespace
+
+int DetectLegacyCodePage(const std::string& Data)
+{
+    constexpr int kWestern = 1252;
+    std::vector<std::u16string> candidates;
+    bool firm = false;
+    // ASCII comes back as the default page: the bytes have just disproved both.
+    const int codePage = DetectCodePage(Data, candidates, kCodePageUtf8, &firm);
+    if (!firm || codePage == kCodePageUtf8 || codePage == kCodePageAscii || !IsCodePageSupported(codePage))
+        return kWestern;
+    if (codePage == 28591) // ISO-8859-1 is read, and written, as its superset
+        return kWestern;
+    if (codePage == 54936 && !HasFourByteGb18030(Data))
+        return 936;
+    return codePage;
 }
 
 void FillCharsetList(std::vector<std::u16string>& List, bool Flag)

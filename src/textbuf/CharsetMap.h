@@ -75,8 +75,14 @@ std::size_t WideToCodePageBuffer(int CodePage, const char16_t* Src, std::size_t 
 // Ranks the likely code pages of Data's first 8,192 bytes. List receives the
 // ranked candidates ("name|share#confidence") followed by the other display
 // names. Returns the most likely code page, DefaultCP (0 = the system ANSI code
-// page) when nothing could be said.
-int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, int DefaultCP);
+// page) when nothing could be said. Firm, when given, tells whether a detector was
+// sure of the page returned (see zelvo::DetectedCodePage).
+int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, int DefaultCP,
+                   bool* Firm = nullptr);
+// The page to read bytes with that are neither UTF-8 nor ASCII, when nothing else decides
+// and UTF-8 is the default: the page the detectors are sure of, else windows-1252, in which
+// every byte is a char of its own, so that the text can be edited and saves back as it was.
+int DetectLegacyCodePage(const std::string& Data);
 void FillCharsetList(std::vector<std::u16string>& List, bool Flag);
 
 namespace zelvo {

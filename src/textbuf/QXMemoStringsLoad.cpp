@@ -356,8 +356,13 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         bool pureAscii = false;
         const bool utf8 = IsTextUTF8(piece, pureAscii);
         std::vector<std::u16string> candidates;
-        if (!utf8 && host->FDetectAll)
+        if (!utf8 && host->FDetectAll) {
             cp = DetectCodePage(piece, candidates, defaultCP);
+        } else if (!utf8 && !pureAscii && defaultCP == zelvo::kCodePageUtf8 && host->FCodePageXML < 0) {
+            // Where the default page is UTF-8 it is no page for bytes that are not UTF-8: they
+            // would show as escapes. The detectors are asked without the chooser.
+            cp = DetectLegacyCodePage(piece);
+        }
         // A declared UTF-8 that the bytes do not bear out gives the default page.
         auto declared = [&] {
             return host->FCodePageXML == zelvo::kCodePageUtf8 && !pureAscii ? defaultCP : host->FCodePageXML;
@@ -380,8 +385,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                 FOnDetectCP(nullptr, value, list, zelvo::FileNameToNative(host->FFilePath));
                 cp = static_cast<int>(value);
             }
-        } else {
-            cp = host->FCodePageXML >= 0 ? declared() : defaultCP;
+        } else if (host->FCodePageXML >= 0) {
+            cp = declared();
         }
         decoding = cp == zelvo::kCodePageUtf8 ? Decoding::Utf8 : Decoding::CodePage;
     } else {

@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/CharsetMap.h"
 
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
@@ -452,7 +453,7 @@ TEST(LoadSave, ADeclaredPageWinsOverAUtf8Default)
         {"a legacy page", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a>\x8A\x9A</a>", 1250, 1250},
         {"UTF-8 bytes under another declaration", "<a>\xC5\xA0</a>", 1250, 65001},
         {"UTF-8 declared, ASCII alone", "<a/>", 65001, 65001},
-        {"nothing declared", "<a>\x8A</a>", -1, 65001},
+        {"nothing declared", "<a>\x8A</a>", -1, 1252},
     };
     for (const bool all : {false, true}) {
         for (const Case& c : cases) {
@@ -467,6 +468,84 @@ TEST(LoadSave, ADeclaredPageWinsOverAUtf8Default)
             EXPECT_EQ(doc.buffer.SaveFormat().FCodePage, c.codePage);
             EXPECT_EQ(doc.SavedBytes(), c.bytes);
         }
+    }
+}
+
+// Files in a legacy page, without a mark or a declaration, opened with the shipped settings:
+// UTF-8 detection on, full detection off, UTF-8 the default page. Bytes that are no UTF-8 read
+// in the page the detectors are sure of, else in windows-1252, and save back as they came.
+struct LegacyFile {
+    const char* fixture;
+    const char* text; // the fixture's text in UTF-8, as Python's codec of the page reads it
+    std::vector<std::uint32_t> codePages; // any of these
+};
+
+const LegacyFile kLegacyFiles[] = {
+    {"ru.cp1251", "ru.utf8.txt", {1251}},   {"ru.koi8_r", "ru.utf8.txt", {20866}},
+    {"cs.cp1250", "cs.utf8.txt", {1250}},   {"el.iso8859_7", "el.utf8.txt", {1253, 28597}},
+    {"ja.shift_jis", "ja.utf8.txt", {932}}, {"zh.gbk", "zh.utf8.txt", {936}},
+    {"ko.euc_kr", "ko.utf8.txt", {949}},    {"fr.cp1252", "fr.utf8.txt", {1252}},
+    {"random.high", nullptr, {1252}}, // 200 random bytes of 0x80 and above
+};
+
+TEST(LoadSave, LegacyPagesReadUnderAUtf8Default)
+{
+    for (const LegacyFile& f : kLegacyFiles) {
+        SCOPED_TRACE(f.fixture);
+        const std::string bytes = Fixture(std::string("legacy/") + f.fixture);
+        ASSERT_FALSE(bytes.empty());
+        Document doc;
+        doc.host.FDefaultEncoding = 65001;
+        bool asked = false;
+        doc.buffer.Events().FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&,
+                                              const std::string&) { asked = true; };
+        doc.LoadBytes(bytes);
+        const std::uint32_t page = doc.buffer.SaveFormat().FCodePage;
+        EXPECT_NE(std::find(f.codePages.begin(), f.codePages.end(), page), f.codePages.end())
+            << "page " << page;
+        EXPECT_FALSE(asked) << "the chooser belongs to full detection";
+        if (f.text) {
+            std::u16string text;
+            for (int i = 0; i < doc.buffer.Count(); ++i)
+                text += doc.buffer.Get(i) + (i + 1 < doc.buffer.Count() ? u"\n" : u"");
+            EXPECT_EQ(text, zelvo::Utf8ToUtf16(Fixture(std::string("legacy/") + f.text)));
+        }
+        EXPECT_EQ(doc.SavedBytes(), bytes);
+    }
+}
+
+// A declared page and full detection decide for the same files as they did before: the
+// declaration, or the detector's first candidate with the chooser asked.
+TEST(LoadSave, LegacyPagesUnderADeclarationOrFullDetection)
+{
+    for (const LegacyFile& f : kLegacyFiles) {
+        SCOPED_TRACE(f.fixture);
+        const std::string bytes = Fixture(std::string("legacy/") + f.fixture);
+        {
+            Document doc;
+            doc.host.FDefaultEncoding = 65001;
+            doc.host.FCodePageXML = 1250;
+            doc.LoadBytes(bytes);
+            EXPECT_EQ(doc.buffer.SaveFormat().FCodePage, 1250u);
+            EXPECT_EQ(doc.SavedBytes(), bytes);
+        }
+        Document doc;
+        doc.host.FDefaultEncoding = 65001;
+        doc.host.FDetectAll = true;
+        std::vector<std::u16string> candidates;
+        const int detected = DetectCodePage(bytes, candidates, 65001);
+        int asked = 0;
+        doc.buffer.Events().FOnDetectCP = [&](TObject*, std::uint32_t& cp, const TElWideStrings& list,
+                                              const std::string&) {
+            ++asked;
+            EXPECT_EQ(static_cast<int>(cp), detected);
+            EXPECT_EQ(list.Count(), static_cast<int>(candidates.size()));
+        };
+        doc.LoadBytes(bytes);
+        EXPECT_EQ(asked, 1);
+        const auto page = static_cast<int>(doc.buffer.SaveFormat().FCodePage);
+        EXPECT_EQ(page, zelvo::IsCodePageSupported(detected) ? detected : zelvo::SystemAnsiCodePage());
+        EXPECT_EQ(doc.SavedBytes(), bytes);
     }
 }
 

@@ -104,6 +104,7 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
         {"detection off", false, false, false, 50001, 1252},
         {"detection off, UTF-8 by default", false, false, false, 50001, 65001},
         {"UTF-8 detection", true, false, false, 50001, 1252},
+        {"UTF-8 detection, UTF-8 by default", true, false, false, 50001, 65001},
         {"full detection", true, true, false, 50001, 1252},
         {"binary mode", false, false, true, 1252, 1252},
         {"UTF-8 fallback after 50,000 ASCII bytes", true, false, false, 50001, 0, 50'000},
