@@ -122,7 +122,12 @@ void TDeleteLineUndo::PerformUndo()
 {
     LineUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    const bool intoEmptyDocument = FUndoCurY0 == 0 && view.RowCount() == 1 && view.Row(0).empty();
+    // The record keeps the caret's column on the line; where the line wraps otherwise now,
+    // that column can stand on a later row of it: the lines go back in front of its first.
+    int row = FUndoCurY0;
+    while (row > 0 && row < view.RowCount() && FMasterMemo->IsRowWrapped(row))
+        --row;
+    const bool intoEmptyDocument = row == 0 && view.RowCount() == 1 && view.Row(0).empty();
     // Lines that were the whole document go back without a break after them: the empty
     // row left behind was their last row.
     if (intoEmptyDocument && FEmptiedDocument) {
@@ -133,8 +138,8 @@ void TDeleteLineUndo::PerformUndo()
         // that ended the document go back behind its last row (the caret the removal left
         // is on that row, and text put in at it would land above it).
         const int last = view.RowCount() - 1;
-        if (FUndoCurY0 <= last) {
-            view.SetTextCursor(0, FUndoCurY0, false);
+        if (row <= last) {
+            view.SetTextCursor(0, row, false);
             view.InsertText(FUndoText + u"\r\n", false);
         } else {
             const int end = static_cast<int>(view.Row(last).size());
@@ -143,7 +148,7 @@ void TDeleteLineUndo::PerformUndo()
             view.InsertText(u"\r\n" + FUndoText, false);
         }
     } else {
-        view.InsertLine(FUndoCurY0, FUndoText);
+        view.InsertLine(row, FUndoText);
     }
 }
 

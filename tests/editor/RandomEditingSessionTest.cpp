@@ -287,6 +287,13 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
          u"ClipboardLineCopy PasteLine PasteLine BlockAlignLeft(49,3) Ctrl+Alt+Drag:12,0-11,3 "
          u"Shift+Alt+Insert "
          u"Ctrl+Alt+Drag:19,2-14,3 HardWrap(0,0)"},
+        // Lines deleted with the caret inside the row after them, which wraps at a narrower
+        // column by the time of the undo: the caret's column stood on the line's second row,
+        // and the lines went back in front of that row, inside the line.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 64,
+         uR"(End "/" Ctrl+Alt+Click:8,6 HardWrap(33,0) Shift+PageUp Shift+Ctrl+Alt+L Delete WrapAtColumn(15) HardWrap(0,0))"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 64,
+         uR"(BlockAlignRight(17,21) Complete("\u00BBsub",0,"\u002F\u003B") Ctrl+Alt+Click:8,6 HardWrap(33,0) Shift+PageUp Insert Shift+Ctrl+Alt+L "\uD83D\uDE00" Shift+Backspace WrapAtColumn(15) HardWrap(0,0))"},
         // Lines longer than the forced width, cut into rows without word wrap, and hard wrap
         // switched on and undone: with the setting left on, the column paste's undo took
         // those rows for lines.
