@@ -94,8 +94,11 @@ bool TQXCustomMemo::IsHtmlDocument() const
 
 bool TQXCustomMemo::IsMarkupAt(int row, int col)
 {
-    const TStyleProperties& p = StateAtColumn(row, col).Properties;
-    return !p.GetValue(Bit::InComment) && !p.GetValue(Bit::InLineComment) && p.BracketId < 0;
+    const TStyle s = StateAtColumn(row, col);
+    const TStyleProperties& p = s.Properties;
+    // Inside a block (XML's character data) "<" and ">" are text.
+    return !p.GetValue(Bit::InComment) && !p.GetValue(Bit::InLineComment) && p.BracketId < 0 &&
+           s.Block.Id <= 0;
 }
 
 // --- the section or tag at the caret ---------------------------------------------------------
@@ -373,6 +376,9 @@ TPoint TQXCustomMemo::FindClosingTag(int row, int c, std::u16string_view name, b
             comment = true;
             col += 4;
             continue;
+        } else if (ch == u'<' &&
+                   std::u16string_view(text).substr(static_cast<std::size_t>(col - 1), 9) == u"<![CDATA[") {
+            ++col; // character data opens no element; what it holds is no markup
         } else if (ch == u'<' && IsMarkupAt(r, col)) {
             ++open;
             if (SameName(NameAt(text, col + 1), name))
@@ -429,7 +435,7 @@ bool TQXCustomMemo::FindMatchingTags(int cx, int cy, bool bForce)
         FLines->GetLineLength(cy) == 0)
         return changed();
     const TStyle S = StateAtColumn(cy, cx);
-    if (S.Properties.GetValue(Bit::InComment) || S.Properties.BracketId > 0)
+    if (S.Properties.GetValue(Bit::InComment) || S.Properties.BracketId > 0 || S.Block.Id > 0)
         return changed();
 
     // A server section's start and end.

@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    enum class Open { None, Comment, Section, Script, Tag };
+    enum class Open { None, Comment, CData, Section, Script, Tag };
 
     void Add(std::u16string_view text)
     {
@@ -167,6 +167,10 @@ private:
             if (rest.starts_with(u"<!--")) {
                 open_ = Open::Comment;
                 i = p + 4;
+            } else if (rest.starts_with(u"<![CDATA[")) {
+                // Character data: its "<" and ">" are text up to "]]>".
+                open_ = Open::CData;
+                i = p + 9;
             } else if (html && (rest.starts_with(u"<?") || rest.starts_with(u"<%"))) {
                 open_ = Open::Section;
                 mark_ = rest[1];
@@ -194,6 +198,10 @@ private:
         switch (open_) {
         case Open::Comment:
             p = line.find(u"-->", i);
+            past = 3;
+            break;
+        case Open::CData:
+            p = line.find(u"]]>", i);
             past = 3;
             break;
         case Open::Section:

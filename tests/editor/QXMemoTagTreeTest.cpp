@@ -274,6 +274,11 @@ TEST_F(TagTreeTest, XmlDocumentsGiveTheirElementsAtTheirDepths)
         {{u"<a t=\"1>2\"/>", u"<b>"}, {u"a t=\"1>2\"", u"b"}, {1, 2}},
         // A "<" that ends its row opens nothing.
         {{u"<a>", u"x <", u"y/>", u"<b>"}, {u"a", u"\tb"}, {1, 0, 0, 2}},
+        // Character data is text up to "]]>", on its row and over several.
+        {{u"<a>", u"<![CDATA[ x > y <b> ]]>", u"<c/>", u"</a>"}, {u"a", u"\tc"}, {1, 0, 2, 0}},
+        {{u"<a>", u"<![CDATA[ <b>", u" </a> > ]]><d/>", u"</a>", u"<e>"},
+         {u"a", u"\td", u"e"},
+         {1, 0, 2, 0, 3}},
     };
     ExpectTrees(zelvo::TagTreeKind::Xml, cases);
 }

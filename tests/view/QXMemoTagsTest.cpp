@@ -121,6 +121,30 @@ TEST_F(TagMatchTest, TheTagAtTheCaretAndItsPartner)
     }
 }
 
+// Character data is text up to "]]>": its "<" and ">" neither end the tag before it, nor open,
+// close or pair tags of their own.
+TEST_F(TagMatchTest, CharacterDataHoldsNoTags)
+{
+    LoadXml();
+    struct Case {
+        const char16_t* picture;
+        TTagPosData pair;
+    };
+    const std::vector<Case> cases = {
+        {u"<d|iv><!\\[CDATA\\[ a > b </div> <div> \\]\\]></div>", Pair(1, 0, 3, 5, 0, 1, 38, 0, 6)},
+        {u"<div><!\\[CDATA\\[ a > b </div> <div> \\]\\]></d|iv>", Pair(1, 0, 3, 5, 0, 1, 38, 0, 6)},
+        {u"<d|iv><!\\[CDATA\\[\n</div> > <div>\n\\]\\]></div>", Pair(1, 0, 3, 5, 0, 1, 4, 2, 6)},
+        {u"<div><!\\[CDATA\\[\n</div> > <div>\n\\]\\]></di|v>", Pair(1, 0, 3, 5, 0, 1, 4, 2, 6)},
+        {u"<div><!\\[CD|ATA\\[ a > b \\]\\]></div>", TTagPosData{}},
+        {u"<div><!\\[CDATA\\[ <d|iv> \\]\\]></div>", TTagPosData{}},
+    };
+    for (const Case& c : cases) {
+        Put(c.picture);
+        EXPECT_EQ(memo->FindMatchingTags(-1, -1, false), c.pair.StartY >= 0) << PictureForLog(c.picture);
+        EXPECT_EQ(Show(Tags()), Show(c.pair)) << PictureForLog(c.picture);
+    }
+}
+
 TEST_F(TagMatchTest, EachKindOfDocumentPairsItsTagsOnlyWithItsOwnSwitch)
 {
     struct Case {
