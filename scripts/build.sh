@@ -6,6 +6,7 @@
 # it) keeps only line tables as debug information.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/ccache-env.sh"
 build=${ZELVO_BUILD_DIR:-$root/build}
 args=("$@")
 if [ -n "${ZELVO_WERROR:-}" ]; then

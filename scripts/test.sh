@@ -4,6 +4,7 @@
 # among them the seeded editing sessions with the background thread scanning beside them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/ccache-env.sh"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build=${ZELVO_BUILD_DIR:-$root/build}
