@@ -143,7 +143,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
                 while (line < FLines->Count() && FLines->GetHiddenLine(line))
                     ++line;
                 if (line != from)
-                    state = GetUpStyle(line - 1, false);
+                    state = GetUpStyle(line - 1, FShowIndentLines);
             }
         }
         bmp.SetBrushColor(ColorToRGB(FBkColor));

@@ -127,10 +127,14 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
     else if (!FMonospacedFont)
         complex = true;
     else {
+        // Symbols and numbers keep their cells whatever their script.
+        const bool symbolOrNumber =
+            S.State && (S.State->Properties.GetValue(TStyleProperties::SymbolSegment) ||
+                        S.State->Properties.GetValue(TStyleProperties::NumberSegment));
         bool nonAnsi = false;
         for (char16_t c : text)
             nonAnsi = nonAnsi || c > 0xFF;
-        complex = nonAnsi && zelvo::IsComplexText(text);
+        complex = !symbolOrNumber && nonAnsi && zelvo::IsComplexText(text);
     }
 
     const int top = S.RowRect.Top + FTextLead;
@@ -225,8 +229,11 @@ int TQXCustomMemo::OutputTextRun(zelvo::LineDrawState& S, int First, int Count, 
         width = canvas.TabbedTextWidth(text, FTabInt, tabOrigin - S.PenX);
 
     if (back != S.RowBk || bSelected) {
+        // One pixel to the left, under the edge of the glyph before; an italic segment's fill
+        // starts at its pen and leaves that edge as it was drawn.
+        const int left = canvas.Font().italic ? S.TextRect.Left : S.TextRect.Left - 1;
         canvas.SetBrushColor(back);
-        canvas.FillRect({S.TextRect.Left - 1, S.RowRect.Top, S.PenX + width + 1, S.RowRect.Bottom});
+        canvas.FillRect({left, S.RowRect.Top, S.PenX + width + 1, S.RowRect.Bottom});
     }
     canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
 

@@ -2,6 +2,8 @@
 // marks, and the paint pass with its scroll shortcut.
 #include "ViewMemoFixture.h"
 
+#include "CSyntax.h"
+
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "view/QXMemoColors.h"
@@ -103,6 +105,52 @@ TEST_F(PaintTest, OnlyTheSegmentHoldingAnArabicWordIsShaped)
     ExpectLines(With(log, "DrawRun"), {"DrawRun 49,0 \"\u0645\u0631\u062D\u0628\u0627\""});
     ExpectLines(With(log, "TabbedTextOut"),
                 {"TabbedTextOut 1,0 \"hello \"", "TabbedTextOut 89,0 \" world\""});
+}
+
+// Symbols and numbers are never shaped, whatever their script: a Hebrew letter among the
+// symbols and Arabic-Indic digits among the number characters go through tabbed text, while
+// an Arabic word in the same row is shaped.
+TEST_F(PaintTest, SymbolsAndNumbersTakeTheTabbedPath)
+{
+    TQXCustomMemoStyles set;
+    zelvo::test::SetCLexicalRules(set);
+    set.FSymbols = u"(),;\u05D0";
+    set.FNumericChars = u"0123456789\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669";
+    memo->Options().FStyles = &set;
+    SetRows({u"a \u0661\u0662\u0663 \u05D0\u05D0 \u0645\u0631\u062D\u0628\u0627", u"x"});
+    canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+    TStyle state = zelvo::StyleRef::Cleared();
+    memo->DrawLine(*canvas, 0, state, dmScreen);
+    const Log log = canvas->Log();
+    memo->Options().FStyles = nullptr;
+    ExpectLines(With(log, "DrawRun"), {"DrawRun 73,0 \"\u0645\u0631\u062D\u0628\u0627\""});
+    EXPECT_EQ(With(With(log, "TabbedTextOut"), "\u0661\u0662\u0663").size(), 1u);
+    EXPECT_EQ(With(With(log, "TabbedTextOut"), "\u05D0\u05D0").size(), 1u);
+}
+
+// A segment's own background reaches one pixel left of it, under the last glyph before it,
+// but not for an italic segment, whose first glyph leans right: there it starts at the pen.
+TEST_F(PaintTest, AnItalicSegmentsBackgroundStartsAtItsPen)
+{
+    TQXCustomMemoStyles set;
+    zelvo::test::SetCLexicalRules(set);
+    set.FSymbols = u"();";
+    set.FBkColor = 0xFFFFFF;
+    set.FTextColorBK = 0xFFFFFF;
+    for (const bool italic : {true, false}) {
+        SCOPED_TRACE(italic);
+        set.FCommentStyle = {0, 0x00A000, 0xE0FFE0, italic ? TFontStyles{fsItalic} : TFontStyles{}};
+        memo->Options().FStyles = &set;
+        SetRows({u"ab /*c*/", u"x"});
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        TStyle state = zelvo::StyleRef::Cleared();
+        memo->DrawLine(*canvas, 0, state, dmScreen);
+        memo->Options().FStyles = nullptr;
+        // The comment starts at column 3: pen x 1 + 3 cells of 8.
+        const Log fills = With(canvas->LogOf("FillRect"), "brush=$E0FFE0");
+        ASSERT_FALSE(fills.empty());
+        EXPECT_TRUE(Has(fills.front(), italic ? "FillRect 25,0," : "FillRect 24,0,")) << fills.front();
+    }
 }
 
 TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
