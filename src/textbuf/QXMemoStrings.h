@@ -791,9 +791,6 @@ public:
     // Removing and inserting whole logical lines (no notification, no undo).
     void DeleteLineFromReal(int Index);
     void InsertLineFromReal(int Index, const std::u16string& ws);
-    // The row count when GetWrapIndex cached its pair: rows added or removed since make
-    // the pair start over.
-    std::int32_t FWrapCount = 0;
 
     // === Hex units and hex rows (QXMemoStringsHex.cpp) ==================================
     // Every char is one unit; a line break is one more unit (CR 13, LF 10, CR LF 12), none
@@ -1031,6 +1028,9 @@ private:
     // another line, even when the row count comes out the same.
     std::int32_t FRealLine = 0;
     std::int32_t FWrapLine = 0;
+    // The row count when GetWrapIndex cached its pair: rows added or removed since make
+    // the pair start over.
+    std::int32_t FWrapCount = 0;
     std::int32_t FPrevRealLine = 0;
     std::int32_t FPrevWrapLine = 0;
     std::atomic<int> FWrapChangedFrom{std::numeric_limits<int>::max()};
