@@ -3013,6 +3013,8 @@ public:
     // The abbreviation left of the caret may be expanded here (white space before the caret
     // ends it; after the caret only white space or nothing may follow).
     bool CanExpandAbbreviationHere();
+    // Tab may expand: the option says so, or the caret stands in a style sheet.
+    bool TabExpandsAbbreviationsHere();
 
     // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
     // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going

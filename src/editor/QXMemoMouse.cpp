@@ -415,6 +415,7 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FGutterSelection = false;
     FSelectionDrag = false;
     FScrollTimer->SetEnabled(false);
+    HideAbbreviationHint();
     if (FSyncEdit) {
         // A release inside the block picks the word to keep in step; outside, the block ends.
         if (FCurY >= FSyncData.yStart && FCurY <= FSyncData.yEnd) {
