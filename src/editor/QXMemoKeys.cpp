@@ -430,7 +430,7 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
             if (syntax && !FRecordMacro && !selected && !pair)
                 AutoCloseBlock(Key);
         }
-        if (Key == u'>' && syntax && !FRecordMacro && (FStyles->FAutoCompleteTags || FEndTagsAtCompletion))
+        if (Key == u'>' && syntax && !FRecordMacro)
             AutoCloseTag();
     } else if (Key != VK_BACK && Key != 0) {
         TypePendingLeadSurrogate();
