@@ -2303,6 +2303,8 @@ public:
     TPoint WordStopRight();
     // The row whose fold mark lies under the last mouse point, or -1.
     int FoldMarkUnderMouse();
+    // The colour, image, hover and help hints hidden once the pointer moves on.
+    void HideHoverHints();
     // Sets the pointer shape for a client point (the hover and the end of a drag step).
     void UpdateMouseCursor(int X, int Y);
     // The drag steps: the view's edges and the point in text pixels, and the three kinds of

@@ -479,7 +479,21 @@ void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
         if (!text.empty() && !FReadOnly && CanEdit() && !(text.size() == 1 && EncloseSelection(text[0])))
             InsertText(text, false);
     }
+    // The map shows the selection a Shift+Up or Down made, and the caret a map scroll moved.
+    if (FShowDocumentMap) {
+        if ((Key == VK_UP || Key == VK_DOWN) && (Shift & ssShift)) {
+            FDocMapDrawType = dmrRepaint;
+            Invalidate();
+        } else if (FDocumentMapScroll) {
+            FDocMapDrawType = dmrRepaint;
+            Invalidate();
+            ShowCaret(true);
+        }
+    }
     FDocumentMapScroll = false;
+    // A JSON document is checked once typing rests.
+    if (IsJSON())
+        FJSONTimer->Restart();
     if (Key == VK_ESCAPE)
         HideHint();
     if (OnKeyUp)
