@@ -80,6 +80,30 @@ protected:
     }
 
     std::u16string Selected() { return memo().Selection(); }
+    // The focused editor, no button held, the pointer resting at a colour value until the
+    // colour hint opens.
+    void RestOnColour(QPointF at)
+    {
+        host.activateWindow();
+        host.setFocus();
+        QElapsedTimer focusing;
+        focusing.start();
+        while (!host.hasFocus() && focusing.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
+        // No button held, as the platform reports it: an earlier test's press may have left
+        // the application's button state down.
+        QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        Move(At(2, 0), Qt::NoButton);
+        QCursor::setPos(host.mapToGlobal(at.toPoint()));
+        Move(at, Qt::NoButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (!host.ColorHintVisible() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 
     QtMemoHost host;
 };
@@ -227,26 +251,7 @@ TEST_F(QtMemoMouse, PressesInTheMapStripBelowTheBandScrollAfterThePreviewOpened)
 TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
 {
     memo().SetMemoText(u"fill: rgb(10, 20, 30);");
-    host.activateWindow();
-    host.setFocus();
-    QElapsedTimer focusing;
-    focusing.start();
-    while (!host.hasFocus() && focusing.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
-    // No button held, as the platform reports it: an earlier test's press may have left the
-    // application's button state down.
-    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
-    const QPointF at = At(9, 0);
-    Move(At(2, 0), Qt::NoButton);
-    QCursor::setPos(host.mapToGlobal(at.toPoint()));
-    Move(at, Qt::NoButton);
-    QElapsedTimer clock;
-    clock.start();
-    while (!host.ColorHintVisible() && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RestOnColour(At(9, 0));
     ASSERT_TRUE(host.ColorHintVisible());
     QWidget* window = host.window()->findChild<QWidget*>(QStringLiteral("ColorHint"));
     ASSERT_NE(window, nullptr);
@@ -270,23 +275,7 @@ TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
 TEST_F(QtMemoMouse, TheColourHintGoesWhenThePointerMovesOn)
 {
     memo().SetMemoText(u"fill: #ff0000;\nsecond row here\nthird row");
-    host.activateWindow();
-    host.setFocus();
-    QElapsedTimer focusing;
-    focusing.start();
-    while (!host.hasFocus() && focusing.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(host.hasFocus());
-    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
-    QCoreApplication::processEvents();
-    const QPointF at = At(8, 0);
-    Move(At(2, 0), Qt::NoButton);
-    QCursor::setPos(host.mapToGlobal(at.toPoint()));
-    Move(at, Qt::NoButton);
-    QElapsedTimer clock;
-    clock.start();
-    while (!host.ColorHintVisible() && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RestOnColour(At(8, 0));
     ASSERT_TRUE(host.ColorHintVisible());
     const QPointF below = At(4, 2);
     QCursor::setPos(host.mapToGlobal(below.toPoint()));
