@@ -704,6 +704,12 @@ void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
     TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()),
                PointParam(event->position()), 0};
     Send(m);
+    // The control chooses the pointer by the place under it (the gutter has its own), as the
+    // platform asks it between moves; a drag keeps the pointer it has.
+    if (event->buttons() == Qt::NoButton) {
+        TMessage cursor{WM_SETCURSOR, 0, PointParam(event->position()), 0};
+        Send(cursor);
+    }
 }
 
 void QtMemoHost::leaveEvent(QEvent* event)
