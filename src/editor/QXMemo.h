@@ -55,7 +55,7 @@
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
 //   QXMemoLSP.cpp     the language-server hooks: the change log, diagnostics, trigger
 //                     strings, signature help, a completion item's update
-//   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+//   QXMemoOffsets.cpp  character offsets of positions and back
 // view/
 //   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
 //   QXMemoFonts.cpp   the fonts, zoom and row spacing
@@ -999,6 +999,8 @@ public:
     // highlighted pair; true when it changed. Nothing while the background thread finds the
     // pair around the caret (HighlightBracesWhenInside).
     virtual bool FindMatchingBraces(int cx, int cy);
+    // The highlighted pair (1-based columns; a point of -1: none there).
+    void SetMatchingBraces(const TPosLen& Left, const TPosLen& Right);
     // The caret to the partner of the bracket at the caret, else to the other end of the
     // fold around the caret when it stands on the fold's head or end row.
     virtual void JumpToMatch();
@@ -1069,15 +1071,10 @@ protected:
                           bool bHandOver);
 
 public:
-    // ===== stand-ins for operations other areas build (replaced when they land) =====
-    // The braces highlighted at the caret (1-based columns), as the brace matcher finds them.
-    void SetMatchingBraces(const TPosLen& Left, const TPosLen& Right)
-    {
-        FLeftBrace = Left;
-        FRightBrace = Right;
-    }
+    // The system caret shown or hidden (view/QXMemoCaretView.cpp).
     void ShowCaret(bool bShow);
-    // Character offsets of positions and back (two per line break, none per soft break).
+    // Character offsets of positions and back (two per line break, none per soft break;
+    // editor/QXMemoOffsets.cpp).
     void PosFromText(int TextPos, int& x, int& y);
     void TextFromPos(int x, int y, int& TextPos);
 
@@ -1623,9 +1620,8 @@ public:
     // (null: the row's own).
     void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
-    // ===== stand-ins until the syntax, folding,
-    // multi-caret, Enter and clipboard units land =====
-    // Each is the least that the editing primitives need; the full versions replace them.
+    // ===== what the editing primitives ask after an edit: the rows to scan again
+    // (editor/QXMemoUpdateRegion.cpp), the tag pair's columns, clip mode's rows =====
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     // After an edit of Delta characters at the caret: the remembered tag pair's columns
     // behind the caret on its row follow the text; true when one moved
@@ -1881,8 +1877,6 @@ private:
     bool LogRuleMatches(std::size_t index, std::u16string_view row);
 
 public:
-    // Stand-in for the caret placement of the caret code: the caret to its cell.
-
     // ===== keyboard input and key commands =====
     // The key-down, character and key-up handlers (each raises its public event first; a
     // handler that zeroes Key suppresses the control's own handling) and the dispatcher of
@@ -2229,8 +2223,7 @@ public:
     int GutterLineAt(int X, int Y);
     int NodeMarkAt(int X, int Y);
     int RegionMarkAt(int X, int Y);
-    // Stand-in for the word and character queries: the position lies inside the selection
-    // (both ends included).
+    // The position lies inside the selection (both ends included).
     bool IsPosInSelection(int x, int row);
     // The mode and the carets as an undo record restores them, stored without repaint.
     void SetMultiEditMode(bool Value) { FMultiEditMode = Value; }
@@ -2303,6 +2296,8 @@ public:
     TPoint WordStopRight();
     // The row whose fold mark lies under the last mouse point, or -1.
     int FoldMarkUnderMouse();
+    // The colour, image, hover and help hints hidden once the pointer moves on.
+    void HideHoverHints();
     // Sets the pointer shape for a client point (the hover and the end of a drag step).
     void UpdateMouseCursor(int X, int Y);
     // The drag steps: the view's edges and the point in text pixels, and the three kinds of
@@ -2447,8 +2442,7 @@ private:
 public:
     // The canvas of the print job in progress; none when not printing.
     void SetPrinterCanvas(zelvo::Surface* Canvas) { FPrinterCanvas = Canvas; }
-    // Stand-in until the hex view exists: the document is shown through Layout (none: as
-    // text).
+    // The hex view's layout the document is shown through (none: as text).
     void SetHexViewLayout(zelvo::HexViewLayout* Layout)
     {
         FHexViewer = Layout;
@@ -3013,6 +3007,8 @@ public:
     // The abbreviation left of the caret may be expanded here (white space before the caret
     // ends it; after the caret only white space or nothing may follow).
     bool CanExpandAbbreviationHere();
+    // Tab may expand: the option says so, or the caret stands in a style sheet.
+    bool TabExpandsAbbreviationsHere();
 
     // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
     // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going

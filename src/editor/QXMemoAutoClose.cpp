@@ -136,7 +136,8 @@ bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
 
 bool TQXCustomMemo::AutoCloseBraces(char16_t C)
 {
-    const TQXCustomMemoStyles* set = FStyles;
+    // An embedded language's pairs inside its section, the page's outside.
+    const TQXCustomMemoStyles* set = StyleAtCursor();
     if (!FAutoCloseBraces || set == nullptr || set->FAutoCloseBraceStart.empty() ||
         set->FAutoCloseBraceEnd.empty())
         return false;
@@ -150,9 +151,12 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
     const TStyleProperties& props = state.Properties;
     const bool markup = props.GetValue(TStyleProperties::InTag);
     bool ok = CodeContext(state);
-    if (FHtml && !props.GetValue(TStyleProperties::InScript))
+    // Inside a page's script or style sheet its own language decides: the page's markup and
+    // blocks do not reach there.
+    const bool embedded = FHtml && props.GetValue(TStyleProperties::InScript);
+    if (FHtml && !embedded)
         ok = ok && markup;
-    if (FXML)
+    if (FXML && !embedded)
         ok = ok && state.Block.Id >= 0;
     const std::size_t asEnd = ends.find(C);
     if (ok && asEnd != std::u16string::npos && asEnd < starts.size() && row.x > 0 && row.x < row.n &&
@@ -174,7 +178,7 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
 
 void TQXCustomMemo::AutoCloseBlock(char16_t C)
 {
-    const TQXCustomMemoStyles* set = FStyles;
+    const TQXCustomMemoStyles* set = StyleAtCursor();
     if (!FAutoCloseBlocks || set == nullptr || set->FAutoCloseBlockStart.empty() ||
         set->FAutoCloseBlockEnd.empty())
         return;
@@ -218,8 +222,13 @@ void TQXCustomMemo::AutoCloseBlock(char16_t C)
 
 void TQXCustomMemo::AutoCloseTag()
 {
-    const TQXCustomMemoStyles* set = FStyles;
-    if (set == nullptr || MultiCaretsActive() || FCurY < 0 || FCurY >= FLines->Count() || FCurX < 1)
+    if (MultiCaretsActive() || FCurY < 0 || FCurY >= FLines->Count() || FCurX < 1)
+        return;
+    // Tags in a page are the page's, also the one that opens a section; elsewhere the set in
+    // effect at the typed ">".
+    TStyle atGreater;
+    const TQXCustomMemoStyles* set = FHtml ? FStyles : GetStyleAt(FCurX - 1, FCurY, atGreater);
+    if (set == nullptr || !(set->FAutoCompleteTags || FEndTagsAtCompletion))
         return;
     const CaretRow row = ReadCaretRow(*FLines, FCurX, FCurY);
     // The state inside the tag, before its ">".

@@ -268,6 +268,12 @@ bool TQXCustomMemo::FindMatchingQuote(char16_t q, int cx, int cy, const TQXCusto
     return !SamePair(FLeftBrace, oldLeft) || !SamePair(FRightBrace, oldRight);
 }
 
+void TQXCustomMemo::SetMatchingBraces(const TPosLen& Left, const TPosLen& Right)
+{
+    FLeftBrace = Left;
+    FRightBrace = Right;
+}
+
 bool TQXCustomMemo::FindMatchingBraces(int cx, int cy)
 {
     if (FHighlightBracesWhenInside || FClosing)
@@ -310,10 +316,7 @@ bool TQXCustomMemo::FindMatchingBraces(int cx, int cy)
     if (inString)
         rows.stopQuote = caret.Properties.BracketId == 0 ? u'\'' : u'"';
     auto counts = [&](int kind) { return !set || BracketCounts(kind, caret, inString); };
-    auto store = [&](TPoint left, TPoint right) {
-        FLeftBrace = {left, 0};
-        FRightBrace = {right, 0};
-    };
+    auto store = [&](TPoint left, TPoint right) { SetMatchingBraces({left, 0}, {right, 0}); };
     // Each walk looks for one kind: the rows between are read by that kind's records only.
     auto opener = [&](int kind, int from) {
         const zelvo::BracketPoint p = zelvo::FindOpeningBracket(rows, cy, from, zelvo::BracketKindBit(kind));

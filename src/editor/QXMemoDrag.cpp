@@ -4,8 +4,10 @@
 // the mouse stays outside the view. The word stops of the word-wise drag live here too.
 #include "editor/QXMemo.h"
 
+#include "markdown/LSPHint.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
+#include "view/QXHintWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +94,7 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
         return;
     FX = X;
     FY = Y;
+    HideHoverHints();
     if (FLines->Count() == 0)
         return;
 
@@ -139,6 +142,22 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             DragChars(g);
     }
     UpdateMouseCursor(X, Y);
+}
+
+// The hints that answer the pointer's rest go once it moves on, so that the text under them
+// can be read and a colour further on can show its own. A move onto a hint's own window
+// never reaches the control: the hint stays while the pointer is on it.
+void TQXCustomMemo::HideHoverHints()
+{
+    if (FHintForm && FHintForm->Visible() && FHintForm->Active == 10 && !CompletionPopupVisible())
+        FHintForm->Hide();
+    if (FLSPHoverHint && FLSPHoverHint->Visible()) {
+        FLSPHoverHint->Hide();
+        if (!HasFocus())
+            SetFocus();
+    }
+    HideColorHint();
+    HideImageHint();
 }
 
 // The gutter's fold marks fade in while the mouse is over the gutter left of their squares'

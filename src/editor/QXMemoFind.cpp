@@ -360,6 +360,9 @@ void TQXCustomMemo::IncrementSearchNext(TObject* /*Sender*/, bool bDown, bool& b
     const bool wrap =
         FSearchContinue && (FSearchContinueMessage.empty() || FHost.AskYesNo(FSearchContinueMessage));
     if (wrap) {
+        // The caret leaves the old hit without a repaint: its rows lose their selection colour
+        // here, or they would keep it until the next repaint of theirs.
+        InvalidateLines(std::min({curY, FSelStartY, FSelEndY}), std::max({curY, FSelStartY, FSelEndY}));
         if (bDown) {
             SetCursor(0, 0, false);
             if (FSearchContinueBeep)

@@ -8,6 +8,7 @@
 #include "platform/ControlHost.h"
 #include "platform/Timer.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
@@ -429,7 +430,7 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
             if (syntax && !FRecordMacro && !selected && !pair)
                 AutoCloseBlock(Key);
         }
-        if (Key == u'>' && syntax && !FRecordMacro && (FStyles->FAutoCompleteTags || FEndTagsAtCompletion))
+        if (Key == u'>' && syntax && !FRecordMacro)
             AutoCloseTag();
     } else if (Key != VK_BACK && Key != 0) {
         TypePendingLeadSurrogate();
@@ -478,7 +479,21 @@ void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
         if (!text.empty() && !FReadOnly && CanEdit() && !(text.size() == 1 && EncloseSelection(text[0])))
             InsertText(text, false);
     }
+    // The map shows the selection a Shift+Up or Down made, and the caret a map scroll moved.
+    if (FShowDocumentMap) {
+        if ((Key == VK_UP || Key == VK_DOWN) && (Shift & ssShift)) {
+            FDocMapDrawType = dmrRepaint;
+            Invalidate();
+        } else if (FDocumentMapScroll) {
+            FDocMapDrawType = dmrRepaint;
+            Invalidate();
+            ShowCaret(true);
+        }
+    }
     FDocumentMapScroll = false;
+    // A JSON document is checked once typing rests.
+    if (IsJSON())
+        FJSONTimer->Restart();
     if (Key == VK_ESCAPE)
         HideHint();
     if (OnKeyUp)
@@ -489,13 +504,33 @@ void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
 
 bool TQXMemo::CanExpandAbbreviationHere()
 {
-    // Without the highlighter's styles every position reads as plain text.
     if (FCurY >= FLines->Count())
+        return false;
+    // The state left of the caret: comments, tags and open strings are text, not abbreviations
+    // (without a syntax every position reads as plain text). CSS inside a page is the one
+    // place where markup state still lets an open declaration expand.
+    TStyle state;
+    const TScriptType type = ScriptTypeAt(FCurY, FCurX, state);
+    const TStyleProperties& p = state.Properties;
+    const bool comment =
+        p.GetValue(TStyleProperties::InComment) || p.GetValue(TStyleProperties::InLineComment);
+    const bool markup = p.GetValue(TStyleProperties::InTag);
+    if (FHtml && type == scCSS && markup && p.BracketId >= 0)
+        return !comment;
+    if (p.BracketId >= 0 || markup || comment)
         return false;
     const std::u16string_view row = FLines->View(FCurY);
     if (FCurX > 0 && FCurX <= static_cast<int>(row.size()) && IsAbbreviationWhiteSpace(row[FCurX - 1]))
         return false;
     return FCurX >= static_cast<int>(row.size()) || IsAbbreviationWhiteSpace(row[FCurX]);
+}
+
+bool TQXMemo::TabExpandsAbbreviationsHere()
+{
+    if (FTabShouldExpandAbbreviations || (FStyles && zelvo::IsCssFamily(FStyles->FSyntaxName)))
+        return true;
+    TStyle state;
+    return ScriptTypeAt(FCurY, FCurX, state) == scCSS;
 }
 
 void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
@@ -517,6 +552,16 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             TQXCustomMemo::KeyDown(Key, Shift);
         }
     };
+    // Enter takes the expansion the balloon offers; any other key puts the balloon away.
+    if (FHost.BalloonHintVisible() && !CompletionPopupVisible()) {
+        HideAbbreviationHint();
+        if (Key == VK_RETURN && Shift == 0 && OnExpandAbbreviationAtCursor) {
+            OnExpandAbbreviationAtCursor(this, FAbbreviationExpanded);
+            FAbbreviationExpanded = true;
+            Key = 0;
+            return;
+        }
+    }
     // Every tab stop of the clip has been visited: the next Tab or Space ends clip mode and
     // then does its ordinary work.
     const bool clipEnding = FClipTabs > 0 && FClipTabs < FClipTabIndex;
@@ -528,7 +573,7 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
                 Key = 0;
             else
                 TQXCustomMemo::KeyDown(Key, Shift);
-        } else if (!FTabShouldExpandAbbreviations || SelectionExists()) {
+        } else if (SelectionExists() || !TabExpandsAbbreviationsHere()) {
             TQXCustomMemo::KeyDown(Key, Shift);
         } else {
             expand();

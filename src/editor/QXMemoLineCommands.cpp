@@ -307,13 +307,14 @@ void ReplaceCaseText(TQXCustomMemo& memo, std::u16string s, std::u16string resul
 
 void TQXCustomMemo::SelToCase(TCaseType ctype)
 {
+    // A side of a comparison keeps its text: the comparison's rows would no longer match it.
+    if (FReadOnly || FHexView || InCompareMode())
+        return;
     if (ctype == ctCapitalize) {
         std::u16string none;
         CapitalizeText(none);
         return;
     }
-    if (FReadOnly || FHexView)
-        return;
     int sx, sy, ex, ey;
     const auto change = ctype == ctUpper   ? TQXUniUtils::CaseChange::Upper
                         : ctype == ctLower ? TQXUniUtils::CaseChange::Lower

@@ -133,6 +133,8 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         return;
     }
     HideDocumentMapPreview();
+    // The list belongs to the caret the click moves away from.
+    HideFormAutoCompletion();
     FColorHintTimer->SetEnabled(false);
     HideColorHint();
     HideImageHint();
@@ -210,7 +212,8 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     } else if (Button == mbMiddle && FHost.HasPrimarySelection()) {
         PastePrimarySelection(X, Y);
     }
-    // Without a primary selection a middle press pans, which is the platform's business.
+    // A middle press pastes the primary selection, as Linux programs do; no panning mode
+    // starts, so without a primary selection it does nothing.
 }
 
 void TQXCustomMemo::PastePrimarySelection(int X, int Y)
@@ -415,6 +418,7 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FGutterSelection = false;
     FSelectionDrag = false;
     FScrollTimer->SetEnabled(false);
+    HideAbbreviationHint();
     if (FSyncEdit) {
         // A release inside the block picks the word to keep in step; outside, the block ends.
         if (FCurY >= FSyncData.yStart && FCurY <= FSyncData.yEnd) {

@@ -2,6 +2,7 @@
 // the syntax's pairs with one, never in a comment), block keywords closed below, tags closed
 // when their ">" is typed, a selection enclosed by a typed bracket or quote, and autocorrect.
 #include "CSyntax.h"
+#include "HtmlLanguages.h"
 #include "MemoEditFixture.h"
 
 #include "editor/AutoCorrect.h"
@@ -85,18 +86,47 @@ protected:
             o.FEncloseSelectionWithQuotes = o.FEncloseSelectionWithParenthesis = c.aids & kEnclose;
             Styled().inMarkup = c.aids & kMarkup;
             memo->SetTabSize(4);
-            Load(c.before);
-            const std::u16string text = Text();
-            Type(c.typed);
-            EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Picture()));
-            while (memo->CanUndo())
-                memo->Undo();
-            EXPECT_EQ(Narrow(text), Narrow(Text())) << "after undoing everything";
+            ExpectTypedInto(c.before, c.typed, c.after);
         }
+    }
+
+    // typed into the picture before gives the picture after; undoing everything gives the
+    // text before back.
+    void ExpectTypedInto(std::u16string_view before, std::u16string_view typed, std::u16string_view after)
+    {
+        Load(before);
+        const std::u16string text = Text();
+        Type(typed);
+        EXPECT_EQ(Narrow(std::u16string(after)), Narrow(Picture()));
+        while (memo->CanUndo())
+            memo->Undo();
+        EXPECT_EQ(Narrow(text), Narrow(Text())) << "after undoing everything";
     }
 
     TQXCustomMemoStyles syntax;
 };
+
+// In a page, a section's own language closes its pairs: the script's and the style sheet's
+// braces pair inside their sections, the page's text around them stays as typed, and a tag
+// that opens a section still gets its closing tag.
+TEST_F(AutoCloseTest, AnEmbeddedLanguageClosesItsOwnPairs)
+{
+    zelvo::test::HtmlLanguagesFolder pages;
+    pages.Load(*memo);
+    memo->Options().FAutoCloseBraces = true;
+    const Case cases[] = {
+        {"a script's brace", 0, u"<script>\nif (a) |\n</script>", u"{", u"<script>\nif (a) {|}\n</script>"},
+        {"a style sheet's brace", 0, u"<style>\np |\n</style>", u"{", u"<style>\np {|}\n</style>"},
+        {"the page's text", 0, u"<p>x</p>\na |", u"{", u"<p>x</p>\na {|"},
+        {"a tag", 0, u"|", u"<div>", u"<div>|</div>"},
+        {"a tag that opens a script", 0, u"|", u"<script>", u"<script>|</script>"},
+        {"a tag that opens a style sheet", 0, u"|", u"<style>", u"<style>|</style>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectTypedInto(c.before, c.typed, c.after);
+    }
+}
 
 TEST_F(AutoCloseTest, TypedCharsCloseTheirPairsBlocksAndTagsOrEncloseTheSelection)
 {

@@ -5,6 +5,7 @@
 #include "MarkedMemo.h"
 
 #include "editor/AutoCompletion.h"
+#include "editor/EditorMessages.h"
 #include "platform/RecordingSurface.h"
 #include "view/QXMemoColors.h"
 #include "syntax/QXBitmap.h"
@@ -558,6 +559,23 @@ TEST_F(CompletionWindowTest, AReadOnlyEditorOpensNoList)
         EXPECT_TRUE(Visible() || std::string(name) == "acnAutoCompleteEmmet") << name << " when editable";
         memo->HideFormAutoCompletion();
     }
+}
+
+// A click in the text moves the caret away from the list's place: the list goes, and Enter
+// then breaks the row at the new caret.
+TEST_F(CompletionWindowTest, AClickInTheTextHidesTheList)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    Load(u"x.|\n\n\nabc");
+    OpenItems(3);
+    ASSERT_TRUE(Visible());
+    const TRect text = memo->EditorRect(true, -1);
+    const int x = text.Left + 2, y = text.Top + 3 * memo->CellSize().H + 2;
+    TMessage down{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), 0}, up{WM_LBUTTONUP, 0, MAKELPARAM(x, y), 0};
+    memo->WndProc(down);
+    memo->WndProc(up);
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(Picture(), u"x.\n\n\n|abc");
 }
 
 TEST_F(CompletionWindowTest, TheListsSizeFollowsItsItems)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,30 @@ TEST_F(FindBarTest, AMissAtTheEndWrapsRoundAsTheHostSays)
         if (c.questions) {
             EXPECT_EQ(host.Questions().back(), c.message) << c.name;
         }
+    }
+}
+
+// The wrap round repaints the old hit's row, which else kept its selection colour.
+TEST_F(FindBarTest, AWrapRoundRepaintsTheOldHitsRow)
+{
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "down" : "up");
+        Recreate();
+        Load(down ? u"ab\nx\nx\nx [ab|]" : u"x [ab|]\nx\nx\nab");
+        memo->SetSearchContinue(true);
+        memo->SetSearchContinueMessage(u"Go on from the start?");
+        host.SetAnswerYes(true);
+        TQFindForm& bar = OpenBar(u"ab");
+        // Where the old hit's row stands before the search (no scroll follows in so short a
+        // text).
+        const int oldRow = down ? 3 : 0;
+        const int top = memo->EditorRect(true, -1).Top + (oldRow - memo->TopLine()) * memo->CellSize().H;
+        host.ClearInvalidated();
+        EXPECT_TRUE(bar.FindNextRequested(down));
+        EXPECT_EQ(Picture(), down ? u"[ab|]\nx\nx\nx ab" : u"x ab\nx\nx\n[ab|]");
+        const bool repainted = std::any_of(host.Invalidated().begin(), host.Invalidated().end(),
+                                           [&](const TRect& r) { return r.Top <= top && r.Bottom > top; });
+        EXPECT_TRUE(repainted);
     }
 }
 

@@ -1,5 +1,6 @@
 // Keyboard input through the control's messages: the key-down table, the key-command
 // dispatcher, typed characters, Alt+number-pad codes and the abbreviation hook of Tab.
+#include "HtmlLanguages.h"
 #include "MemoEditFixture.h"
 
 #include "editor/AltCode.h"
@@ -461,6 +462,92 @@ TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
     Key(VK_SPACE, 0, u' ');
     EXPECT_EQ(3, asked);
     EXPECT_EQ("fn ", Narrow(Text())); // the space itself is still typed after the expansion
+}
+
+// In a page Tab asks for an expansion only where the text left of the caret is neither a
+// comment, a tag nor an open string; in a style sheet it asks with Tab's option off too.
+// Where it does not ask, or nothing expands, Tab types a TAB.
+TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
+{
+    zelvo::test::HtmlLanguagesFolder pages;
+    pages.Load(*memo);
+    int asked = 0;
+    memo->Events().OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
+        ++asked;
+        bExpanded = false;
+    };
+    memo->Options().FTabAsSpaces = false;
+    const struct {
+        const char* name;
+        bool tabExpands; // the option
+        std::u16string_view before;
+        int asked;
+        std::u16string_view after;
+    } cases[] = {
+        {"the page's text", true, u"<p>x</p>\ndiv|", 1, u"<p>x</p>\ndiv\t"},
+        {"a comment", true, u"<p>x</p>\n<!-- div|\n-->", 0, u"<p>x</p>\n<!-- div\t\n-->"},
+        {"a tag", true, u"<p class| >", 0, u"<p class\t >"},
+        {"a script's open string", true, u"<script>\nvar s = \"div| \";\n</script>", 0,
+         u"<script>\nvar s = \"div\t \";\n</script>"},
+        {"a script's code", true, u"<script>\nvar s = div|\n</script>", 1,
+         u"<script>\nvar s = div\t\n</script>"},
+        {"text after the caret", true, u"<pre>ul>li*3|</pre>", 0, u"<pre>ul>li*3\t</pre>"},
+        {"a style sheet, the option off", false, u"<style>\nm10|\n</style>", 1, u"<style>\nm10\t\n</style>"},
+        {"a declaration, the option off", false, u"<style>\np { m10| }\n</style>", 1,
+         u"<style>\np { m10\t }\n</style>"},
+        {"the page's text, the option off", false, u"<p>x</p>\ndiv|", 0, u"<p>x</p>\ndiv\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->Options().FTabShouldExpandAbbreviations = c.tabExpands;
+        asked = 0;
+        Load(c.before);
+        Key(VK_TAB, 0, 9);
+        EXPECT_EQ(c.asked, asked);
+        EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Text()));
+    }
+}
+
+// The balloon that offers the abbreviation at the caret: Enter takes its expansion instead of
+// breaking the row; any other key, and a click, put it away.
+TEST_F(KeysTest, TheAbbreviationBalloonExpandsOnEnterAndGoesOnAnyOtherKey)
+{
+    int asked = 0;
+    memo->Events().OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
+        ++asked;
+        bExpanded = true;
+    };
+    Load(u"div|");
+    memo->ShowAbbreviationHint(u"Press [ENTER] to expand", u"<div></div>");
+    ASSERT_TRUE(host.BalloonHintVisible());
+    Key(VK_RETURN, 0, u'\r');
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ("div", Narrow(Text())) << "no line break";
+    EXPECT_FALSE(host.BalloonHintVisible());
+    Key(VK_RETURN, 0, u'\r');
+    EXPECT_EQ(1, asked) << "without the balloon Enter breaks the row";
+    EXPECT_EQ("div\n", Narrow(Text()));
+
+    const struct {
+        const char* name;
+        int vk;
+        char16_t ch;
+    } keys[] = {{"a letter", 'A', u'a'}, {"Esc", VK_ESCAPE, 0x1b}, {"Left", VK_LEFT, 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        Load(u"div|");
+        memo->ShowAbbreviationHint(u"", u"<div></div>");
+        Key(k.vk, 0, k.ch);
+        EXPECT_FALSE(host.BalloonHintVisible());
+    }
+    EXPECT_EQ(1, asked);
+    Load(u"div|");
+    memo->ShowAbbreviationHint(u"", u"<div></div>");
+    TMessage down{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 5), 0},
+        up{WM_LBUTTONUP, 0, MAKELPARAM(60, 5), 0};
+    memo->WndProc(down);
+    memo->WndProc(up);
+    EXPECT_FALSE(host.BalloonHintVisible()) << "after a click";
 }
 
 TEST_F(KeysTest, TextBeforeCaretIs)

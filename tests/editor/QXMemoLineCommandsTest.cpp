@@ -129,6 +129,20 @@ TEST_F(LineCommandsTest, CaseChangesTheSelectionOrTheCharAtTheCaret)
     EXPECT_EQ("Hello World\r\nAgain", Narrow(w));
 }
 
+// A side of a comparison keeps its text: no case change, no undo record.
+TEST_F(LineCommandsTest, ASideOfAComparisonKeepsItsCase)
+{
+    for (TCaseType type : {ctUpper, ctLower, ctInvert, ctCapitalize}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Load(u"[ab Cd|]");
+        memo->SetTextDiffMode(true);
+        memo->SelToCase(type);
+        EXPECT_EQ("ab Cd", Narrow(Text()));
+        EXPECT_EQ(0, List().Count());
+        memo->SetTextDiffMode(false);
+    }
+}
+
 // A change of case of several lines writes each row where it stands: a bookmark stays on its
 // line. A selection that starts and ends inside lines, or past the end of its last line,
 // changes only what it covers; undo and redo give each text back, a text of thousands of lines

@@ -12,6 +12,7 @@
 // the sessions paint through a syntax's tokenizer); the control's invariants after every step, then undo of
 // everything must give the starting text and redo back to the end the text the session ended with.
 #include "EditingSession.h"
+#include "HtmlLanguages.h"
 #include "LinesWithBreaks.h"
 #include "MessageDriver.h"
 
@@ -69,6 +70,37 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
 TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
 {
     RunSessions(20240611, {});
+}
+
+// Pages with a script and a style sheet under the page's syntax and its embedded languages:
+// brackets, quotes and tags typed in and around the sections close by the language in effect
+// there, and Tab and Space expand the abbreviation left of the caret where it may.
+TEST(RandomEditingSession, PagesWithEmbeddedLanguagesHold)
+{
+    static const zelvo::test::HtmlLanguagesFolder pages;
+    zelvo::fuzz::SessionSettings settings;
+    settings.texts = {u"{", u"}", u"(", u"\"", u"<", u">", u"div", u"ul>li*2", u"<!--", u"-->"};
+    settings.setUp = [](zelvo::fuzz::MessageDriver& d) {
+        TQXMemo& memo = d.Memo();
+        pages.Load(memo);
+        d.Load(u"<p>x</p>\n<script>\nif (a) \nvar s = \"div \";\n</script>\n<style>\np \nm10\n</style>\n<!-- "
+               u"div\n-->");
+        MemoOptions& o = memo.Options();
+        o.FAutoCloseBraces = true;
+        o.FAutoCloseBlocks = true;
+        // Half the sessions expand with Tab everywhere, the others in the style sheet only.
+        o.FTabShouldExpandAbbreviations = !o.FTabAsSpaces;
+        o.FSpaceShouldExpandAbbreviations = true;
+        // An expansion as the window's does it: the abbreviation selected, its expansion put
+        // in its place.
+        memo.Events().OnExpandAbbreviationAtCursor = [&memo](TObject*, bool& bExpanded) {
+            const std::u16string abbreviation = memo.ExtractAbbreviationAtCursor(true);
+            if (!abbreviation.empty())
+                bExpanded = memo.InsertExpandedAbbreviation(
+                    u"<" + abbreviation + u"></" + abbreviation + u">", false);
+        };
+    };
+    RunSessions(20261216, settings);
 }
 
 // Lines longer than the forced wrap width are cut into rows without word wrap; a narrow

@@ -280,8 +280,9 @@ constexpr std::uint8_t kFirstToolByte = 215;
 constexpr int kTools = 21; // from 16 on: hex-view sessions
 
 // Decodes and sends one action; returns its name for the log.
-std::u16string Step(MessageDriver& d, Reader& in, bool binary)
+std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& settings)
 {
+    const bool binary = settings.binaryMode;
     const std::uint8_t byte = in.Next();
     if (byte >= kFirstToolByte) {
         const int tool = (byte - kFirstToolByte) % kTools;
@@ -304,7 +305,8 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         return ShiftName(shift) + std::u16string(key.name);
     }
     if (op < 20) {
-        const std::u16string_view text = kTexts[in.Next() % kTexts.size()];
+        const std::size_t k = in.Next() % (kTexts.size() + settings.texts.size());
+        const std::u16string_view text = k < kTexts.size() ? kTexts[k] : settings.texts[k - kTexts.size()];
         d.Type(text);
         return Quoted(text);
     }
@@ -739,7 +741,7 @@ std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t mo
         [&](std::u16string& name) {
             if (in.AtEnd() || steps++ >= 400 || DocumentUnits(d) > kMostUnits)
                 return false;
-            name = Step(d, in, settings.binaryMode);
+            name = Step(d, in, settings);
             return true;
         },
         settings, names);

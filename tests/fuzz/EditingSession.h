@@ -42,6 +42,9 @@ struct SessionSettings {
     int forcedWidth = 0;
     std::function<void(MessageDriver&)> setUp;
     std::function<void(MessageDriver&)> afterStep;
+    // Texts the suite's documents call for (a page's brackets and tags), typed beside the
+    // usual ones.
+    std::vector<std::u16string> texts;
 };
 
 // Empty when every check held, else what broke, with the document, the modes and the actions

@@ -80,6 +80,30 @@ protected:
     }
 
     std::u16string Selected() { return memo().Selection(); }
+    // The focused editor, no button held, the pointer resting at a colour value until the
+    // colour hint opens.
+    void RestOnColour(QPointF at)
+    {
+        host.activateWindow();
+        host.setFocus();
+        QElapsedTimer focusing;
+        focusing.start();
+        while (!host.hasFocus() && focusing.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
+        // No button held, as the platform reports it: an earlier test's press may have left
+        // the application's button state down.
+        QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        Move(At(2, 0), Qt::NoButton);
+        QCursor::setPos(host.mapToGlobal(at.toPoint()));
+        Move(at, Qt::NoButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (!host.ColorHintVisible() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 
     QtMemoHost host;
 };
@@ -227,26 +251,7 @@ TEST_F(QtMemoMouse, PressesInTheMapStripBelowTheBandScrollAfterThePreviewOpened)
 TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
 {
     memo().SetMemoText(u"fill: rgb(10, 20, 30);");
-    host.activateWindow();
-    host.setFocus();
-    QElapsedTimer focusing;
-    focusing.start();
-    while (!host.hasFocus() && focusing.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(host.hasFocus()) << "the hint shows in the focused editor only";
-    // No button held, as the platform reports it: an earlier test's press may have left the
-    // application's button state down.
-    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, At(2, 0).toPoint());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
-    const QPointF at = At(9, 0);
-    Move(At(2, 0), Qt::NoButton);
-    QCursor::setPos(host.mapToGlobal(at.toPoint()));
-    Move(at, Qt::NoButton);
-    QElapsedTimer clock;
-    clock.start();
-    while (!host.ColorHintVisible() && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RestOnColour(At(9, 0));
     ASSERT_TRUE(host.ColorHintVisible());
     QWidget* window = host.window()->findChild<QWidget*>(QStringLiteral("ColorHint"));
     ASSERT_NE(window, nullptr);
@@ -263,6 +268,32 @@ TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
     QCoreApplication::sendEvent(window, &release);
     EXPECT_FALSE(host.ColorHintVisible());
     EXPECT_EQ(memo().Lines()->View(0), u"fill: hsl(210, 50%, 8%);");
+}
+
+// A move off the value puts the colour hint away, so that the text under it shows again and
+// a colour further on can open its own.
+TEST_F(QtMemoMouse, TheColourHintGoesWhenThePointerMovesOn)
+{
+    memo().SetMemoText(u"fill: #ff0000;\nsecond row here\nthird row");
+    RestOnColour(At(8, 0));
+    ASSERT_TRUE(host.ColorHintVisible());
+    const QPointF below = At(4, 2);
+    QCursor::setPos(host.mapToGlobal(below.toPoint()));
+    Move(below, Qt::NoButton);
+    EXPECT_FALSE(host.ColorHintVisible());
+}
+
+// Over the gutter the pointer is the gutter's own, a right-pointing arrow; over the text the
+// I-beam.
+TEST_F(QtMemoMouse, TheGutterHasItsOwnPointer)
+{
+    memo().SetGutterWidth(40);
+    const QPointF text = At(3, 1);
+    Move(text, Qt::NoButton);
+    EXPECT_EQ(host.cursor().shape(), Qt::IBeamCursor);
+    Move(QPointF(10, text.y()), Qt::NoButton);
+    EXPECT_EQ(host.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(host.cursor().pixmap().isNull());
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -307,6 +311,30 @@ Caret& QtMemoHost::GetCaret()
     return *caret_;
 }
 
+namespace {
+
+// The gutter's pointer: the arrow turned to point right, up at the text, so that a press is
+// seen to select whole rows. Drawn once, its hot spot at the tip.
+const QCursor& GutterCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap pixmap(16, 20);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPolygonF arrow(
+            {{15.5, 0.5}, {15.5, 15.5}, {11.5, 11.8}, {8.8, 18.5}, {6.6, 17.6}, {9.2, 11.0}, {4.0, 11.0}});
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(arrow);
+        painter.end();
+        return QCursor(pixmap, 15, 0);
+    }();
+    return cursor;
+}
+
+} // namespace
+
 void QtMemoHost::SetCursorShape(CursorShape shape)
 {
     switch (shape) {
@@ -322,9 +350,11 @@ void QtMemoHost::SetCursorShape(CursorShape shape)
     case CursorShape::SizeWE:
         setCursor(Qt::SizeHorCursor);
         break;
+    case CursorShape::Gutter:
+        setCursor(GutterCursor());
+        break;
     case CursorShape::Default:
     case CursorShape::Arrow:
-    case CursorShape::Gutter:
         setCursor(Qt::ArrowCursor);
         break;
     }
@@ -674,6 +704,12 @@ void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
     TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()),
                PointParam(event->position()), 0};
     Send(m);
+    // The control chooses the pointer by the place under it (the gutter has its own), as the
+    // platform asks it between moves; a drag keeps the pointer it has.
+    if (event->buttons() == Qt::NoButton) {
+        TMessage cursor{WM_SETCURSOR, 0, PointParam(event->position()), 0};
+        Send(cursor);
+    }
 }
 
 void QtMemoHost::leaveEvent(QEvent* event)
