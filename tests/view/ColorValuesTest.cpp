@@ -732,3 +732,58 @@ TEST_F(ColorHintTest, TheWindowPaintsItsSwatchAndLabels)
 }
 
 } // namespace
+// The map draws its rows in a font of its own: a value's box and a smart-highlight mark lie
+// over their miniature characters, not where the full-size row has them.
+TEST_F(ColorValuesTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
+{
+    static zelvo::RecordingSurfaceFactory pixelCells([] {
+        zelvo::RecordingMetrics m;
+        m.pixelFonts = true;
+        return m;
+    }());
+    Create(&pixelCells);
+    memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& name, std::u16string& value) {
+        value = zelvo::HtmlColorLookup(name);
+    };
+    SetPlainPaintArea(600, 400);
+    LoadSet("CSS");
+    memo->SetDocumentMapWidth(200); // a 4-pixel map font: characters 2 pixels wide
+    memo->SetShowDocumentMap(true);
+    memo->Options().FSmartHighlightOptions = {true, false, false};
+    SetRows({u"color: #ff0000;", u"ab x ab"});
+    memo->PlaceCaretAndSelection(2, 1, 0, 1, 2, 1);
+    memo->ExpandSelection(false, false, false, true);
+    ASSERT_EQ(memo->CaretState().FAutoHighlightWordString, u"ab");
+    zelvo::RecordingSurface screen(600, 400);
+    memo->Paint(screen);
+    const auto& map = *static_cast<const zelvo::RecordingSurface*>(memo->DocumentMapImage());
+    const int cw = memo->ViewState().FDocumentMapInfo.CharWidth;
+    ASSERT_EQ(cw, 2);
+    // Where each map row's text starts.
+    std::map<int, int> rowLeft; // y -> x
+    for (const std::string& line : map.LogOf("TabbedTextOut")) {
+        int x = 0, y = 0;
+        std::sscanf(line.c_str(), "TabbedTextOut %d,%d", &x, &y);
+        if (!rowLeft.count(y))
+            rowLeft[y] = x;
+    }
+    ASSERT_EQ(rowLeft.size(), 2u);
+    const int row0 = rowLeft.begin()->second, row1 = std::next(rowLeft.begin())->second;
+    const std::vector<std::string> boxes = map.LogOf("RoundRect");
+    ASSERT_EQ(boxes.size(), 1u);
+    const TRect box = RectOf(boxes[0].substr(10));
+    EXPECT_EQ(box.Left, row0 - 1 + 7 * cw) << boxes[0];
+    EXPECT_EQ(box.Right, row0 - 1 + 14 * cw + 2) << boxes[0];
+    // The mark on the second "ab" of the second row, its text over the row's.
+    bool marked = false;
+    for (const std::string& line : map.LogOf("TextRect")) {
+        if (line.find("\"ab\"") == std::string::npos)
+            continue;
+        const TRect mark = RectOf(line.substr(9));
+        EXPECT_EQ(mark.Left, row1 - 1 + 5 * cw) << line;
+        EXPECT_EQ(mark.Right, row1 - 1 + 7 * cw + 1) << line;
+        marked = true;
+    }
+    EXPECT_TRUE(marked);
+}
+
