@@ -555,16 +555,17 @@ TEST_F(ColorHintTest, NothingShowsWithAButtonHeldOffAValueOrWithTheHintOff)
     memo->Options().FEnableColorHint = true;
     RestOn(8, 0);
     EXPECT_TRUE(host->ColorHintVisible());
-    // Above the pointer, its bottom two pixels below it.
+    // Below the value's row, two pixels down.
     const TRect cell = memo->CharRect(8, 0);
-    EXPECT_EQ(host->ColorHintBounds().Bottom, cell.Top + 5 + 2);
+    EXPECT_EQ(host->ColorHintBounds().Top, cell.Bottom + 2);
     EXPECT_EQ(host->ColorHintBounds().Left, cell.Left + 3 - 50);
     EXPECT_EQ(host->ColorHintBounds().Width(), 216);
     EXPECT_EQ(host->ColorHintBounds().Height(), 108);
 }
 
-// A window at the top of the screen: over its first rows the hint would pass the screen's top
-// edge, so it stands below the pointer's row; near a side it keeps inside the screen.
+// Below the value's row, as the parameter hint opens, so the row and the one above stay
+// readable; a window at the bottom of the screen has it above the row; near a side it keeps
+// inside the screen.
 TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
 {
     SetRows({u"color: red; background: blue;", u"color: green;"});
@@ -577,22 +578,22 @@ TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
     };
     const int wide = 4000;
     const std::vector<Case> cases = {
-        {"room above", {-wide, -wide, wide, wide}, 1, second.Top + 5 + 2 - 108, second.Left + 3 - 50},
-        {"the screen's top above the first row",
+        {"room below", {-wide, -wide, wide, wide}, 1, second.Bottom + 2, second.Left + 3 - 50},
+        {"room below the first row",
          {-wide, first.Top - 20, wide, wide},
          0,
          first.Bottom + 2,
          first.Left + 3 - 50},
-        {"the same over the second row",
-         {-wide, first.Top - 20, wide, wide},
+        {"the screen's bottom below the second row",
+         {-wide, -wide, wide, second.Bottom + 50},
          1,
-         second.Bottom + 2,
+         second.Top - 108 - 2,
          second.Left + 3 - 50},
-        {"the screen's left edge", {first.Left, -wide, wide, wide}, 0, first.Top + 5 + 2 - 108, first.Left},
+        {"the screen's left edge", {first.Left, -wide, wide, wide}, 0, first.Bottom + 2, first.Left},
         {"the screen's right edge",
          {-wide, -wide, first.Left + 100, wide},
          0,
-         first.Top + 5 + 2 - 108,
+         first.Bottom + 2,
          first.Left + 100 - 216},
     };
     for (const Case& c : cases) {
@@ -731,7 +732,6 @@ TEST_F(ColorHintTest, TheWindowPaintsItsSwatchAndLabels)
                                                "hsl(0,100%,50%)", "255"}));
 }
 
-} // namespace
 // The map draws its rows in a font of its own: a value's box and a smart-highlight mark lie
 // over their miniature characters, not where the full-size row has them.
 TEST_F(ColorValuesTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
@@ -787,3 +787,4 @@ TEST_F(ColorValuesTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
     EXPECT_TRUE(marked);
 }
 
+} // namespace
