@@ -668,10 +668,11 @@ public:
     // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.
     void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap,
                     zelvo::Surface* Canvas = nullptr);
-    // The same for any number of columns of a screen row. Both give the row's display text
+    // The same for any number of columns of a screen row, or with bInRect of a row drawn in a
+    // given rectangle (the map, its preview) in Canvas's font. Both give the row's display text
     // they measured, valid until the next measuring call.
     const std::u16string& TextPointsList(int ALine, std::vector<int>& Columns,
-                                         zelvo::Surface* Canvas = nullptr);
+                                         zelvo::Surface* Canvas = nullptr, bool bInRect = false);
     const std::u16string& ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
                                         zelvo::Surface* Canvas);
     // Column and line under x pixels from the row text's start and Y pixels from the first

@@ -160,14 +160,14 @@ void TQXCustomMemo::ShowColorHint()
     }
     if (FBmpOut)
         hint.Layout(*FBmpOut);
-    // Above the pointer, its bottom two pixels below the pointer's row. Where that passes the
-    // screen's top edge (the first rows of a window at the top of the screen) it goes below
-    // the pointer's text row, which stays readable; its sides stay on the screen.
+    // Below the pointer's text row, as the parameter hint opens, so that the row and the one
+    // above it stay readable; above the row where the screen has no room below. Its sides stay
+    // on the screen.
     const TSize size = hint.ClientSize();
     const TRect screen = FHost.ScreenWorkArea();
-    int top = FY - size.cy + 2, left = FX - 50;
-    if (top < screen.Top)
-        top = rowBottom + 2;
+    int top = rowBottom + 2, left = FX - 50;
+    if (top + size.cy > screen.Bottom)
+        top = rowBottom - FCellSize.H - size.cy - 2;
     top = std::max(screen.Top, std::min(top, screen.Bottom - size.cy));
     left = std::max(screen.Left, std::min(left, screen.Right - size.cx));
     FHost.ShowColorHint({left, top, left + size.cx, top + size.cy});

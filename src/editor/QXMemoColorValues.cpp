@@ -351,12 +351,14 @@ void TQXCustomMemo::DrawColorValues(zelvo::Surface& Canvas, int line, const TQXC
     columns.clear();
     for (const TColorValueBox& b : FColorBoxes)
         zelvo::AddMarkColumns(columns, b.Start, b.End);
-    const std::u16string_view shown = TextPointsList(line, columns, &Canvas);
+    // Measured in the font the row was drawn in: the map's and the preview's are not the editor's.
+    Canvas.SetFont(FCanvasFont);
+    const std::u16string_view shown = TextPointsList(line, columns, &Canvas, bInRect);
     const std::u16string_view row = FLines->View(line);
-    const int left = bInRect ? Rect.Left : TextLeft;
+    // A cell before the row's text, in a rectangle as on the screen: the mark's text lands on the row's.
+    const int left = TextLeft;
     const TColor background = ColorToRGB(FBkColor);
     std::u16string text;
-    Canvas.SetFont(FCanvasFont);
     Canvas.SetPenWidth(1);
     Canvas.SetPenStyle(zelvo::PenStyle::Solid);
     for (std::size_t i = 0; i < FColorBoxes.size(); ++i) {

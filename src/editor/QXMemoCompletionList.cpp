@@ -91,7 +91,14 @@ void TQXCustomMemo::ShowFormAutoCompletion(bool /*bFlag*/, bool bKeepList)
     if (OnGetAutoCompleteImages)
         OnGetAutoCompleteImages(this, box.ImageList);
 
-    if ((FWordCompleteActive || (r.explicitRequest && !FUserMenuListString.empty())) && !r.typed.empty())
+    // The word part left of the caret filters the list as it opens, however it was opened: a
+    // list that opened whole selected its first item, not the first that fits what was typed.
+    // An abbreviation or a tag's start left of the caret is no word to filter by.
+    const bool typedWord =
+        !r.typed.empty() &&
+        std::none_of(r.typed.begin(), r.typed.end(), [this](char16_t c) { return IsWordDelimiter(c); });
+    if (typedWord ||
+        ((FWordCompleteActive || (r.explicitRequest && !FUserMenuListString.empty())) && !r.typed.empty()))
         FilterAutoCompletionList(r.typed);
 
     AttachCompletionListEvents();

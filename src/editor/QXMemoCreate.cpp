@@ -154,6 +154,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FormAutoCompletion->SetBounds(0, 0, 250, FAutoCompletionHeight);
     FoldNodeFadeTimer = NewTimer(10, [this] { OnFoldNodeFadeTimer(); });
     FDocumentMapPreviewTimer = NewTimer(300, [this] { OnDocumentMapPreviewTimer(); });
+    FDocumentMapInfo.Y = -1; // no press on the map yet
 
     // Started and at once halted: the host resumes it after loading the document.
     FBkThread->Start();

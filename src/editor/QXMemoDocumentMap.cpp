@@ -354,6 +354,8 @@ bool TQXCustomMemo::DocumentMapMouseDown(int X, int Y)
     const int mapY = Y - DocumentMapTop();
     const DocumentMapRecord& m = FDocumentMapInfo;
     FDocumentMapHandleY = mapY - m.PageStartTop;
+    // Remembered until a press elsewhere: the release must not take the view back to the caret.
+    FDocumentMapInfo.Y = std::max(mapY, 0);
     const bool onHandle =
         mapY >= m.PageStartTop && mapY <= m.PageStartTop + m.LineHeight * (sbVert->PageSize() + 1);
     DocumentMapScrollTo(mapY);

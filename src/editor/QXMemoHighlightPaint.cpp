@@ -194,12 +194,14 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRec
     for (const zelvo::HighlightPiece& p : pieces)
         zelvo::AddMarkColumns(columns, p.Start, p.End);
     // The marks' texts are the row's display text, which the measuring pass made.
-    const std::u16string_view shown = TextPointsList(line, columns, &Canvas);
+    // Measured in the font the row was drawn in: the map's and the preview's are not the editor's.
+    Canvas.SetFont(FCanvasFont);
+    const std::u16string_view shown = TextPointsList(line, columns, &Canvas, bInRect);
     const std::u16string_view row = FLines->View(line);
 
-    const int left = bInRect ? Rect.Left : TextLeft;
+    // A cell before the row's text, in a rectangle as on the screen: the mark's text lands on the row's.
+    const int left = TextLeft;
     std::u16string& text = FHighlightBuffers.text;
-    Canvas.SetFont(FCanvasFont);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const zelvo::HighlightPiece& p = pieces[i];
         if (p.Bk == clNone && p.Fg == clNone)

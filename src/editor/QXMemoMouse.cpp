@@ -433,7 +433,9 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         ExitExpandClip();
 
     if (!FHost.GetCaret().Visible()) {
-        if (SelectionExists()) {
+        // After a press on the map the caret stays where it is: placing it would scroll the
+        // view back to it, undoing the map's scroll.
+        if (SelectionExists() && FDocumentMapInfo.Y < 0) {
             if (FRecordMacro && FMacroHolder) {
                 FMacroHolder->AddItem(cmdCaretMoveY, FSelEndY - FSelStartY, u"");
                 FMacroHolder->AddItem(cmdCaretMoveX, FSelEndX - FSelStartX, u"");

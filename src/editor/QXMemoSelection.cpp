@@ -102,25 +102,24 @@ void TQXCustomMemo::SelectAll(bool Silent)
 {
     if (FSyncEdit)
         return;
-    // A block that Shift+Alt made is no mode the user chose: selecting everything takes the
-    // text as a stream, as a plain move would.
+    // Selecting everything takes the text as a stream in every mode: a block down the caret's
+    // column held nothing to copy, so Ctrl+A, Ctrl+C in column mode lost the clipboard's text.
+    // The persistent mode ends here as the temporary one does after Shift+Alt.
     ReleaseTemporaryColumnMode();
+    if (FColumnMode) {
+        FColumnMode = false;
+        if (OnColumnModeChange)
+            OnColumnModeChange(this, false);
+        ReapplyFonts();
+    }
     FSuspendPainting = true;
     FOffsetScrollMode = osmNotAllow;
     const int last = FLines->Count() - 1;
-    if (FColumnMode) {
-        const int vx = FromRealCursorPos(FCurY, FCurX);
-        FSelStartY = 0;
-        FSelStartX = ToRealCursorPos(0, vx);
-        FSelEndY = std::max(last, 0);
-        FSelEndX = ToRealCursorPos(FSelEndY, vx);
-    } else {
-        FSelStartX = FSelStartY = 0;
-        FSelEndY = std::max(last, 0);
-        FSelEndX = last >= 0 ? GetLineLength(last) : 0;
-        if (!Silent)
-            SetTextCursor(FSelEndX, FSelEndY, false);
-    }
+    FSelStartX = FSelStartY = 0;
+    FSelEndY = std::max(last, 0);
+    FSelEndX = last >= 0 ? GetLineLength(last) : 0;
+    if (!Silent)
+        SetTextCursor(FSelEndX, FSelEndY, false);
     if (Silent) {
         FSuspendPainting = false;
         return;

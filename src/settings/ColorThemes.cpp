@@ -109,7 +109,7 @@ const std::vector<XmlElement>& FileElements()
                       {"windowedge", u"Selection", u"WindowEdge", F::Flag, u"true"},
                       {"ctrlchars", u"Selection", u"CtrlChars", F::Flag, u"true"}}});
         t.push_back({"Search",
-                     {{"color", u"Search", u"Color", F::Colour, u"#FFFFFF"},
+                     {{"color", u"Search", u"Color", F::Colour, u"#000000"},
                       {"backgroundcolor", u"Search", u"ColorBk", F::Colour, u"#A0B4F0"},
                       {"colorenabled", u"Search", u"ColorEnabled", F::Flag, u"true"}}});
         t.push_back({"HTMLTagHighlight",

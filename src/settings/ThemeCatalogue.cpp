@@ -76,7 +76,7 @@ std::vector<ThemeElement> Head()
                         Colour(u"ColorBkT", By(R::SectionTransparent)), Flag(u"ColorTransparent", true),
                         Flag(u"WindowEdge", true), Flag(u"CtrlChars", true)}));
     rows.push_back(Row(u"Search", elmColorXX, u"050",
-                       {Colour(u"Color", Fixed(clHighlightText)), Colour(u"ColorBk", Fixed(0xF0B4A0)),
+                       {Colour(u"Color", Fixed(0x000000)), Colour(u"ColorBk", Fixed(0xF0B4A0)),
                         Flag(u"ColorEnabled", true)}));
     rows.push_back(Row(u"Char", elmSyntax, u"024", Token(Fixed(0x0000FF))));
     rows.push_back(Row(u"String", elmSyntax, u"007", Token(Fixed(0x800080))));

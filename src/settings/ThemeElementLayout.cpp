@@ -84,10 +84,11 @@ int ElementBoxSize(int dpi)
     return Scaled(14, dpi);
 }
 
-ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi)
+ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth)
 {
     ElementColumns c;
-    c.element = dialogWidth / 4;
+    // A caption cut short ("Control characte") names no element.
+    c.element = std::max(dialogWidth / 4, captionWidth + 4);
     c.colour = Scaled(60, dpi);
     c.background = Scaled(80, dpi);
     c.font = std::max(Scaled(100, dpi),

@@ -72,10 +72,11 @@ struct ElementColumns {
     int font = 0;
 };
 
-// The element column is a quarter of the dialog's width; the colour and background columns
-// and the two empty ones after the font column have fixed widths at 96 dpi, scaled; the font
-// column takes the rest, with a least width.
-ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi);
+// The element column is a quarter of the dialog's width, or as wide as its widest caption
+// (captionWidth: the caption with what stands before it) needs; the colour and background
+// columns and the two empty ones after the font column have fixed widths at 96 dpi, scaled;
+// the font column takes the rest, with a least width.
+ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth = 0);
 // The size of every box and button.
 int ElementBoxSize(int dpi);
 

@@ -135,7 +135,8 @@ void ReadMarkColors(const ThemeKeys& keys, MemoViewState& v)
 {
     v.FSearchHighlightEnabled = keys.Flag(u"SearchColorEnabled", true);
     v.FSearchHighlightColor = keys.Color(u"SearchColorBk", RGBColor(160, 180, 240));
-    v.FSearchHighlightTextColor = keys.Color(u"SearchColor", clHighlightText);
+    // Black, not the highlight text's white: white on the light blue mark reads at about 2:1.
+    v.FSearchHighlightTextColor = keys.Color(u"SearchColor", clBlack);
     v.FLineHighlightColor = keys.Color(u"LineHighlightColorBk", 0xF0FBFF);
     v.FLineHighlightBorderColor = keys.Color(u"LineHighlightColor", 0x800000);
 }
@@ -281,7 +282,7 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
         ReadSelection(keys, *memo, &set.FSelColor, &set.FSelBkColor);
         memo->ChangeColors([&](MemoViewState& v) {
             v.FSearchHighlightColor = keys.Color(u"SearchColorBk", RGBColor(160, 180, 240));
-            v.FSearchHighlightTextColor = keys.Color(u"SearchColor", clHighlightText);
+            v.FSearchHighlightTextColor = keys.Color(u"SearchColor", clBlack);
         });
     }
 

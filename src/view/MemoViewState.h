@@ -95,7 +95,7 @@ struct MemoViewState {
     // diagnostic lines, the hex view): a theme colours them with every other element, so
     // that they are there when their painters come.
     bool FSearchHighlightEnabled = true;
-    TColor FSearchHighlightColor = RGBColor(160, 180, 240), FSearchHighlightTextColor = clHighlightText;
+    TColor FSearchHighlightColor = RGBColor(160, 180, 240), FSearchHighlightTextColor = clBlack;
     TColor FDocumentMapBkColor = clNone, FDocumentMapPageColor = clBlack, FDocumentMapPageColorBk = clGray;
     TColor FErrorLineColor = RGBColor(220, 80, 120), FWarningLineColor = RGBColor(250, 180, 80);
     TColor FInformationLineColor = RGBColor(80, 120, 250), FHintLineColor = RGBColor(80, 250, 120);

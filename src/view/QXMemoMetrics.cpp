@@ -281,15 +281,18 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
 }
 
 const std::u16string& TQXCustomMemo::TextPointsList(int ALine, std::vector<int>& Columns,
-                                                    zelvo::Surface* Canvas)
+                                                    zelvo::Surface* Canvas, bool bInRect)
 {
-    return ColumnOffsets(ALine, Columns, false, Canvas);
+    return ColumnOffsets(ALine, Columns, bInRect, Canvas);
 }
 
 const std::u16string& TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
                                                    zelvo::Surface* Canvas)
 {
-    const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
+    // A row in a rectangle of its own is drawn in that canvas's font, not in the editor's cell.
+    const int unit = !bDocumentMap ? FCellSize.W
+                     : Canvas      ? std::max(Canvas->TextWidth(u"W"), 1)
+                                   : FDocumentMapInfo.CharWidth;
     if (!bDocumentMap && FMonospacedFont && !FUseRTL && !FIsASCII && !FBinaryMode && ALine >= 0 &&
         ALine < FLines->Count() && zelvo::IsPlainCellRow(FLines->View(ALine))) {
         // The common case needs no analysis: the row shows its own characters, a cell each.

@@ -254,7 +254,7 @@ TEST_F(CompletionTest, InAPageAttributeValuesAndStyleAttributesOpenThePopup)
     };
     const std::vector<Case> cases = {
         {"an attribute value", u"<a href=\"|", true},
-        {"a style attribute's value", u"<p style=\"col|", true},
+        {"a style attribute's value", u"<p style=\"val|", true},
         {"a comment", u"<!-- x|", false},
         {"a script's string", u"<script>\nx = \"a|", false},
     };
@@ -406,10 +406,10 @@ TEST_F(CompletionTest, AnAbbreviationOverASelectionIsExpandedByTheHost)
         value = u"<b>x</b>";
         title = answerTitle;
     };
-    Load(u"x = ab|");
+    Load(u"x = |\nab"); // nothing typed at the caret: the list opens whole
     ASSERT_TRUE(OpenWith({{u" ul>li "}}));
     memo->AutoCompletion().FAbbreviations = true;
-    memo->SetSelection2(4, 0, 6, 0, false, false);
+    memo->SetSelection2(0, 1, 2, 1, false, false);
     KeyDown(VK_RETURN);
     EXPECT_EQ(asked, std::vector<std::u16string>{u"ul>li|1|#"});
     EXPECT_EQ(hooks->clip, 3);
@@ -418,8 +418,10 @@ TEST_F(CompletionTest, AnAbbreviationOverASelectionIsExpandedByTheHost)
     EXPECT_FALSE(Visible());
 
     answerTitle.clear();
+    Load(u"x = |\nab");
     ASSERT_TRUE(OpenWith({{u"ul>li"}}));
     memo->AutoCompletion().FAbbreviations = true;
+    memo->SetSelection2(0, 1, 2, 1, false, false);
     KeyDown(VK_RETURN);
     EXPECT_EQ(hooks->abbreviation, u"<b>x</b>") << "no clip: the expansion goes in";
 }
@@ -800,6 +802,29 @@ TEST_F(CompletionWindowTest, InAStyleSheet)
     EXPECT_TRUE(std::any_of(all.begin(), all.end(),
                             [](const std::u16string& s) { return s.rfind(u"color", 0) == 0; }));
     EXPECT_GT(all.size(), 100u);
+}
+
+TEST_F(CompletionWindowTest, TheListOpensFilteredByTheWordLeftOfTheCaretWithItsFirstMatchSelected)
+{
+    LoadShipped("CSS.syx", u"CSS");
+    memo->Events().OnGetAutoCompletionList = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> openings = {
+        {"Ctrl+Space", [this] { CtrlSpace(); }},
+        {"the timer", [this] { OpenWith({}); }},
+    };
+    for (const auto& [name, open] : openings) {
+        SCOPED_TRACE(name);
+        memo->HideFormAutoCompletion();
+        Load(u"p { color: r|");
+        open();
+        ASSERT_TRUE(Visible());
+        const std::vector<std::u16string> shown = Shown(*memo);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(Has(shown, u"red"));
+        for (const std::u16string& s : shown)
+            EXPECT_EQ(s.substr(0, 1), u"r") << std::string(s.begin(), s.end());
+        EXPECT_EQ(memo->CompletionForm().FList.ItemIndex, 0);
+    }
 }
 
 TEST_F(CompletionWindowTest, EmmetInAStyleSheetOnlyBeforeAColon)

@@ -256,7 +256,8 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
 }
 
 // Ctrl+A right after a Shift+Alt block (two rows down, three columns right, typed over)
-// selects the whole text as a stream; a column mode the user switched on keeps its column.
+// selects the whole text as a stream, and so it does in a column mode the user switched on,
+// which ends there as the temporary one does.
 TEST_F(KeysTest, CtrlAAfterAShiftAltBlockSelectsTheWholeTextAsAStream)
 {
     struct Case {
@@ -267,8 +268,7 @@ TEST_F(KeysTest, CtrlAAfterAShiftAltBlockSelectsTheWholeTextAsAStream)
     };
     const Case cases[] = {
         {"temporary block", false, 0, 0, 4, 3, u"Xd\r\nXh\r\nXl\r\nmnop"},
-        // a block of no width down the caret's column: its rows hold nothing
-        {"chosen column mode", true, 1, 0, 1, 3, u"\r\n\r\n\r\n"},
+        {"chosen column mode", true, 0, 0, 4, 3, u"Xd\r\nXh\r\nXl\r\nmnop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +284,7 @@ TEST_F(KeysTest, CtrlAAfterAShiftAltBlockSelectsTheWholeTextAsAStream)
         ASSERT_TRUE(memo->ColumnMode());
         Key('A', ssCtrl, 1);
         Key('C', ssCtrl, 3);
-        EXPECT_EQ(c.deliberate, memo->ColumnMode());
+        EXPECT_FALSE(memo->ColumnMode());
         EXPECT_EQ((std::array{c.startX, c.startY, c.endX, c.endY}),
                   (std::array{memo->SelStartX(), memo->SelStartY(), memo->SelEndX(), memo->SelEndY()}));
         EXPECT_EQ(Narrow(std::u16string(c.copied)), Narrow(clipboard.text));

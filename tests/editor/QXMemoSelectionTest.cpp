@@ -292,18 +292,18 @@ TEST_F(SelectionTest, SilentSelectAllLeavesTheCaretAndRaisesNothing)
     EXPECT_FALSE(memo->SelectionExists()) << "nothing during sync edit";
 }
 
-TEST_F(SelectionTest, ColumnSelectAllIsAZeroWidthBlockDownTheCaretsVisualColumn)
+TEST_F(SelectionTest, ColumnSelectAllTakesTheWholeTextAsAStream)
 {
     Load(u"abcdef\n\tx|y\nabc\nabcdefgh");
+    std::vector<bool> modes;
+    memo->Events().OnColumnModeChange = [&modes](TObject*, bool on) { modes.push_back(on); };
     memo->SetColumnMode(true);
+    modes.clear();
     memo->SelectAll(false);
-    EXPECT_EQ(memo->CurX(), 2) << "the caret stays";
-    EXPECT_EQ(memo->CurY(), 1);
-    EXPECT_EQ(memo->CaretState().FSelStartY, 0);
-    EXPECT_EQ(memo->CaretState().FSelStartX, 5);
-    EXPECT_EQ(memo->CaretState().FSelEndY, 3);
-    EXPECT_EQ(memo->CaretState().FSelEndX, 5);
-    EXPECT_FALSE(memo->CanCopy()) << "a zero-width block is nothing to copy";
+    EXPECT_EQ(Picture(), u"[abcdef\n\txy\nabc\nabcdefgh|]");
+    EXPECT_FALSE(memo->CaretState().FColumnMode) << "the persistent mode ends as the temporary one does";
+    EXPECT_EQ(modes, std::vector<bool>{false}) << "the menu and status learn the mode ended";
+    EXPECT_EQ(memo->Selection(), memo->Lines()->GetText());
 }
 
 TEST_F(SelectionTest, SelectCaretLineTakesTheRowWithItsBreak)

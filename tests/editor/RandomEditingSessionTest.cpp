@@ -759,25 +759,25 @@ TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
         {0, false, uR"s(End " ge" Complete("getValue",1,"C"))s", u"Hello getValue"},
         {0, false, uR"s(End " ge" Complete("getValue",1,";"))s", u"Hello getValue;"},
         // An attribute's quotes and "?" place the caret, a "\f" is a line break.
-        {0, false, uR"s(End " x" Complete("href=\u0022\u0022",0,"T") "a")s", u"Hello href=\"a\""},
+        {0, false, uR"s(End " h" Complete("href=\u0022\u0022",0,"T") "a")s", u"Hello href=\"a\""},
         {0, false, uR"s(End " wr" Complete("write(?)",1,"C") "x")s", u"Hello write(x)"},
         {0, false, uR"s(End " o" Complete("one\u005Cftwo",1,"E"))s", u"Hello one\ntwo"},
         // Keys to the list first: a letter typed and filtering, Backspace under the list.
         {0, false, uR"s(End " g" Complete("getValue",1,"eE"))s", u"Hello getValue"},
-        {0, false, uR"s(End " gex" Complete("getValue",1,"BE"))s", u"Hello getValue"},
+        {0, false, uR"s(End " get" Complete("getValue",1,"BE"))s", u"Hello getValue"},
         // Nothing goes in: the list closed by Escape, a sub-list's entry.
         {0, false, uR"s(End " ge" Complete("getValue",1,"Q"))s", u"Hello ge"},
         {0, false, uR"s(End " ge" Complete("\u00BBsub",1,"E"))s", u"Hello ge"},
         // An abbreviation goes in at the caret; an entry's value that begins a tag takes the
         // character typed before it.
         {0, false, uR"s(End " d" Complete("div",3,"E"))s", u"Hello ddiv"},
-        {0, false, uR"s(End " d" Complete("\u003Cdiv\u003E",2,"E"))s", u"Hello<div>"},
+        {0, false, uR"s(End " <" Complete("\u003Cdiv\u003E",2,"E"))s", u"Hello <div>"},
         // Under word wrap, in column mode, in a binary document (whose line break is chars of
         // the row).
-        {1, false, uR"s(End " ge" Complete("getValue",1,"E") Complete("write(?)",1,"(") "x")s",
-         u"Hello write(x)"},
+        {1, false, uR"s(End " ge" Complete("getValue",1,"E") Complete("getValue(?)",1,"(") "x")s",
+         u"Hello getValue(x)"},
         {4, false, uR"s(End " ge" Complete("getValue",1,"E"))s", u"Hello getValue"},
-        {0, true, uR"s(End " ge" Complete("one\u005Cftwo",1,"E"))s", u"Hello one\r\ntwo"},
+        {0, true, uR"s(End " o" Complete("one\u005Cftwo",1,"E"))s", u"Hello one\r\ntwo"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;

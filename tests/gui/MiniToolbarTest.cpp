@@ -136,4 +136,24 @@ TEST_F(MiniToolbarWindow, TheUppercaseButtonUppercasesTheSelection)
     EXPECT_EQ(memo->Lines()->Get(0), u"ALPHA beta gamma");
 }
 
+TEST_F(MiniToolbarWindow, AClickOnTheDocumentMapScrollsAtOnceAndClosesTheToolbar)
+{
+    std::u16string text;
+    for (int i = 0; i < 400; ++i)
+        text += u"word number " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r\n";
+    memo->SetMemoText(text);
+    memo->SetShowDocumentMap(true);
+    host->repaint();
+    const int gutter = memo->ViewState().FGutterWidth;
+    QTest::mouseDClick(host, Qt::LeftButton, {}, {gutter + 12, 8});
+    QTest::mouseRelease(host, Qt::LeftButton, {}, {gutter + 12, 8});
+    ASSERT_TRUE(memo->SelectionExists());
+    ASSERT_TRUE(Shown());
+    ASSERT_EQ(memo->TopLine(), 0);
+    const QPoint onMap{(memo->DocumentMapLeft() + memo->DocumentMapRight()) / 2, host->height() - 20};
+    QTest::mouseClick(host, Qt::LeftButton, {}, onMap);
+    EXPECT_GT(memo->TopLine(), 0) << "the first click on the map scrolls";
+    EXPECT_FALSE(Shown());
+}
+
 } // namespace

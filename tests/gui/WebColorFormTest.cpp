@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -175,6 +178,27 @@ TEST_F(WebColorFormTest, AWebSafeCellSetsTheCodeAndTheSliders)
     EXPECT_EQ(d.TrackBar3->value(), 0);
     EXPECT_EQ(d.PreviewColor(), RGBColor(153, 0, 0));
     EXPECT_EQ(d.HSVColorPicker1->SelectedColor(), RGBColor(153, 0, 0));
+}
+
+TEST_F(WebColorFormTest, UnderAWindowStyleSheetThePreviewShowsTheChosenColour)
+{
+    // A dark style gives every widget its background; the preview keeps the colour chosen.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QWidget { background-color: #20232a; color: #d4d8de; }"));
+    Show();
+    for (const char* code : {"#990000", "#33cc66"}) {
+        Type(QString::fromLatin1(code));
+        QApplication::processEvents();
+        const QImage shown = d.PreviewMain->grab().toImage();
+        const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        const QColor chosen(QString::fromLatin1(code));
+        // Within the rounding of the dialog's colour models.
+        EXPECT_LE(std::abs(seen.red() - chosen.red()) + std::abs(seen.green() - chosen.green()) +
+                      std::abs(seen.blue() - chosen.blue()),
+                  3)
+            << seen.name().toStdString() << " for " << code;
+    }
+    qApp->setStyleSheet(before);
 }
 
 TEST_F(WebColorFormTest, TypedCodesSetTheColourAndTheAlphaOrDisableOk)

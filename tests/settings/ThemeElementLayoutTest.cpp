@@ -145,6 +145,9 @@ TEST(ElementRowLayout, PartsSitInTheirColumns)
     EXPECT_EQ(m.columns.background, 80);
     EXPECT_EQ(m.columns.font, 900 - 200 - 60 - 80 - 44 - 36);
     EXPECT_EQ(ElementColumnWidths(800, 300, 192).font, 200) << "at least 100 at 96 dpi";
+    // A caption wider than the quarter widens its column, so that it shows whole.
+    EXPECT_EQ(ElementColumnWidths(685, 900, 96, 190).element, 194);
+    EXPECT_EQ(ElementColumnWidths(685, 900, 96, 100).element, 171);
     EXPECT_EQ(ElementBoxSize(144), 21);
 }
 

@@ -555,16 +555,17 @@ TEST_F(ColorHintTest, NothingShowsWithAButtonHeldOffAValueOrWithTheHintOff)
     memo->Options().FEnableColorHint = true;
     RestOn(8, 0);
     EXPECT_TRUE(host->ColorHintVisible());
-    // Above the pointer, its bottom two pixels below it.
+    // Below the value's row, two pixels down.
     const TRect cell = memo->CharRect(8, 0);
-    EXPECT_EQ(host->ColorHintBounds().Bottom, cell.Top + 5 + 2);
+    EXPECT_EQ(host->ColorHintBounds().Top, cell.Bottom + 2);
     EXPECT_EQ(host->ColorHintBounds().Left, cell.Left + 3 - 50);
     EXPECT_EQ(host->ColorHintBounds().Width(), 216);
     EXPECT_EQ(host->ColorHintBounds().Height(), 108);
 }
 
-// A window at the top of the screen: over its first rows the hint would pass the screen's top
-// edge, so it stands below the pointer's row; near a side it keeps inside the screen.
+// Below the value's row, as the parameter hint opens, so the row and the one above stay
+// readable; a window at the bottom of the screen has it above the row; near a side it keeps
+// inside the screen.
 TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
 {
     SetRows({u"color: red; background: blue;", u"color: green;"});
@@ -577,22 +578,22 @@ TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
     };
     const int wide = 4000;
     const std::vector<Case> cases = {
-        {"room above", {-wide, -wide, wide, wide}, 1, second.Top + 5 + 2 - 108, second.Left + 3 - 50},
-        {"the screen's top above the first row",
+        {"room below", {-wide, -wide, wide, wide}, 1, second.Bottom + 2, second.Left + 3 - 50},
+        {"room below the first row",
          {-wide, first.Top - 20, wide, wide},
          0,
          first.Bottom + 2,
          first.Left + 3 - 50},
-        {"the same over the second row",
-         {-wide, first.Top - 20, wide, wide},
+        {"the screen's bottom below the second row",
+         {-wide, -wide, wide, second.Bottom + 50},
          1,
-         second.Bottom + 2,
+         second.Top - 108 - 2,
          second.Left + 3 - 50},
-        {"the screen's left edge", {first.Left, -wide, wide, wide}, 0, first.Top + 5 + 2 - 108, first.Left},
+        {"the screen's left edge", {first.Left, -wide, wide, wide}, 0, first.Bottom + 2, first.Left},
         {"the screen's right edge",
          {-wide, -wide, first.Left + 100, wide},
          0,
-         first.Top + 5 + 2 - 108,
+         first.Bottom + 2,
          first.Left + 100 - 216},
     };
     for (const Case& c : cases) {
@@ -729,6 +730,61 @@ TEST_F(ColorHintTest, TheWindowPaintsItsSwatchAndLabels)
         texts.push_back(line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1));
     EXPECT_EQ(texts, (std::vector<std::string>{"#ff0000", "red", "rgb(255,0,0)", "hsv(0,100%,100%)",
                                                "hsl(0,100%,50%)", "255"}));
+}
+
+// The map draws its rows in a font of its own: a value's box and a smart-highlight mark lie
+// over their miniature characters, not where the full-size row has them.
+TEST_F(ColorValuesTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
+{
+    static zelvo::RecordingSurfaceFactory pixelCells([] {
+        zelvo::RecordingMetrics m;
+        m.pixelFonts = true;
+        return m;
+    }());
+    Create(&pixelCells);
+    memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& name, std::u16string& value) {
+        value = zelvo::HtmlColorLookup(name);
+    };
+    SetPlainPaintArea(600, 400);
+    LoadSet("CSS");
+    memo->SetDocumentMapWidth(200); // a 4-pixel map font: characters 2 pixels wide
+    memo->SetShowDocumentMap(true);
+    memo->Options().FSmartHighlightOptions = {true, false, false};
+    SetRows({u"color: #ff0000;", u"ab x ab"});
+    memo->PlaceCaretAndSelection(2, 1, 0, 1, 2, 1);
+    memo->ExpandSelection(false, false, false, true);
+    ASSERT_EQ(memo->CaretState().FAutoHighlightWordString, u"ab");
+    zelvo::RecordingSurface screen(600, 400);
+    memo->Paint(screen);
+    const auto& map = *static_cast<const zelvo::RecordingSurface*>(memo->DocumentMapImage());
+    const int cw = memo->ViewState().FDocumentMapInfo.CharWidth;
+    ASSERT_EQ(cw, 2);
+    // Where each map row's text starts.
+    std::map<int, int> rowLeft; // y -> x
+    for (const std::string& line : map.LogOf("TabbedTextOut")) {
+        int x = 0, y = 0;
+        std::sscanf(line.c_str(), "TabbedTextOut %d,%d", &x, &y);
+        if (!rowLeft.count(y))
+            rowLeft[y] = x;
+    }
+    ASSERT_EQ(rowLeft.size(), 2u);
+    const int row0 = rowLeft.begin()->second, row1 = std::next(rowLeft.begin())->second;
+    const std::vector<std::string> boxes = map.LogOf("RoundRect");
+    ASSERT_EQ(boxes.size(), 1u);
+    const TRect box = RectOf(boxes[0].substr(10));
+    EXPECT_EQ(box.Left, row0 - 1 + 7 * cw) << boxes[0];
+    EXPECT_EQ(box.Right, row0 - 1 + 14 * cw + 2) << boxes[0];
+    // The mark on the second "ab" of the second row, its text over the row's.
+    bool marked = false;
+    for (const std::string& line : map.LogOf("TextRect")) {
+        if (line.find("\"ab\"") == std::string::npos)
+            continue;
+        const TRect mark = RectOf(line.substr(9));
+        EXPECT_EQ(mark.Left, row1 - 1 + 5 * cw) << line;
+        EXPECT_EQ(mark.Right, row1 - 1 + 7 * cw + 1) << line;
+        marked = true;
+    }
+    EXPECT_TRUE(marked);
 }
 
 } // namespace

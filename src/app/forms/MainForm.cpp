@@ -101,8 +101,9 @@ public:
     bool OffersToolbar() const override
     {
         const TQXMemo& memo = *host_.Memo();
+        // A press on the document map scrolls; its release offers nothing for the selection.
         return memo.Options().FShowMiniToolbar && !memo.InCompareMode() && !memo.HexView() &&
-               memo.SelectionExists();
+               memo.SelectionExists() && memo.ViewState().FDocumentMapInfo.Y < 0;
     }
     int GutterWidth() const override { return host_.Memo()->ViewState().FGutterWidth; }
 

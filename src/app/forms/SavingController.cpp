@@ -19,6 +19,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
+#include "settings/QuestionText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -497,10 +498,12 @@ bool SavingController::QuerySaveAll()
         if (state != mrYesToAll) {
             FHost.Tabs().setCurrentIndex(i);
             const QString name = QFileInfo(QString::fromStdU16String(memo->FilePath())).fileName();
-            state = FHost.Prompt(FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
-                                 FHost.LanguageText(u"Messages", u"014", u"Save changes made to file ?") +
-                                     QStringLiteral("\n\n") + name,
-                                 mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
+            state = FHost.Prompt(
+                FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
+                QString::fromStdU16String(zelvo::QuestionNaming(
+                    FHost.LanguageText(u"Messages", u"014", u"Save changes made to file ?").toStdU16String(),
+                    name.toStdU16String())),
+                mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
         }
         if ((state == mrYes || state == mrYesToAll) && !SaveMemo(memo))
             state = mrCancel;

@@ -4,6 +4,7 @@
 #include "platform/qt/QtText.h"
 #include "settings/ColorHelpers.h"
 #include "settings/ColorThemes.h"
+#include "settings/QuestionText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ThemeCatalogue.h"
@@ -602,8 +603,12 @@ void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16st
                                      return language.ChosenText(u"Options Elements", key, def);
                                  });
     ListView1->clear();
-    for (const zelvo::TListItemEx& item : FItems)
+    const QFontMetrics metrics(ListView1->font());
+    FWidestCaption = 0;
+    for (const zelvo::TListItemEx& item : FItems) {
         ListView1->addItem(Q(item.Caption));
+        FWidestCaption = std::max(FWidestCaption, metrics.horizontalAdvance(Q(item.Caption)));
+    }
 }
 
 std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
@@ -613,10 +618,11 @@ std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRe
     const int dpi = logicalDpiY();
     zelvo::ElementRowMetrics m;
     m.row = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-    m.columns = zelvo::ElementColumnWidths(width(), ListView1->viewport()->width(), dpi);
     m.box = zelvo::ElementBoxSize(dpi);
     // Entries 0 and 1 are all languages and the separator.
     m.marker = cboHighlighter->currentIndex() > 1 ? zelvo::ScaleFrom96(16, dpi) : 0;
+    const int captionWidth = 4 + (m.marker > 0 ? m.marker + 4 : 0) + FWidestCaption + 4;
+    m.columns = zelvo::ElementColumnWidths(width(), ListView1->viewport()->width(), dpi, captionWidth);
     const QFontMetrics metrics(ListView1->font());
     return zelvo::ElementRowLayout(
         FItems[static_cast<size_t>(row)], m, FLabels,
@@ -988,8 +994,11 @@ void TThemesForm::btnNewThemeClick()
 
 void TThemesForm::btnDeleteThemeClick()
 {
-    if (!FModel->CanDeleteTheme() || FHost.Prompt(QString(), Text(u"Messages", u"135", u"Remove theme?"),
-                                                  mbYes | mbNo, mtWarning) != mrYes)
+    if (!FModel->CanDeleteTheme())
+        return;
+    const QString question = QString::fromStdU16String(
+        zelvo::QuestionNaming(Text(u"Messages", u"135", u"Remove theme?").toStdU16String(), FModel->Theme()));
+    if (FHost.Prompt(QString(), question, mbYes | mbNo, mtWarning) != mrYes)
         return;
     FModel->DeleteTheme();
     FillThemeList();

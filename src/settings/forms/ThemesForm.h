@@ -197,6 +197,7 @@ private:
     std::vector<zelvo::HighlighterEntry> FHighlighters;
     // The element list's rows, one per list row, and the elements they show.
     std::vector<zelvo::TListItemEx> FItems;
+    int FWidestCaption = 0; // in the list's font, measured when the list is filled
     std::vector<zelvo::ThemeElement> FElements;
     QString FHintText;
     QString FActiveVCLStyle;

@@ -61,9 +61,23 @@ private:
 
 void Paint(QWidget* widget, TColor color)
 {
+    const QColor c = zelvo::ToQColor(ColorToRGB(color));
     QPalette p = widget->palette();
-    p.setColor(QPalette::Window, zelvo::ToQColor(ColorToRGB(color)));
+    p.setColor(QPalette::Window, c);
     widget->setPalette(p);
+    // A window style sheet gives every widget its own background over the palette: the
+    // swatch's own sheet puts the chosen colour back.
+    widget->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+}
+
+// Text readable on the colour, through the label's own sheet for the same reason.
+void Ink(QWidget* label, TColor color)
+{
+    const QColor ink = zelvo::DarkTextOn(color) ? Qt::black : Qt::white;
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ink);
+    label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
 }
 
 // The rows of the named colours sort without regard to case.
@@ -675,9 +689,7 @@ void TWebColorForm::ShowHover(TColor color)
 {
     ShowColorSample(Shape4, color);
     Label1->setText(Q(zelvo::HoverText(color, Hex)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    QPalette p = Label1->palette();
-    p.setColor(QPalette::WindowText, zelvo::DarkTextOn(color) ? Qt::black : Qt::white);
-    Label1->setPalette(p);
+    Ink(Label1, color);
 }
 
 void TWebColorForm::UpdateOutput()
@@ -819,9 +831,7 @@ void TWebColorForm::PickTimer()
         return;
     ShowColorSample(Shape4, color);
     Label1->setText(Q(zelvo::PickerText(color, Hex)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    QPalette p = Label1->palette();
-    p.setColor(QPalette::WindowText, zelvo::DarkTextOn(color) ? Qt::black : Qt::white);
-    Label1->setPalette(p);
+    Ink(Label1, color);
 }
 
 void TWebColorForm::TakePickedColor(TColor color)

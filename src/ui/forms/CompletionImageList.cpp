@@ -50,12 +50,19 @@ void CompletionImageList::Draw(Surface& Target, int x, int y, int Index, TColor 
         return;
     auto& drawn = drawn_[{Index, Background}];
     if (!drawn) {
+        // The background, then the icon over it, composed once. The surface's image has its own
+        // painter open for good: a second painter on it would paint nothing (and warn), so the
+        // picture goes in pixel by pixel.
+        QImage composed(size_, size_, QImage::Format_RGB32);
+        composed.fill(ToQColor(Background));
+        {
+            QPainter painter(&composed);
+            painter.drawImage(0, 0, images_[static_cast<std::size_t>(Index)]);
+        }
         drawn = CreateQtImageSurface(size_, size_);
-        // The surface's own image, painted here once: the background, then the icon over it.
-        QImage* image = const_cast<QImage*>(QtImageOf(*drawn));
-        image->fill(ToQColor(Background));
-        QPainter painter(image);
-        painter.drawImage(0, 0, images_[static_cast<std::size_t>(Index)]);
+        for (int py = 0; py < size_; ++py)
+            for (int px = 0; px < size_; ++px)
+                drawn->SetPixel(px, py, FromQColor(composed.pixelColor(px, py)));
     }
     Target.DrawImage(x, y, *drawn);
 }
