@@ -4,7 +4,8 @@
 # (default 300): a clang build in build-fuzz/ (or $ZELVO_FUZZ_BUILD_DIR) of the fuzz targets
 # alone, each run starting from its seed corpus. New inputs go to build-fuzz/corpus-NAME,
 # crashes to build-fuzz/crashes/NAME-...; extra arguments go to libFuzzer. A summary line per
-# target gives its executions and whether it found something; the exit code is non-zero then.
+# target gives its executions (those of all workers with -fork=N) and whether it found
+# something; the exit code is non-zero then.
 # Only some targets: ZELVO_FUZZ_TARGETS="fileinfo shortcuts".
 # Replay a crash: build-fuzz/tests/fuzz/zelvo_fuzz_NAME build-fuzz/crashes/NAME-crash-...
 set -uo pipefail
@@ -12,6 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-${ZELVO_FUZZ_SECONDS:-300}}
 [ $# -gt 0 ] && shift
 build=${ZELVO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+# clang, and libFuzzer with the sanitizers' runtimes, which come in a package of their own.
+"$root/scripts/install-deps.sh" clang libclang-rt-14-dev || exit 1
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELVO_LIBFUZZER=ON -DZELVO_SANITIZE=address,undefined -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF \
@@ -39,6 +42,8 @@ for name in $names; do
     -artifact_prefix="$build/crashes/$name-" "$@" "$build/corpus-$name" "$seeds" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log" | tail -1)
+  # With -fork=N the workers' runs add up in the last status line.
+  [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\): .* time: \([0-9]*\)s.*/\1 runs in \2 s/p' "$log" | tail -1)
   if [ $rc -ne 0 ]; then
     failed=1
     echo "$name: FOUND A FAULT (exit $rc), see $log and $build/crashes/"

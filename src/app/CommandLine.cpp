@@ -253,7 +253,7 @@ std::uint32_t HandOverMaxBytes(std::uint32_t code)
     }
 }
 
-FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame)
+FrameRead ReadHandOverFrame(std::string_view bytes, HandOverFrame& frame, std::size_t& used)
 {
     if (bytes.size() < 8)
         return FrameRead::Incomplete;
@@ -267,7 +267,7 @@ FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame)
     for (std::size_t i = 0; i < frame.text.size(); ++i)
         frame.text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[8 + 2 * i]) |
                                               static_cast<unsigned char>(bytes[9 + 2 * i]) << 8);
-    bytes.erase(0, 8 + length);
+    used = 8 + std::size_t{length};
     return FrameRead::Complete;
 }
 

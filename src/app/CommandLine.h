@@ -85,9 +85,9 @@ struct HandOverFrame {
     std::u16string text;
 };
 enum class FrameRead : std::uint8_t { Incomplete, Complete, Invalid };
-// The first frame of bytes; Complete takes its bytes off the front. An odd length or one
-// above HandOverMaxBytes(code) is Invalid.
-FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame);
+// The first frame of bytes; Complete sets used to its length, header and text. An odd length
+// or one above HandOverMaxBytes(code) is Invalid as soon as the header is there.
+FrameRead ReadHandOverFrame(std::string_view bytes, HandOverFrame& frame, std::size_t& used);
 // The answer word, once four bytes are there.
 std::optional<std::uint32_t> ReadHandOverAnswer(std::string_view bytes);
 

@@ -29,6 +29,8 @@ constexpr std::size_t kWriteChunk = std::size_t(1) << 20;
 constexpr std::string_view kSaveTag = ".zelvo-save-";
 constexpr std::string_view kReadyTag = ".zelvo-new-";
 constexpr int kMaxLinks = 40; // as many as the kernel follows in one path
+constexpr const char* kReplaced = "another file was put in its place";
+constexpr const char* kRemoved = "its name was removed";
 
 void SetError(std::string* error, std::u16string_view name, const char* what, int err)
 {
@@ -600,14 +602,30 @@ ReplacingFile::FileState ReplacingFile::FileState::Of(const struct stat& st)
 
 bool ReplacingFile::ChangedSinceStart(int fd)
 {
+    if (fd >= 0 && NameMoved(fd))
+        return true;
     struct stat st;
     const bool found = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(target_.c_str(), &st) == 0;
     const FileState now = found && S_ISREG(st.st_mode) ? FileState::Of(st) : FileState{};
-    if (now == start_)
+    if (now.exists != start_.exists || now.device != start_.device || now.inode != start_.inode)
+        return ChangedFromOutside(now.exists ? kReplaced : kRemoved);
+    return now != start_ && ChangedFromOutside("its size or time changed");
+}
+
+// A rename over the name, or its removal, leaves an open file as it was: only the name tells.
+bool ReplacingFile::NameMoved(int fd)
+{
+    struct stat named, open;
+    const bool found = ::stat(target_.c_str(), &named) == 0;
+    if (found && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino)
         return false;
-    error_ = "\"" + target_ +
-             "\" was changed by another program during the save (its size or time changed); "
-             "the text was not saved";
+    return ChangedFromOutside(found ? kReplaced : kRemoved);
+}
+
+bool ReplacingFile::ChangedFromOutside(const char* how)
+{
+    error_ = "\"" + target_ + "\" was changed by another program during the save (" + how +
+             "); the text was not saved";
     return true;
 }
 
@@ -901,9 +919,13 @@ bool ReplacingFile::CommitInPlace()
                      "\" was changed by another program during the save; it holds neither the saved text nor "
                      "its own, and the text was not saved";
     }
+    // A name renamed over or removed while the bytes went in: they reached only the file's other
+    // names, which get their old bytes back as after a failed write.
+    const bool moved = !err && !changed && NameMoved(targetFd_);
     // The old bytes go back after a failed write; a file another program wrote is left to it.
-    const bool putBack = err != 0 && WriteAt(targetFd_, target_, old.data(), old.size(), 0) == 0 &&
+    const bool putBack = (err != 0 || moved) && WriteAt(targetFd_, target_, old.data(), old.size(), 0) == 0 &&
                          Resize(targetFd_, target_, old.size()) == 0 && Flush(targetFd_, target_) == 0;
+    // A name that leads elsewhere keeps no new text: no later read could finish the write through it.
     const bool keepReady = err != 0 && !putBack;
     RestoreMode();
     ::close(targetFd_);
@@ -912,8 +934,10 @@ bool ReplacingFile::CommitInPlace()
     fd_ = -1;
     temp_.clear();
     SyncFolder(tempFolder_);
+    if (moved && !putBack)
+        error_ += "; its other names could not be given their old content back and hold the new text";
     if (err == 0)
-        return !changed;
+        return !changed && !moved;
     Fail("Cannot write", err);
     if (keepReady)
         error_ += "; its old content could not be put back, and the whole new text is kept in \"" + ready +

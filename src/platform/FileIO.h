@@ -55,7 +55,9 @@ void SettleInterruptedSaves(const std::string& nativeName);
 // go to a new file first (beside it, else in the user's state folder, else in the system's
 // temporary folder), which is flushed and then copied over the file, and removed once the
 // file is flushed. A failed copy puts the old bytes back. Without Commit nothing changes and
-// the new file is removed.
+// the new file is removed. A save during which another program writes the file, renames
+// another file over its name or removes the name fails and says so; that program's file is
+// left as it made it.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& nativeTarget);
@@ -80,8 +82,11 @@ private:
         bool operator==(const FileState&) const = default;
     };
     // True (with the error set) when the target, or the open file fd, no longer is as the
-    // save found it.
+    // save found it, or the target's name no longer leads to fd.
     bool ChangedSinceStart(int fd);
+    // True (with the error set) when the target's name no longer leads to the open file fd.
+    bool NameMoved(int fd);
+    bool ChangedFromOutside(const char* how);
     bool Fail(const char* what, int err);
     bool CommitByRename();
     bool CommitInPlace();

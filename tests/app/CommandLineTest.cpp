@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using zelvo::ParamPlan;
@@ -197,20 +198,26 @@ TEST(CommandLineHandOver, NamesBecomeAbsoluteAndSwitchesPassUnchanged)
 TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
 {
     std::string bytes = zelvo::EncodeHandOverFrame(zelvo::kHandOverPaste, u"x\u00e9\U0001F600");
+    const std::size_t first = bytes.size();
     bytes += zelvo::EncodeHandOverFrame(zelvo::kHandOverFiles, u"");
-    std::string partial = bytes.substr(0, 9);
     zelvo::HandOverFrame frame;
-    EXPECT_EQ(zelvo::ReadHandOverFrame(partial, frame), zelvo::FrameRead::Incomplete);
-    ASSERT_EQ(zelvo::ReadHandOverFrame(bytes, frame), zelvo::FrameRead::Complete);
+    std::size_t used = 0;
+    EXPECT_EQ(zelvo::ReadHandOverFrame(std::string_view(bytes).substr(0, 9), frame, used),
+              zelvo::FrameRead::Incomplete);
+    EXPECT_EQ(zelvo::ReadHandOverFrame(std::string_view(bytes).substr(0, first - 1), frame, used),
+              zelvo::FrameRead::Incomplete);
+    ASSERT_EQ(zelvo::ReadHandOverFrame(bytes, frame, used), zelvo::FrameRead::Complete);
+    EXPECT_EQ(used, first);
     EXPECT_EQ(frame.code, zelvo::kHandOverPaste);
     EXPECT_EQ(frame.text, u"x\u00e9\U0001F600");
-    ASSERT_EQ(zelvo::ReadHandOverFrame(bytes, frame), zelvo::FrameRead::Complete);
+    ASSERT_EQ(zelvo::ReadHandOverFrame(std::string_view(bytes).substr(first), frame, used),
+              zelvo::FrameRead::Complete);
+    EXPECT_EQ(used, 8u);
     EXPECT_EQ(frame.code, zelvo::kHandOverFiles);
     EXPECT_EQ(frame.text, u"");
-    EXPECT_TRUE(bytes.empty());
 
-    std::string odd = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(3);
-    EXPECT_EQ(zelvo::ReadHandOverFrame(odd, frame), zelvo::FrameRead::Invalid);
+    const std::string odd = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(3);
+    EXPECT_EQ(zelvo::ReadHandOverFrame(odd, frame, used), zelvo::FrameRead::Invalid);
     // Each kind has its own limit, checked as soon as the length is there.
     struct Case {
         std::uint32_t code, length;
@@ -227,8 +234,9 @@ TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
         {7, zelvo::kHandOverMaxOtherBytes + 2, zelvo::FrameRead::Invalid},
     };
     for (const Case& c : cases) {
-        std::string header = zelvo::EncodeHandOverAnswer(c.code) + zelvo::EncodeHandOverAnswer(c.length);
-        EXPECT_EQ(zelvo::ReadHandOverFrame(header, frame), c.read) << c.code << " " << c.length;
+        const std::string header =
+            zelvo::EncodeHandOverAnswer(c.code) + zelvo::EncodeHandOverAnswer(c.length);
+        EXPECT_EQ(zelvo::ReadHandOverFrame(header, frame, used), c.read) << c.code << " " << c.length;
     }
     EXPECT_LT(zelvo::kHandOverMaxFileListBytes, zelvo::kHandOverMaxPasteBytes);
     EXPECT_EQ(zelvo::ReadHandOverAnswer(zelvo::EncodeHandOverAnswer(2001)), 2001u);

@@ -818,6 +818,84 @@ TEST_F(FileIOTest, AFileChangedFromOutsideDuringTheSaveIsReportedNotSaved)
     EXPECT_EQ(temp_.Read("a.txt"), old);
 }
 
+// Another program renames a file over the name, or removes the name, while a save runs: the
+// save says so and does not report success, whether it replaces the file by a rename or, for a
+// file of two names, writes into it. The other program's file is left as it made it, and the
+// file's other name keeps the old text.
+TEST_F(FileIOTest, ANameRenamedOverOrRemovedDuringTheSaveIsReportedNotSaved)
+{
+    const std::string old = Text(1'500'000, 5);
+    const std::string now = Text(2'500'000, 6);
+    const std::string theirs = "their text\n";
+    enum Change { RenameOver, Remove };
+    struct Step {
+        const char* what;
+        FileStep step;
+        bool ofTheFile; // a step of the file itself (the in-place copy), else of the new file
+    };
+    const Step steps[] = {
+        {"the new file made", FileStep::Create, false},   {"the new text written", FileStep::Write, false},
+        {"the new text flushed", FileStep::Flush, false}, {"the new text copied in", FileStep::Write, true},
+        {"the copy flushed", FileStep::Flush, true},
+    };
+    for (const bool hardLinked : {false, true})
+        for (const Step& step : steps)
+            for (const Change change : {RenameOver, Remove}) {
+                // A file replaced by a rename has no steps of its own.
+                if (step.ofTheFile && !hardLinked)
+                    continue;
+                SCOPED_TRACE(testing::Message() << (hardLinked ? "in place, " : "by rename, ") << step.what
+                                                << (change == RenameOver ? ", renamed over" : ", removed"));
+                if (hardLinked)
+                    HardLinked(old);
+                else
+                    temp_.Write("a.txt", old);
+                const std::string a = File("a.txt");
+                ino_t theirInode = 0;
+                bool done = false;
+                SetFileFaultHook([&](FileStep s, const std::string& path) {
+                    if (done || s != step.step || (path == a) != step.ofTheFile)
+                        return 0;
+                    done = true;
+                    if (change == Remove) {
+                        EXPECT_EQ(::unlink(a.c_str()), 0);
+                        return 0;
+                    }
+                    temp_.Write("theirs.tmp", theirs);
+                    theirInode = Stat(File("theirs.tmp")).st_ino;
+                    EXPECT_EQ(::rename(File("theirs.tmp").c_str(), a.c_str()), 0);
+                    return 0;
+                });
+                std::string error;
+                EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), now, &error));
+                SetFileFaultHook(nullptr);
+                ASSERT_TRUE(done) << "the step came";
+                EXPECT_NE(error.find("changed by another program"), std::string::npos) << error;
+                EXPECT_NE(error.find(change == RenameOver ? "another file was put in its place"
+                                                          : "its name was removed"),
+                          std::string::npos)
+                    << error;
+                EXPECT_NE(error.find(a), std::string::npos) << error;
+                std::vector<std::string> left;
+                if (change == RenameOver) {
+                    EXPECT_EQ(temp_.Read("a.txt"), theirs);
+                    EXPECT_EQ(Stat(a).st_ino, theirInode);
+                    left.push_back("a.txt");
+                } else {
+                    EXPECT_FALSE(fs::exists(a));
+                }
+                if (hardLinked) {
+                    EXPECT_EQ(temp_.Read("b.txt"), old) << "the other name keeps the old text";
+                    left.push_back("b.txt");
+                }
+                // No leftover for a later read to finish through the name.
+                EXPECT_EQ(Entries(dir_), left);
+                EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+                fs::remove(a);
+                fs::remove(File("b.txt"));
+            }
+}
+
 // Real kills from outside at times spread over a save that takes a while: afterwards the file
 // holds its old text or its new one once the next read has settled what the save left, under
 // both names of a hard-linked file, and nothing is left beside it.

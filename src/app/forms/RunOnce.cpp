@@ -1,6 +1,7 @@
 #include "app/forms/RunOnce.h"
 
 #include "app/CommandLine.h"
+#include "app/HandOverReader.h"
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <string_view>
 
 namespace zelvo {
 namespace {
@@ -22,8 +25,13 @@ constexpr int kRetryPauseMs = 50;
 constexpr int kConnectWaitMs = 1000;
 constexpr int kAnswerWaitMs = 5000;
 
-// The bytes each connection has sent so far and not yet read as frames.
-const char* const kPendingProperty = "zelvoPendingFrames";
+HandOverReader::Ms Now()
+{
+    return std::chrono::duration_cast<HandOverReader::Ms>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+const QString kClientTimerName = QStringLiteral("zelvoClientTimeout");
 
 } // namespace
 
@@ -140,12 +148,23 @@ void TRunOnce::NewConnection()
             continue;
         }
         ++FClients;
-        connect(socket, &QObject::destroyed, this, [this] { --FClients; });
-        // Restarted by every complete frame: a sender that stalls is dropped with its bytes.
+        FReaders[socket] = std::make_unique<HandOverReader>(Now(), HandOverReader::Ms(FClientTimeoutMs));
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            --FClients;
+            FReaders.erase(socket);
+        });
+        // Qt reads no more from the system than one read of the reader's takes.
+        socket->setReadBufferSize(static_cast<qint64>(HandOverReader::kReadChunk));
+        // Set to the time the sender has left: one that stalls is dropped with its bytes.
         auto* timer = new QTimer(socket);
-        timer->setObjectName(QStringLiteral("zelvoClientTimeout"));
+        timer->setObjectName(kClientTimerName);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [socket] {
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer] {
+            const auto reader = FReaders.find(socket);
+            if (reader != FReaders.end() && !reader->second->Stalled(Now())) {
+                timer->start(reader->second->TimeLeft(Now())); // a timer may fire a little early
+                return;
+            }
             socket->abort();
             socket->deleteLater();
         });
@@ -158,28 +177,30 @@ void TRunOnce::NewConnection()
 
 void TRunOnce::ReadFrames(QLocalSocket* socket)
 {
-    const QByteArray got = socket->readAll();
-    std::string pending = socket->property(kPendingProperty).toByteArray().toStdString();
-    pending.append(got.constData(), static_cast<std::size_t>(got.size()));
-    HandOverFrame frame;
-    for (;;) {
-        const FrameRead read = ReadHandOverFrame(pending, frame);
-        if (read == FrameRead::Incomplete)
+    const auto found = FReaders.find(socket);
+    if (found == FReaders.end())
+        return;
+    HandOverReader& reader = *found->second;
+    const auto answer = [this, socket](HandOverFrame& frame) {
+        std::uint32_t word = kHandOverNotYet;
+        if (TMainForm* window = GetWinHandle())
+            word = window->CommandLine().WMCopyData(frame.code, frame.text);
+        socket->write(QByteArray::fromStdString(EncodeHandOverAnswer(word)));
+        socket->flush();
+    };
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray got = socket->read(static_cast<qint64>(HandOverReader::kReadChunk));
+        if (got.isEmpty())
             break;
-        if (read == FrameRead::Invalid) {
-            socket->abort(); // not our sender, or a broken one: nothing of it is taken
+        if (!reader.Take(std::string_view(got.constData(), static_cast<std::size_t>(got.size())), Now(),
+                         answer)) {
+            socket->abort(); // not our sender, a broken or a stalled one: nothing more of it is taken
             socket->deleteLater();
             return;
         }
-        std::uint32_t answer = kHandOverNotYet;
-        if (TMainForm* window = GetWinHandle())
-            answer = window->CommandLine().WMCopyData(frame.code, frame.text);
-        socket->write(QByteArray::fromStdString(EncodeHandOverAnswer(answer)));
-        socket->flush();
-        if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("zelvoClientTimeout")))
-            timer->start(FClientTimeoutMs);
     }
-    socket->setProperty(kPendingProperty, QByteArray::fromStdString(pending));
+    if (auto* timer = socket->findChild<QTimer*>(kClientTimerName))
+        timer->start(reader.TimeLeft(Now()));
 }
 
 void TRunOnce::DropClosedWindows()

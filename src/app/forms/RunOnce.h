@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QLocalServer;
@@ -16,6 +18,8 @@ class QLocalSocket;
 class TMainForm;
 
 namespace zelvo {
+
+class HandOverReader;
 
 class TRunOnce : public QObject {
     Q_OBJECT
@@ -72,6 +76,7 @@ private:
     QLockFile FLock;
     QLocalServer* FServer = nullptr;
     int FClients = 0;
+    std::unordered_map<QLocalSocket*, std::unique_ptr<HandOverReader>> FReaders; // of the senders served
     int FClientTimeoutMs = kClientTimeoutMs;
     std::vector<QPointer<TMainForm>> FWindows;
     QString FError;
