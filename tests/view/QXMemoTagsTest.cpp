@@ -70,6 +70,19 @@ protected:
         memo->FindMatchingTags(-1, -1, false); // whatever it finds is forgotten below
         ForgetPair();
     }
+    // A picture with the caret, and the pair found from there.
+    struct PairCase {
+        const char16_t* picture;
+        TTagPosData pair;
+    };
+    void ExpectPairs(const std::vector<PairCase>& cases)
+    {
+        for (const PairCase& c : cases) {
+            Put(c.picture);
+            EXPECT_EQ(memo->FindMatchingTags(-1, -1, false), c.pair.StartY >= 0) << PictureForLog(c.picture);
+            EXPECT_EQ(Show(Tags()), Show(c.pair)) << PictureForLog(c.picture);
+        }
+    }
     void ForgetPair()
     {
         const bool html = memo->Options().FHighlightHTMLTags, xml = memo->Options().FHighlightXMLTags;
@@ -85,11 +98,7 @@ protected:
 
 TEST_F(TagMatchTest, TheTagAtTheCaretAndItsPartner)
 {
-    struct Case {
-        const char16_t* picture;
-        TTagPosData pair;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PairCase> cases = {
         // The inner pair is passed by the depth count.
         {u"<div><div>x</div>|</div>", Pair(1, 0, 3, 5, 0, 1, 18, 0, 6)},
         {u"<div><div>x</div></div|>", Pair(1, 0, 3, 5, 0, 1, 18, 0, 6)},
@@ -114,11 +123,7 @@ TEST_F(TagMatchTest, TheTagAtTheCaretAndItsPartner)
         {u"<!-- <d|iv> -->", TTagPosData{}},
         {u"<d|iv>x", Pair(1, 0, 3, 5, 0, 1, -1, -1, 0)},
     };
-    for (const Case& c : cases) {
-        Put(c.picture);
-        EXPECT_EQ(memo->FindMatchingTags(-1, -1, false), c.pair.StartY >= 0) << PictureForLog(c.picture);
-        EXPECT_EQ(Show(Tags()), Show(c.pair)) << PictureForLog(c.picture);
-    }
+    ExpectPairs(cases);
 }
 
 // Character data is text up to "]]>": its "<" and ">" neither end the tag before it, nor open,
@@ -126,11 +131,7 @@ TEST_F(TagMatchTest, TheTagAtTheCaretAndItsPartner)
 TEST_F(TagMatchTest, CharacterDataHoldsNoTags)
 {
     LoadXml();
-    struct Case {
-        const char16_t* picture;
-        TTagPosData pair;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PairCase> cases = {
         {u"<d|iv><!\\[CDATA\\[ a > b </div> <div> \\]\\]></div>", Pair(1, 0, 3, 5, 0, 1, 38, 0, 6)},
         {u"<div><!\\[CDATA\\[ a > b </div> <div> \\]\\]></d|iv>", Pair(1, 0, 3, 5, 0, 1, 38, 0, 6)},
         {u"<d|iv><!\\[CDATA\\[\n</div> > <div>\n\\]\\]></div>", Pair(1, 0, 3, 5, 0, 1, 4, 2, 6)},
@@ -138,11 +139,7 @@ TEST_F(TagMatchTest, CharacterDataHoldsNoTags)
         {u"<div><!\\[CD|ATA\\[ a > b \\]\\]></div>", TTagPosData{}},
         {u"<div><!\\[CDATA\\[ <d|iv> \\]\\]></div>", TTagPosData{}},
     };
-    for (const Case& c : cases) {
-        Put(c.picture);
-        EXPECT_EQ(memo->FindMatchingTags(-1, -1, false), c.pair.StartY >= 0) << PictureForLog(c.picture);
-        EXPECT_EQ(Show(Tags()), Show(c.pair)) << PictureForLog(c.picture);
-    }
+    ExpectPairs(cases);
 }
 
 TEST_F(TagMatchTest, EachKindOfDocumentPairsItsTagsOnlyWithItsOwnSwitch)
