@@ -126,13 +126,13 @@ editor/QXMemoMouse.cpp
 editor/QXMemoMove.cpp
 editor/QXMemoMultiCaret.cpp
 editor/QXMemoNavigation.cpp
+editor/QXMemoOffsets.cpp
 editor/QXMemoParameterHint.cpp
 editor/QXMemoPrint.cpp
 editor/QXMemoRowScan.cpp
 editor/QXMemoScroll.cpp
 editor/QXMemoSelection.cpp
 editor/QXMemoSpelling.cpp
-editor/QXMemoStandIns.cpp
 editor/QXMemoSyncEdit.cpp
 editor/QXMemoSyntaxSets.cpp
 editor/QXMemoTagTree.cpp
