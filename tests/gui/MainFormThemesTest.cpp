@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -200,6 +202,34 @@ TEST_F(MainFormThemes, TheToolBarIconsStandOutOnEveryThemesWindow)
             EXPECT_GT(std::abs(icon - window), 60)
                 << theme.toStdString() << " " << command << ": icon " << icon << " on " << window;
         }
+    }
+    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+}
+
+// An empty check box shows its edge on every theme's window: on Zelvo Dark's it was a faint
+// outline, a shade off the page.
+TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    for (const QString& theme :
+         {QStringLiteral("Zelvo Dark"), QStringLiteral("Zelvo Light"), QStringLiteral("Windows")}) {
+        ThemeItem(form, theme)->trigger();
+        QWidget page;
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* box = new QCheckBox(QStringLiteral("Box"), &page);
+        page.resize(80, 30);
+        page.show();
+        QCoreApplication::processEvents();
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        const QImage image = box->grab().toImage();
+        int most = 0;
+        // The indicator stands at the box's left, before its text.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < std::min(image.width(), box->iconSize().width() + 4); ++x)
+                most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
+        EXPECT_GT(most, 40) << theme.toStdString();
     }
     ThemeItem(form, QStringLiteral("Windows"))->trigger();
 }
