@@ -267,7 +267,8 @@ void TBackgroundThread::Execute()
         if (const std::uint64_t now = work.load(); now != seen) {
             seen = now;
             quiet = 0;
-        } else if (quiet >= QuietTicks && !FMemo->ThreadWorkPending()) {
+        } else if (quiet >= QuietTicks &&
+                   (!FMemo->ThreadWorkPending() || !FMemo->ThreadState().FIsActiveTab)) {
             // What a large job freed goes back now that no job runs, outside the thread's own
             // lock (the user-interface thread halts and wakes the thread through it).
             lock.unlock();

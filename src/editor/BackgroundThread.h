@@ -24,7 +24,9 @@
 // Once QuietTicks ticks have gone by with nothing come that may give it work (the editor
 // counts input, edits, caret moves and requests in its FThreadWork and calls WorkCame), and
 // no rescan is pending, every job due since has had its pass: the thread waits on its
-// condition until work comes, a stop or a wake-up, and an idle window costs no tick.
+// condition until work comes, a stop or a wake-up, and an idle window costs no tick. An editor
+// the window does not show waits so with a rescan pending too: it runs no job until it is
+// shown, and showing it is work that wakes it.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

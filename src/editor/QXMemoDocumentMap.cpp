@@ -97,7 +97,9 @@ int TQXCustomMemo::DocumentMapFontHeight(int StripWidth, int Dpi, int FontSize)
 
 int TQXCustomMemo::DocumentMapFirstRow(int Max, int Page, int Pos, int MapHeight, int LineHeight)
 {
-    if (LineHeight <= 0 || Page >= Max || static_cast<long long>(Max) * LineHeight < MapHeight)
+    // A bar with no page is one the document does not need (it fits the window): its range is
+    // left from before and says nothing of the document's length.
+    if (LineHeight <= 0 || Page <= 0 || Page >= Max || static_cast<long long>(Max) * LineHeight < MapHeight)
         return 0;
     const double factor =
         static_cast<double>(Max + Page / 2 - MapHeight / LineHeight) / static_cast<double>(Max - Page / 2);

@@ -465,6 +465,19 @@ TEST_F(ScheduleThreads, AThreadWithNothingToDoWaitsForWorkAndTakesUpItsTicksWhen
     EXPECT_EQ(scheduled->foldPass, parkedAt + 32);
 }
 
+// A document opened in a tab the window does not show keeps its rescan request until it is
+// shown: its thread must still come to rest, or every such tab wakes twice a second for good.
+TEST_F(ScheduleThreads, AnEditorTheWindowDoesNotShowWaitsForWorkWithItsRescanPending)
+{
+    memo->SetIsActiveTab(false);
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return memo->BkThread()->Parked(); }));
+    EXPECT_EQ(memo->BkThread()->Passes(), 0);
+    memo->SetIsActiveTab(true);
+    EXPECT_TRUE(WaitFor([&] { return scheduled->foldPass > 0; }));
+}
+
 // The editor's own jobs, which take their requests when they run.
 TEST_F(EditorThreads, InputEditsCaretMovesAndResumesWakeAThreadWaitingForWork)
 {

@@ -16,14 +16,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QToolBar>
+#include <QImage>
+#include <QIcon>
+#include <QPixmap>
 #include <QStringList>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -157,6 +164,74 @@ TEST_F(MainFormThemes, ChoosingZelvoDarkTurnsTheWindowAndTheEditorDarkAndStays)
     TMainForm again(f.folder);
     EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoDark"));
     EXPECT_EQ(CheckedThemes(again), QStringList{QStringLiteral("Zelvo Dark")});
+}
+
+// How light a tool-bar button's icon is: the mean lightness of its drawn pixels.
+int IconLightness(const TMainForm& form, const char* command)
+{
+    for (const QAction* action : form.Toolbar()->actions())
+        if (action->objectName() == QString::fromLatin1(command)) {
+            const QImage image = action->icon().pixmap(22, 22).toImage();
+            long long sum = 0, count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor c = image.pixelColor(x, y); c.alpha() > 128) {
+                        sum += c.lightness();
+                        ++count;
+                    }
+            return count > 0 ? static_cast<int>(sum / count) : -1;
+        }
+    return -1;
+}
+
+// The tool bar's icons follow the palette: light on Zelvo Dark's window, dark on the light
+// themes' ones. They were dark on dark.
+TEST_F(MainFormThemes, TheToolBarIconsStandOutOnEveryThemesWindow)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    for (const QString& theme : {QStringLiteral("Zelvo Dark"), QStringLiteral("Windows"),
+                                 QStringLiteral("Zelvo Light"), QStringLiteral("Zelvo Dark")}) {
+        ThemeItem(form, theme)->trigger();
+        QCoreApplication::processEvents();
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        for (const char* command : {"NewAction", "OpenAction", "SaveAction", "UndoAction", "PasteAction"}) {
+            const int icon = IconLightness(form, command);
+            ASSERT_GE(icon, 0) << command;
+            EXPECT_GT(std::abs(icon - window), 60)
+                << theme.toStdString() << " " << command << ": icon " << icon << " on " << window;
+        }
+    }
+    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+}
+
+// An empty check box shows its edge on every theme's window: on Zelvo Dark's it was a faint
+// outline, a shade off the page.
+TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    for (const QString& theme :
+         {QStringLiteral("Zelvo Dark"), QStringLiteral("Zelvo Light"), QStringLiteral("Windows")}) {
+        ThemeItem(form, theme)->trigger();
+        QWidget page;
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* box = new QCheckBox(QStringLiteral("Box"), &page);
+        page.resize(80, 30);
+        page.show();
+        QCoreApplication::processEvents();
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        const QImage image = box->grab().toImage();
+        int most = 0;
+        // The indicator stands at the box's left, before its text.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < std::min(image.width(), box->iconSize().width() + 4); ++x)
+                most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
+        EXPECT_GT(most, 40) << theme.toStdString();
+    }
+    ThemeItem(form, QStringLiteral("Windows"))->trigger();
 }
 
 TEST_F(MainFormThemes, TheActiveThemeChosenAgainAppliesItsStyleAndColoursAgain)

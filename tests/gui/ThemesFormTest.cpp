@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QLabel>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -276,6 +277,46 @@ TEST_F(ThemesFormTest, TheDeleteButtonIsOffForWindowsAndANewThemeNeedsANewName)
             }
         });
     EXPECT_FALSE(form.SettingsStore().SectionExists(u"Theme_Fresh"));
+}
+
+// The colours the style preview shows: a frame with no controls drawn in it has one or two.
+int PreviewColours(const TThemesForm& d)
+{
+    const QImage shot = d.FPreview->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            colours.insert(shot.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// Windows, and a new theme made from it, show the style's controls in the preview: both
+// showed an empty frame.
+TEST_F(ThemesFormTest, ThePreviewShowsTheWindowsStyleForItAndForANewThemeBasedOnIt)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(
+        form,
+        [&](TThemesForm& d) {
+            ChooseTheme(d, QStringLiteral("Windows"));
+            QApplication::processEvents();
+            EXPECT_TRUE(d.FPreview->isVisible());
+            EXPECT_GT(PreviewColours(d), 8);
+            d.btnNewTheme->click();
+            EXPECT_EQ(d.cboThemes->currentText(), QStringLiteral("Fresh"));
+            QApplication::processEvents();
+            EXPECT_TRUE(d.FPreview->isVisible());
+            EXPECT_GT(PreviewColours(d), 8);
+            d.btnCancel->click();
+        },
+        [&](QWidget* modal) {
+            if (auto* input = qobject_cast<TInputQ*>(modal)) {
+                input->Edit->setText(QStringLiteral("Fresh"));
+                input->btnOk->click();
+            }
+        });
 }
 
 TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)

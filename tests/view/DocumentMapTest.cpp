@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,45 @@ TEST_F(DocumentMapTest, ADocumentShorterThanTheMapNeverScrollsItAndTheBandSitsAt
     }
 }
 
+// A five-row document moved past its end by its bar (which the pointer shows over the edge
+// while the document fits, with no page of its own): the map keeps its first row and its
+// picture, and only the band moves to where the page now starts. With map rows of 8 pixels
+// the bar's range went for a document taller than the map, and the map scrolled off its rows.
+TEST_F(DocumentMapTest, AFiveRowDocumentMovedPastItsEndKeepsItsMapStill)
+{
+    memo->SetDocumentMapFontSize(8);
+    struct Case {
+        const char* what;
+        std::function<void(zelvo::ScrollBar&)> move;
+    };
+    const Case cases[] = {
+        {"the thumb dragged and let go",
+         [](zelvo::ScrollBar& bar) {
+             bar.UserScroll(zelvo::scTrack, 5);
+             bar.UserScroll(zelvo::scPosition, 5);
+             bar.UserScroll(zelvo::scEndScroll, 5);
+         }},
+        {"a line down", [](zelvo::ScrollBar& bar) { bar.UserScroll(zelvo::scLineDown, 0); }},
+        {"a page down", [](zelvo::ScrollBar& bar) { bar.UserScroll(zelvo::scPageDown, 0); }},
+        {"to the bottom", [](zelvo::ScrollBar& bar) { bar.UserScroll(zelvo::scBottom, 0); }},
+    };
+    for (const Case& c : cases) {
+        SetVaryingRows(5);
+        memo->SetTopLine(0);
+        PaintPass();
+        PaintPass();
+        const std::vector<TColor> still = MapPixels();
+        c.move(Bar());
+        PaintPass();
+        EXPECT_EQ(Info().TopLine, 0) << c.what << " max " << Bar().Max() << " page " << Bar().PageSize()
+                                     << " at " << Bar().Position();
+        EXPECT_EQ(Info().PageStartLine, Bar().Position()) << c.what;
+        memo->SetTopLine(0);
+        PaintPass();
+        EXPECT_EQ(MapPixels(), still) << c.what;
+    }
+}
+
 TEST(DocumentMapRowTest, ALongDocumentScrollsTheMapInProportion)
 {
     // 10,000 rows, a map of 500 rows, a page of 40, the bar at 5,000.
@@ -185,6 +225,8 @@ TEST(DocumentMapRowTest, ALongDocumentScrollsTheMapInProportion)
     // A page as large as the range, or a document no taller than the map: the map stands still.
     EXPECT_EQ(TQXCustomMemo::DocumentMapFirstRow(40, 40, 0, 2000, 4), 0);
     EXPECT_EQ(TQXCustomMemo::DocumentMapFirstRow(400, 40, 300, 2000, 4), 0);
+    // A bar the document does not need, its range left from before.
+    EXPECT_EQ(TQXCustomMemo::DocumentMapFirstRow(100, -1, 25, 400, 8), 0);
 }
 
 TEST_F(DocumentMapTest, TheMapsFirstRowFollowsTheBarInALongDocument)

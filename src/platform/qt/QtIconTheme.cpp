@@ -4,7 +4,9 @@
 #include "ui/ToolbarImages.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,23 @@ void UseIconThemes()
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QStringLiteral("hicolor"))
         QIcon::setThemeName(fallback);
+}
+
+void UseIconsFor(const QPalette& palette)
+{
+    UseIconThemes();
+    static const QString kDark = QStringLiteral("-dark");
+    const QString theme = QIcon::themeName();
+    const QString light = theme.endsWith(kDark) ? theme.chopped(kDark.size()) : theme;
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    const QString wanted = dark ? light + kDark : light;
+    if (wanted == theme)
+        return;
+    for (const QString& folder : QIcon::themeSearchPaths())
+        if (QFileInfo::exists(folder + QLatin1Char('/') + wanted + QStringLiteral("/index.theme"))) {
+            QIcon::setThemeName(wanted);
+            return;
+        }
 }
 
 void ShowToolbarImage(QAbstractButton& button, int index, const QString& text)

@@ -1237,9 +1237,10 @@ void TOptionDialog::LoadInterfaceFonts()
                     const zelvo::SettingKey<std::u16string>& size, const QFont& fallback) {
         const QString family = settings.Exists(name.info) ? Q(settings.Read(name)) : fallback.family();
         auto* font = Control<QFontComboBox>(QString::fromLatin1(nameBox));
-        if (font->currentFont().family() == family)
-            return;
-        font->setCurrentFont(QFont(family));
+        if (font->currentFont().family() != family)
+            font->setCurrentFont(QFont(family));
+        // The size whatever the family: a family the box already showed left the size box at
+        // its first entry.
         const QString points =
             settings.Exists(size.info) ? Q(settings.Read(size)) : QString::number(fallback.pointSize());
         Control<QComboBox>(QString::fromLatin1(sizeBox))->setEditText(points);

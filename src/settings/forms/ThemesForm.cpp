@@ -946,7 +946,8 @@ void TThemesForm::cboStylesSelect(bool byUser)
     auto* caption = FPreview->findChild<QLabel*>(QStringLiteral("lblPreviewCaption"));
     caption->setText(name);
     zelvo::StyleLook look;
-    const bool shown = name != zelvo::kPlainStyleName && zelvo::StyleLookOf(name, look);
+    // The plain style too: a theme based on it has that style to show, not an empty frame.
+    const bool shown = zelvo::StyleLookOf(name, look);
     FPreview->setVisible(shown);
     if (shown) {
         // The style on the preview alone: its own style object, and the sheet on the frame.

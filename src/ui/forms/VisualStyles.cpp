@@ -1,5 +1,7 @@
 #include "ui/forms/VisualStyles.h"
 
+#include "platform/qt/QtIconTheme.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -164,6 +166,7 @@ bool SetApplicationStyle(const QString& name)
     qApp->setStyleSheet(look.sheet);
     if (!look.sheet.isEmpty())
         QApplication::setPalette(SheetPalette(r.plainPalette));
+    UseIconsFor(QApplication::palette());
     r.active = name;
     return true;
 }
