@@ -7,9 +7,12 @@
 #include "editor/EditorClipboard.h"
 #include "editor/EditorMessages.h"
 #include "editor/Macro.h"
+#include "platform/Timer.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/HashedStringList.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -425,6 +428,38 @@ TEST(AltCodeText, CodesAndTheirCharacters)
     EXPECT_EQ(u"\u20AC", zelvo::AltCodeText(u"0128", false, false));
     EXPECT_EQ(u"\u00C7", zelvo::AltCodeText(u"128", false, false));
     EXPECT_EQ(u"\U0001F600", zelvo::AltCodeText(u"128512", false, false));
+}
+
+// --- the JSON check --------------------------------------------------------------------------
+
+// A JSON document is checked a while after a key is released, whatever the key; no other
+// document starts the check.
+TEST_F(KeysTest, AKeyReleaseInAJsonDocumentStartsItsCheck)
+{
+    zelvo::Timer& check = *memo->Timers().FJSONTimer;
+    const struct {
+        const char* syntax;
+        bool checks;
+    } documents[] = {{"JSON", true}, {"JavaScript", false}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.syntax);
+        TQXCustomMemoStyles set;
+        set.FSyntaxName = std::u16string(d.syntax, d.syntax + std::strlen(d.syntax));
+        memo->Options().FStyles = &set;
+        Load(u"{|}");
+        const struct {
+            const char* name;
+            int vk;
+            char16_t ch;
+        } keys[] = {{"a letter", 'A', u'a'}, {"Left", VK_LEFT, 0}};
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.name);
+            check.SetEnabled(false);
+            Key(k.vk, 0, k.ch);
+            EXPECT_EQ(check.Enabled(), d.checks);
+        }
+        memo->Options().FStyles = nullptr;
+    }
 }
 
 // --- abbreviations ------------------------------------------------------------------------------
