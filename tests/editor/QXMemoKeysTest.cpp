@@ -505,7 +505,6 @@ TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
 TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
 {
     zelvo::test::HtmlLanguagesFolder pages;
-    pages.Load(*memo);
     int asked = 0;
     memo->Events().OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
         ++asked;
@@ -518,6 +517,7 @@ TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
         std::u16string_view before;
         int asked;
         std::u16string_view after;
+        const char* definition = "HTML";
     } cases[] = {
         {"the page's text", true, u"<p>x</p>\ndiv|", 1, u"<p>x</p>\ndiv\t"},
         {"a comment", true, u"<p>x</p>\n<!-- div|\n-->", 0, u"<p>x</p>\n<!-- div\t\n-->"},
@@ -531,9 +531,12 @@ TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
         {"a declaration, the option off", false, u"<style>\np { m10| }\n</style>", 1,
          u"<style>\np { m10\t }\n</style>"},
         {"the page's text, the option off", false, u"<p>x</p>\ndiv|", 0, u"<p>x</p>\ndiv\t"},
+        {"a style attribute", true, u"<p style=\"m10|\">", 1, u"<p style=\"m10\t\">"},
+        {"a style sheet document, the option off", false, u"p {\nm10|\n}", 1, u"p {\nm10\t\n}", "CSS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        pages.LoadAs(*memo, c.definition);
         memo->Options().FTabShouldExpandAbbreviations = c.tabExpands;
         asked = 0;
         Load(c.before);
