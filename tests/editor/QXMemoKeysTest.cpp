@@ -7,9 +7,12 @@
 #include "editor/EditorClipboard.h"
 #include "editor/EditorMessages.h"
 #include "editor/Macro.h"
+#include "platform/Timer.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/HashedStringList.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -427,6 +430,38 @@ TEST(AltCodeText, CodesAndTheirCharacters)
     EXPECT_EQ(u"\U0001F600", zelvo::AltCodeText(u"128512", false, false));
 }
 
+// --- the JSON check --------------------------------------------------------------------------
+
+// A JSON document is checked a while after a key is released, whatever the key; no other
+// document starts the check.
+TEST_F(KeysTest, AKeyReleaseInAJsonDocumentStartsItsCheck)
+{
+    zelvo::Timer& check = *memo->Timers().FJSONTimer;
+    const struct {
+        const char* syntax;
+        bool checks;
+    } documents[] = {{"JSON", true}, {"JavaScript", false}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.syntax);
+        TQXCustomMemoStyles set;
+        set.FSyntaxName = std::u16string(d.syntax, d.syntax + std::strlen(d.syntax));
+        memo->Options().FStyles = &set;
+        Load(u"{|}");
+        const struct {
+            const char* name;
+            int vk;
+            char16_t ch;
+        } keys[] = {{"a letter", 'A', u'a'}, {"Left", VK_LEFT, 0}};
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.name);
+            check.SetEnabled(false);
+            Key(k.vk, 0, k.ch);
+            EXPECT_EQ(check.Enabled(), d.checks);
+        }
+        memo->Options().FStyles = nullptr;
+    }
+}
+
 // --- abbreviations ------------------------------------------------------------------------------
 
 TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
@@ -470,7 +505,6 @@ TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
 TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
 {
     zelvo::test::HtmlLanguagesFolder pages;
-    pages.Load(*memo);
     int asked = 0;
     memo->Events().OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
         ++asked;
@@ -483,6 +517,7 @@ TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
         std::u16string_view before;
         int asked;
         std::u16string_view after;
+        const char* definition = "HTML";
     } cases[] = {
         {"the page's text", true, u"<p>x</p>\ndiv|", 1, u"<p>x</p>\ndiv\t"},
         {"a comment", true, u"<p>x</p>\n<!-- div|\n-->", 0, u"<p>x</p>\n<!-- div\t\n-->"},
@@ -496,9 +531,12 @@ TEST_F(KeysTest, TabExpandsAbbreviationsOnlyInCodeAndText)
         {"a declaration, the option off", false, u"<style>\np { m10| }\n</style>", 1,
          u"<style>\np { m10\t }\n</style>"},
         {"the page's text, the option off", false, u"<p>x</p>\ndiv|", 0, u"<p>x</p>\ndiv\t"},
+        {"a style attribute", true, u"<p style=\"m10|\">", 1, u"<p style=\"m10\t\">"},
+        {"a style sheet document, the option off", false, u"p {\nm10|\n}", 1, u"p {\nm10\t\n}", "CSS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        pages.LoadAs(*memo, c.definition);
         memo->Options().FTabShouldExpandAbbreviations = c.tabExpands;
         asked = 0;
         Load(c.before);

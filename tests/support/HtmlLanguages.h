@@ -43,13 +43,16 @@ public:
     const std::filesystem::path& Folder() const { return dir_.Path(); }
 
     // The page's definition loaded into Memo, with or without its embedded languages.
-    void Load(TQXCustomMemo& Memo, bool multiSyntax = true) const
+    void Load(TQXCustomMemo& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
+    // One of the folder's definitions ("HTML", "CSS" ...) as the document's own.
+    void LoadAs(TQXCustomMemo& Memo, const std::string& name, bool multiSyntax = true) const
     {
         Memo.FreeSyntaxStyles();
         Memo.SetIsHtml(false);
         Memo.Options().FHtmlMultiSyntax = multiSyntax;
         TQXSyntax loader;
-        loader.LoadStyleFromFile(&Memo, dir_.File16("HTML.syx"), u"HTML", 1, u"");
+        loader.LoadStyleFromFile(&Memo, dir_.File16(name + ".syx"), std::u16string(name.begin(), name.end()),
+                                 1, u"");
     }
 
 private:

@@ -550,6 +550,64 @@ TEST_F(DocumentMapTest, ABurstOfRedrawnRowsRepaintsTheStripOnceThroughTheBackgro
     EXPECT_FALSE(memo->ThreadState().FUpdateDocumentMapInvalidate);
 }
 
+// A Shift+Up or Down press repaints the changed rows but not the strip; its release, and the
+// release of Ctrl after Ctrl+wheel scrolled the strip alone, repaint the strip too, and the
+// latter shows the caret the map scroll hid.
+TEST_F(DocumentMapTest, AKeyReleaseRepaintsTheStripAfterAShiftedRowMoveOrAMapScroll)
+{
+    SetVaryingRows(200);
+    TMessage focus{WM_SETFOCUS, 0, 0, 0};
+    memo->WndProc(focus);
+    const TRect strip{memo->DocumentMapLeft(), 0, memo->DocumentMapRight(), kHeight};
+    auto stripAsked = [&] {
+        return std::any_of(host->Invalidated().begin(), host->Invalidated().end(), [&](const TRect& r) {
+            return r.Left <= strip.Left && r.Right >= strip.Right && r.Top <= 0 && r.Bottom >= kHeight;
+        });
+    };
+    const struct {
+        const char* name;
+        int vk;
+        TShiftState shift;
+        bool repaints;
+    } keys[] = {{"Shift+Down", VK_DOWN, ssShift, true},
+                {"Shift+Up", VK_UP, ssShift, true},
+                {"Down", VK_DOWN, 0, false},
+                {"Shift+Right", VK_RIGHT, ssShift, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        memo->SetTextCursor(0, 5, true);
+        PaintPass();
+        if (k.shift & ssShift)
+            host->PressKey(VK_SHIFT);
+        std::uint16_t key = static_cast<std::uint16_t>(k.vk);
+        memo->KeyDown(key, k.shift);
+        PaintPass();
+        host->ClearInvalidated();
+        key = static_cast<std::uint16_t>(k.vk);
+        memo->KeyUp(key, k.shift);
+        host->ReleaseKey(VK_SHIFT);
+        EXPECT_EQ(stripAsked(), k.repaints);
+        EXPECT_EQ(memo->ViewState().FDocMapDrawType == dmrRepaint, k.repaints);
+    }
+
+    memo->SetTextCursor(0, 0, true);
+    PaintPass();
+    host->PressKey(VK_CONTROL);
+    memo->DoMouseWheelDown(ssCtrl, {StripX(), 50});
+    ASSERT_FALSE(host->GetCaret().Visible()) << "the map scroll hides the caret";
+    PaintPass();
+    host->ClearInvalidated();
+    std::uint16_t ctrl = VK_CONTROL;
+    memo->KeyUp(ctrl, 0);
+    host->ReleaseKey(VK_CONTROL);
+    EXPECT_TRUE(stripAsked());
+    EXPECT_TRUE(host->GetCaret().Visible());
+    // The next release finds no map scroll to finish.
+    host->ClearInvalidated();
+    memo->KeyUp(ctrl, 0);
+    EXPECT_FALSE(stripAsked());
+}
+
 // --- the strip's scaled width in the other geometry
 // ----------------------------------------------------------
 
