@@ -10,7 +10,10 @@
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -67,6 +70,53 @@ void AppendLow8Bits(std::u16string_view text, std::string& out, bool& lossless)
         if (text[i] > 0xFF)
             lossless = false;
         out[start + i] = static_cast<char>(text[i] & 0xFF);
+    }
+}
+
+// How a row loaded one byte a char can go out without widening it first: as its bytes (the
+// low 8 bits of each char), as UTF-8, or not at all (the page needs the encoder).
+enum class NarrowOut : std::uint8_t { None, Bytes, Utf8 };
+
+// Chars U+0000 to U+00FF, one byte each, as UTF-8: the ASCII bytes as they are, each other
+// byte as two.
+void AppendLatin1AsUtf8(std::string_view bytes, std::string& out)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t high = 0;
+    std::size_t i = 0;
+    for (std::uint64_t w; bytes.size() - i >= 8; i += 8) {
+        std::memcpy(&w, bytes.data() + i, 8);
+        high += static_cast<std::size_t>(std::popcount(w & kHighBits));
+    }
+    for (; i < bytes.size(); ++i)
+        high += static_cast<unsigned char>(bytes[i]) >> 7;
+    const std::size_t start = out.size();
+    if (high == 0) {
+        out.append(bytes);
+        return;
+    }
+    out.resize(start + bytes.size() + high);
+    char* o = out.data() + start;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // The ASCII run first, eight bytes at a time: most rows have a high byte or two.
+        const char* q = p;
+        for (std::uint64_t w; end - q >= 8; q += 8) {
+            std::memcpy(&w, q, 8);
+            if (w & kHighBits)
+                break;
+        }
+        while (q < end && static_cast<unsigned char>(*q) < 0x80)
+            ++q;
+        std::memcpy(o, p, static_cast<std::size_t>(q - p));
+        o += q - p;
+        if (q < end) {
+            const auto c = static_cast<unsigned char>(*q++);
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        p = q;
     }
 }
 
@@ -169,13 +219,50 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         return cr && !lf ? u"\r" : lf && !cr ? u"\n" : u"\r\n";
     };
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
+    // The same choice EncodeText makes, for the rows that can skip it.
+    const zelvo::MemoTextHost* host = TextHost();
+    const NarrowOut narrowOut = binary                            ? NarrowOut::Bytes
+                                : FSaveUnicode || FSaveBigUnicode ? NarrowOut::None
+                                : FSaveUTF                        ? NarrowOut::Utf8
+                                : host && host->FIsASCII          ? NarrowOut::Bytes
+                                                                  : NarrowOut::None;
     std::u16string text;
     std::u16string scratch; // a narrow row widened for the encoder, not for good
     std::int64_t written = 0;
     bool wroteRow = false;
+    bool lossless = true;
     std::unique_ptr<CodePageWriter> pages;
-    for (int first = 0; first == 0 || first < FCount; first += batch) {
+    // Text waiting for the encoder goes out before any bytes written past it.
+    auto encodeWaiting = [&] {
+        if (!text.empty())
+            EncodeText(text, bytes, lossless, pages);
         text.clear();
+    };
+    // Most rows of a loaded document are still one byte a char: they go straight into the
+    // bytes, without being widened, gathered and narrowed again.
+    auto appendRow = [&](int r) {
+        const std::string_view narrow =
+            narrowOut != NarrowOut::None ? FList[r].FString.NarrowBytes() : std::string_view();
+        if (narrow.empty()) {
+            text += FList[r].FString.Read(scratch);
+            return;
+        }
+        encodeWaiting();
+        if (narrowOut == NarrowOut::Bytes)
+            bytes.append(narrow);
+        else
+            AppendLatin1AsUtf8(narrow, bytes);
+    };
+    auto appendBreak = [&](std::u16string_view lineBreak) {
+        if (narrowOut == NarrowOut::None || !text.empty()) {
+            text += lineBreak;
+            return;
+        }
+        for (const char16_t c : lineBreak)
+            bytes += static_cast<char>(c);
+    };
+    for (int first = 0; first == 0 || first < FCount; first += batch) {
+        lossless = true;
         const int last = std::min(first + batch, FCount);
         for (int r = first; r < last; ++r) {
             if (FTextDiffRows) {
@@ -184,17 +271,16 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                 if (!GetLineEnabled(r))
                     continue;
                 if (!binary && wroteRow && !GetWrapped(r))
-                    text += breakBefore(r);
+                    appendBreak(breakBefore(r));
                 wroteRow = true;
-                text += FList[r].FString.Read(scratch);
+                appendRow(r);
                 continue;
             }
-            text += FList[r].FString.Read(scratch);
+            appendRow(r);
             if (!binary && r + 1 < FCount && !GetWrapped(r + 1))
-                text += breakBefore(r + 1);
+                appendBreak(breakBefore(r + 1));
         }
-        bool lossless = true;
-        EncodeText(text, bytes, lossless, pages);
+        encodeWaiting();
         if (!lossless && !FAllowCharLoss) {
             FCharsLost = true;
             FLastError = "Code page " + std::to_string(FCodePage) +

@@ -242,6 +242,14 @@ TEST(LoadSave, LatinOneLinesLoadOneByteAChar)
         EXPECT_FALSE(b.GetPointerToListItem(7)->FString.Narrow());
         EXPECT_EQ(u"pl\u0416ain ascii 1", b.Get(7));
         EXPECT_EQ("", b.CheckInvariants());
+        // Narrow rows go out as their bytes, wide ones through the encoder, in row order.
+        if (utf8) {
+            std::string edited = bytes;
+            edited.replace(edited.find("plain ascii 1\n"), 5,
+                           "pl\xD0\x96"
+                           "ain");
+            EXPECT_EQ(edited, doc.SavedBytes());
+        }
     }
 }
 
