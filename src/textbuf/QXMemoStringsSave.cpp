@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +75,17 @@ void AppendLow8Bits(std::u16string_view text, std::string& out, bool& lossless)
 }
 
 // How a row loaded one byte a char can go out without widening it first: as its bytes (the
-// low 8 bits of each char), as UTF-8, or not at all (the page needs the encoder).
-enum class NarrowOut : std::uint8_t { None, Bytes, Utf8 };
+// low 8 bits of each char), as UTF-8, as its bytes when windows-1252 holds each char at its own
+// value (all but U+0080 to U+009F), or not at all (the page needs the encoder).
+enum class NarrowOut : std::uint8_t { None, Bytes, Utf8, Windows1252 };
+
+bool HoldsNoC1Controls(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto c = static_cast<unsigned char>(b);
+        return c >= 0x80 && c < 0xA0;
+    });
+}
 
 // Chars U+0000 to U+00FF, one byte each, as UTF-8: the ASCII bytes as they are, each other
 // byte as two.
@@ -225,6 +235,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                                 : FSaveUnicode || FSaveBigUnicode ? NarrowOut::None
                                 : FSaveUTF                        ? NarrowOut::Utf8
                                 : host && host->FIsASCII          ? NarrowOut::Bytes
+                                : FCodePage == 1252               ? NarrowOut::Windows1252
                                                                   : NarrowOut::None;
     std::u16string text;
     std::u16string scratch; // a narrow row widened for the encoder, not for good
@@ -243,12 +254,12 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     auto appendRow = [&](int r) {
         const std::string_view narrow =
             narrowOut != NarrowOut::None ? FList[r].FString.NarrowBytes() : std::string_view();
-        if (narrow.empty()) {
+        if (narrow.empty() || (narrowOut == NarrowOut::Windows1252 && !HoldsNoC1Controls(narrow))) {
             text += FList[r].FString.Read(scratch);
             return;
         }
         encodeWaiting();
-        if (narrowOut == NarrowOut::Bytes)
+        if (narrowOut != NarrowOut::Utf8)
             bytes.append(narrow);
         else
             AppendLatin1AsUtf8(narrow, bytes);

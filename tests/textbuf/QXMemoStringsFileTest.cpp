@@ -925,6 +925,47 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
     EXPECT_EQ("abc ?", dir.Read("doc.txt"));
 }
 
+// Rows loaded one byte a char leave in the page they are saved in, not in the one they came
+// from: a C1 control is no char of windows-1252.
+TEST(Save, RowsHeldOneByteACharAreWrittenInTheSavedPage)
+{
+    const std::u16string line = u"caf\u00E9 \u00A0\u00FF plain text of a row\r\n";
+    std::u16string text;
+    for (int i = 0; i < 200; ++i)
+        text += line;
+    struct Case {
+        const char* name;
+        std::u16string tail; // the last row
+        int savedPage;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {"to UTF-8", u"\u0080 \u009F", 65001, true},
+        {"to windows-1252", u"end \u00E9", 1252, true},
+        {"to windows-1252 with a C1 control", u"\u0081\u0080", 1252, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.LoadBytes(zelvo::Utf16ToUtf8(text + c.tail), 65001);
+        ASSERT_TRUE(doc.buffer.GetPointerToListItem(1)->FString.Narrow()); // a piece's first row is not
+        ASSERT_TRUE(doc.buffer.GetPointerToListItem(200)->FString.Narrow());
+        doc.buffer.SetCodePage(static_cast<std::uint32_t>(c.savedPage));
+        std::ostringstream out;
+        ASSERT_EQ(c.lossless, doc.buffer.SaveToFile("memory.txt", &out)) << doc.buffer.LastError();
+        if (!c.lossless)
+            continue;
+        std::string expected;
+        if (c.savedPage == 65001) {
+            expected = zelvo::Utf16ToUtf8(text + c.tail);
+        } else {
+            for (const char16_t ch : text + c.tail)
+                expected += static_cast<char>(ch);
+        }
+        EXPECT_EQ(expected, out.str());
+    }
+}
+
 TEST(Save, AReadOnlyFileIsWrittenAndStaysReadOnly)
 {
     TempDir dir;
