@@ -62,6 +62,11 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 char16_t AsciiUpper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
@@ -669,6 +674,11 @@ private:
         const char16_t c = At(pos_);
         if (!Contains(*c_.symbols, c))
             return false;
+        // A symbol the set also counts among its number characters begins a number where a
+        // digit follows it (the point of ".5").
+        if (!IsDigit(c) && Contains(set_->FNumericChars, c) && pos_ < len_ && IsDigit(At(pos_ + 1)) &&
+            !InHereDoc() && !(block && !block->HighlightNumbers))
+            return false;
         const bool css = set_->FOnlyHighlightInBlock && block && zelvo::SyntaxIs(set_->FSyntaxName, u"css");
         if (css) {
             if (c == u':')
@@ -859,6 +869,10 @@ private:
             return false;
         const std::u16string& hexPrefix = *c_.hexPrefix;
         const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
+        // A letter among the number characters (the "o" and "b" of "0o17" and "0b101", the "j"
+        // of "3j") goes on a number and begins none: every word that begins with it would be one.
+        if (!hex && IsAsciiLetter(first))
+            return false;
         // The sign of a decimal number's exponent ("1e-3", "2.5E+10") is no operator: a digit
         // or point stands before the "e" and a digit after the sign.
         auto exponentSign = [&](int at) {
