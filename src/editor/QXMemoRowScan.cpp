@@ -7,6 +7,7 @@
 #include "syntax/HtmlTagComments.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
+#include "syntax/StringSections.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/RowAttributeRef.h"
 
@@ -584,6 +585,14 @@ private:
                 // Searched from a cursor of its own: escaped quotes of another kind must not
                 // carry the scan past this kind's closing quote.
                 const int found = FindQuote(q, pos_);
+                // The string's text ends at a server-side section in it: the tag scanner
+                // opens the section there.
+                if (SectionsInString())
+                    if (const int code = zelvo::html::FindServerOpener(s_, pos_, found); code > 0) {
+                        Spell(pos_, code);
+                        pos_ = code;
+                        return result(1);
+                    }
                 if (found > 0) {
                     Spell(pos_, found);
                     pos_ = found + 1;
@@ -598,15 +607,6 @@ private:
                     return result(1);
                 }
                 Spell(pos_, len_ + 1);
-                if (inTag_ && c_.syntaxInStrings) {
-                    int code = Find(u"<?", pos_);
-                    if (code == 0)
-                        code = Find(u"<%", pos_);
-                    if (code > 0) {
-                        pos_ = code;
-                        return result(1);
-                    }
-                }
                 pos_ = len_ + 1;
                 return 2;
             }
@@ -647,6 +647,13 @@ private:
             }
 
             const int found = FindQuote(q, pos_);
+            if (SectionsInString())
+                if (const int code = zelvo::html::FindServerOpener(s_, pos_, found); code > 0) {
+                    SetProp(TStyleProperties::StringOpened, false);
+                    Spell(pos_, code);
+                    pos_ = code;
+                    return result(1);
+                }
             if (found > 0) {
                 Spell(pos_, found);
                 pos_ = found + 1;
@@ -669,12 +676,18 @@ private:
                     return result(0);
                 }
             }
-            if (inTag_ && c_.syntaxInStrings)
-                return result(1);
             pos_ = len_ + 1;
             return 2;
         }
         return result(0);
+    }
+
+    // Where the syntax runs on in strings, a string of a script section or an attribute value
+    // ends its text at a server-side section in it.
+    bool SectionsInString() const
+    {
+        return c_.html && zelvo::html::SectionsInString(inScript_, inTag_, style_.Properties.ScriptType,
+                                                        c_.rules, c_.syntaxInStrings);
     }
 
     // A hyperscript attribute value (_="..." or hs="...") opens, or its quote closes it.
@@ -721,7 +734,9 @@ private:
         if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_);
             opener > 0 && rules.multiSyntax && (!StringOpen() || c_.syntaxInStrings)) {
             const TScriptType type = zelvo::html::SectionStart(s_, pos_, s_.substr(pos_ - 1, 2), rules);
-            props.CachedBracketId = bracketId_;
+            // A script string waits as the string the section's end gives back.
+            props.CachedBracketId = ScriptStringOpen() ? props.ScriptStringId : bracketId_;
+            props.ScriptStringId = -1;
             props.SetValue(TStyleProperties::InTagSaved, inTag_);
             props.SetValue(TStyleProperties::InScript, inScript_);
             zelvo::html::OpenServerSection(props, type);
@@ -800,9 +815,15 @@ private:
         // The quote of the attribute value the walk is in: a double quote, or a single quote
         // where the set has one (the painter reads both, and a ">" in 'a>b' ends no tag).
         char16_t quoted = 0;
-        int firstQuote = 0;
+        int firstQuote = 0, valueQuote = 0;
+        const bool sections = c_.syntaxInStrings && c_.rules.multiSyntax;
         for (int p = pos_; p <= len_; ++p) {
             const char16_t c = At(p);
+            // A server-side section in a value: the string scanner reads the value from its quote.
+            if (quoted != 0 && sections && c == u'<' && zelvo::html::ServerOpenerLength(s_, p) > 0) {
+                pos_ = valueQuote;
+                return;
+            }
             if (quoted == 0) {
                 if ((c == u'?' || c == u'%') && p < len_ && At(p + 1) == u'>') {
                     pos_ = p;
@@ -834,6 +855,8 @@ private:
             }
             if (!inScript_ && (quoted == 0 ? IsAttributeQuote(c) : c == quoted)) {
                 quoted = quoted == 0 ? c : char16_t{0};
+                if (quoted != 0)
+                    valueQuote = p;
                 if (firstQuote == 0)
                     firstQuote = p;
             }

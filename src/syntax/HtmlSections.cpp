@@ -1,5 +1,6 @@
 #include "syntax/HtmlSections.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/StringSections.h"
 
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
@@ -274,6 +275,20 @@ int ServerOpenerLength(std::u16string_view Row, int Pos)
     if (scan::MatchAt(Row, Pos, u"<?="))
         return 3;
     return 2;
+}
+
+int FindServerOpener(std::u16string_view Row, int From, int Before)
+{
+    const int end = Before > 0 ? Before : static_cast<int>(Row.size()) + 1;
+    for (int p = std::max(From, 1); p < end; ++p)
+        if (Row[static_cast<std::size_t>(p - 1)] == u'<' && ServerOpenerLength(Row, p) > 0)
+            return p;
+    return 0;
+}
+
+bool StringsHoldSections(bool InScript, TScriptType Type, const SectionRules& Rules, bool SyntaxInStrings)
+{
+    return SyntaxInStrings && Rules.multiSyntax && InScript && !ServerType(Type);
 }
 
 } // namespace zelvo::html

@@ -13,6 +13,7 @@
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
 #include "syntax/ScanText.h"
+#include "syntax/StringSections.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
@@ -59,6 +60,11 @@ bool Contains(std::u16string_view set, char16_t c)
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 char16_t AsciiUpper(char16_t c)
@@ -591,6 +597,15 @@ private:
                 if (kind != P().BracketId)
                     continue;
                 const int found = FindQuote(q, pos_);
+                // A string ends its text at a server-side section in it, which the next pass
+                // opens; the section's end gives the string back.
+                if (c_.html && zelvo::html::SectionsInString(Get(Bit::InScript), Get(Bit::InTag),
+                                                             P().ScriptType, c_.rules, c_.syntaxInStrings))
+                    if (const int code = zelvo::html::FindServerOpener(s_, pos_, found); code > 0) {
+                        StringText(pos_, code);
+                        pos_ = openerInString_ = code;
+                        return 1;
+                    }
                 if (found == 0) {
                     StringText(pos_, len_ + 1);
                     pos_ = len_ + 1;
@@ -658,6 +673,11 @@ private:
             return false;
         const char16_t c = At(pos_);
         if (!Contains(*c_.symbols, c))
+            return false;
+        // A symbol the set also counts among its number characters begins a number where a
+        // digit follows it (the point of ".5").
+        if (!IsDigit(c) && Contains(set_->FNumericChars, c) && pos_ < len_ && IsDigit(At(pos_ + 1)) &&
+            !InHereDoc() && !(block && !block->HighlightNumbers))
             return false;
         const bool css = set_->FOnlyHighlightInBlock && block && zelvo::SyntaxIs(set_->FSyntaxName, u"css");
         if (css) {
@@ -849,6 +869,10 @@ private:
             return false;
         const std::u16string& hexPrefix = *c_.hexPrefix;
         const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
+        // A letter among the number characters (the "o" and "b" of "0o17" and "0b101", the "j"
+        // of "3j") goes on a number and begins none: every word that begins with it would be one.
+        if (!hex && IsAsciiLetter(first))
+            return false;
         // The sign of a decimal number's exponent ("1e-3", "2.5E+10") is no operator: a digit
         // or point stands before the "e" and a digit after the sign.
         auto exponentSign = [&](int at) {
@@ -941,8 +965,11 @@ private:
             return false;
         const zelvo::html::SectionRules& rules = c_.rules;
         if (rules.multiSyntax) {
-            // Inside an attribute value only where the syntax runs on in strings.
-            if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
+            // Inside a string only where the syntax runs on in strings, and where the row scan
+            // stands in it: where the string's text ends at the opener, or the row's first
+            // character that is no blank.
+            if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_);
+                opener > 0 && (!StringOpen() || pos_ == openerInString_ || AtFirstNonBlank())) {
                 // The page's tag and string state wait for the section's end.
                 const TScriptType type = zelvo::html::SectionStart(
                     s_, pos_, s_.substr(static_cast<std::size_t>(pos_ - 1), 2), rules);
@@ -963,6 +990,9 @@ private:
                                          rules)) {
                 EmitServerMark(2);
                 P().BracketId = P().CachedBracketId;
+                // A string the section stood in goes on in its own colour.
+                if (StringOpen())
+                    P().Index = static_cast<std::int8_t>(P().BracketId == 0 ? 0 : 1);
                 Set(Bit::InTag, Get(Bit::InTagSaved));
                 zelvo::html::CloseServerSection(P());
                 ResetBlock();
@@ -1278,6 +1308,7 @@ private:
     int len_;
     int pos_ = 1;
     int rowOffset_ = 0;
+    int openerInString_ = 0;       // where an open string's text ended at a server-side opener
     TKeyWord* docGroup_ = nullptr; // the documentation-tag group (its name begins with "?")
     std::uint64_t failed_ = 0;     // pattern groups that failed on this run
 };

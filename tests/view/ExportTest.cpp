@@ -346,6 +346,21 @@ TEST_F(ExportTest, RtfRunsOfEmbeddedLanguagesIndexTheirOwnGroups)
     EXPECT_EQ(lines[4].rfind("\\cf" + std::to_string(r.nJS + 8) + " " + U8(j), 0), 0u) << lines[4];
 }
 
+// Where the syntax runs on in strings, a line that begins inside a script's string exports it
+// as a string, as the screen paints it.
+TEST_F(ExportTest, ALineThatBeginsInAScriptsStringExportsItAsAString)
+{
+    Load("HTML", kHtml, true);
+    memo->Options().FAllowSyntaxInStrings = true;
+    SetRows({u"<script>var t = 'a", u"d' + e;</script>"});
+    memo->OutputHTML(false);
+    const std::vector<std::string> lines = PreLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string string = "<span style=\"color: " + U8(ColorToHtmlColor(kJs | kString)) + ";\">d";
+    EXPECT_EQ(lines[1].rfind(string, 0), 0u) << lines[1];
+    memo->Options().FAllowSyntaxInStrings = false;
+}
+
 TEST_F(ExportTest, ASetOf25KeywordGroupsGets25KeywordColours)
 {
     TQXCustomMemoStyles set;

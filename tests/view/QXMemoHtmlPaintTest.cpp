@@ -127,6 +127,38 @@ TEST_F(HtmlPaintTest, EmbeddedSectionsPaintInTheirOwnLanguagesColours)
                         Seg("?>", kPhp | kServerMark), Seg("</b", element), Seg(">", element)}));
 }
 
+// Where the syntax runs on in strings, a PHP section inside a script's string paints as PHP
+// and the string goes on after it; the page after the script is the page again, and a row
+// that begins inside a script's string paints it as a string.
+TEST_F(HtmlPaintTest, AServerSectionInAScriptStringPaintsAsItsLanguageAndTheStringGoesOn)
+{
+    Load(true);
+    memo->Options().FAllowSyntaxInStrings = true;
+    const std::vector<Segments> rows = Paint({
+        u"<script>var s = \"<?php echo $x; ?> tail\";</script>",
+        u"<p>after</p>",
+        u"<script>var t = 'a <?= $y ?> b' + 'c",
+        u"d' + e;</script>",
+    });
+    const TColor element = kHtml | kTagGroup, js = kJs | kString;
+    EXPECT_EQ(rows[0], (Segments{Seg("<script", element), Seg(">", element), Seg("var", kJs | kGroup),
+                                 Seg("s", kJs | kText), Seg("=", kJs | kSymbol), Seg("\"", js),
+                                 Seg("<?php", kPhp | kServerMark), Seg("echo", kPhp | kGroup),
+                                 Seg("$x", kPhp | kBlock), Seg(";", kPhp | kSymbol),
+                                 Seg("?>", kPhp | kServerMark), Seg("tail", js), Seg("\"", js),
+                                 Seg(";", kJs | kSymbol), Seg("</script", element), Seg(">", element)}));
+    EXPECT_EQ(rows[1], (Segments{Seg("<p", element), Seg(">", element), Seg("after", kHtml | kText),
+                                 Seg("</p", element), Seg(">", element)}));
+    EXPECT_EQ(rows[2], (Segments{Seg("<script", element), Seg(">", element), Seg("var", kJs | kGroup),
+                                 Seg("t", kJs | kText), Seg("=", kJs | kSymbol), Seg("'", js), Seg("a ", js),
+                                 Seg("<?=", kPhp | kServerMark), Seg("$y", kPhp | kBlock),
+                                 Seg("?>", kPhp | kServerMark), Seg("b", js), Seg("'", js),
+                                 Seg("+", kJs | kSymbol), Seg("'", js), Seg("c", js)}));
+    EXPECT_EQ(rows[3], (Segments{Seg("d", js), Seg("'", js), Seg("+", kJs | kSymbol), Seg("e", kJs | kText),
+                                 Seg(";", kJs | kSymbol), Seg("</script", element), Seg(">", element)}));
+    memo->Options().FAllowSyntaxInStrings = false;
+}
+
 TEST_F(HtmlPaintTest, WithoutEmbeddedLanguagesSectionsPaintAsThePage)
 {
     Load(false);

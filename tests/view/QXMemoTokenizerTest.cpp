@@ -163,6 +163,36 @@ TEST_F(TokenizerTest, NumbersFollowTheDecimalAndHexadecimalRules)
         EXPECT_EQ(Draw(c.row), c.segments) << std::string(c.row.begin(), c.row.end());
 }
 
+// Letters and symbols a definition counts among its number characters: a letter goes on a
+// number and begins none, a symbol begins one where a digit follows it. Without them the
+// same rows read as before.
+TEST_F(TokenizerTest, NumberCharactersBeyondTheDigitsGoOnANumber)
+{
+    const std::u16string number = u"@$FF00FF", text = u"@$000000", symbol = u"@$000000";
+    struct Case {
+        std::u16string row;
+        Segments withLetters, digitsOnly;
+    };
+    const std::vector<Case> cases = {
+        {u"0o17;", {u"0o17" + number, u";" + symbol}, {u"0" + number, u"o17" + text, u";" + symbol}},
+        {u"3j", {u"3j" + number}, {u"3" + number, u"j" + text}},
+        {u"1.5e-3j", {u"1.5e-3j" + number}, {u"1.5e-3" + number, u"j" + text}},
+        // A word that begins with such a letter is a word.
+        {u"job", {u"job" + text}, {u"job" + text}},
+        {u".5", {u".5" + number}, {u"." + symbol, u"5" + number}},
+        {u"a.b", {u"a" + text, u"." + symbol, u"b" + text}, {u"a" + text, u"." + symbol, u"b" + text}},
+    };
+    set.FNumberStyle = {0, 0xFF00FF, clNone, {}};
+    set.FSymbolsStyle = {0, 0, clNone, {}};
+    for (const std::u16string numbers : {u"0123456789.jo", u"0123456789"}) {
+        set.FNumericChars = numbers;
+        for (const Case& c : cases)
+            EXPECT_EQ(DrawColoured(c.row), numbers.size() > 10 ? c.withLetters : c.digitsOnly)
+                << std::string(c.row.begin(), c.row.end()) << " with "
+                << std::string(numbers.begin(), numbers.end());
+    }
+}
+
 TEST_F(TokenizerTest, EachKindOfSegmentTakesItsOwnColour)
 {
     set.FTextColor = 0x101010;

@@ -5,6 +5,7 @@
 #include "ShippedSyntaxPaint.h"
 
 #include "syntax/HtmlSections.h"
+#include "syntax/StringSections.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,6 +35,9 @@ TStyle Carried(TStyle s)
     s.SetValue(1, false);
     s.SetValue(zelvo::html::kScriptEndedBit, false);
     TStyleProperties& p = s.Properties;
+    // Where the syntax runs on in strings, the row scan carries a script's string as a script
+    // string; a row that begins in one paints it as the open string.
+    zelvo::html::ScriptStringAsString(p);
     // The painter counts a line comment as a comment too.
     if (p.GetValue(TStyleProperties::InLineComment))
         p.SetValue(TStyleProperties::InComment, false);
@@ -194,6 +198,8 @@ protected:
     TStyle Painted(int row, const TStyle& from)
     {
         TStyle state = from;
+        // As the row's drawing hands it to the tokenizer.
+        zelvo::html::ScriptStringAsString(state.Properties);
         const std::u16string_view text = memo->Lines()->View(row);
         zelvo::RecordingSurface canvas(400, 16);
         zelvo::LineDrawState S;
@@ -273,6 +279,7 @@ protected:
 struct Definition {
     std::string name;
     bool multiSyntax;
+    bool syntaxInStrings = false;
 };
 
 std::vector<Definition> ShippedDefinitions(const std::filesystem::path& folder)
@@ -290,11 +297,15 @@ TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothSc
 {
     std::vector<Definition> definitions = ShippedDefinitions(SyntaxFolder());
     ASSERT_GE(definitions.size(), 10u);
-    // The definitions of HTML documents run again with their embedded languages loaded.
+    // The definitions of HTML documents run again with their embedded languages loaded, and
+    // once more with the syntax running on in strings.
     definitions.push_back({"HTML", true});
+    definitions.push_back({"HTML", true, true});
     for (const Definition& d : definitions) {
         Load(d.name, kHtml, d.multiSyntax);
-        const std::string name = d.name + (d.multiSyntax ? " (embedded languages)" : "");
+        memo->Options().FAllowSyntaxInStrings = d.syntaxInStrings;
+        const std::string name = d.name + (d.multiSyntax ? " (embedded languages)" : "") +
+                                 (d.syntaxInStrings ? " (syntax in strings)" : "");
         for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
             const std::vector<Disagreement> found = Compare(name, seed, 40, 12);
             for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
@@ -378,6 +389,49 @@ TEST_F(RowStateAgreementTest, AnEndMarkInsideAStringTheSectionOpenedEndsNoSectio
         for (std::size_t row = 0; row < c.rows.size(); ++row)
             EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InScript), c.inScript[row])
                 << Shown(c.rows[row]);
+    }
+}
+
+// Where the syntax runs on in strings, a server-side section opens inside a script's string,
+// wherever it stands in the string, and its end gives the string back: the page does not stay
+// in the section after the string, and both read every row alike.
+TEST_F(RowStateAgreementTest, AServerSectionInAScriptStringGivesTheStringBack)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<TScriptType> section; // in effect after each row
+        std::vector<int> bracket;         // the kind of string open after each row, -1 none
+    };
+    const std::vector<Case> cases = {
+        {{u"<script>var s = \"<?php echo $x; ?> tail\";</script>", u"<p>after</p>"},
+         {scHtml, scHtml},
+         {-1, -1}},
+        {{u"<script>var s = \"a <?php echo $x; ?> b <?= $y ?> c\";", u"x = 1;</script>"},
+         {scJS, scHtml},
+         {-1, -1}},
+        // The section over two rows, and a string that goes on after its end.
+        {{u"<script>var s = \"a <?php", u"echo $x; ?> tail", u"end\"; f();", u"</script>"},
+         {scPHP, scJS, scJS, scHtml},
+         {-1, 1, -1, -1}},
+        // A string open from the row above.
+        {{u"<script>var s = 'a", u"b <% =x %> c'; d = 'e';", u"</script><b>"},
+         {scJS, scJS, scHtml},
+         {0, -1, -1}},
+        // A quote of the section's own language is the section's.
+        {{u"<script>s = \"<?php echo \"q\"; ?>\"; t = 1;</script>"}, {scHtml}, {-1}},
+        // A style sheet's string too.
+        {{u"<style>a { content: \"<?= $c ?> x\"; }</style>", u"<p>"}, {scHtml, scHtml}, {-1, -1}},
+    };
+    Load("HTML", kHtml, true);
+    memo->Options().FAllowSyntaxInStrings = true;
+    for (const Case& c : cases) {
+        const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
+        for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            const TStyleProperties p = Carried(scanned[row]).Properties;
+            EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row]) << Shown(c.rows[row]);
+            EXPECT_EQ(p.BracketId, c.bracket[row]) << Shown(c.rows[row]);
+            EXPECT_EQ(p.ScriptStringId, -1) << Shown(c.rows[row]);
+        }
     }
 }
 
