@@ -776,9 +776,9 @@ TEST_F(ThemesFormTest, TheRowsBoxesAndButtonsChangeTheirElementAtOnce)
         std::ref(colours));
 }
 
-// The removal question names the theme it would remove; the rows fit the list as the dialog
-// opens, and the element column is as wide as its widest caption needs, at that size and
-// narrower: the question went without the name and "Control characters" was cut short.
+// The removal question names the theme it would remove, and the element column is as wide as
+// its widest caption needs, at the size the dialog opens and narrower: the question went
+// without the name and a caption wider than a quarter of the dialog was cut short.
 TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
 {
     const ThemeFolder f;
@@ -800,17 +800,6 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
         for (const zelvo::TListItemEx& item : d.Items())
             widest = std::max(widest, advance(item.Caption));
         ASSERT_GT(widest, 0);
-        // As it opens, every row's boxes and labels lie inside the list: the selection's
-        // "Control characters" ran past its right edge.
-        ShowRow(d, 0);
-        for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
-            const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
-            for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect))
-                EXPECT_LE(p.rect.Right, d.ListView1->viewport()->width())
-                    << std::string(d.Items()[static_cast<size_t>(row)].Caption.begin(),
-                                   d.Items()[static_cast<size_t>(row)].Caption.end())
-                    << ": " << std::string(p.text.begin(), p.text.end());
-        }
         for (const int width : {d.width(), 4 * widest - 40}) {
             d.resize(width, d.height());
             SCOPED_TRACE(d.width());

@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -254,28 +253,6 @@ void DrawPlusMinus(QPainter& painter, const TRect& r, const QColor& color, bool 
     painter.drawLine(QPointF(f.left() + d, f.center().y()), QPointF(f.right() - d, f.center().y()));
     if (plus)
         painter.drawLine(QPointF(f.center().x(), f.top() + d), QPointF(f.center().x(), f.bottom() - d));
-}
-
-// The dialog widened, within the screen, until every row's boxes and labels lie inside the
-// element list: at the first opening's width the selection's "Control characters" ran past
-// its edge. A width the user left it at is kept.
-void WidenToTheRows(TThemesForm& d)
-{
-    const QScreen* screen = d.screen();
-    const int most = screen ? screen->availableGeometry().width() : d.width();
-    for (int pass = 0; pass < 4 && d.width() < most; ++pass) {
-        // The list's new width, laid out now rather than when the event loop comes round.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const int room = d.ListView1->viewport()->width();
-        int right = 0;
-        for (int row = 0; row < d.ListView1->count(); ++row)
-            for (const zelvo::ElementPiece& p : d.ElementRowParts(row, QRect(0, 0, room, 20)))
-                right = std::max(right, p.rect.Right);
-        if (right <= room)
-            return;
-        // The element column takes a quarter of what the dialog gains.
-        d.resize(std::min(most, d.width() + ((right - room) * 4 + 2) / 3 + 1), d.height());
-    }
 }
 
 } // namespace
@@ -1202,12 +1179,10 @@ void TThemesForm::showEvent(QShowEvent* event)
     const zelvo::ThemeManagerPlace place =
         zelvo::ReadThemeManagerPlace(FHost.SettingsStore(), FHost.MonitorDpi());
     resize(std::max(place.width, minimumWidth()), std::max(place.height, minimumHeight()));
-    cboHighlighter->setCurrentIndex(0);
-    FillElementList(ChosenHighlighter(), ElementSection());
-    if (!place.widthStored)
-        WidenToTheRows(*this);
     const QRect owner = FHost.Window().frameGeometry();
     move(owner.center() - QPoint(width() / 2, height() / 2));
+    cboHighlighter->setCurrentIndex(0);
+    FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(false);
     RzPageControl1->setCurrentIndex(std::clamp(place.page, 0, RzPageControl1->count() - 1));
 }
