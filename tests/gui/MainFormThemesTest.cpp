@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,9 +208,9 @@ TEST_F(MainFormThemes, TheToolBarIconsStandOutOnEveryThemesWindow)
     ThemeItem(form, QStringLiteral("Windows"))->trigger();
 }
 
-// The New and Open buttons drop a menu down from an arrow beside their icon: on both style
-// sheets' windows the arrow's part was a black block over the icon's right half.
-TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindow)
+// Runs check in a window on each shipped theme in turn, its style in force; the plain look
+// again at the end.
+void OnEveryThemesWindow(const std::function<void(TMainForm&, const QString&)>& check)
 {
     const ThemeFolder f;
     TMainForm form(f.folder);
@@ -218,6 +219,16 @@ TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindo
          {QStringLiteral("Zelvo Dark"), QStringLiteral("Zelvo Light"), QStringLiteral("Windows")}) {
         ThemeItem(form, theme)->trigger();
         QCoreApplication::processEvents();
+        check(form, theme);
+    }
+    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+}
+
+// The New and Open buttons drop a menu down from an arrow beside their icon: on both style
+// sheets' windows the arrow's part was a black block over the icon's right half.
+TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindow)
+{
+    OnEveryThemesWindow([](TMainForm& form, const QString& theme) {
         for (const char* command : {"NewAction", "OpenAction"}) {
             QWidget* button = nullptr;
             for (QAction* action : form.Toolbar()->actions())
@@ -236,20 +247,14 @@ TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindo
                 << theme.toStdString() << " " << command << ": " << black << " black pixels of "
                 << image.width() << "x" << image.height();
         }
-    }
-    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+    });
 }
 
 // An empty check box and an unchosen round button show their edge on every theme's window: on
 // Zelvo Dark's they were a faint outline, a shade off the page.
 TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
 {
-    const ThemeFolder f;
-    TMainForm form(f.folder);
-    form.show();
-    for (const QString& theme :
-         {QStringLiteral("Zelvo Dark"), QStringLiteral("Zelvo Light"), QStringLiteral("Windows")}) {
-        ThemeItem(form, theme)->trigger();
+    OnEveryThemesWindow([](TMainForm&, const QString& theme) {
         QWidget page;
         page.setAttribute(Qt::WA_DontShowOnScreen);
         auto* check = new QCheckBox(QStringLiteral("Box"), &page);
@@ -268,8 +273,7 @@ TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
                     most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
             EXPECT_GT(most, 40) << theme.toStdString() << " " << box->metaObject()->className();
         }
-    }
-    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+    });
 }
 
 TEST_F(MainFormThemes, TheActiveThemeChosenAgainAppliesItsStyleAndColoursAgain)
