@@ -75,9 +75,10 @@ TEST_F(CompletionTriggers, EachTriggerOpensTheListAfterAPause)
         EXPECT_TRUE(zelvo::test::ProcessUntil([&] { return memo->CompletionPopupVisible(); }, 4000));
         const std::vector<std::u16string> shown = Shown(*memo);
         EXPECT_FALSE(shown.empty());
-        if (!c.offered.empty())
+        if (!c.offered.empty()) {
             EXPECT_NE(std::find(shown.begin(), shown.end(), c.offered), shown.end())
                 << std::string(c.offered.begin(), c.offered.end());
+        }
         memo->HideFormAutoCompletion();
     }
 }

@@ -806,10 +806,12 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
             ShowRow(d, 0);
             for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
                 const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
-                for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect))
-                    if (p.kind == zelvo::ElementPieceKind::Caption)
+                for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
+                    if (p.kind == zelvo::ElementPieceKind::Caption) {
                         EXPECT_GE(p.rect.Right - p.rect.Left, advance(p.text))
                             << std::string(p.text.begin(), p.text.end());
+                    }
+                }
             }
         }
         d.btnCancel->click();
