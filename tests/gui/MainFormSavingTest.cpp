@@ -400,6 +400,8 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
         ModalAnswer noToAll([](QWidget* modal) { Press(modal, QMessageBox::NoToAll); });
         EXPECT_TRUE(form.Saving().CloseAllDocuments());
         EXPECT_EQ(noToAll.shown, 1);
+        // The file's name stands in the sentence, not on a line of its own below it.
+        EXPECT_EQ(noToAll.text, QStringLiteral("Save changes made to file \"a.txt\"?"));
     }
     EXPECT_EQ(form.GetPageCount(), 0);
     EXPECT_EQ(dir.Read("a.txt"), "text");

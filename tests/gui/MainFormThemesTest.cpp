@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,9 +208,9 @@ TEST_F(MainFormThemes, TheToolBarIconsStandOutOnEveryThemesWindow)
     ThemeItem(form, QStringLiteral("Windows"))->trigger();
 }
 
-// An empty check box shows its edge on every theme's window: on Zelvo Dark's it was a faint
-// outline, a shade off the page.
-TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
+// Runs check in a window on each shipped theme in turn, its style in force; the plain look
+// again at the end.
+void OnEveryThemesWindow(const std::function<void(TMainForm&, const QString&)>& check)
 {
     const ThemeFolder f;
     TMainForm form(f.folder);
@@ -216,22 +218,62 @@ TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
     for (const QString& theme :
          {QStringLiteral("Zelvo Dark"), QStringLiteral("Zelvo Light"), QStringLiteral("Windows")}) {
         ThemeItem(form, theme)->trigger();
+        QCoreApplication::processEvents();
+        check(form, theme);
+    }
+    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+}
+
+// The New and Open buttons drop a menu down from an arrow beside their icon: on both style
+// sheets' windows the arrow's part was a black block over the icon's right half.
+TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindow)
+{
+    OnEveryThemesWindow([](TMainForm& form, const QString& theme) {
+        for (const char* command : {"NewAction", "OpenAction"}) {
+            QWidget* button = nullptr;
+            for (QAction* action : form.Toolbar()->actions())
+                if (action->objectName() == QString::fromLatin1(command))
+                    button = form.Toolbar()->widgetForAction(action);
+            ASSERT_NE(button, nullptr) << command;
+            // From the bar, which paints what the button leaves transparent.
+            const QImage image = form.Toolbar()->grab(button->geometry()).toImage();
+            long long black = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor c = image.pixelColor(x, y);
+                        std::max({c.red(), c.green(), c.blue()}) < 16)
+                        ++black;
+            EXPECT_LT(black * 20, static_cast<long long>(image.width()) * image.height())
+                << theme.toStdString() << " " << command << ": " << black << " black pixels of "
+                << image.width() << "x" << image.height();
+        }
+    });
+}
+
+// An empty check box and an unchosen round button show their edge on every theme's window: on
+// Zelvo Dark's they were a faint outline, a shade off the page.
+TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
+{
+    OnEveryThemesWindow([](TMainForm&, const QString& theme) {
         QWidget page;
         page.setAttribute(Qt::WA_DontShowOnScreen);
-        auto* box = new QCheckBox(QStringLiteral("Box"), &page);
-        page.resize(80, 30);
+        auto* check = new QCheckBox(QStringLiteral("Box"), &page);
+        auto* radio = new QRadioButton(QStringLiteral("Box"), &page);
+        radio->move(0, 30);
+        page.resize(80, 60);
         page.show();
         QCoreApplication::processEvents();
         const int window = QApplication::palette().color(QPalette::Window).lightness();
-        const QImage image = box->grab().toImage();
-        int most = 0;
-        // The indicator stands at the box's left, before its text.
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < std::min(image.width(), box->iconSize().width() + 4); ++x)
-                most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
-        EXPECT_GT(most, 40) << theme.toStdString();
-    }
-    ThemeItem(form, QStringLiteral("Windows"))->trigger();
+        for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{check, radio}) {
+            const QImage image = box->grab().toImage();
+            int most = 0;
+            // The indicator stands at the box's left, before its text.
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < std::min(image.width(), box->iconSize().width() + 4); ++x)
+                    most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
+            EXPECT_GT(most, 40) << theme.toStdString() << " " << box->metaObject()->className();
+        }
+    });
 }
 
 TEST_F(MainFormThemes, TheActiveThemeChosenAgainAppliesItsStyleAndColoursAgain)

@@ -2,6 +2,9 @@
 // mnemonic.
 #include "app/forms/MainForm.h"
 
+#include "ProvidedFolder.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,9 +47,11 @@ void ExpectUniqueMnemonics(const QString& where, const QList<QAction*>& actions)
     }
 }
 
+// Over the program's data: the captions, and so their mnemonics, come from its language file.
 TEST(MainFormMenus, WithinEachMenuNoTwoItemsShareAMnemonic)
 {
-    TMainForm form;
+    zelvo::test::TempDir settings;
+    TMainForm form(zelvo::test::ProvidedFolder(settings));
     form.show();
     form.NewFileMenuItemClick();
     QCoreApplication::processEvents();

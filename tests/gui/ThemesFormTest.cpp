@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -773,4 +774,46 @@ TEST_F(ThemesFormTest, TheRowsBoxesAndButtonsChangeTheirElementAtOnce)
             d.btnCancel->click();
         },
         std::ref(colours));
+}
+
+// The removal question names the theme it would remove, and the element column is as wide as
+// its widest caption needs, at the size the dialog opens and narrower: the question went
+// without the name and a caption wider than a quarter of the dialog was cut short.
+TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    std::vector<std::u16string> questions;
+    AnswerPrompts(form, mrNo, &questions);
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ChooseTheme(d, QStringLiteral("Zelvo Dark"));
+        d.btnDeleteTheme->click();
+        EXPECT_EQ(questions, std::vector<std::u16string>{u"Remove theme \"Zelvo Dark\"?"});
+        EXPECT_GE(IndexOf(*d.cboThemes, QStringLiteral("Zelvo Dark")), 0) << "answered No";
+
+        const QFontMetrics metrics(d.ListView1->font());
+        const auto advance = [&](const std::u16string& text) {
+            return metrics.horizontalAdvance(QString::fromStdU16String(text));
+        };
+        int widest = 0;
+        for (const zelvo::TListItemEx& item : d.Items())
+            widest = std::max(widest, advance(item.Caption));
+        ASSERT_GT(widest, 0);
+        for (const int width : {d.width(), 4 * widest - 40}) {
+            d.resize(width, d.height());
+            SCOPED_TRACE(d.width());
+            ShowRow(d, 0);
+            for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
+                const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
+                for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
+                    if (p.kind == zelvo::ElementPieceKind::Caption) {
+                        EXPECT_GE(p.rect.Right - p.rect.Left, advance(p.text))
+                            << std::string(p.text.begin(), p.text.end());
+                    }
+                }
+            }
+        }
+        d.btnCancel->click();
+    });
 }

@@ -732,59 +732,90 @@ TEST_F(ColorHintTest, TheWindowPaintsItsSwatchAndLabels)
                                                "hsl(0,100%,50%)", "255"}));
 }
 
+// A style sheet's value and a smart-highlight mark in a map 200 pixels wide (a 4-pixel map
+// font, characters 2 pixels wide) beside a window of pixel-sized cells: row 0 holds
+// "color: #ff0000;", row 1 "ab x ab" with its first "ab" selected, so its second one is marked.
+class MapOverlaysTest : public ColorValuesTest {
+protected:
+    MapOverlaysTest()
+    {
+        static zelvo::RecordingSurfaceFactory pixelCells([] {
+            zelvo::RecordingMetrics m;
+            m.pixelFonts = true;
+            return m;
+        }());
+        Create(&pixelCells);
+        memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& name, std::u16string& value) {
+            value = zelvo::HtmlColorLookup(name);
+        };
+        SetPlainPaintArea(600, 400);
+        LoadSet("CSS");
+        memo->SetDocumentMapWidth(200);
+        memo->SetShowDocumentMap(true);
+        memo->Options().FSmartHighlightOptions = {true, false, false};
+        SetRows({u"color: #ff0000;", u"ab x ab"});
+        memo->PlaceCaretAndSelection(2, 1, 0, 1, 2, 1);
+        memo->ExpandSelection(false, false, false, true);
+        zelvo::RecordingSurface screen(600, 400);
+        memo->Paint(screen);
+    }
+    // On a surface that drew both rows with characters cw pixels wide: the value's box and the
+    // mark stand over their characters, from one pixel before them as on the screen.
+    static void ExpectOverTheirText(const zelvo::RecordingSurface& surface, int cw)
+    {
+        std::map<int, int> rowLeft; // y -> x where the row's text starts
+        for (const std::string& line : surface.LogOf("TabbedTextOut")) {
+            int x = 0, y = 0;
+            std::sscanf(line.c_str(), "TabbedTextOut %d,%d", &x, &y);
+            if (!rowLeft.count(y))
+                rowLeft[y] = x;
+        }
+        ASSERT_EQ(rowLeft.size(), 2u);
+        const int row0 = rowLeft.begin()->second, row1 = std::next(rowLeft.begin())->second;
+        const std::vector<std::string> boxes = surface.LogOf("RoundRect");
+        ASSERT_EQ(boxes.size(), 1u);
+        const TRect box = RectOf(boxes[0].substr(10));
+        EXPECT_EQ(box.Left, row0 - 1 + 7 * cw) << boxes[0];
+        EXPECT_EQ(box.Right, row0 - 1 + 14 * cw + 2) << boxes[0];
+        // The mark on the second "ab" of the second row, its text over the row's.
+        bool marked = false;
+        for (const std::string& line : surface.LogOf("TextRect")) {
+            if (line.find("\"ab\"") == std::string::npos)
+                continue;
+            const TRect mark = RectOf(line.substr(9));
+            EXPECT_EQ(mark.Left, row1 - 1 + 5 * cw) << line;
+            EXPECT_EQ(mark.Right, row1 - 1 + 7 * cw + 1) << line;
+            marked = true;
+        }
+        EXPECT_TRUE(marked);
+    }
+};
+
 // The map draws its rows in a font of its own: a value's box and a smart-highlight mark lie
 // over their miniature characters, not where the full-size row has them.
-TEST_F(ColorValuesTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
+TEST_F(MapOverlaysTest, InTheMapBoxesAndMarksLieOverTheirMiniatureText)
 {
-    static zelvo::RecordingSurfaceFactory pixelCells([] {
-        zelvo::RecordingMetrics m;
-        m.pixelFonts = true;
-        return m;
-    }());
-    Create(&pixelCells);
-    memo->Events().OnGetHTMLColor = [](TObject*, const std::u16string& name, std::u16string& value) {
-        value = zelvo::HtmlColorLookup(name);
-    };
-    SetPlainPaintArea(600, 400);
-    LoadSet("CSS");
-    memo->SetDocumentMapWidth(200); // a 4-pixel map font: characters 2 pixels wide
-    memo->SetShowDocumentMap(true);
-    memo->Options().FSmartHighlightOptions = {true, false, false};
-    SetRows({u"color: #ff0000;", u"ab x ab"});
-    memo->PlaceCaretAndSelection(2, 1, 0, 1, 2, 1);
-    memo->ExpandSelection(false, false, false, true);
     ASSERT_EQ(memo->CaretState().FAutoHighlightWordString, u"ab");
-    zelvo::RecordingSurface screen(600, 400);
-    memo->Paint(screen);
-    const auto& map = *static_cast<const zelvo::RecordingSurface*>(memo->DocumentMapImage());
     const int cw = memo->ViewState().FDocumentMapInfo.CharWidth;
     ASSERT_EQ(cw, 2);
-    // Where each map row's text starts.
-    std::map<int, int> rowLeft; // y -> x
-    for (const std::string& line : map.LogOf("TabbedTextOut")) {
-        int x = 0, y = 0;
-        std::sscanf(line.c_str(), "TabbedTextOut %d,%d", &x, &y);
-        if (!rowLeft.count(y))
-            rowLeft[y] = x;
-    }
-    ASSERT_EQ(rowLeft.size(), 2u);
-    const int row0 = rowLeft.begin()->second, row1 = std::next(rowLeft.begin())->second;
-    const std::vector<std::string> boxes = map.LogOf("RoundRect");
-    ASSERT_EQ(boxes.size(), 1u);
-    const TRect box = RectOf(boxes[0].substr(10));
-    EXPECT_EQ(box.Left, row0 - 1 + 7 * cw) << boxes[0];
-    EXPECT_EQ(box.Right, row0 - 1 + 14 * cw + 2) << boxes[0];
-    // The mark on the second "ab" of the second row, its text over the row's.
-    bool marked = false;
-    for (const std::string& line : map.LogOf("TextRect")) {
-        if (line.find("\"ab\"") == std::string::npos)
-            continue;
-        const TRect mark = RectOf(line.substr(9));
-        EXPECT_EQ(mark.Left, row1 - 1 + 5 * cw) << line;
-        EXPECT_EQ(mark.Right, row1 - 1 + 7 * cw + 1) << line;
-        marked = true;
-    }
-    EXPECT_TRUE(marked);
+    ExpectOverTheirText(*static_cast<const zelvo::RecordingSurface*>(memo->DocumentMapImage()), cw);
+}
+
+// The map's preview draws its rows in a readable font of its own: a value's box and a
+// smart-highlight mark stand over the preview's characters, so that the preview reads as the
+// rows do; they were placed from the preview's edge and wrote their text beside the row's
+// ("background-color: #00#00ff00").
+TEST_F(MapOverlaysTest, InTheMapPreviewBoxesAndMarksLieOverTheirText)
+{
+    memo->UpdateDocumentMapPreview((memo->DocumentMapLeft() + memo->DocumentMapRight()) / 2,
+                                   memo->DocumentMapTop() + 1);
+    ASSERT_EQ(memo->DocumentMapPreviewLine(), 0);
+    zelvo::RecordingSurface preview(300, 80);
+    memo->DocumentMapPreviewPaint(preview, {0, 0, 300, 80});
+    preview.SetFont(memo->DocumentMapPreviewFont());
+    const int cw = preview.TextWidth(u"W");
+    ASSERT_GT(cw, 0);
+    ExpectOverTheirText(preview, cw);
 }
 
 } // namespace

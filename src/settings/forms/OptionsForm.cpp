@@ -1301,7 +1301,20 @@ void TOptionDialog::showEvent(QShowEvent* event)
         FClosed = false;
         FormShow();
     }
+    // The base dialog centres the frame over the window, but the frame's size is known only
+    // once the window manager has framed the dialog: at the first showing the point is taken
+    // for the client area, which every later showing put a title bar lower. The window's own
+    // frame stands in for the dialog's until then.
+    const bool framed = frameGeometry() != geometry();
     QDialog::showEvent(event);
+    if (!event->spontaneous() && !framed && !testAttribute(Qt::WA_Moved) && parentWidget()) {
+        const QWidget* owner = parentWidget()->window();
+        const QPoint frame = owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+        if (!frame.isNull()) {
+            move(pos() + frame);
+            setAttribute(Qt::WA_Moved, false); // centred again at the next showing
+        }
+    }
 }
 
 void TOptionDialog::FormShow()
