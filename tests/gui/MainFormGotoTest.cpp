@@ -126,7 +126,17 @@ TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReport
 
 TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
 {
-    NewDocument(u"one\r\ntwo");
+    // A document with a function: the function mode is one the dialog opens in.
+    settings.Write("one.js", "function one() {\n  return 1;\n}\n");
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("one.js"))));
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            TElWideStringList list;
+            memo.GetFunctionList(list);
+            return list.Count() == 1;
+        },
+        10000));
     const struct {
         const char* name;
         std::function<QRadioButton*(TGotoForm&)> button;
@@ -147,6 +157,54 @@ TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
             EXPECT_EQ(dialog.txtGotoLine->isEnabled(), m.stored == 1);
         });
     }
+}
+
+// In a document that lists no function the dialog opens on the line box, whatever mode was
+// remembered for the function list, and leaves that mode remembered: a typed 150 and Enter
+// go to line 150. Where functions are listed the remembered mode holds.
+TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememberedMode)
+{
+    std::u16string text;
+    for (int i = 1; i <= 200; ++i)
+        text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r\n";
+    TQXMemo& memo = NewDocument(text);
+    memo.SetCursor(0, 0, true);
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
+
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbLine->isChecked());
+        EXPECT_TRUE(dialog.txtGotoLine->isEnabled());
+        QTest::keyClicks(dialog.txtGotoLine, QStringLiteral("150"));
+        QTest::keyClick(dialog.txtGotoLine, Qt::Key_Return);
+    });
+    EXPECT_EQ(memo.CaretState().FCurY, 149);
+    EXPECT_EQ(memo.CaretState().FCurX, 0);
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Search", u"GotoType", -1), 0)
+        << "the function mode stays remembered";
+
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 2);
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbBookmark->isChecked()) << "a bookmark needs no function";
+        dialog.reject();
+    });
+
+    settings.Write("two.js", "function two() {\n  return 2;\n}\n");
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("two.js"))));
+    TQXMemo& script = *form.MemoHost()->Memo();
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            TElWideStringList list;
+            script.GetFunctionList(list);
+            return list.Count() == 1;
+        },
+        10000));
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbFunctions->isChecked());
+        dialog.EditFind->clear(); // the word at the caret filtered the list
+        EXPECT_EQ(dialog.ListBoxFunctions->count(), 1);
+        dialog.reject();
+    });
 }
 
 TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRow)
