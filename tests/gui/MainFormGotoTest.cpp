@@ -54,6 +54,23 @@ protected:
         return *memo;
     }
 
+    // The file written to the settings folder and opened, once its fold scan lists `functions`.
+    TQXMemo* OpenScanned(const char* name, const char* text, int functions)
+    {
+        settings.Write(name, text);
+        if (!form.OpenFile(QString::fromStdString(settings.File(name))))
+            return nullptr;
+        TQXMemo* memo = form.MemoHost()->Memo();
+        const bool listed = ProcessUntil(
+            [&] {
+                TElWideStringList list;
+                memo->GetFunctionList(list);
+                return list.Count() == functions;
+            },
+            10000);
+        return listed ? memo : nullptr;
+    }
+
     // Go To, with the dialog handed to `use` once it shows; `use` closes it.
     void RunGoto(const std::function<void(TGotoForm&)>& use)
     {
@@ -127,16 +144,7 @@ TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReport
 TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
 {
     // A document with a function: the function mode is one the dialog opens in.
-    settings.Write("one.js", "function one() {\n  return 1;\n}\n");
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("one.js"))));
-    TQXMemo& memo = *form.MemoHost()->Memo();
-    ASSERT_TRUE(ProcessUntil(
-        [&] {
-            TElWideStringList list;
-            memo.GetFunctionList(list);
-            return list.Count() == 1;
-        },
-        10000));
+    ASSERT_NE(OpenScanned("one.js", "function one() {\n  return 1;\n}\n", 1), nullptr);
     const struct {
         const char* name;
         std::function<QRadioButton*(TGotoForm&)> button;
@@ -188,16 +196,7 @@ TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememb
         dialog.reject();
     });
 
-    settings.Write("two.js", "function two() {\n  return 2;\n}\n");
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("two.js"))));
-    TQXMemo& script = *form.MemoHost()->Memo();
-    ASSERT_TRUE(ProcessUntil(
-        [&] {
-            TElWideStringList list;
-            script.GetFunctionList(list);
-            return list.Count() == 1;
-        },
-        10000));
+    ASSERT_NE(OpenScanned("two.js", "function two() {\n  return 2;\n}\n", 1), nullptr);
     form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
     RunGoto([](TGotoForm& dialog) {
         EXPECT_TRUE(dialog.rbFunctions->isChecked());
@@ -235,20 +234,14 @@ TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRo
 
 TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
 {
-    settings.Write("shapes.js", "function Zeta() {\n  return 1;\n}\n"
-                                "function area(w, h) {\n  return w * h;\n}\n"
-                                "function Alpha() {\n  var x = area(1, 2);\n}\n"
-                                "function totalArea() {\n  return 0;\n}\n");
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("shapes.js"))));
-    TQXMemo& memo = *form.MemoHost()->Memo();
-    ASSERT_TRUE(ProcessUntil(
-        [&] {
-            TElWideStringList list;
-            memo.GetFunctionList(list);
-            return list.Count() == 4;
-        },
-        10000))
-        << "the fold scan names the four functions";
+    TQXMemo* scanned = OpenScanned("shapes.js",
+                                   "function Zeta() {\n  return 1;\n}\n"
+                                   "function area(w, h) {\n  return w * h;\n}\n"
+                                   "function Alpha() {\n  var x = area(1, 2);\n}\n"
+                                   "function totalArea() {\n  return 0;\n}\n",
+                                   4);
+    ASSERT_NE(scanned, nullptr) << "the fold scan names the four functions";
+    TQXMemo& memo = *scanned;
     memo.SetCursor(12, 7, true); // on "area" in Alpha's body
     memo.ClearSelection(true);
 

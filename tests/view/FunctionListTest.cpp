@@ -248,17 +248,29 @@ protected:
         ASSERT_NE(memo->SyntaxStyles(), nullptr);
         memo->Options().FAllowNodes = true;
     }
+    // A document under a shipped definition and the list its scanned folds give.
+    struct Case {
+        const char* syntax;
+        std::vector<std::u16string> rows;
+        std::vector<Entry> expected;
+    };
+    void ExpectLists(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            ASSERT_FALSE(c.rows.empty()) << c.syntax;
+            Load(c.syntax);
+            SetRows(c.rows);
+            memo->Scan();
+            EXPECT_EQ(List(), c.expected) << c.syntax;
+        }
+    }
     TQXSyntax syntax;
 };
 
 // Small documents under the shipped definitions, their folds as the scan finds them.
 TEST_F(ScannedFunctionListTest, ShippedDefinitionsListTheirItemsNested)
 {
-    const struct {
-        const char* syntax;
-        std::vector<std::u16string> rows;
-        std::vector<Entry> expected;
-    } cases[] = {
+    ExpectLists({
         {"Python",
          {u"class Shape:", u"    def area(self):", u"        return 0", u"", u"    def name(self):",
           u"        return \"s\"", u"", u"def main():", u"    pass", u"x = 1"},
@@ -273,13 +285,7 @@ TEST_F(ScannedFunctionListTest, ShippedDefinitionsListTheirItemsNested)
           {"<html> : <head>", 1, 1, ceTagHead},
           {"<html> : <body>", 4, 1, ceTagBody},
           {"<html> : <body> : <div class=\"a\">", 5, 2, ceTag}}},
-    };
-    for (const auto& c : cases) {
-        Load(c.syntax);
-        SetRows(c.rows);
-        memo->Scan();
-        EXPECT_EQ(List(), c.expected) << c.syntax;
-    }
+    });
 }
 
 std::vector<std::u16string> SampleRows(const char* name)
@@ -296,11 +302,7 @@ std::vector<std::u16string> SampleRows(const char* name)
 // blocks and statements inside the bodies, conditional sections, braces in strings.
 TEST_F(ScannedFunctionListTest, EveryShippedDefinitionListsTheFunctionsOfASample)
 {
-    const struct {
-        const char* syntax;
-        std::vector<std::u16string> rows;
-        std::vector<Entry> expected;
-    } cases[] = {
+    ExpectLists({
         {"Cpp",
          SampleRows("functions-kr.c"),
          {{"add(int a, int b) {", 20, 0, ceFunction},
@@ -332,14 +334,7 @@ TEST_F(ScannedFunctionListTest, EveryShippedDefinitionListsTheFunctionsOfASample
          {u"#!/bin/sh", u"greet() {", u"    echo \"hello $1\"", u"}", u"", u"main() {", u"    greet world",
           u"}", u"main \"$@\"", u""},
          {{"greet() {", 1, 0, ceFunction}, {"main() {", 5, 0, ceFunction}}},
-    };
-    for (const auto& c : cases) {
-        ASSERT_FALSE(c.rows.empty()) << c.syntax;
-        Load(c.syntax);
-        SetRows(c.rows);
-        memo->Scan();
-        EXPECT_EQ(List(), c.expected) << c.syntax;
-    }
+    });
 }
 
 // C functions as a definition that folds a function's body finds them: by the look of their row.
