@@ -793,8 +793,10 @@ const TNodes* FoldScan::AutoDefinition() const
 // below. None otherwise.
 std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TNodes* found)
 {
+    // A function definition that folds its blocks itself heads them from the declaration.
     const TNodes* def = set_->FList_Method.empty() ? AutoDefinition() : nullptr;
-    if (!def || def->wStart.empty() || (found != &node_ && found != def && found->list_Item != ceUnknown))
+    if (!def || def->wStart.empty() || def->level >= nltRegion ||
+        (found != &node_ && found != def && found->list_Item != ceUnknown))
         return std::nullopt;
     const RowFacts f = Facts(row);
     const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
