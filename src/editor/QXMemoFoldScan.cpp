@@ -174,6 +174,7 @@ struct RowFacts {
     // many round and square brackets: it goes on with what they began.
     bool inCommentOrString = false;
     int brackets = 0;
+    int braces = 0;              // curly brackets open at its start: 0 where declarations stand
     bool closesBrackets = false; // more are open at its start than at its end
     bool enabled = true;
     bool wrapped = false;
@@ -416,15 +417,24 @@ private:
     Definition FindDefinition(int row);
     int FindId(std::u16string_view s, const FoldText& id) const;
     std::u16string AutoId(std::u16string_view s) const;
+    const TNodes* AutoDefinition() const;
+    struct FunctionHead {
+        TCEListItemType kind;
+        int body; // the row its body opens on
+    };
+    std::optional<FunctionHead> FunctionHeadAt(int row, const TNodes* found);
     bool Excluded(const std::u16string& id) const;
-    int BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume = nullptr);
+    // Kind: the kind the fold is marked with when not the definition's own (ceNone).
+    int BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume = nullptr,
+                  TCEListItemType Kind = ceNone);
     bool OneRowBlock(const TNodes& d, int row);
     int BeginSearch(const TNodes& d, int row);
     int IndentHead(int row);
     int FoldEnd(const TNodes& d, int h, int headIndent, int row);
     int SettleBack(int h, int row);
     void LeaveRecords(int row);
-    bool MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
+    // Item: a function's one-row item, which no option that hides folds leaves out.
+    bool MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment, bool item = false);
     void Record(TCEListItemType kind, int h, int e, std::int8_t level);
 
     // The set in effect at the head candidate: its definitions, comments and options serve
@@ -703,11 +713,15 @@ std::u16string FoldScan::AutoId(std::u16string_view s) const
     };
     const auto paren = s.find(u'(');
     if (paren != std::u16string_view::npos) {
+        // A return type may be a pointer, a reference or a template ("struct rq *lock(",
+        // "std::map<K, V> &table("): the name is the word after them.
         const std::u16string_view before = s.substr(0, paren);
         for (char16_t c : before)
-            if (!nameChar(c, u"@-.:[]_~"))
+            if (!nameChar(c, u"@-.:[]_~*&<>,"))
                 return {};
-        return lastWord(before);
+        std::u16string id = lastWord(before);
+        const auto name = id.find_last_of(u"*&<>,");
+        return name == std::u16string::npos ? id : id.substr(name + 1);
     }
     std::size_t i = 0;
     while (i < s.size() && nameChar(s[i], u"-:_~"))
@@ -751,16 +765,106 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
     if (!IsBlankRow(s) && set_->FList_Method.empty() && !inMethod &&
         (directlyInClass || (!inClass && nested == 0))) {
         const std::u16string id = AutoId(s);
-        if (!id.empty() && !Excluded(id)) {
-            for (auto it = set_->FNodes.rbegin(); it != set_->FNodes.rend(); ++it) {
-                const TCEListItemType k = (*it)->list_Item;
-                if ((*it)->wId.empty() && (k == ceFunction || k == ceMethod || k == ceConstructor ||
-                                           k == ceDestructor || k == ceLine))
-                    return {it->get(), 0};
-            }
-        }
+        if (!id.empty() && !Excluded(id))
+            if (const TNodes* automatic = AutoDefinition())
+                return {automatic, 0};
     }
     return {&node_, 0};
+}
+
+// The definition of the functions found by the look of their row: the last one without an id
+// whose kind is a function's; none when the syntax has none.
+const TNodes* FoldScan::AutoDefinition() const
+{
+    for (auto it = set_->FNodes.rbegin(); it != set_->FNodes.rend(); ++it) {
+        const TCEListItemType k = (*it)->list_Item;
+        if ((*it)->wId.empty() &&
+            (k == ceFunction || k == ceMethod || k == ceConstructor || k == ceDestructor || k == ceLine))
+            return it->get();
+    }
+    return nullptr;
+}
+
+// A function's declaration row where the syntax finds functions by their look: outside every
+// block, string, comment and bracket (or directly in a class), it holds a name and its "(" in
+// code, and the function definition's begin text follows, with no ";" before it: a prototype,
+// a call or a statement has none. Such a row names the function whatever kind the fold found
+// on it (the braces a block of any sort opens) gives, and whether its body opens on it or
+// below. None otherwise.
+std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TNodes* found)
+{
+    // A function definition that folds its blocks itself heads them from the declaration.
+    const TNodes* def = set_->FList_Method.empty() ? AutoDefinition() : nullptr;
+    if (!def || def->wStart.empty() || def->level >= nltRegion ||
+        (found != &node_ && found != def && found->list_Item != ceUnknown))
+        return std::nullopt;
+    const RowFacts f = Facts(row);
+    const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
+    const int nested = f.tempLevel > 0 ? f.tempLevel : 0;
+    const bool directlyInClass = cls && Encloses(*cls, row) && cls->Level == nested;
+    if (f.inCommentOrString || f.brackets > 0 || (f.braces > 0 && !directlyInClass))
+        return std::nullopt;
+    // A row deeper than an unfinished row above goes on with it ("__acquires(lock)" below a
+    // signature, the rest of a declaration): it declares nothing of its own.
+    for (int r = row - 1; r >= 0 && r > row - kBeginSearchRows; --r) {
+        std::u16string_view above = Text(r);
+        while (!above.empty() && IsFoldBlank(above.back()))
+            above.remove_suffix(1);
+        if (above.empty() || std::u16string_view(u";{}:").find(above.back()) != std::u16string_view::npos ||
+            above.ends_with(u"*/"))
+            break;
+        if (Facts(r).indent < f.indent)
+            return std::nullopt;
+    }
+    const std::u16string& s = Text(row);
+    const int paren = scan::Find(s, u"(", 1);
+    if (paren == 0 || !rows_.code(row, paren))
+        return std::nullopt;
+    const std::u16string id = AutoId(s);
+    if (id.empty() || Excluded(id))
+        return std::nullopt;
+    // The signature goes on in rows inside its brackets or deeper than it (the rest of the
+    // parameters, attributes, comments); the body opens on it, in them, or first on the row
+    // after them at its indentation.
+    const FoldText b = ParseFoldText(def->wStart, true);
+    // What stands last before the begin text: after "=" it opens an initialiser
+    // ("DEFINE_CLASS(idle) = {"), no body.
+    char16_t last = 0;
+    auto lastOf = [](std::u16string_view v, char16_t was) {
+        while (!v.empty() && IsFoldBlank(v.back()))
+            v.remove_suffix(1);
+        return v.empty() ? was : v.back();
+    };
+    for (int r = row; r < n_ && r < row + kBeginSearchRows; ++r) {
+        if (Broken())
+            return std::nullopt;
+        const std::u16string& t = Text(r);
+        if (r > row) {
+            if (IsBlankRow(t))
+                return std::nullopt;
+            const RowFacts g = Facts(r);
+            if (g.inCommentOrString || IsCommentRow(r, CommentMode::Start))
+                continue;
+            if (g.brackets == 0 && g.indent <= f.indent && !scan::MatchAt(t, FirstNonBlank(t), b.text))
+                return std::nullopt;
+        }
+        const int from = r == row ? paren : 1;
+        int open = 0;
+        for (int q = scan::Find(t, b.text, from); q > 0 && open == 0; q = scan::Find(t, b.text, q + 1))
+            if (rows_.code(r, q))
+                open = q;
+        for (int q = scan::Find(t, u";", from); q > 0 && (open == 0 || q < open);
+             q = scan::Find(t, u";", q + 1))
+            if (rows_.code(r, q))
+                return std::nullopt;
+        if (open > 0) {
+            if (lastOf(std::u16string_view(t).substr(0, static_cast<std::size_t>(open - 1)), last) == u'=')
+                return std::nullopt;
+            return FunctionHead{def->list_Item, r};
+        }
+        last = lastOf(t, last);
+    }
+    return std::nullopt;
 }
 
 // A begin and an end text counted over the rows from the head until they balance. Returns the
@@ -770,8 +874,10 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
 // where the block ends, h when it stays open. Of a block whose end the earlier scan found (the
 // Resume names its head) it returns h, and leaves in resumed_ where the block ends (as the
 // fold of its head would), or where it came to stand as the earlier search stood.
-int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume)
+int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume,
+                        TCEListItemType Kind)
 {
+    const TCEListItemType kind = Kind != ceNone ? Kind : d.list_Item;
     const FoldText b = ParseFoldText(d.wStart, true);
     const FoldText e = ParseFoldText(d.wEnd, true);
     const FoldText id = ParseFoldText(d.wId, false);
@@ -784,7 +890,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     const bool tracked = resumed && resume->head >= 0;
     resumed_ = {};
     if (e.text.empty() && !resumed) {
-        MarkFold(h, h, h, foldLevel, d.list_Item, false);
+        MarkFold(h, h, h, foldLevel, kind, false);
         return h;
     }
     // A head found by its look alone (a call, a statement) folds only when its block begins
@@ -915,11 +1021,11 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     // every row (Agreed: the row from which it stood as the earlier scan's search).
     auto foundEnd = [&](int end, int agreed) {
         const int markedBefore = track && rows_.markedSoFar ? rows_.markedSoFar() : 0;
-        const bool marked = MarkFold(h, h, end, foldLevel, d.list_Item, false);
+        const bool marked = MarkFold(h, h, end, foldLevel, kind, false);
         keepCount();
         if (marked && track && counts && end > h)
             rows_.found({&d, indent, h, end, static_cast<std::int8_t>(std::clamp(foldLevel, 1, kMaxLevel)),
-                         d.list_Item, countFrom, std::move(depths_), agreed, readBefore, markedBefore});
+                         kind, countFrom, std::move(depths_), agreed, readBefore, markedBefore});
         return belowHead ? h : end;
     };
     for (int r = b.last || resumed ? h + 1 : h; r < n_; ++r) {
@@ -1234,9 +1340,9 @@ void FoldScan::LeaveRecords(int row)
 
 // Marks a fold whose head marks go on row head and whose rows run from h to e; false when the
 // options leave it out.
-bool FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment)
+bool FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment, bool item)
 {
-    if (!comment &&
+    if (!comment && !item &&
         ((opt_.onlyNamed && kind == ceNone) || (opt_.ignoreSmall && e - h + 1 < opt_.ignoreSmallNr)))
         return false;
     // An existing fold keeps its id, and with it its open or closed state in the live marks.
@@ -1369,9 +1475,25 @@ bool FoldScan::Run()
             ++a;
             continue;
         }
+        // A function's declaration names it: the block its body opens on the row takes the
+        // function's kind; a body that opens below leaves the row an item of its own, a fold of
+        // one row, while the rows below fold as they always do.
+        const std::optional<FunctionHead> function = FunctionHeadAt(a, d);
+        if (broken_)
+            return false;
+        if (function && function->body > a) {
+            MarkFold(a, a, a, level, function->kind, false, true);
+            ++a;
+            continue;
+        }
         const bool named = d->list_Item != ceNone;
         if (named && d->level >= nltRegion) {
-            a = BlockScan(*d, a, p, level) + 1;
+            const int below = BlockScan(*d, a, p, level, nullptr, function ? function->kind : ceNone);
+            // A body that opens and closes on its declaration's row folds nothing: the row is
+            // the function's item all the same.
+            if (function && !Facts(a).tempHead)
+                MarkFold(a, a, a, level, function->kind, false, true);
+            a = below + 1;
             continue;
         }
         if (named && OneRowBlock(*d, a)) {
@@ -2133,6 +2255,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                 const TStyleProperties& above = FLines->GetLineStyle(row - 1).Properties;
                 f.inCommentOrString = above.GetValue(TStyleProperties::InComment) || above.BracketId >= 0;
                 f.brackets = above.Brace1Level + above.Brace3Level;
+                f.braces = above.Brace2Level;
             }
             const TStyleProperties& own = FLines->GetLineStyle(row).Properties;
             f.closesBrackets = f.brackets > own.Brace1Level + own.Brace3Level;

@@ -22,6 +22,11 @@ GotoMode GotoModeOf(int GotoType)
     }
 }
 
+GotoMode GotoOpeningMode(GotoMode remembered, bool hasFunctions)
+{
+    return remembered == GotoMode::Functions && !hasFunctions ? GotoMode::Line : remembered;
+}
+
 void LoadGotoFunctions(TQXMemo& memo, TElWideStringList& list)
 {
     memo.GetFunctionList(list);

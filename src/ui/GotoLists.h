@@ -18,6 +18,10 @@ namespace zelvo {
 // The dialog's modes as [Search] GotoType keeps them.
 enum class GotoMode { Functions = 0, Line = 1, Bookmark = 2 };
 GotoMode GotoModeOf(int GotoType);
+// The mode a new dialog opens in: the remembered one, but a line to type where the document
+// lists no function (no highlighter that names them, or none found): an empty list has nothing
+// to pick, and a number typed into its filter would go nowhere.
+GotoMode GotoOpeningMode(GotoMode remembered, bool hasFunctions);
 
 // ===== functions =====
 // The document's function list, sorted ignoring case in the locale's order; each entry owns

@@ -700,6 +700,33 @@ TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
     }
 }
 
+// Where functions are named by their declaration row (an item of one row above the brace
+// fold, or the brace fold's kind on the row), an edit still costs the rows around it, and the
+// scan finds what a scan of every row finds.
+TEST_F(FoldScanTest, WithFunctionsNamedByTheirDeclarationAScanAfterAnEditGoesThroughTheRowsAroundItOnly)
+{
+    const std::vector<EditCase> cases = LocalEdits({
+        {"a brace moved onto the declaration",
+         [](TQXMemoStrings& l) {
+             l.Put(5000, u"int fa(void) {");
+             l.Put(5001, u"");
+         },
+         80, 400},
+        {"a declaration made a prototype", [](TQXMemoStrings& l) { l.Put(5000, u"int fa(void);"); }, 80, 400},
+    });
+    UseC({kBraces, Node(u"", u"{", u"}", ceFunction, nltNestedOnly)});
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(Functions(2000));
+        memo->Scan();
+        ASSERT_EQ(memo->Scanned(), std::make_pair(0, 10000));
+        ASSERT_EQ(4000u, zelvo::test::TempFolds(*memo->Lines()).size()) << "a brace fold and an item each";
+        EXPECT_EQ(Row(5000).ceTempListItem, ceFunction);
+        EXPECT_EQ(Row(5001).ceTempListItem, ceUnknown);
+        ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, c.maxRead);
+    }
+}
+
 // An edit that moves no fold still has its rows scanned: they count as changed (and the check
 // after it cleared the twins of those inside a fold). Were the scan not asked for, that record
 // would wait and join the next edit's, and an edit at the top after one at the end would make

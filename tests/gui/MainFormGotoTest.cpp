@@ -54,6 +54,23 @@ protected:
         return *memo;
     }
 
+    // The file written to the settings folder and opened, once its fold scan lists `functions`.
+    TQXMemo* OpenScanned(const char* name, const char* text, int functions)
+    {
+        settings.Write(name, text);
+        if (!form.OpenFile(QString::fromStdString(settings.File(name))))
+            return nullptr;
+        TQXMemo* memo = form.MemoHost()->Memo();
+        const bool listed = ProcessUntil(
+            [&] {
+                TElWideStringList list;
+                memo->GetFunctionList(list);
+                return list.Count() == functions;
+            },
+            10000);
+        return listed ? memo : nullptr;
+    }
+
     // Go To, with the dialog handed to `use` once it shows; `use` closes it.
     void RunGoto(const std::function<void(TGotoForm&)>& use)
     {
@@ -126,7 +143,8 @@ TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReport
 
 TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
 {
-    NewDocument(u"one\r\ntwo");
+    // A document with a function: the function mode is one the dialog opens in.
+    ASSERT_NE(OpenScanned("one.js", "function one() {\n  return 1;\n}\n", 1), nullptr);
     const struct {
         const char* name;
         std::function<QRadioButton*(TGotoForm&)> button;
@@ -147,6 +165,45 @@ TEST_F(MainFormGoto, TheDialogOpensInTheModeItWasClosedIn)
             EXPECT_EQ(dialog.txtGotoLine->isEnabled(), m.stored == 1);
         });
     }
+}
+
+// In a document that lists no function the dialog opens on the line box, whatever mode was
+// remembered for the function list, and leaves that mode remembered: a typed 150 and Enter
+// go to line 150. Where functions are listed the remembered mode holds.
+TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememberedMode)
+{
+    std::u16string text;
+    for (int i = 1; i <= 200; ++i)
+        text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r\n";
+    TQXMemo& memo = NewDocument(text);
+    memo.SetCursor(0, 0, true);
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
+
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbLine->isChecked());
+        EXPECT_TRUE(dialog.txtGotoLine->isEnabled());
+        QTest::keyClicks(dialog.txtGotoLine, QStringLiteral("150"));
+        QTest::keyClick(dialog.txtGotoLine, Qt::Key_Return);
+    });
+    EXPECT_EQ(memo.CaretState().FCurY, 149);
+    EXPECT_EQ(memo.CaretState().FCurX, 0);
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Search", u"GotoType", -1), 0)
+        << "the function mode stays remembered";
+
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 2);
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbBookmark->isChecked()) << "a bookmark needs no function";
+        dialog.reject();
+    });
+
+    ASSERT_NE(OpenScanned("two.js", "function two() {\n  return 2;\n}\n", 1), nullptr);
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_TRUE(dialog.rbFunctions->isChecked());
+        dialog.EditFind->clear(); // the word at the caret filtered the list
+        EXPECT_EQ(dialog.ListBoxFunctions->count(), 1);
+        dialog.reject();
+    });
 }
 
 TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRow)
@@ -177,20 +234,14 @@ TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRo
 
 TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
 {
-    settings.Write("shapes.js", "function Zeta() {\n  return 1;\n}\n"
-                                "function area(w, h) {\n  return w * h;\n}\n"
-                                "function Alpha() {\n  var x = area(1, 2);\n}\n"
-                                "function totalArea() {\n  return 0;\n}\n");
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File("shapes.js"))));
-    TQXMemo& memo = *form.MemoHost()->Memo();
-    ASSERT_TRUE(ProcessUntil(
-        [&] {
-            TElWideStringList list;
-            memo.GetFunctionList(list);
-            return list.Count() == 4;
-        },
-        10000))
-        << "the fold scan names the four functions";
+    TQXMemo* scanned = OpenScanned("shapes.js",
+                                   "function Zeta() {\n  return 1;\n}\n"
+                                   "function area(w, h) {\n  return w * h;\n}\n"
+                                   "function Alpha() {\n  var x = area(1, 2);\n}\n"
+                                   "function totalArea() {\n  return 0;\n}\n",
+                                   4);
+    ASSERT_NE(scanned, nullptr) << "the fold scan names the four functions";
+    TQXMemo& memo = *scanned;
     memo.SetCursor(12, 7, true); // on "area" in Alpha's body
     memo.ClearSelection(true);
 

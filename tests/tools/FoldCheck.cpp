@@ -4,6 +4,10 @@
 //       loads each file into an editor with the definition, runs the row rescan and the fold
 //       scan as the background thread does, and prints one line per fold:
 //       FILE <tab> head <tab> end <tab> kind      (rows 1-based; kind a TCEListItemType number)
+//   zelvo-fold-check functions DEFINITION.syx FILE...
+//       the same scan, its folds handed over as the window does, and one line per entry of
+//       the go-to dialog's function list:
+//       FILE <tab> line <tab> name                (line 1-based; the name as the list gives it)
 //   zelvo-fold-check elements FILE...
 //       parses each file with pugixml and prints one line per element:
 //       FILE <tab> start <tab> end <tab> name     (the rows of its start tag's "<" and of the
@@ -11,7 +15,10 @@
 //       A file that is not well-formed is named on standard error and left out.
 #include "FoldScanMemo.h"
 #include "syntax/QXMemoStyles.h"
+#include "platform/Utf8.h"
 #include "syntax/QXSyntax.h"
+#include "textbuf/QXUnicodeStrings.h"
+#include "view/FunctionList.h"
 
 #include <pugixml.hpp>
 
@@ -28,6 +35,7 @@
 namespace {
 
 const char* const kUsage = "usage: zelvo-fold-check folds DEFINITION.syx FILE...\n"
+                           "       zelvo-fold-check functions DEFINITION.syx FILE...\n"
                            "       zelvo-fold-check elements FILE...\n";
 
 std::u16string Wide(const std::string& s)
@@ -52,7 +60,18 @@ void PrintFolds(const std::string& file, const TQXMemoStrings& lines)
                         lineOf[static_cast<std::size_t>(f.end)], static_cast<int>(f.kind));
 }
 
-int Folds(const std::string& definition, const std::vector<std::string>& files)
+void PrintFunctions(const std::string& file, zelvo::test::FoldScanMemo& memo)
+{
+    for (int r = 0; r < memo.Lines()->Count(); ++r)
+        memo.CopyTempToLineAttribute(r);
+    TElWideStringList list;
+    memo.GetFunctionList(list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (const auto* item = dynamic_cast<const TFunctionListObject*>(list.Objects(i)))
+            std::printf("%s\t%d\t%s\n", file.c_str(), item->Line + 1, zelvo::Utf16ToUtf8(item->Name).c_str());
+}
+
+int Folds(const std::string& definition, const std::vector<std::string>& files, bool functions)
 {
     TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
@@ -65,7 +84,10 @@ int Folds(const std::string& definition, const std::vector<std::string>& files)
     for (const std::string& file : files) {
         memo.Lines()->LoadFromFile(file);
         memo.Scan();
-        PrintFolds(file, *memo.Lines());
+        if (functions)
+            PrintFunctions(file, memo);
+        else
+            PrintFolds(file, *memo.Lines());
     }
     memo.FreeSyntaxStyles();
     return 0;
@@ -194,7 +216,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() >= 2 && args[0] == "folds")
-            return Folds(args[1], {args.begin() + 2, args.end()});
+            return Folds(args[1], {args.begin() + 2, args.end()}, false);
+        if (args.size() >= 2 && args[0] == "functions")
+            return Folds(args[1], {args.begin() + 2, args.end()}, true);
         if (!args.empty() && args[0] == "elements")
             return Elements({args.begin() + 1, args.end()});
     } catch (const std::exception& e) {

@@ -31,6 +31,23 @@ TEST(GotoLists, TheRememberedModeReadsAnyOtherNumberAsFunctions)
     EXPECT_EQ(zelvo::GotoModeOf(-1), zelvo::GotoMode::Functions);
 }
 
+TEST(GotoLists, ADocumentWithoutFunctionsOpensOnTheLineBoxInsteadOfTheFunctionList)
+{
+    using zelvo::GotoMode;
+    const struct {
+        GotoMode remembered;
+        bool hasFunctions;
+        GotoMode opening;
+    } cases[] = {
+        {GotoMode::Functions, true, GotoMode::Functions}, {GotoMode::Functions, false, GotoMode::Line},
+        {GotoMode::Line, true, GotoMode::Line},           {GotoMode::Line, false, GotoMode::Line},
+        {GotoMode::Bookmark, true, GotoMode::Bookmark},   {GotoMode::Bookmark, false, GotoMode::Bookmark},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelvo::GotoOpeningMode(c.remembered, c.hasFunctions), c.opening)
+            << static_cast<int>(c.remembered) << " " << c.hasFunctions;
+}
+
 TEST(GotoLists, EachKindDrawsItsOwnImage)
 {
     const struct {

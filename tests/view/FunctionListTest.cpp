@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,17 +248,29 @@ protected:
         ASSERT_NE(memo->SyntaxStyles(), nullptr);
         memo->Options().FAllowNodes = true;
     }
+    // A document under a shipped definition and the list its scanned folds give.
+    struct Case {
+        const char* syntax;
+        std::vector<std::u16string> rows;
+        std::vector<Entry> expected;
+    };
+    void ExpectLists(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            ASSERT_FALSE(c.rows.empty()) << c.syntax;
+            Load(c.syntax);
+            SetRows(c.rows);
+            memo->Scan();
+            EXPECT_EQ(List(), c.expected) << c.syntax;
+        }
+    }
     TQXSyntax syntax;
 };
 
 // Small documents under the shipped definitions, their folds as the scan finds them.
 TEST_F(ScannedFunctionListTest, ShippedDefinitionsListTheirItemsNested)
 {
-    const struct {
-        const char* syntax;
-        std::vector<std::u16string> rows;
-        std::vector<Entry> expected;
-    } cases[] = {
+    ExpectLists({
         {"Python",
          {u"class Shape:", u"    def area(self):", u"        return 0", u"", u"    def name(self):",
           u"        return \"s\"", u"", u"def main():", u"    pass", u"x = 1"},
@@ -272,13 +285,56 @@ TEST_F(ScannedFunctionListTest, ShippedDefinitionsListTheirItemsNested)
           {"<html> : <head>", 1, 1, ceTagHead},
           {"<html> : <body>", 4, 1, ceTagBody},
           {"<html> : <body> : <div class=\"a\">", 5, 2, ceTag}}},
-    };
-    for (const auto& c : cases) {
-        Load(c.syntax);
-        SetRows(c.rows);
-        memo->Scan();
-        EXPECT_EQ(List(), c.expected) << c.syntax;
-    }
+    });
+}
+
+std::vector<std::u16string> SampleRows(const char* name)
+{
+    std::ifstream in(std::filesystem::path(ZELVO_TEST_DATA) / name);
+    std::vector<std::u16string> rows;
+    for (std::string line; std::getline(in, line);)
+        rows.emplace_back(line.begin(), line.end());
+    return rows;
+}
+
+// Every shipped definition that names functions lists those of a sample, each on the row of
+// its name. The C samples hold what a C file holds besides: prototypes, macros, initialisers,
+// blocks and statements inside the bodies, conditional sections, braces in strings.
+TEST_F(ScannedFunctionListTest, EveryShippedDefinitionListsTheFunctionsOfASample)
+{
+    ExpectLists({
+        {"Cpp",
+         SampleRows("functions-kr.c"),
+         {{"add(int a, int b) {", 20, 0, ceFunction},
+          {"twice(int a) { return 2 * a; }", 24, 0, ceFunction},
+          {"*make_point(int x,", 26, 0, ceFunction},
+          {"report(const char *what) {", 37, 0, ceFunction},
+          {"report(const char *what) {", 52, 0, ceFunction},
+          {"checksum(const unsigned char *data, size_t n) {", 58, 0, ceFunction},
+          {"main(int argc, char **argv) {", 66, 0, ceFunction}}},
+        {"Cpp",
+         SampleRows("functions-allman.c"),
+         {{"count_nodes(const struct node *n)", 18, 0, ceFunction},
+          {"find_node(struct node *n, int value)", 30, 0, ceFunction},
+          {"push(struct node *n,", 42, 0, ceFunction},
+          {"*name_of(int i)", 52, 0, ceFunction},
+          {"clear(void)", 60, 0, ceFunction},
+          {"main(void)", 63, 0, ceFunction}}},
+        {"JavaScript",
+         {u"function area(w, h) {", u"  return w * h;", u"}", u"", u"async function twice(x) {",
+          u"  return 2 * x;", u"}", u"", u"function main() {", u"  area(1, 2);", u"}", u""},
+         {{"area(w, h) {", 0, 0, ceFunction},
+          {"twice(x) {", 4, 0, ceFunction},
+          {"main() {", 8, 0, ceFunction}}},
+        {"PHP",
+         {u"<?php", u"function area($w, $h) {", u"    return $w * $h;", u"}", u"", u"function main() {",
+          u"    echo area(1, 2);", u"}", u"?>", u""},
+         {{"area($w, $h) {", 1, 0, ceFunction}, {"main() {", 5, 0, ceFunction}}},
+        {"Shell",
+         {u"#!/bin/sh", u"greet() {", u"    echo \"hello $1\"", u"}", u"", u"main() {", u"    greet world",
+          u"}", u"main \"$@\"", u""},
+         {{"greet() {", 1, 0, ceFunction}, {"main() {", 5, 0, ceFunction}}},
+    });
 }
 
 // C functions as a definition that folds a function's body finds them: by the look of their row.

@@ -237,8 +237,11 @@ TGotoForm::TGotoForm(const zelvo::LanguageStores& language, TMemIniFileW* settin
     // What the show does: the lists filled, the remembered mode taken.
     FilterFunctions(QString());
     LoadBookmarks(language);
+    const int remembered = FSettings ? FSettings->ReadInteger(u"Search", u"GotoType", 0) : 0;
     const zelvo::GotoMode mode =
-        zelvo::GotoModeOf(FSettings ? FSettings->ReadInteger(u"Search", u"GotoType", 0) : 0);
+        zelvo::GotoOpeningMode(zelvo::GotoModeOf(remembered), FDocument.functions->Count() > 0);
+    if (mode != zelvo::GotoModeOf(remembered))
+        FRememberedGotoType = remembered;
     if (mode == zelvo::GotoMode::Line) {
         rbLine->setChecked(true);
         rbLineClick();
@@ -371,8 +374,13 @@ void TGotoForm::btnGotoClick()
 
 void TGotoForm::done(int result)
 {
+    // A mode the document chose stays unremembered while the user keeps it: the next
+    // document with functions opens in the mode the user last picked.
     if (FSettings)
-        FSettings->WriteInteger(u"Search", u"GotoType", static_cast<int>(Mode()));
+        FSettings->WriteInteger(u"Search", u"GotoType",
+                                FRememberedGotoType && Mode() == zelvo::GotoMode::Line
+                                    ? *FRememberedGotoType
+                                    : static_cast<int>(Mode()));
     QDialog::done(result);
 }
 

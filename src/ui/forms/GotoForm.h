@@ -67,4 +67,6 @@ private:
     zelvo::GotoDocument FDocument;
     TMemIniFileW* FSettings;
     int FHexViewMode;
+    // The remembered mode, when the document had the dialog open in another.
+    std::optional<int> FRememberedGotoType;
 };
