@@ -124,3 +124,47 @@ void TCMLine::rewind(const TMark& m)
     FCol = m.Col;
     FCursor = m.Cursor;
 }
+
+void TCMLine::resetStyles()
+{
+    FStyles.assign(FLine.size(), TCommonMarkStyle::cmUnknown);
+}
+
+void TCMLine::setStyle(std::size_t from, std::size_t to, TCommonMarkStyle style)
+{
+    // Positions beyond the line's end (its line end, a marker's missing space) have no style.
+    to = std::min(to, FStyles.size());
+    for (std::size_t i = from; i < to; ++i)
+        FStyles[i] = style;
+}
+
+void TCMLine::setStyle(std::u16string_view part, TCommonMarkStyle style)
+{
+    const auto from = static_cast<std::size_t>(part.data() - FLine.data());
+    setStyle(from, from + part.size(), style);
+}
+
+void TCMLine::markBlockStart()
+{
+    const TCMSourceRun run = sourceRun(0);
+    FBlockOffset = static_cast<int>(run.Start);
+    FBlockPreSpaces = run.Pre;
+}
+
+void TCMLine::styleMarkersAndRest()
+{
+    for (std::size_t i = 0; i < FStyles.size(); ++i) {
+        if (FStyles[i] != TCommonMarkStyle::cmUnknown)
+            continue;
+        const bool marker =
+            i < static_cast<std::size_t>(FBlockOffset) && FLine[i] != u' ' && FLine[i] != u'\t';
+        FStyles[i] = marker ? TCommonMarkStyle::cmControlChar : TCommonMarkStyle::cmText;
+    }
+}
+
+TCMSourceRun TCMLine::sourceRun(std::size_t textStart) const
+{
+    const bool insideTab = !isEmpty() && FCursor > FCol;
+    return {textStart, FIndex, std::min(FPos, FLine.size()) + (insideTab ? 1 : 0),
+            insideTab ? FCol + widthAt(FPos, FCol) - FCursor : 0};
+}
