@@ -183,8 +183,9 @@ private:
     std::size_t findFrom(char16_t c, std::size_t from);
     void style(std::size_t from, std::size_t to, TCommonMarkStyle style)
     {
-        if (FStyles)
-            std::fill(FStyles + from, FStyles + std::min(to, FText.size()), style);
+        to = std::min(to, FText.size());
+        if (FStyles && from < to)
+            std::fill(FStyles + from, FStyles + to, style);
     }
 
     void parseInlineItem();
