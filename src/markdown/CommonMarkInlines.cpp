@@ -1133,13 +1133,27 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
                 TCMInlineParser(text->FText, text->FNodes, options,
                                 options.StyledLines ? styles.data() : nullptr)
                     .run();
-            else {
+            else if (!item.Write) {
                 std::u16string escaped;
                 AppendEscapedHtml(escaped, text->FText);
                 text->FNodes.addText(escaped);
             }
             if (options.StyledLines)
                 ApplyStyles(*text, styles, *options.StyledLines);
+            if (item.Write && !item.Inline) {
+                // A code line's HTML is its text escaped, written without nodes; a line with
+                // nothing to escape is taken over as it stands. Code blocks are most of some
+                // documents, and each node, its text and its copies cost allocations a line.
+                html.clear();
+                AppendEscapedHtml(html, text->FText);
+                if (html.size() == text->FText.size())
+                    text->FHtml = std::move(text->FText);
+                else
+                    text->FHtml = html;
+                text->FText = std::u16string();
+                text->FWritten = true;
+                continue;
+            }
             if (item.Write) {
                 // Nodes and source text go at once: later blocks reuse their memory.
                 html.clear();

@@ -6,6 +6,12 @@ std::u16string EscapeMarkup(std::u16string_view text, bool bAttribute)
 {
     std::u16string out;
     out.reserve(text.size());
+    AppendEscapedMarkup(out, text, bAttribute);
+    return out;
+}
+
+void AppendEscapedMarkup(std::u16string& out, std::u16string_view text, bool bAttribute)
+{
     for (char16_t c : text) {
         if (c == u'&')
             out += u"&amp;";
@@ -18,7 +24,6 @@ std::u16string EscapeMarkup(std::u16string_view text, bool bAttribute)
         else
             out += c;
     }
-    return out;
 }
 
 } // namespace zelvo
