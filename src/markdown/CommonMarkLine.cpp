@@ -127,15 +127,20 @@ void TCMLine::rewind(const TMark& m)
 
 void TCMLine::resetStyles()
 {
-    FStyles.assign(FLine.size(), TCommonMarkStyle::cmUnknown);
+    if (!FStyling)
+        FStyling = std::make_unique<TStyling>();
+    FStyling->FStyles.assign(FLine.size(), TCommonMarkStyle::cmUnknown);
 }
 
 void TCMLine::setStyle(std::size_t from, std::size_t to, TCommonMarkStyle style)
 {
+    if (!FStyling)
+        return;
     // Positions beyond the line's end (its line end, a marker's missing space) have no style.
-    to = std::min(to, FStyles.size());
+    std::vector<TCommonMarkStyle>& styles = FStyling->FStyles;
+    to = std::min(to, styles.size());
     for (std::size_t i = from; i < to; ++i)
-        FStyles[i] = style;
+        styles[i] = style;
 }
 
 void TCMLine::setStyle(std::u16string_view part, TCommonMarkStyle style)
@@ -146,19 +151,24 @@ void TCMLine::setStyle(std::u16string_view part, TCommonMarkStyle style)
 
 void TCMLine::markBlockStart()
 {
+    if (!FStyling)
+        return;
     const TCMSourceRun run = sourceRun(0);
-    FBlockOffset = static_cast<int>(run.Start);
-    FBlockPreSpaces = run.Pre;
+    FStyling->FBlockOffset = static_cast<int>(run.Start);
+    FStyling->FBlockPreSpaces = run.Pre;
 }
 
 void TCMLine::styleMarkersAndRest()
 {
-    for (std::size_t i = 0; i < FStyles.size(); ++i) {
-        if (FStyles[i] != TCommonMarkStyle::cmUnknown)
+    if (!FStyling)
+        return;
+    std::vector<TCommonMarkStyle>& styles = FStyling->FStyles;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i] != TCommonMarkStyle::cmUnknown)
             continue;
         const bool marker =
-            i < static_cast<std::size_t>(FBlockOffset) && FLine[i] != u' ' && FLine[i] != u'\t';
-        FStyles[i] = marker ? TCommonMarkStyle::cmControlChar : TCommonMarkStyle::cmText;
+            i < static_cast<std::size_t>(FStyling->FBlockOffset) && FLine[i] != u' ' && FLine[i] != u'\t';
+        styles[i] = marker ? TCommonMarkStyle::cmControlChar : TCommonMarkStyle::cmText;
     }
 }
 

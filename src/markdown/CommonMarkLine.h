@@ -3,6 +3,7 @@
 // a tab reaches the next tab stop (columns 1, 5, 9 ...), and the cursor may stand inside a
 // tab, whose remaining columns then read as spaces.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,10 +75,11 @@ public:
     // Styles, one a character, recorded only by a styling run.
     TCommonMarkStyle GetStyle(std::size_t index) const
     {
-        return index < FStyles.size() ? FStyles[index] : TCommonMarkStyle::cmUnknown;
+        return FStyling && index < FStyling->FStyles.size() ? FStyling->FStyles[index]
+                                                            : TCommonMarkStyle::cmUnknown;
     }
-    std::size_t StyleCount() const { return FStyles.size(); }
-    // Every character back to cmUnknown.
+    std::size_t StyleCount() const { return FStyling ? FStyling->FStyles.size() : 0; }
+    // Every character back to cmUnknown; the line records styles from now on.
     void resetStyles();
     // Styles [from, to), as far as the line reaches.
     void setStyle(std::size_t from, std::size_t to, TCommonMarkStyle style);
@@ -85,12 +87,16 @@ public:
     void setStyle(std::u16string_view part, TCommonMarkStyle style);
     // The characters the container markers took, a tab they took in part among them, and
     // the columns of that tab left over, which the block's text reads as spaces.
-    int BlockOffset() const { return FBlockOffset; }
-    int BlockPreSpaces() const { return FBlockPreSpaces; }
+    int BlockOffset() const { return FStyling ? FStyling->FBlockOffset : 0; }
+    int BlockPreSpaces() const { return FStyling ? FStyling->FBlockPreSpaces : 0; }
     // The block's text starts at the cursor.
     void markBlockStart();
     // The block reads the whole line, container markers included.
-    void markWholeLineBlock() { FBlockOffset = FBlockPreSpaces = 0; }
+    void markWholeLineBlock()
+    {
+        if (FStyling)
+            FStyling->FBlockOffset = FStyling->FBlockPreSpaces = 0;
+    }
     // Marker characters before the block's text are control characters, their white space
     // text; characters no construct claimed are text.
     void styleMarkersAndRest();
@@ -106,9 +112,13 @@ private:
     std::size_t FPos = 0;
     int FCol = 1;
     int FCursor = 1;
-    std::vector<TCommonMarkStyle> FStyles;
-    int FBlockOffset = 0;
-    int FBlockPreSpaces = 0;
+    // What only a styling run records, apart, so that the lines of a conversion stay small.
+    struct TStyling {
+        std::vector<TCommonMarkStyle> FStyles;
+        int FBlockOffset = 0;
+        int FBlockPreSpaces = 0;
+    };
+    std::unique_ptr<TStyling> FStyling;
     // Per mark "*", "-", "_": 1 + the index of the last character that is neither white space
     // nor that mark; -1 until first asked.
     mutable long FPastOther[3] = {-1, -1, -1};
