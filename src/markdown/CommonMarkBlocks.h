@@ -3,6 +3,7 @@
 // the inline pass later turns the text of every text block into inline content. Containers
 // own their children; freeing a tree walks it with a work list, so that no nesting depth
 // can exhaust the stack.
+#include "markdown/CommonMarkLine.h"
 #include "markdown/CommonMarkNodes.h"
 
 #include <memory>
@@ -117,6 +118,8 @@ public:
     // The nodes' HTML, when the inline pass wrote it at once (FWritten) and let them go.
     std::u16string FHtml;
     bool FWritten = false;
+    // Where the text comes from, in order of TextStart; recorded only by a styling run.
+    std::vector<TCMSourceRun> FSource;
 };
 
 class TCMParagraphBlock : public TCMContainerBlock {

@@ -108,6 +108,8 @@ struct TCMDelimiter {
     TCMTextNodes::iterator FNode;
     int Prev = -1;
     int Next = -1;
+    std::size_t Start = 0; // where the run stands in the text, and its whole length
+    int Length = 0;
 
     bool isOpener() const { return Fmode == TDelimiterMode::dmOpener || Fmode == TDelimiterMode::dmBoth; }
     bool isCloser() const { return Fmode == TDelimiterMode::dmCloser || Fmode == TDelimiterMode::dmBoth; }
@@ -154,8 +156,10 @@ private:
 // The inline pass over the text of one block.
 class TCMInlineParser {
 public:
-    TCMInlineParser(std::u16string_view text, TCMTextNodes& nodes, const TCMInlineOptions& options)
-        : FText(text), FNodes(nodes), FOptions(options)
+    // styles: when given, one style per character of text, to be filled in.
+    TCMInlineParser(std::u16string_view text, TCMTextNodes& nodes, const TCMInlineOptions& options,
+                    TCommonMarkStyle* styles = nullptr)
+        : FText(text), FNodes(nodes), FOptions(options), FStyles(styles)
     {
     }
 
@@ -177,6 +181,12 @@ private:
     // The next position of c at or after from; remembered, as runs of "<" or "&" without
     // their end would otherwise search the rest of the text again and again.
     std::size_t findFrom(char16_t c, std::size_t from);
+    void style(std::size_t from, std::size_t to, TCommonMarkStyle style)
+    {
+        to = std::min(to, FText.size());
+        if (FStyles && from < to)
+            std::fill(FStyles + from, FStyles + to, style);
+    }
 
     void parseInlineItem();
     void addDelimiterRun(char16_t c, std::size_t length, std::u16string_view text);
@@ -211,6 +221,7 @@ private:
     std::u16string_view FText;
     TCMTextNodes& FNodes;
     const TCMInlineOptions& FOptions;
+    TCommonMarkStyle* FStyles;
     std::size_t FPos = 0;
 
     std::vector<TCMDelimiter> FStack;
@@ -324,9 +335,12 @@ void TCMInlineParser::parseInlineItem()
         return;
     }
     case u'&': {
+        const std::size_t start = FPos;
         std::u16string escaped;
         AppendEscapedHtml(escaped, readEntity());
         FNodes.addText(escaped);
+        if (FPos > start + 1)
+            style(start, FPos, TCommonMarkStyle::cmEntity);
         return;
     }
     case u'*':
@@ -426,6 +440,8 @@ void TCMInlineParser::addDelimiterRun(char16_t c, std::size_t length, std::u16st
                                     : TDelimiterMode::dmNeither;
     delimiter.Char = c;
     delimiter.Remaining = static_cast<int>(length);
+    delimiter.Start = FPos;
+    delimiter.Length = static_cast<int>(length);
     delimiter.FNode = FNodes.addTextNode(text);
     delimiter.Prev = FTop;
     const int index = static_cast<int>(FStack.size());
@@ -495,6 +511,11 @@ void TCMInlineParser::processEmphasis(int bottom)
         TCMDelimiter& o = FStack[static_cast<std::size_t>(found)];
         const int n = o.Remaining >= 2 && c.Remaining >= 2 ? 2 : 1;
         const std::u16string_view tag = n == 2 ? u"strong" : u"em";
+        // The opener gives up the characters nearest its content, the closer as well.
+        const std::size_t openerEnd = o.Start + static_cast<std::size_t>(o.Remaining);
+        const std::size_t closerStart = c.Start + static_cast<std::size_t>(c.Length - c.Remaining);
+        style(openerEnd - static_cast<std::size_t>(n), openerEnd, TCommonMarkStyle::cmDelimiter);
+        style(closerStart, closerStart + static_cast<std::size_t>(n), TCommonMarkStyle::cmDelimiter);
         FNodes.addOpenerAfter(tag, o.FNode);
         FNodes.addCloserBefore(tag, c.FNode);
         o.FNode->removeChars(static_cast<std::size_t>(n));
@@ -705,21 +726,27 @@ bool TCMInlineParser::closeLink(int opener)
 {
     if (peek() != u'(')
         return false;
+    const std::size_t paren = FPos;
     ++FPos;
     while (IsWhite(peek()))
         ++FPos;
+    const std::size_t destinationStart = FPos;
     std::u16string destination;
     if (!readDestination(destination))
         return false;
+    const std::size_t destinationEnd = FPos;
     std::u16string title;
     bool hasTitle = false;
+    std::size_t titleStart = 0, titleEnd = 0;
     if (peek() != u')') {
         while (IsWhite(peek()))
             ++FPos;
         if (peek() != u')') {
+            titleStart = FPos;
             if (!readTitle(title))
                 return false;
             hasTitle = true;
+            titleEnd = FPos;
             while (IsWhite(peek()))
                 ++FPos;
         }
@@ -727,6 +754,22 @@ bool TCMInlineParser::closeLink(int opener)
     if (peek() != u')')
         return false;
     ++FPos;
+    if (FStyles) {
+        const TCMDelimiter& o = FStack[static_cast<std::size_t>(opener)];
+        style(o.Start, o.Start + static_cast<std::size_t>(o.Length), TCommonMarkStyle::cmControlChar);
+        style(paren - 1, paren, TCommonMarkStyle::cmDelimiter);
+        style(paren, paren + 1, TCommonMarkStyle::cmControlChar);
+        style(destinationStart, destinationEnd, TCommonMarkStyle::cmURL);
+        if (destinationEnd > destinationStart && FText[destinationStart] == u'<') {
+            style(destinationStart, destinationStart + 1, TCommonMarkStyle::cmControlChar);
+            style(destinationEnd - 1, destinationEnd, TCommonMarkStyle::cmControlChar);
+        }
+        if (hasTitle) {
+            style(titleStart, titleStart + 1, TCommonMarkStyle::cmControlChar);
+            style(titleEnd - 1, titleEnd, TCommonMarkStyle::cmControlChar);
+        }
+        style(FPos - 1, FPos, TCommonMarkStyle::cmControlChar);
+    }
 
     TCMDelimiter& o = FStack[static_cast<std::size_t>(opener)];
     const TCMTextNodes::iterator node = o.FNode;
@@ -799,6 +842,9 @@ void TCMInlineParser::parseCodeOrStrike(char16_t c)
         content += x;
     }
     const std::u16string_view tag = c == u'`' ? u"code" : u"del";
+    style(FPos, contentStart, TCommonMarkStyle::cmControlChar);
+    style(contentStart, *closing, c == u'`' ? TCommonMarkStyle::cmCode : TCommonMarkStyle::cmDel);
+    style(*closing, *closing + length, TCommonMarkStyle::cmControlChar);
     FNodes.addOpener(tag);
     std::u16string escaped;
     AppendEscapedHtml(escaped, content);
@@ -814,9 +860,12 @@ void TCMInlineParser::parseBackslash()
         std::u16string escaped;
         AppendEscapedChar(escaped, next);
         FNodes.addText(escaped);
+        style(FPos, FPos + 1, TCommonMarkStyle::cmControlChar);
+        style(FPos + 1, FPos + 2, TCommonMarkStyle::cmEntity);
         FPos += 2;
     } else if (next == u'\n') {
         FNodes.addOpener(u"br")->FCloser = true;
+        style(FPos, FPos + 1, TCommonMarkStyle::cmControlChar);
         ++FPos;
     } else {
         FNodes.addText(u'\\');
@@ -859,13 +908,18 @@ void TCMInlineParser::parseAngle()
     const std::size_t gt = findFrom(u'>', FPos + 1);
     const std::u16string_view inner =
         gt < FText.size() ? FText.substr(FPos + 1, gt - FPos - 1) : std::u16string_view();
-    if (IsAbsoluteUri(inner)) {
-        addLink(PercentEncodeDestination(inner), inner);
-        FPos = gt + 1;
-    } else if (!inner.empty() && IsEmailAddress(inner)) {
-        std::u16string href = u"mailto:";
-        AppendEscapedHtml(href, inner);
-        addLink(std::move(href), inner);
+    const bool uri = IsAbsoluteUri(inner);
+    if (uri || (!inner.empty() && IsEmailAddress(inner))) {
+        if (uri)
+            addLink(PercentEncodeDestination(inner), inner);
+        else {
+            std::u16string href = u"mailto:";
+            AppendEscapedHtml(href, inner);
+            addLink(std::move(href), inner);
+        }
+        style(FPos, FPos + 1, TCommonMarkStyle::cmControlChar);
+        style(FPos + 1, gt, TCommonMarkStyle::cmURL);
+        style(gt, gt + 1, TCommonMarkStyle::cmControlChar);
         FPos = gt + 1;
     } else if (!inner.empty()) {
         const std::u16string_view markup = FText.substr(FPos, gt + 1 - FPos);
@@ -950,6 +1004,7 @@ bool TCMInlineParser::parseExtendedAutolink()
     std::u16string rest;
     AppendEscapedHtml(rest, excluded);
     FNodes.addText(rest);
+    style(FPos, end - excluded.size(), TCommonMarkStyle::cmURL);
     FPos = end;
     return true;
 }
@@ -976,6 +1031,7 @@ bool TCMInlineParser::parseEmailAutolink()
     std::u16string href = u"mailto:";
     AppendEscapedHtml(href, address);
     addLink(std::move(href), address);
+    style(FPos, end, TCommonMarkStyle::cmURL);
     FPos = end;
     return true;
 }
@@ -1031,6 +1087,27 @@ std::u16string PercentEncodeDestination(std::u16string_view destination)
     return out;
 }
 
+namespace {
+
+// The styles of a text block's characters, put where the characters come from.
+void ApplyStyles(const TCMTextBlock& text, const std::vector<TCommonMarkStyle>& styles,
+                 std::vector<TCMLine>& lines)
+{
+    for (std::size_t r = 0; r < text.FSource.size(); ++r) {
+        const TCMSourceRun& run = text.FSource[r];
+        const std::size_t end = r + 1 < text.FSource.size() ? text.FSource[r + 1].TextStart : styles.size();
+        TCMLine& line = lines[static_cast<std::size_t>(run.Line)];
+        for (std::size_t t = run.TextStart; t < end; ++t) {
+            const std::size_t offset = t - run.TextStart;
+            const std::size_t pre = static_cast<std::size_t>(run.Pre);
+            const std::size_t at = offset < pre ? run.Start - 1 : run.Start + offset - pre;
+            line.setStyle(at, at + 1, styles[t]);
+        }
+    }
+}
+
+} // namespace
+
 void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options, bool writeAtOnce)
 {
     struct TPending {
@@ -1039,6 +1116,7 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
         bool Write; // the HTML may be written at once
     };
     std::vector<TPending> pending{{&root, true, writeAtOnce}};
+    std::vector<TCommonMarkStyle> styles; // while styling: of the text block at hand
     std::u16string html; // one buffer for every block's HTML, so that each keeps only its size
     while (!pending.empty()) {
         const TPending item = pending.back();
@@ -1047,12 +1125,34 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
             text->FNodes = TCMTextNodes();
             text->FHtml.clear();
             text->FWritten = false;
+            if (options.StyledLines) {
+                styles.assign(text->FText.size(),
+                              item.Inline ? TCommonMarkStyle::cmText : TCommonMarkStyle::cmCode);
+            }
             if (item.Inline)
-                TCMInlineParser(text->FText, text->FNodes, options).run();
-            else {
+                TCMInlineParser(text->FText, text->FNodes, options,
+                                options.StyledLines ? styles.data() : nullptr)
+                    .run();
+            else if (!item.Write) {
                 std::u16string escaped;
                 AppendEscapedHtml(escaped, text->FText);
                 text->FNodes.addText(escaped);
+            }
+            if (options.StyledLines)
+                ApplyStyles(*text, styles, *options.StyledLines);
+            if (item.Write && !item.Inline) {
+                // A code line's HTML is its text escaped, written without nodes; a line with
+                // nothing to escape is taken over as it stands. Code blocks are most of some
+                // documents, and each node, its text and its copies cost allocations a line.
+                html.clear();
+                AppendEscapedHtml(html, text->FText);
+                if (html.size() == text->FText.size())
+                    text->FHtml = std::move(text->FText);
+                else
+                    text->FHtml = html;
+                text->FText = std::u16string();
+                text->FWritten = true;
+                continue;
             }
             if (item.Write) {
                 // Nodes and source text go at once: later blocks reuse their memory.

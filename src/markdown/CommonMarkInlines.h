@@ -4,14 +4,19 @@
 // extensions strikethrough and extended autolinks).
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TCMContainerBlock;
+class TCMLine;
 
 struct TCMInlineOptions {
     bool Gfm = true;
     // Safe mode (the default) writes markup found in the text as text and leaves out link
     // targets that run script or carry arbitrary data.
     bool Unsafe = false;
+    // When given, the style of every character of the text blocks goes to these lines, through
+    // the blocks' records of where their text comes from.
+    std::vector<TCMLine>* StyledLines = nullptr;
 };
 
 // Walks the tree with a work list, so that no nesting depth can exhaust the stack. With

@@ -124,3 +124,57 @@ void TCMLine::rewind(const TMark& m)
     FCol = m.Col;
     FCursor = m.Cursor;
 }
+
+void TCMLine::resetStyles()
+{
+    if (!FStyling)
+        FStyling = std::make_unique<TStyling>();
+    FStyling->FStyles.assign(FLine.size(), TCommonMarkStyle::cmUnknown);
+}
+
+void TCMLine::setStyle(std::size_t from, std::size_t to, TCommonMarkStyle style)
+{
+    if (!FStyling)
+        return;
+    // Positions beyond the line's end (its line end, a marker's missing space) have no style.
+    std::vector<TCommonMarkStyle>& styles = FStyling->FStyles;
+    to = std::min(to, styles.size());
+    for (std::size_t i = from; i < to; ++i)
+        styles[i] = style;
+}
+
+void TCMLine::setStyle(std::u16string_view part, TCommonMarkStyle style)
+{
+    const auto from = static_cast<std::size_t>(part.data() - FLine.data());
+    setStyle(from, from + part.size(), style);
+}
+
+void TCMLine::markBlockStart()
+{
+    if (!FStyling)
+        return;
+    const TCMSourceRun run = sourceRun(0);
+    FStyling->FBlockOffset = static_cast<int>(run.Start);
+    FStyling->FBlockPreSpaces = run.Pre;
+}
+
+void TCMLine::styleMarkersAndRest()
+{
+    if (!FStyling)
+        return;
+    std::vector<TCommonMarkStyle>& styles = FStyling->FStyles;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i] != TCommonMarkStyle::cmUnknown)
+            continue;
+        const bool marker =
+            i < static_cast<std::size_t>(FStyling->FBlockOffset) && FLine[i] != u' ' && FLine[i] != u'\t';
+        styles[i] = marker ? TCommonMarkStyle::cmControlChar : TCommonMarkStyle::cmText;
+    }
+}
+
+TCMSourceRun TCMLine::sourceRun(std::size_t textStart) const
+{
+    const bool insideTab = !isEmpty() && FCursor > FCol;
+    return {textStart, FIndex, std::min(FPos, FLine.size()) + (insideTab ? 1 : 0),
+            insideTab ? FCol + widthAt(FPos, FCol) - FCursor : 0};
+}

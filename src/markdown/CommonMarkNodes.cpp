@@ -4,7 +4,7 @@
 
 void AppendEscapedHtml(std::u16string& out, std::u16string_view text)
 {
-    out += zelvo::EscapeMarkup(text, true);
+    zelvo::AppendEscapedMarkup(out, text, true);
 }
 
 void AppendEscapedChar(std::u16string& out, char16_t c)

@@ -161,26 +161,47 @@ int CellBoundaries(std::u16string_view text)
     return count.Pipes + (trimmed.empty() || trimmed.front() != u'|' ? 1 : 0) + (count.EndsWithPipe ? 0 : 1);
 }
 
-void AddTableRow(TCMTableBlock& table, const TCMLine& line)
+// With styling, the bars between cells are table markers and each cell records where its
+// characters come from.
+void AddTableRow(TCMTableBlock& table, TCMLine& line, bool styling)
 {
     auto& row = table.add(std::make_unique<TCMTableRowBlock>(line.Index()));
+    line.markWholeLineBlock();
     const std::u16string_view text = line.Text();
     std::u16string cell;
+    std::vector<std::size_t> from; // while styling: the source index of each character of cell
+    auto take = [&](std::size_t i) {
+        cell += text[i];
+        if (styling)
+            from.push_back(i);
+    };
     auto addCell = [&] {
-        row.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(Trim(cell))));
+        const std::u16string_view trimmed = Trim(cell);
+        auto& added = row.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(trimmed)));
+        if (styling) {
+            const std::size_t first = static_cast<std::size_t>(trimmed.data() - cell.data());
+            for (std::size_t k = 0; k < trimmed.size(); ++k)
+                if (k == 0 || from[first + k] != from[first + k - 1] + 1)
+                    added.FSource.push_back({k, line.Index(), from[first + k], 0});
+        }
         cell.clear();
+        from.clear();
     };
     for (std::size_t i = text.starts_with(u'|') ? 1 : 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\\' && i + 1 < text.size()) {
             if (text[i + 1] != u'|')
-                cell += c;
-            cell += text[++i];
-        } else if (c == u'|')
+                take(i);
+            take(++i);
+        } else if (c == u'|') {
+            if (styling)
+                line.setStyle(i, i + 1, TCommonMarkStyle::cmTableMarker);
             addCell();
-        else
-            cell += c;
+        } else
+            take(i);
     }
+    if (styling && text.starts_with(u'|'))
+        line.setStyle(0, 1, TCommonMarkStyle::cmTableMarker);
     if (!Trim(cell).empty())
         addCell();
 }
@@ -358,6 +379,25 @@ std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, boo
     return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
 }
 
+TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
+{
+    TCMStyledLines styled;
+    styled.FSource = std::make_unique<std::u16string>(src);
+    TCommonMarkEngine engine;
+    engine.FStyling = true;
+    engine.splitLines(*styled.FSource);
+    engine.FGFMExtensions = gfm;
+    for (TCMLine& line : engine.FLines)
+        line.resetStyles();
+    TCommonMarkDocument document;
+    engine.parseBlocks(document);
+    ParseCommonMarkInlines(document, TCMInlineOptions{gfm, false, &engine.FLines});
+    for (TCMLine& line : engine.FLines)
+        line.styleMarkersAndRest();
+    styled.FLines = std::move(engine.FLines);
+    return styled;
+}
+
 void TCommonMarkEngine::splitLines(std::u16string_view src)
 {
     // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
@@ -377,6 +417,8 @@ TCMLine& TCommonMarkEngine::nextLine()
 {
     TCMLine& line = FLines[static_cast<std::size_t>(++FCurrentLine)];
     line.reset();
+    if (FStyling)
+        line.resetStyles();
     return line;
 }
 
@@ -505,6 +547,8 @@ void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
 void TCommonMarkEngine::parseLineStarts(TCMLine& line, bool lazy)
 {
     for (;;) {
+        if (FStyling)
+            line.markBlockStart();
         TCMContainerBlock& container = *FFrames.back().Container;
         const bool takenLazily = lazy && FFrames.back().Processor->allowsLazy();
         if (parseSetextHeading(line, container, takenLazily) || parseThematicBreak(line, container) ||
@@ -545,13 +589,15 @@ void TCommonMarkEngine::parseParagraphLine(TCMLine& line, TCMContainerBlock& con
         if (paragraph)
             paragraph->FClosed = true;
     } else if (paragraph) {
-        std::u16string& text = paragraph->text().FText;
+        TCMTextBlock& block = paragraph->text();
         std::u16string spill;
-        text += u'\n';
-        text += line.focusView(spill);
+        block.FText += u'\n';
+        if (FStyling)
+            block.FSource.push_back(line.sourceRun(block.FText.size()));
+        block.FText += line.focusView(spill);
     } else {
         auto& added = container.add(std::make_unique<TCMParagraphBlock>(line.Index()));
-        added.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
+        addTextBlock(added, line);
     }
 }
 
@@ -563,6 +609,8 @@ bool TCommonMarkEngine::parseSetextHeading(TCMLine& line, TCMContainerBlock& con
     if (!IsRunOf(trimmed, u'=') && !IsRunOf(trimmed, u'-'))
         return false;
     static_cast<TCMParagraphBlock*>(container.lastChild())->FHeader = trimmed.front() == u'=' ? 1 : 2;
+    if (FStyling)
+        line.setStyle(trimmed, TCommonMarkStyle::cmControlChar);
     return true;
 }
 
@@ -576,6 +624,8 @@ bool TCommonMarkEngine::parseThematicBreak(TCMLine& line, TCMContainerBlock& con
         std::count(rest.begin(), rest.end(), mark) < 3)
         return false;
     container.add(std::make_unique<TCMThematicBreakBlock>(line.Index()));
+    if (FStyling)
+        line.setStyle(rest, TCommonMarkStyle::cmControlChar);
     return true;
 }
 
@@ -591,15 +641,26 @@ bool TCommonMarkEngine::parseATXHeading(TCMLine& line, TCMContainerBlock& contai
         (level < trimmed.size() && trimmed[level] != u' ' && trimmed[level] != u'\t'))
         return false;
     std::u16string_view text = Trim(trimmed.substr(level));
-    if (IsRunOf(text, u'#'))
+    std::u16string_view closing;
+    if (IsRunOf(text, u'#')) {
+        closing = text;
         text = {};
-    else if (text.ends_with(u'#')) {
+    } else if (text.ends_with(u'#')) {
         const std::size_t run = text.find_last_not_of(u'#');
-        if (text[run] == u' ')
+        if (text[run] == u' ') {
+            closing = text.substr(run + 1);
             text = text.substr(0, run);
+        }
     }
     auto& heading = container.add(std::make_unique<TCMHeadingBlock>(line.Index(), static_cast<int>(level)));
-    heading.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(text)));
+    auto& added = heading.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(text)));
+    if (FStyling) {
+        line.setStyle(trimmed.substr(0, level), TCommonMarkStyle::cmControlChar);
+        line.setStyle(closing, TCommonMarkStyle::cmControlChar);
+        if (!text.empty())
+            added.FSource.push_back(
+                {0, line.Index(), static_cast<std::size_t>(text.data() - line.Text().data()), 0});
+    }
     return true;
 }
 
@@ -674,7 +735,7 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
         return false;
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
     line.advance(4);
-    code.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
+    addTextBlock(code, line);
     while (hasMoreLines()) {
         TCMLine& next = nextLine();
         bool lazy = false;
@@ -682,8 +743,10 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
             redoLine();
             break;
         }
+        if (FStyling)
+            next.markBlockStart();
         next.advance(4);
-        code.add(std::make_unique<TCMTextBlock>(next.Index(), next.focus()));
+        addTextBlock(code, next);
     }
     while (Trim(static_cast<TCMTextBlock&>(*code.FBlocks.back()).FText).empty())
         code.FBlocks.pop_back();
@@ -711,6 +774,8 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
     code.FFenced = true;
     code.FLang = std::move(lang);
+    if (FStyling)
+        line.setStyle(trimmed, TCommonMarkStyle::cmControlChar);
     while (hasMoreLines()) {
         TCMLine& next = nextLine();
         bool lazy = false;
@@ -718,14 +783,19 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
             redoLine();
             break;
         }
+        if (FStyling)
+            next.markBlockStart();
         if (next.countWS() < 4) {
             const std::u16string_view mark = next.trimmedRest();
-            if (mark.size() >= run && IsRunOf(mark, fence))
+            if (mark.size() >= run && IsRunOf(mark, fence)) {
+                if (FStyling)
+                    next.setStyle(mark, TCommonMarkStyle::cmControlChar);
                 break;
+            }
         }
         for (int spaces = 0; spaces < indent && next.peek() == u' '; ++spaces)
             next.advance(1);
-        code.add(std::make_unique<TCMTextBlock>(next.Index(), next.focus()));
+        addTextBlock(code, next);
     }
     return true;
 }
@@ -742,8 +812,10 @@ bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
         return false;
 
     auto& table = container.add(std::make_unique<TCMTableBlock>(line.Index()));
-    AddTableRow(table, line);
-    nextLine();
+    AddTableRow(table, line, FStyling);
+    TCMLine& delimiterLine = nextLine();
+    if (FStyling)
+        delimiterLine.setStyle(marks, TCommonMarkStyle::cmTableMarker);
     std::u16string_view parts = marks;
     if (parts.starts_with(u'|'))
         parts.remove_prefix(1);
@@ -761,9 +833,16 @@ bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
         if (Trim(next).empty() || next.starts_with(u'>') || next.starts_with(u'#') ||
             next.starts_with(u'~') || next.starts_with(u"   "))
             break;
-        AddTableRow(table, nextLine());
+        AddTableRow(table, nextLine(), FStyling);
     }
     return true;
+}
+
+void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& line)
+{
+    auto& added = block.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
+    if (FStyling)
+        added.FSource.push_back(line.sourceRun(0));
 }
 
 void TCommonMarkProcessor::SetUnSafe(bool value)

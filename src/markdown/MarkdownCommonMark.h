@@ -14,6 +14,22 @@
 
 class TCMBlockProcessor;
 
+// The lines of a source with the style of every character, as parseStyles gives them. The
+// lines read the source in place, so a copy of it stays with them.
+class TCMStyledLines {
+public:
+    std::size_t size() const { return FLines.size(); }
+    bool empty() const { return FLines.empty(); }
+    const TCMLine& operator[](std::size_t index) const { return FLines[index]; }
+    std::vector<TCMLine>::const_iterator begin() const { return FLines.begin(); }
+    std::vector<TCMLine>::const_iterator end() const { return FLines.end(); }
+
+private:
+    friend class TCommonMarkEngine;
+    std::unique_ptr<std::u16string> FSource;
+    std::vector<TCMLine> FLines;
+};
+
 class TCommonMarkEngine {
 public:
     ~TCommonMarkEngine();
@@ -28,6 +44,9 @@ public:
     // sizeHint: room to reserve for the HTML (the source's length is a fair guess).
     static std::u16string render(const TCommonMarkDocument& document, std::size_t sizeHint = 0);
     static std::u16string process(std::u16string_view src, bool gfm, bool unsafe = false);
+    // The same passes recording the style of every character of every line, for syntax
+    // colouring; the document goes.
+    static TCMStyledLines parseStyles(std::u16string_view src, bool gfm);
 
 private:
     struct TFrame;
@@ -69,10 +88,13 @@ private:
     bool parseFencedCode(TCMLine& line, TCMContainerBlock& container);
     bool parseTable(TCMLine& line, TCMContainerBlock& container);
     void parseParagraphLine(TCMLine& line, TCMContainerBlock& container);
+    // A text block of the rest of the line, added to block.
+    void addTextBlock(TCMContainerBlock& block, const TCMLine& line);
 
     std::vector<TCMLine> FLines;
     int FCurrentLine = -1;
     bool FGFMExtensions = true;
+    bool FStyling = false; // per-character styles are recorded
     std::vector<TFrame> FFrames;
     std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
     // Frames [FPassedFrom, FPassedTo) were passed at once with the line at FPassedMark; their
