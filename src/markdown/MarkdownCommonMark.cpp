@@ -83,7 +83,7 @@ bool CanBeLazy(const TCMLine& line, const TCMContainerBlock& container, int bull
     while (end < rest.size() && IsDigit(rest[end]))
         ++end;
     if (end > start && end < rest.size() && (rest[end] == u'.' || rest[end] == u')') &&
-        (end + 1 == rest.size() || rest[end + 1] == u' ')) {
+        (end + 1 == rest.size() || rest[end + 1] == u' ' || rest[end + 1] == u'\t')) {
         const bool mayInterrupt =
             openParagraph && rest.compare(start, end - start, u"1") != 0 && !orderedList;
         if (!mayInterrupt)
@@ -703,7 +703,7 @@ bool TCommonMarkEngine::parseListItem(TCMLine& line, TCMContainerBlock& containe
     if (line.peek() != 0 && line.peek() != u' ' && line.peek() != u'\t')
         return fail();
     const bool nothingFollows = line.isWhitespace();
-    int gap = line.countWSTab4();
+    int gap = line.countWS();
     if (gap > 4 || nothingFollows)
         gap = 1;
     const int content = indent + static_cast<int>(digits.size()) + 1 + gap;

@@ -33,6 +33,19 @@ void ExpectParagraphs(const std::vector<Case>& cases, bool unsafe = false)
         EXPECT_EQ(Html(c.markdown, unsafe), "<p>" + c.html + "</p>\n") << c.markdown;
 }
 
+// A tab after a list marker reaches the next tab stop, no further: the item's text starts
+// where that stop is and keeps its first character.
+TEST(CommonMarkHtmlTest, ATabAfterAListMarkerKeepsTheItemsText)
+{
+    ExpectHtml({
+        {"-\tfoo\n", "<ul>\n<li>foo</li>\n</ul>\n"},
+        {"1.\tbaz\n", "<ol>\n<li>baz</li>\n</ol>\n"},
+        {"10.\tbaz\n", "<ol start=\"10\">\n<li>baz</li>\n</ol>\n"},
+        {"- foo\n1.\tbaz\n", "<ul>\n<li>foo</li>\n</ul>\n<ol>\n<li>baz</li>\n</ol>\n"},
+        {" -\tfoo\n  bar\n", "<ul>\n<li>foo\nbar</li>\n</ul>\n"},
+    });
+}
+
 TEST(CommonMarkHtmlTest, Emphasis)
 {
     ExpectParagraphs({
