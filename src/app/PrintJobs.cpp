@@ -315,8 +315,10 @@ void TPrintJobs::Run(Job& J)
     if (J.hex || J.choices.autoAdjust) {
         if (J.hex)
             J.sample = memo.HexViewObject().GetTextFromLine(0);
+        // As many columns as the right margin marks, at least 80, and a few for the line
+        // numbers' column.
         if (J.sample.empty())
-            J.sample = std::u16string(static_cast<std::size_t>(80 + 7), u'n');
+            J.sample = std::u16string(static_cast<std::size_t>(std::max(memo.RightMargin(), 80) + 7), u'n');
         const int width = J.printRect.Width();
         const int measured = std::max(1, canvas.TextWidth(J.sample));
         int size = std::max(1, static_cast<int>(J.font.pointSize) * width / measured);
@@ -447,7 +449,13 @@ int TPrintJobs::Render(Job& J, bool Draw)
             if (J.choices.wrap && off != 0)
                 continue;
             off = 0;
-            row += RowsOfLine(memo, row, J.hex);
+            const int rows = RowsOfLine(memo, row, J.hex);
+            // The next line starts from the state the row scan leaves after this one, as on
+            // screen: a line cut at the page's edge printed only part of what it opens or
+            // closes.
+            if (recording && J.choices.syntax && !J.hex)
+                state = memo.GetUpStyle(row + rows - 1, false);
+            row += rows;
             ++lineIndex;
             if (++printed % 30 == 0) {
                 if (Draw)

@@ -2357,6 +2357,7 @@ public:
     // Change may write colours and switches only: fonts, metrics and the paint pass's own
     // state have their setters, which measure again.
     void ChangeColors(const std::function<void(MemoViewState&)>& Change);
+    int RightMargin() const { return FRightMargin; }
     void SetRightMargin(int Value);
     void SetRightMarginColor(TColor Value);
     void SetRightMarginLine(TMarginLineType Value);

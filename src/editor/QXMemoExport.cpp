@@ -196,6 +196,14 @@ void AddPageIdentity(TQXMemoStrings& out, int CodePage, const std::u16string& Fi
     out.Add(u"<title>" + zelvo::exporttext::Html(FileNamePart(FilePath)) + u"</title>");
 }
 
+// "</pre>" closes the last line's entry: on a line of its own it would stand after one more
+// line break than the document has. (An HTML reader drops the break after "<pre>" itself.)
+void ClosePre(TQXMemoStrings& out)
+{
+    const int last = out.Count() - 1;
+    out.Put(last, out.Get(last) + u"</pre>");
+}
+
 // The three class lines of the colour page's style sheet.
 constexpr std::array<std::u16string_view, 3> kClassLines = {u"  .bold {font-weight: bold}",
                                                             u"  .italic {font-style: italic}",
@@ -512,7 +520,7 @@ void TQXCustomMemo::OutputHTML(bool bSelection)
     }
     out.Add(u"<pre style=\"font-family: monospace;\">");
     ExportLines(bSelection, dmHTML);
-    out.Add(u"</pre>");
+    ClosePre(out);
     if (!bSelection) {
         out.Add(u"</body>");
         out.Add(u"</html>");
@@ -558,7 +566,7 @@ void TQXCustomMemo::OutputHTMLBW(bool bSelection)
         out.Add(zelvo::exporttext::Html(line));
         row += std::max(rows, 1);
     }
-    out.Add(u"</pre>");
+    ClosePre(out);
     if (!bSelection) {
         out.Add(u"</body>");
         out.Add(u"</html>");
@@ -574,7 +582,7 @@ void TQXCustomMemo::OutputRTF(bool bSelection)
     if (!bSelection)
         ClearSelection(true);
     std::u16string font;
-    AppendRtf(font, FFont.family);
+    zelvo::exporttext::AppendRtfName(font, FFont.family);
     out.Add(u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + font + u";}}");
     out.Add(u"{\\colortbl;");
     const StylesRecord& p = FPrintStyles;

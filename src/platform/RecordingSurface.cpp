@@ -598,6 +598,8 @@ int RecordingSurface::CharWidth() const
 {
     if (metrics_.pixelFonts && Font().pixelHeight > 0)
         return std::max(Font().pixelHeight / 2, 1);
+    if (metrics_.pointFonts && Font().pixelHeight <= 0)
+        return std::max(static_cast<int>(Font().pointSize), 1);
     return metrics_.cellWidth;
 }
 
@@ -605,6 +607,8 @@ int RecordingSurface::CellHeight() const
 {
     if (metrics_.pixelFonts && Font().pixelHeight > 0)
         return Font().pixelHeight;
+    if (metrics_.pointFonts && Font().pixelHeight <= 0)
+        return 2 * std::max(static_cast<int>(Font().pointSize), 1);
     return metrics_.cellHeight;
 }
 

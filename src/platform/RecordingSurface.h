@@ -26,6 +26,9 @@ struct RecordingMetrics {
     // A font given in pixels (FontSpec::pixelHeight) measures that high and half as wide
     // (at least one pixel): tiny fonts (the document map's) get cells of their own size.
     bool pixelFonts = false;
+    // A font given in points (and not in pixels) measures as many pixels wide as its size
+    // and twice as high, so that a font fitted to a width can be told by its size.
+    bool pointFonts = false;
 };
 
 // Sizes of short texts measured on a reference surface, by font and by how they were

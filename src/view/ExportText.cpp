@@ -87,6 +87,21 @@ void AppendRtf(std::u16string& Out, std::u16string_view Text)
     }
 }
 
+void AppendRtfName(std::u16string& Out, std::u16string_view Name)
+{
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+        const char16_t c = Name[i];
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            Out.push_back(u'\\');
+            Out.push_back(c);
+        } else if (c < 0x20 || c > 0x7E) {
+            AppendRtf(Out, Name.substr(i, 1));
+        } else {
+            Out.push_back(c);
+        }
+    }
+}
+
 std::u16string ExpandTabs(std::u16string_view Line, int TabSize, std::size_t From, std::size_t To)
 {
     const std::size_t tab = static_cast<std::size_t>(std::max(TabSize, 1));

@@ -6,16 +6,23 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
+#include "syntax/QXMemoStyles.h"
+#include "syntax/QXSyntax.h"
+#include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/PrintStyles.h"
 #include "view/QXHexView.h"
 #include "view/QXPrinter.h"
 
 #include "MemoRows.h"
+#include "RowStates.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include <memory>
@@ -28,6 +35,7 @@ constexpr int kLeft = 100, kTop = 100, kRow = 20;
 
 class SmallDevice : public zelvo::PrinterDevice {
 public:
+    explicit SmallDevice(zelvo::RecordingMetrics metrics = {}) : reference{1, 1, metrics} {}
     zelvo::PrinterMetrics Metrics() const override
     {
         zelvo::PrinterMetrics m;
@@ -39,7 +47,7 @@ public:
         return m;
     }
     zelvo::Surface& Reference() override { return reference; }
-    zelvo::RecordingSurface reference{1, 1};
+    zelvo::RecordingSurface reference;
 };
 
 class SheetJob : public zelvo::PrintJob {
@@ -65,7 +73,7 @@ public:
     bool Landscape() const override { return false; }
     std::unique_ptr<zelvo::PrinterDevice> CreateDevice(const zelvo::PrinterNames&) override
     {
-        return std::make_unique<SmallDevice>();
+        return std::make_unique<SmallDevice>(metrics);
     }
     std::unique_ptr<zelvo::PrintJob> BeginJob(const std::u16string&, int) override
     {
@@ -73,6 +81,7 @@ public:
     }
     bool present = true;
     int sheets = 0;
+    zelvo::RecordingMetrics metrics; // the printer's text measures
 };
 
 class RecordingHost : public PrintJobHost {
@@ -250,6 +259,46 @@ TEST_F(PrintJobsTest, AWrappedLineIsNumberedOnceAndTheFirstRowIsThePagesFourth)
     // The text column starts after "W" times the digits and two more.
     EXPECT_EQ(At(runs[0]).first, kLeft + 8 * 3);
     EXPECT_EQ(At(runs[3]).second, kTop + 6 * kRow);
+}
+
+// Fitting sizes the font so that "n" written to the right margin's column and seven more,
+// at least 87 of them, fills the page's width (800 pixels, here one pixel a point for each
+// character): a line as long as the margin allows then prints whole on one row.
+TEST_F(PrintJobsTest, TheFittedFontFillsTheWidthWithTheRightMarginsColumnAndSevenMore)
+{
+    backend.metrics.pointFonts = true;
+    choices.autoAdjust = true;
+    std::u16string line;
+    while (line.size() < 118)
+        line += u"word ";
+    line.resize(118);
+    const struct {
+        int margin, size; // the size at which the columns and seven fill 800 pixels
+        bool whole;       // a 118-character line fits one row
+    } cases[] = {
+        {120, 800 / 127, true}, {80, 800 / 87, false}, {40, 800 / 87, false}, {200, 800 / 207, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.margin);
+        memo->SetRightMargin(c.margin);
+        SetRows({line});
+        jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+        ASSERT_EQ(printer.PageCount(), 1);
+        // The page draws in the fitted size only, once the sizes were tried.
+        bool drawn = false;
+        int fonts = 0;
+        for (const std::string& call : printer.GetPage(0).Log()) {
+            drawn = drawn || call.rfind("TextOut ", 0) == 0 || call.rfind("DrawRun ", 0) == 0;
+            if (drawn && call.rfind("SetFont ", 0) == 0) {
+                ++fonts;
+                EXPECT_NE(call.find(" " + std::to_string(c.size) + ".000000pt"), std::string::npos) << call;
+            }
+        }
+        EXPECT_GT(fonts, 0);
+        const std::vector<std::string> runs = RunsOn(0);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.size() == 1 && Quoted(runs[0]) == std::string(line.begin(), line.end()), c.whole)
+            << runs.size() << " " << Quoted(runs[0]);
+    }
 }
 
 TEST_F(PrintJobsTest, PagesTwoToThreeOfFiveRecordTwoPagesWithTheirOwnHeadersAndFooters)
@@ -465,4 +514,129 @@ TEST_F(PrintJobsTest, TheHexSelectionPrintsItsRowsAndIsBackAfterwards)
     EXPECT_EQ(memo->SelStartY(), sy);
     EXPECT_EQ(memo->SelEndX(), ex);
     EXPECT_EQ(memo->SelEndY(), ey);
+}
+
+namespace {
+
+// The C definition the program ships, painted on screen in the paper's colours, so that the
+// same kind of text has the same colour on screen and on paper.
+void LoadCInPaperColours(TQXMemo& memo, TQXSyntax& syntax)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax" / "Cpp.syx";
+    const std::string name = file.string();
+    syntax.LoadStyleFromFile(&memo, std::u16string(name.begin(), name.end()), u"Cpp", 1, u"");
+    ASSERT_NE(memo.SyntaxStyles(), nullptr);
+    memo.InitPrinting();
+    const StylesRecord& paper = memo.PrintStyles();
+    TQXCustomMemoStyles& set = *memo.SyntaxStyles();
+    set.FBkColor = set.FTextColorBK = clWhite;
+    set.FTextColor = paper.TextStyle.Color;
+    const std::pair<TCharStyle*, const StyleRecord*> kinds[] = {
+        {&set.FCharStyle, &paper.CharStyle},
+        {&set.FStringStyle, &paper.StringStyle},
+        {&set.FSymbolsStyle, &paper.SymbolStyle},
+        {&set.FCommentStyle, &paper.CommentStyle},
+        {&set.FLineCommentStyle, &paper.LineCommentStyle},
+        {&set.FNumberStyle, &paper.NumberStyle},
+        {&set.FHexNumberStyle, &paper.HexNumberStyle}};
+    for (const auto& [kind, record] : kinds)
+        *kind = {0, record->Color, clNone, {}};
+    for (std::size_t i = 0; i < set.FKeyWords.size(); ++i) {
+        set.FKeyWords[i]->Color = paper.KeywordStyles.at(i).Color;
+        set.FKeyWords[i]->ColorBk = clNone;
+    }
+    for (std::size_t i = 0; i < set.FBlocks.size(); ++i) {
+        set.FBlocks[i]->Color = paper.BlockStyles.at(i).Color;
+        set.FBlocks[i]->ColorBk = clNone;
+    }
+}
+
+// Each character but blanks as "c@$BBGGRR", from logged text calls ("<op> x,y "text"<end> ...
+// color=$BBGGRR").
+void AddCharacters(std::vector<std::string>& out, const std::string& line, const std::string& end)
+{
+    const auto open = line.find('"');
+    const auto close = line.rfind(end);
+    const std::string colour = line.substr(line.find(" color=", close) + 7, 7);
+    for (char c : line.substr(open + 1, close - open - 1))
+        if (c != ' ' && c != '\t')
+            out.push_back(std::string(1, c) + "@" + colour);
+}
+
+} // namespace
+
+// A line cut at the page's edge that opens a block comment past the cut: every row printed
+// after it has the colours the screen gives the same characters, with the line wrapped or
+// cut, as have the rows of a wrapped line.
+TEST_F(PrintJobsTest, EveryPrintedRowHasTheScreensColoursAfterALineCutInsideAComment)
+{
+    TQXSyntax syntax;
+    LoadCInPaperColours(*memo, syntax);
+    std::u16string words;
+    for (int i = 0; i < 34; ++i)
+        words += u"word ";
+    const std::vector<std::u16string> rows = {
+        u"int f(int a) { return a + 1; } /* " + words + u"*/",
+        u"int g(int b) { return b * 2; } // twice",
+        u"char *s = \"text\"; /* short */ int n = 0x1F;",
+        u"#define MAX 10",
+        u"/* a comment",
+        u"   over two lines */ return 0;",
+        u"double d = 1.5; // " + words,
+        u"long k = 7;",
+    };
+    SetRows(rows);
+    host.SetBoundsRect({0, 0, 4000, 400});
+    memo->SetRightMargin(0);
+
+    // The screen: each row painted from the state the row scan leaves above it.
+    const std::vector<TStyle> states = zelvo::test::RowScanStates(*memo);
+    std::vector<std::vector<std::string>> screen;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        zelvo::RecordingSurface canvas(4000, 200);
+        TStyle state =
+            row == 0 ? TStyle(zelvo::StyleRef::Cleared()) : states[static_cast<std::size_t>(row) - 1];
+        memo->DrawLine(canvas, row, state, dmScreen);
+        std::vector<std::string> characters;
+        for (const std::string& line : canvas.LogOf("TabbedTextOut"))
+            AddCharacters(characters, line, "\" tab=");
+        EXPECT_EQ(characters.size(),
+                  static_cast<std::size_t>(std::count_if(rows[static_cast<std::size_t>(row)].begin(),
+                                                         rows[static_cast<std::size_t>(row)].end(),
+                                                         [](char16_t c) { return c != u' '; })))
+            << "the screen paints row " << row << " whole";
+        screen.push_back(characters);
+    }
+
+    for (bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "cut");
+        choices.wrap = wrap;
+        jobs.PrintFile(*memo, u"/a.c", u"a.c", true, choices, settings);
+        ASSERT_EQ(printer.PageCount(), 1);
+        // The page's text rows by their height; a numbered row starts a source line.
+        std::set<int> lineStarts;
+        for (const std::string& line : printer.GetPage(0).LogOf("TextOut"))
+            if (Quoted(line).size() > 2 && Quoted(line).substr(Quoted(line).size() - 2) == ": ")
+                lineStarts.insert(At(line).second);
+        std::vector<std::vector<std::string>> printed;
+        int lastY = -1;
+        for (const std::string& run : RunsOn(0)) {
+            const int y = At(run).second;
+            if (y != lastY && lineStarts.count(y))
+                printed.emplace_back();
+            lastY = y;
+            ASSERT_FALSE(printed.empty()) << run;
+            AddCharacters(printed.back(), run, "\" rect=");
+        }
+        ASSERT_EQ(printed.size(), rows.size());
+        for (std::size_t line = 0; line < rows.size(); ++line) {
+            const std::vector<std::string>& paper = printed[line];
+            const std::size_t size = wrap ? screen[line].size() : std::min(paper.size(), screen[line].size());
+            EXPECT_EQ(paper, std::vector<std::string>(screen[line].begin(), screen[line].begin() + size))
+                << "line " << line + 1;
+        }
+        // The cut line printed only what fits, the wrapped one all of it.
+        EXPECT_EQ(printed[0].size() < screen[0].size(), !wrap);
+    }
 }

@@ -2,6 +2,7 @@
 // the questions before documents go, the encoding and line-break entries, reading a document
 // again and switching it between text and bytes, and log monitoring.
 #include "app/forms/MainForm.h"
+#include "app/forms/PrintController.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
@@ -12,6 +13,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "view/forms/PrintDialog.h"
 
 #include "CodePageLocale.h"
 #include "ModalAnswer.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -270,6 +273,31 @@ TEST_F(MainFormSaving, TheExportCommandsWriteWhereTheDialogSays)
     EXPECT_TRUE(ok.text.contains(QStringLiteral("full.html"))) << ok.text.toStdString();
     EXPECT_TRUE(ok.text.contains(QStringLiteral("No space left on device"))) << ok.text.toStdString();
     EXPECT_FALSE(std::filesystem::exists(dir.File("full.html")));
+}
+
+// Printing to a PDF file proposes the document's name with ".pdf" beside it, as the exports
+// do, and writes the file where the dialog says.
+TEST_F(MainFormSaving, PrintingToAPdfFileProposesTheDocumentsNameBesideIt)
+{
+    Open("page.c", "int main(void) { return 0; }\n", 65001);
+    form.Printing().OnDialogShown = [](TQXPrintDialog& dlg) {
+        dlg.ComboBox->setCurrentIndex(dlg.ComboBox->count() - 1); // the PDF file
+        dlg.setResult(QDialog::Accepted);
+    };
+    answers.push_back({Path("printed.pdf")});
+    Idle();
+    form.Action(QStringLiteral("PrintAction"))->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].proposed, Path("page.pdf"));
+    EXPECT_EQ(asked[0].defaultExtension, QStringLiteral("pdf"));
+    EXPECT_EQ(dir.Read("printed.pdf").rfind("%PDF", 0), 0u);
+
+    // Cancelled: nothing is written.
+    asked.clear();
+    Idle();
+    form.Action(QStringLiteral("PrintAction"))->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("page.pdf")));
 }
 
 // A write that fails says why, keeps the file and leaves the document modified; Save All

@@ -11,6 +11,8 @@
 #include "view/ExportText.h"
 #include "view/QXMemoColors.h"
 
+#include "CommandOutput.h"
+
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -101,17 +103,21 @@ protected:
             out.push_back(U8(html.Get(i)));
         return out;
     }
-    // The entries between the "<pre" entry and "</pre>".
+    // The lines after the "<pre" entry, the last one without the "</pre>" that closes it.
     std::vector<std::string> PreLines()
     {
         const std::vector<std::string> all = Entries();
         std::vector<std::string> out;
         bool in = false;
+        const std::string close = "</pre>";
         for (const std::string& e : all) {
-            if (e == "</pre>")
-                break;
-            if (in)
-                out.push_back(e);
+            if (in) {
+                const bool last =
+                    e.size() >= close.size() && e.compare(e.size() - close.size(), close.size(), close) == 0;
+                out.push_back(last ? e.substr(0, e.size() - close.size()) : e);
+                if (last)
+                    break;
+            }
             if (e.rfind("<pre", 0) == 0)
                 in = true;
         }
@@ -164,7 +170,7 @@ protected:
     }
 };
 
-TEST_F(ExportTest, ADocumentOfOneEmptyRowIsThePageHeadOneEmptyLineAndThePageEnd)
+TEST_F(ExportTest, ADocumentOfOneEmptyRowIsThePageHeadAnEmptyPreAndThePageEnd)
 {
     SetRows({u""});
     memo->OutputHTML(false);
@@ -187,8 +193,7 @@ TEST_F(ExportTest, ADocumentOfOneEmptyRowIsThePageHeadOneEmptyLineAndThePageEnd)
         "</head>",
         "<body>",
         "<pre style=\"font-family: monospace;\">",
-        "",
-        "</pre>",
+        "</pre>", // the empty line, closed
         "</body>",
         "</html>",
     };
@@ -278,15 +283,31 @@ TEST_F(ExportTest, RtfHeadColourTableAndLinesWithoutAStyleSet)
     memo->OutputRTF(false);
     const std::vector<std::string> all = Entries();
     ASSERT_GE(all.size(), 3u);
-    EXPECT_EQ(
-        all[0], "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + [&] {
-            std::u16string f;
-            AppendRtf(f, memo->ViewState().FFont.family);
-            return U8(f);
-        }() + ";}}");
+    EXPECT_EQ(all[0], "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + U8(memo->ViewState().FFont.family) + ";}}");
     EXPECT_EQ(all.back(), "}");
     EXPECT_EQ(ColourTable(), std::vector<std::string>(10, "\\red0\\green0\\blue0;"));
     EXPECT_EQ(RtfLines(), (std::vector<std::string>{"\\cf1 \\uc1\\u65?\\uc1\\u8364?", ""}));
+}
+
+// A reader takes the font table's name as it stands: only what RTF itself needs is escaped.
+TEST_F(ExportTest, TheRtfFontTableNamesTheFontPlainEscapingOnlyWhatRtfNeeds)
+{
+    SetRows({u"x"});
+    const struct {
+        std::u16string family;
+        const char* written;
+    } cases[] = {
+        {u"DejaVu Sans Mono", "DejaVu Sans Mono"},
+        {u"Fira Code-Retina 2.0", "Fira Code-Retina 2.0"},
+        {u"a\\b{c}d", "a\\\\b\\{c\\}d"},
+        {u"Schrift \u00E9\u4E2D", "Schrift \\uc1\\u233?\\uc1\\u20013?"},
+    };
+    for (const auto& c : cases) {
+        SetFamily(c.family.c_str());
+        ASSERT_EQ(memo->ViewState().FFont.family, c.family);
+        memo->OutputRTF(false);
+        EXPECT_EQ(Entries().at(0), std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ") + c.written + ";}}");
+    }
 }
 
 TEST_F(ExportTest, RtfRunsOfAnHtmlDocumentIndexTheirSetsGroup)
@@ -414,7 +435,7 @@ TEST_F(ExportTest, TheSelectionExportsExactlyItsCharacters)
         memo->OutputHTML(true);
         EXPECT_EQ(Entries().front(), "<!-- You may want to put these lines in your style sheet section")
             << c.what;
-        EXPECT_EQ(Entries().back(), "</pre>") << c.what;
+        EXPECT_EQ(Entries().back(), PreLines().back() + "</pre>") << c.what;
         EXPECT_TRUE(memo->SelectionExists()) << c.what; // a selection's export keeps it
     }
     memo->OutputHTML(false);
@@ -463,16 +484,85 @@ TEST_F(ExportTest, PagesAreWellFormedAndHoldTheDocumentsText)
         huge += u"a<&> \"x\" ";
     rows.push_back(huge);
     SetRows(rows);
+    // The lines as the document holds them, each after the break that ends the one before: an
+    // XML reader keeps the break after the "<pre>" tag too.
     std::string text;
     for (const std::u16string& r : rows)
-        text += U8(ExpandTabs(r, memo->TabSize())) + "\n";
+        text += "\n" + U8(ExpandTabs(r, memo->TabSize()));
     memo->OutputHTML(false);
-    EXPECT_EQ(PreText(Joined()), "\n" + text);
+    EXPECT_EQ(PreText(Joined()), text);
     std::string bwText;
     for (const std::u16string& r : rows)
-        bwText += U8(r) + "\n";
+        bwText += "\n" + U8(r);
     memo->OutputHTMLBW(false);
-    EXPECT_EQ(PreText(Joined()), "\n" + bwText);
+    EXPECT_EQ(PreText(Joined()), bwText);
+}
+
+// An exported page read back with an HTML parser gives the document's text exactly: no
+// line more or less at its end, whether or not the document ends with a line break, with
+// CR LF or LF breaks (which the page keeps, and which the parser reads as LF).
+TEST_F(ExportTest, APageReadBackWithAnHtmlParserIsTheDocumentsText)
+{
+    // Debian's own interpreter, which its package python3-html5lib serves.
+    const bool parser =
+        zelvo::test::CommandOutput("/usr/bin/python3 -c 'import html5lib; print(1)' 2>/dev/null") == "1\n";
+    const struct {
+        const char* name;
+        bool (TQXCustomMemo::*save)(const std::u16string&);
+    } pages[] = {{"html", &TQXCustomMemo::SaveToHTML}, {"xhtml", &TQXCustomMemo::SaveToHtmlBW}};
+    const std::vector<std::string> documents = {
+        "int a = 1;\n\nreturn a;\n",
+        "int a = 1;\n\nreturn a;",
+        "one line",
+        "one line\n",
+        "\nafter an empty line\n",
+        "\n",
+        "two\n\n",
+    };
+    for (const auto& page : pages)
+        for (const std::string& lf : documents)
+            for (const bool crlf : {false, true}) {
+                std::string bytes;
+                for (char c : lf)
+                    bytes += c == '\n' && crlf ? std::string("\r\n") : std::string(1, c);
+                SCOPED_TRACE(std::string(page.name) + " " + (crlf ? "CR LF " : "LF ") + "\"" + lf + "\"");
+                const std::filesystem::path source = dir.Path() / "source.c";
+                const std::filesystem::path target = dir.Path() / (std::string("page.") + page.name);
+                std::ofstream(source, std::ios::binary) << bytes;
+                memo->Lines()->LoadFromFile(source.string(), true, nullptr);
+                ASSERT_TRUE((memo.get()->*page.save)(zelvo::Utf8ToUtf16(target.string())));
+                std::stringstream written;
+                written << std::ifstream(target, std::ios::binary).rdbuf();
+
+                // The page keeps the document's breaks: between the line of the <pre> tag and
+                // "</pre>" stand the document's bytes, tags aside.
+                const std::string html = written.str();
+                const std::size_t open = html.find("<pre");
+                ASSERT_NE(open, std::string::npos);
+                const std::size_t from = html.find(crlf ? "\r\n" : "\n", open) + (crlf ? 2 : 1);
+                const std::size_t to = html.find("</pre>", from);
+                ASSERT_NE(to, std::string::npos);
+                std::string text;
+                for (std::size_t i = from; i < to; ++i) {
+                    if (html[i] == '<')
+                        i = html.find('>', i);
+                    else
+                        text += html[i];
+                }
+                EXPECT_EQ(text, bytes);
+
+                if (!parser)
+                    continue;
+                const std::string read = zelvo::test::CommandOutput(
+                    "/usr/bin/python3 -c 'import sys, html5lib; "
+                    "pre = html5lib.parse(open(sys.argv[1], \"rb\"), "
+                    "namespaceHTMLElements=False).find(\".//pre\"); "
+                    "sys.stdout.buffer.write(\"\".join(pre.itertext()).encode(\"utf-8\"))' " +
+                    target.string());
+                EXPECT_EQ(read, lf);
+            }
+    if (!parser)
+        GTEST_SKIP() << "python3-html5lib is not installed: the pages were not read back with an HTML parser";
 }
 
 TEST_F(ExportTest, SavesWriteTheFileAndAFailureSaysSo)

@@ -444,6 +444,10 @@ public:
                 memos.push_back(memo);
         return memos;
     }
+    bool AskFileName(const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer) override
+    {
+        return form_.Saving().AskFileName(request, answer);
+    }
 };
 
 template <>

@@ -2,6 +2,7 @@
 // preview, the printer.
 #include "app/forms/PrintController.h"
 #include "app/forms/PrintWindowHost.h"
+#include "app/forms/SaveDialog.h"
 
 #include "app/PrintJobs.h"
 #include "platform/qt/QtPrinter.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -128,7 +128,7 @@ QStringList PrintController::PrinterNames() const
     return names;
 }
 
-bool PrintController::SelectPrinter(int index, bool askFileName)
+bool PrintController::SelectPrinter(int index, bool askFileName, const std::u16string& documentPath)
 {
     const QStringList names = PrinterNames();
     if (index < 0 || index >= names.size())
@@ -136,14 +136,13 @@ bool PrintController::SelectPrinter(int index, bool askFileName)
     if (index == names.size() - 1) {
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
         if (askFileName) {
-            QString file = pdfFileName;
-            if (file.isEmpty())
-                file = QFileDialog::getSaveFileName(&FHost.Window(),
-                                                    FHost.LanguageText(u"Print", u"000", u"Print"), QString(),
-                                                    QStringLiteral("PDF (*.pdf)"));
-            if (file.isEmpty())
+            // The document's name with ".pdf", beside it, as the exports propose theirs.
+            const SaveDialogRequest request =
+                ConvertedFileRequest(QString::fromStdU16String(documentPath), QStringLiteral("pdf"));
+            SaveDialogAnswer answer;
+            if (!FHost.AskFileName(request, answer) || answer.path.isEmpty())
                 return false;
-            FPrinter->setOutputFileName(file);
+            FPrinter->setOutputFileName(answer.path);
         }
     } else {
         FPrinter->setOutputFormat(QPrinter::NativeFormat);
@@ -208,7 +207,7 @@ void PrintController::Execute(bool preview)
     if (result != QDialog::Accepted)
         return;
     FSelected = dlg.SelectedPrinter();
-    if (!SelectPrinter(FSelected, !preview))
+    if (!SelectPrinter(FSelected, !preview, facts.filePath))
         return;
 
     PrintJobChoices choices;

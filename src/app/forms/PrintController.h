@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPrinter;
 class TQXMemo;
@@ -33,17 +34,17 @@ public:
 
     // The printers offered: the system's, then the PDF file.
     QStringList PrinterNames() const;
-    // Test hooks: the dialog before it runs (its answer given), and the PDF file printed to.
+    // Test hooks: the dialog before it runs (its answer given), and the preview.
     std::function<void(TQXPrintDialog&)> OnDialogShown;
     std::function<void(TQXPrinterPreviewDlg&)> OnPreviewShown;
-    QString pdfFileName;
     TQXPrinter& PagePrinter() const { return *FPagePrinter; }
     TPrintJobs& Jobs() const { return *FJobs; }
 
 private:
     void Execute(bool preview);
-    // The printer of the list's entry; false when the PDF file's name was not given.
-    bool SelectPrinter(int index, bool askFileName);
+    // The printer of the list's entry; false when the PDF file's name was not given. The
+    // name is asked for with the document's name proposed.
+    bool SelectPrinter(int index, bool askFileName, const std::u16string& documentPath);
     int PageSetup();
 
     class JobHost;

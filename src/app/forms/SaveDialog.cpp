@@ -7,7 +7,9 @@
 #include "textbuf/unitCharsetMap.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -70,6 +72,31 @@ public:
 std::unique_ptr<SaveDialog> MakeFileSaveDialog()
 {
     return std::make_unique<FileSaveDialog>();
+}
+
+QString WithoutCloneMark(QString path)
+{
+    const int star = path.indexOf(QLatin1Char('*'));
+    if (star >= 0)
+        path.remove(star, 1);
+    return path;
+}
+
+SaveDialogRequest ConvertedFileRequest(const QString& documentPath, const QString& extension)
+{
+    const QFileInfo document(WithoutCloneMark(documentPath));
+    QString base = document.completeBaseName();
+    if (base.isEmpty())
+        base = document.fileName();
+    if (base.isEmpty())
+        base = QStringLiteral("Untitled");
+    const QString name = base + QLatin1Char('.') + extension;
+    SaveDialogRequest request;
+    request.proposed = document.path() == QStringLiteral(".") || !document.isAbsolute()
+                           ? name
+                           : QDir(document.path()).filePath(name);
+    request.defaultExtension = extension;
+    return request;
 }
 
 } // namespace zelvo

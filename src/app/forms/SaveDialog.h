@@ -33,4 +33,11 @@ public:
 
 std::unique_ptr<SaveDialog> MakeFileSaveDialog();
 
+// The name a dialog proposes for a clone: without its first "*".
+QString WithoutCloneMark(QString path);
+// The question for a file that a document is written to in another form (an export, a PDF
+// file): the document's name with Extension (without its dot) in place of its own, in the
+// document's folder; a document without one proposes the name alone.
+SaveDialogRequest ConvertedFileRequest(const QString& documentPath, const QString& extension);
+
 } // namespace zelvo

@@ -64,15 +64,6 @@ bool HasOwnFile(const QString& path)
            zelvo::FileExists(path.toStdU16String());
 }
 
-// The name a dialog proposes for a clone: without its first "*".
-QString WithoutCloneMark(QString path)
-{
-    const int star = path.indexOf(QLatin1Char('*'));
-    if (star >= 0)
-        path.remove(star, 1);
-    return path;
-}
-
 QString Native(const std::u16string& path)
 {
     return QDir::toNativeSeparators(QString::fromStdU16String(path));
@@ -273,19 +264,10 @@ bool SavingController::ExportDocument(ExportKind kind, TQXMemo* memo)
     if (!memo)
         return false;
     static constexpr const char* kExtensions[] = {"html", "xhtml", "rtf"};
-    const QString extension = QString::fromLatin1(kExtensions[static_cast<int>(kind)]);
     // The document's name with the export's extension, beside the document.
-    const QFileInfo document(WithoutCloneMark(QString::fromStdU16String(memo->FilePath())));
-    QString base = document.completeBaseName();
-    if (base.isEmpty())
-        base = document.fileName();
-    if (base.isEmpty())
-        base = QStringLiteral("Untitled");
-    SaveDialogRequest request;
-    request.proposed = document.path() == QStringLiteral(".") || !document.isAbsolute()
-                           ? base + QLatin1Char('.') + extension
-                           : QDir(document.path()).filePath(base + QLatin1Char('.') + extension);
-    request.defaultExtension = extension;
+    const SaveDialogRequest request =
+        zelvo::ConvertedFileRequest(QString::fromStdU16String(memo->FilePath()),
+                                    QString::fromLatin1(kExtensions[static_cast<int>(kind)]));
     SaveDialogAnswer answer;
     if (!AskFileName(request, answer))
         return false;
