@@ -1326,6 +1326,11 @@ TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(form.OptionDialog(), first);
     EXPECT_EQ(form.SettingsStore().ReadString(u"EditorMisc", u"AutoCompleteDelay", u""), u"-2");
+    // The window's settings put in force reach the dialog it keeps: the style's border switch.
+    EXPECT_TRUE(first->StyleBorder());
+    form.SettingsStore().WriteBool(u"VisualThemes", u"StyleBorder", false);
+    form.SetCustomize(false, false, false);
+    EXPECT_FALSE(first->StyleBorder());
 }
 
 } // namespace
