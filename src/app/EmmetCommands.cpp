@@ -380,8 +380,10 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
     const std::u16string selText = bIncludeSelection ? memo.Selection() : std::u16string();
     std::u16string text, kind, syntaxName;
     const std::u16string group = ClipGroupAtCursor(memo);
+    // The preview shows what goes into the document once its stops are passed: their
+    // markers give way to their default texts.
     if (auto clip = GetSnippetText(FClips, group, abbreviation, selText)) {
-        text = clip->text;
+        text = clip::TextWithoutStops(clip->text, clip->tabs);
         kind = clipTitle;
         syntaxName = group;
         if (title == u"#") {
@@ -390,6 +392,15 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
         }
     } else {
         text = EmmetExpand(memo, abbreviation, selText, statusSyntax, bMultiCursorTabs, syntaxName);
+        const clip::ConvertedAbbreviation converted =
+            clip::ConvertAbbreviation(text, 0, memo.Options().FTabAsSpaces, memo.TabSize(), bMultiCursorTabs);
+        if (converted.Ok) {
+            const bool lineFeedsOnly = text.find(u'\r') == std::u16string::npos;
+            text = clip::TextWithoutStops(converted.Text, converted.Tabs);
+            // The conversion ends its lines with CR LF; the preview keeps the expander's breaks.
+            if (lineFeedsOnly)
+                ReplaceAll(text, u"\r\n", u"\n");
+        }
         kind = bEmmetSnippet ? snippetTitle : emmetTitle;
         if (title == u"#") {
             title.clear();

@@ -181,6 +181,34 @@ std::optional<Marker> FindMarker(std::u16string_view Row, int Number, std::size_
     return std::nullopt;
 }
 
+std::u16string TextWithoutStops(std::u16string_view Text, int Tabs)
+{
+    std::u16string out;
+    std::size_t lineStart = 0;
+    while (lineStart <= Text.size()) {
+        std::size_t lineEnd = Text.find_first_of(u"\r\n", lineStart);
+        if (lineEnd == std::u16string_view::npos)
+            lineEnd = Text.size();
+        std::u16string line(Text.substr(lineStart, lineEnd - lineStart));
+        for (int number = 1; number <= Tabs; ++number) {
+            std::size_t from = 0;
+            while (const auto m = FindMarker(line, number, from, true)) {
+                line.replace(m->Start, m->End - m->Start, m->Default);
+                from = m->Start + m->Default.size();
+            }
+        }
+        out += line;
+        if (lineEnd == Text.size())
+            break;
+        // The break as it stands: CR LF, LF or CR.
+        const std::size_t breakLength =
+            Text[lineEnd] == u'\r' && lineEnd + 1 < Text.size() && Text[lineEnd + 1] == u'\n' ? 2 : 1;
+        out += Text.substr(lineEnd, breakLength);
+        lineStart = lineEnd + breakLength;
+    }
+    return out;
+}
+
 std::vector<Marker> AllMarkers(std::u16string_view Row)
 {
     std::vector<Marker> markers;

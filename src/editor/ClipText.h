@@ -62,6 +62,10 @@ std::u16string ExpandTabs(std::u16string_view Line, int StartColumn, int TabSize
 // text comes back unchanged and Tabs is 0.
 std::u16string ApplyClipVariables(std::u16string_view Text, std::u16string_view SelText, int& Tabs);
 
+// A clip's text as the clip mode leaves it once every stop is passed: each marker of the
+// stops 1 to Tabs replaced by its default text, line by line as the expansion does.
+std::u16string TextWithoutStops(std::u16string_view Text, int Tabs);
+
 // The highest stop number of the markers written in a text (0 without any).
 int HighestStop(std::u16string_view Text);
 

@@ -61,8 +61,14 @@ int TQXCustomMemo::CharValueAtCursor() const
     if (FCurX < 0 || FCurY < 0 || FCurY >= FLines->Count())
         return -1;
     const std::u16string_view row = FLines->View(FCurY);
-    if (FCurX < static_cast<int>(row.size()))
-        return row[static_cast<std::size_t>(FCurX)];
+    if (FCurX < static_cast<int>(row.size())) {
+        const auto x = static_cast<std::size_t>(FCurX);
+        // A character outside the basic plane is its code point, not the first of its two units.
+        if (x + 1 < row.size() && row[x] >= 0xD800 && row[x] <= 0xDBFF && row[x + 1] >= 0xDC00 &&
+            row[x + 1] <= 0xDFFF)
+            return 0x10000 + ((row[x] - 0xD800) << 10) + (row[x + 1] - 0xDC00);
+        return row[x];
+    }
     if (FCurY + 1 >= FLines->Count())
         return -1;
     // The break that ends a row is stored on the row after it. Read, not taken for writing:

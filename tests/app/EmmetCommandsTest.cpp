@@ -162,7 +162,8 @@ TEST_F(EmmetCommandsTest, TheAbbreviationHintPreviewsTheClipOrTheExpansionWithIt
     WriteClips("HTML",
                "<k text=\"ul\" valueA=\"&lt;ul class=&quot;x&quot;&gt;&lt;/ul&gt;\"/>"
                "<k text=\"tb\" valueA=\"&lt;p&gt;\xC2\xA6x&lt;/p&gt;\"/>"
-               "<k text=\"br\" valueA=\"&lt;br&gt;\xC2\xA0\xC2\xBB\xC2\xA0\xC2\xA0\xC2\xBB\xC2\xA0\"/>");
+               "<k text=\"br\" valueA=\"&lt;br&gt;\xC2\xA0\xC2\xBB\xC2\xA0\xC2\xA0\xC2\xBB\xC2\xA0\"/>"
+               "<k text=\"dv\" valueA=\"&lt;div id=&quot;{#1 main}&quot;&gt;{#2}&lt;/div&gt;\"/>");
     memo->SetTabSize(4);
     const auto misc = [](std::u16string_view key, std::u16string_view def) {
         return key == u"465" ? std::u16string(u"Clip") : std::u16string(def);
@@ -175,7 +176,10 @@ TEST_F(EmmetCommandsTest, TheAbbreviationHintPreviewsTheClipOrTheExpansionWithIt
         {u"ul", u"Clip (HTML)", u"<ul class=\"x\"></ul>\r\n\r\nPress [ENTER] to expand"},
         {u"tb", u"Clip (HTML)", u"<p>    x</p>\r\n\r\nPress [ENTER] to expand"},
         {u"br", u"Clip (HTML)", u"<br>\r\n\r\n\r\nPress [ENTER] to expand"},
-        {u"ol>li", u"Emmet (html)", u"<ol>\r\n    <li>${1}</li>\r\n</ol>\r\n\r\nPress [ENTER] to expand"},
+        // Stops show as the text they stand for: their default, or nothing.
+        {u"dv", u"Clip (HTML)", u"<div id=\"main\"></div>\r\n\r\nPress [ENTER] to expand"},
+        {u"ol>li", u"Emmet (html)", u"<ol>\r\n    <li></li>\r\n</ol>\r\n\r\nPress [ENTER] to expand"},
+        {u"a[title=t]", u"Emmet (html)", u"<a href=\"\" title=\"t\"></a>\r\n\r\nPress [ENTER] to expand"},
         {u"hello", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

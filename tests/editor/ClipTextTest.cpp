@@ -49,6 +49,28 @@ TEST(ClipText, ConvertsAbbreviationMarks)
     }
 }
 
+// What a clip leaves in the document once every stop is passed.
+TEST(ClipText, TextWithoutStopsKeepsTheDefaultsAndTheBreaks)
+{
+    struct Case {
+        std::u16string_view text;
+        int tabs;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        {u"if ({#1 cond}) {{#2}}", 2, u"if (cond) {}"},
+        {u"<ul>\r\n    <li>{#1}</li>\n</ul>\r", 1, u"<ul>\r\n    <li></li>\n</ul>\r"},
+        // A stop is replaced at each of its places, on every line.
+        {u"{#1}a{#2}\r\n{#1 x}b{#2}", 2, u"a\r\nxb"},
+        // Stop 10 is not stop 1; markers past the stop count, and an unclosed one, stay.
+        {u"{#10 y}{#1 z}", 1, u"{#10 y}z"},
+        {u"{#3 q} {#1", 2, u"{#3 q} {#1"},
+        {u"", 3, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Narrow(TextWithoutStops(c.text, c.tabs)), Narrow(c.expected)) << Narrow(c.text);
+}
+
 TEST(ClipText, StopNumberThatIsNoNumberIsAnError)
 {
     for (std::u16string_view text : {u"${a}", u"${}", u"x ${1x:y}", u"${12345678901}"})

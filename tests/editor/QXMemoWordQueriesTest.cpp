@@ -67,6 +67,14 @@ TEST_F(WordQueriesTest, CharValueAtCursorReportsTheCharOrTheBreakAfterTheRow)
     const std::vector<Case> cases = {
         {"the char at the caret", u"ab|c\nd", kDefault, {}, u'c'},
         {"the first char", u"|\u00e9\nd", kDefault, {}, 0xe9},
+        {"a char beyond the basic plane", u"a|\U0001F600b\nd", kDefault, {}, 0x1F600},
+        {"a lone first unit at the row's end", u"a|\xD83D\nd", kDefault, {}, 0xD83D},
+        {"a lone second unit",
+         u"a|\xDE00"
+         u"b\nd",
+         kDefault,
+         {},
+         0xDE00},
         {"a row ended by CR LF", u"abc|\nd", kCRLF, {}, -20},
         {"a row ended by CR alone", u"abc|\nd", kCR, {}, -13},
         {"a row ended by LF alone", u"abc|\nd", kLF, {}, -10},

@@ -3,7 +3,12 @@
 #include "app/forms/MainForm.h"
 #include "ui/forms/AboutBox.h"
 
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
+
 #include "CommandDialog.h"
+#include "ProvidedFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -43,9 +49,30 @@ TEST_F(AboutBox, TheVersionSpeaksTheLanguageAndEscCloses)
     EXPECT_EQ(colours.fontColor, RGBColor(51, 51, 51)) << "the plain look derives the name from black";
     EXPECT_EQ(colours.farColor, clBlack);
     EXPECT_TRUE(closed);
-    // The build was given no forum or donation page: nothing to open.
-    EXPECT_FALSE(form.MenuItem(QStringLiteral("emhForum"))->isEnabled());
-    EXPECT_FALSE(form.MenuItem(QStringLiteral("emhDonate"))->isEnabled());
+    // The build was given no forum or donation page: nothing to open, and nothing shown.
+    for (const char* page : {"emhForum", "emhDonate"}) {
+        SCOPED_TRACE(page);
+        EXPECT_FALSE(form.MenuItem(QString::fromLatin1(page))->isEnabled());
+        EXPECT_FALSE(form.MenuItem(QString::fromLatin1(page))->isVisible());
+    }
+}
+
+// The program ships its change history: Help > Change History opens it from a new settings
+// folder.
+TEST(HelpMenu, ChangeHistoryOpensTheShippedHistory)
+{
+    zelvo::test::TempDir dir;
+    TMainForm form{zelvo::test::ProvidedFolder(dir)};
+    form.show();
+    emit form.Submenu(QStringLiteral("emHelp"))->aboutToShow();
+    QAction* history = form.MenuItem(QStringLiteral("emhChanges"));
+    ASSERT_TRUE(history->isEnabled());
+    history->trigger();
+    QCoreApplication::processEvents();
+    TQXMemo* memo = form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(QString::fromStdU16String(memo->FilePath()).endsWith(QStringLiteral("/ReadMe/History.txt")));
+    EXPECT_EQ(memo->Lines()->Get(0), u"Zelvo change history");
 }
 
 } // namespace

@@ -72,6 +72,9 @@ TEST_F(Abbreviations, TheHintCommandsShowTheExpansionAndAPlainWordShowsNothing)
             << balloon[1].toStdString();
         EXPECT_TRUE(balloon[1].endsWith(QStringLiteral("</ul>\n\nPress [ENTER] to expand")))
             << balloon[1].toStdString();
+        // The text the expansion puts in: its stops are not shown.
+        EXPECT_TRUE(balloon[1].contains(QStringLiteral("<li></li>\n"))) << balloon[1].toStdString();
+        EXPECT_FALSE(balloon[1].contains(QStringLiteral("${"))) << balloon[1].toStdString();
         EXPECT_EQ(memo->MemoTextLF(), u"ul>li*3");
         EXPECT_FALSE(memo->SelectionExists());
         memo->HideAbbreviationHint();

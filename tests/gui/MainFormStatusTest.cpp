@@ -1,5 +1,6 @@
 // The status bar's panels, their widths and clicks, the caret hint, the find toggles in a hex
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
+#include "app/SettingsFolder.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
@@ -8,6 +9,8 @@
 #include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/ProfileFiles.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
@@ -152,6 +155,50 @@ TEST(StatusPanelsText, CharacterNamesFromTheDataFileElseFromIcu)
     EXPECT_EQ(zelvo::UnicodeDescription(folder, 0x41), QStringLiteral("Capital A"));
     EXPECT_EQ(zelvo::UnicodeDescription(folder, 0x1F600), QStringLiteral("Smile"));
     EXPECT_EQ(zelvo::UnicodeDescription(folder, 0x42), QString()); // the file holds no name for it
+}
+
+// The names the build writes from the system's character database reach a new settings
+// folder, and the caret panel's hint names the character from that file.
+TEST(StatusPanelsText, TheShippedCharacterNamesNameTheCaretsCharacter)
+{
+    TempDir dir;
+    std::string error;
+    const std::u16string folder = Q(dir.Path().string()).toStdU16String();
+    ASSERT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_BUILT_DATA), &error))
+        << error;
+    const std::u16string file = folder + u"/Data/UnicodeData.ini";
+    struct Case {
+        std::u16string key;
+        QString name;
+    } const cases[] = {
+        {u"00E9", QStringLiteral("LATIN SMALL LETTER E WITH ACUTE")},
+        {u"1F600", QStringLiteral("GRINNING FACE")},
+        {u"000A", QStringLiteral("LINE FEED (LF)")}, // a control character: its old name
+        {u"0041", QStringLiteral("LATIN CAPITAL LETTER A")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto stored = zelvo::ProfileReadString(file, u"Descriptions", c.key);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(QString::fromStdU16String(*stored), c.name);
+    }
+    // A range the database gives by its ends only has no entries of its own.
+    EXPECT_FALSE(zelvo::ProfileReadString(file, u"Descriptions", u"4E00").has_value());
+
+    dir.Write("e.txt", "\xC3\xA9\xF0\x9F\x98\x80");
+    TMainForm form(folder);
+    form.resize(900, 500);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(Q(dir.File("e.txt"))));
+    QCoreApplication::processEvents();
+    TQXMemo* memo = form.MemoHost()->Memo();
+    const QWidget* panel = form.Status().StatusPanel(zelvo::spCursor);
+    const int x = panel->x() + panel->width() / 2;
+    memo->SetTextCursor(0, 0, true);
+    EXPECT_TRUE(
+        form.Status().StatusBarHint(x).startsWith(QStringLiteral("LATIN SMALL LETTER E WITH ACUTE\r")));
+    memo->SetTextCursor(1, 0, true);
+    EXPECT_TRUE(form.Status().StatusBarHint(x).startsWith(QStringLiteral("GRINNING FACE\r")));
 }
 
 class MainFormStatus : public ::testing::Test {

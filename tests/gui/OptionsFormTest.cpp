@@ -11,6 +11,9 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/LanguageFiles.h"
+#include "ui/forms/VisualStyles.h"
+#include "platform/qt/QtSurface.h"
+#include "settings/ColorHelpers.h"
 
 #include "ModalAnswer.h"
 #include "ProvidedFolder.h"
@@ -30,6 +33,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -1233,6 +1238,71 @@ TEST_F(OptionsFormTest, EveryHighlighterRowWritesItsSectionAndTheMarker)
     d.BitBtn2->click();
 }
 
+// The colours of the pages, the panels' headers and bodies and the tree, read off what the
+// dialog draws: white pages in the plain look, the style's panel colour and its shades under a
+// style; the style's frame around the dialog only while [VisualThemes] StyleBorder is on.
+TEST_F(OptionsFormTest, PagesPanelsAndTreeTakeTheColoursOfTheStyleInForce)
+{
+    struct Look {
+        QColor page, header, body, tree, corner;
+    };
+    auto look = [](TOptionDialog& d) {
+        QApplication::processEvents();
+        auto* scroll = static_cast<QScrollArea*>(d.PageControl->currentWidget());
+        const QImage page = scroll->widget()->grab().toImage();
+        TCollapsiblePanel* panel = scroll->widget()->findChildren<TCollapsiblePanel*>().first();
+        const QImage header = panel->Header()->grab().toImage();
+        const QImage body = panel->Body()->grab().toImage();
+        const QImage tree = d.ElTree1->viewport()->grab().toImage();
+        const QImage whole = d.grab().toImage();
+        return Look{page.pixelColor(2, 2), header.pixelColor(header.width() - 3, header.height() / 2),
+                    body.pixelColor(body.width() - 2, 2),
+                    tree.pixelColor(tree.width() - 3, tree.height() - 3), whole.pixelColor(0, 0)};
+    };
+    auto colour = [](TColor c) { return zelvo::ToQColor(c); };
+    TOptionDialog& d = Show();
+    const QPalette plain = QApplication::palette();
+    Look seen = look(d);
+    EXPECT_EQ(seen.page, QColor(Qt::white));
+    EXPECT_EQ(seen.header, plain.color(QPalette::Button));
+    EXPECT_EQ(seen.body, plain.color(QPalette::Base));
+    EXPECT_EQ(seen.tree, colour(zelvo::LightenColor(zelvo::FromQColor(plain.color(QPalette::Button)), 8)));
+    EXPECT_EQ(seen.corner, plain.color(QPalette::Button)) << "no frame of a style in the plain look";
+    EXPECT_TRUE(d.StyleBorder());
+
+    struct PlainLookAfter {
+        ~PlainLookAfter() { zelvo::SetApplicationStyle(zelvo::kPlainStyleName); }
+    } plainLookAfter;
+    ASSERT_TRUE(zelvo::ApplyThemeStyle(QString::fromStdU16String(state.folder), QStringLiteral("ZelvoDark")));
+    d.UpdateThemes();
+    const TColor panel = zelvo::FromQColor(QApplication::palette().color(QPalette::Window));
+    seen = look(d);
+    EXPECT_EQ(seen.page, colour(panel));
+    EXPECT_EQ(seen.header, colour(zelvo::DarkenColor(panel, 8)));
+    EXPECT_EQ(seen.body, colour(zelvo::LightenColor(panel, 4)));
+    EXPECT_EQ(seen.tree, colour(zelvo::LightenColor(panel, 8)));
+    EXPECT_EQ(seen.corner, colour(zelvo::LightenColor(panel, 48))) << "the style's frame";
+
+    store->WriteBool(u"VisualThemes", u"StyleBorder", false);
+    d.UpdateThemes();
+    EXPECT_FALSE(d.StyleBorder());
+    EXPECT_NE(look(d).corner, colour(zelvo::LightenColor(panel, 48)));
+    zelvo::SetApplicationStyle(zelvo::kPlainStyleName);
+    d.UpdateThemes();
+    EXPECT_EQ(look(d).page, QColor(Qt::white));
+}
+
+// The panel buttons stand beside the search box, one pixel above and below it.
+TEST_F(OptionsFormTest, ThePanelButtonsFrameTheSearchBoxsHeight)
+{
+    TOptionDialog& d = Show();
+    QApplication::processEvents();
+    for (QToolButton* button : {d.btnOpenAllPanels, d.btnCloseAllPanels}) {
+        EXPECT_EQ(button->height(), d.txtFind->height() + 2);
+        EXPECT_EQ(button->y(), d.txtFind->y() - 1);
+    }
+}
+
 TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
 {
     TempDir dir;
@@ -1256,6 +1326,11 @@ TEST(OptionsFromTheWindow, EnvironmentOptionsOpensTheDialog)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(form.OptionDialog(), first);
     EXPECT_EQ(form.SettingsStore().ReadString(u"EditorMisc", u"AutoCompleteDelay", u""), u"-2");
+    // The window's settings put in force reach the dialog it keeps: the style's border switch.
+    EXPECT_TRUE(first->StyleBorder());
+    form.SettingsStore().WriteBool(u"VisualThemes", u"StyleBorder", false);
+    form.SetCustomize(false, false, false);
+    EXPECT_FALSE(first->StyleBorder());
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QLabel>
 #include <QSet>
@@ -318,6 +319,29 @@ TEST_F(ThemesFormTest, ThePreviewShowsTheWindowsStyleForItAndForANewThemeBasedOn
                 input->btnOk->click();
             }
         });
+}
+
+// The preview's controls are captioned in the user's language; what the language lacks is
+// English.
+TEST_F(ThemesFormTest, ThePreviewsControlsSpeakTheLanguage)
+{
+    const ThemeFolder f(Keys{{u"Customize/Language", u"tst.ini"}});
+    f.dir.Write("Language/tst.ini", "[Style Preview]\r\n001=Knopf\r\n002=Aus\r\n004=K\xC3\xA4stchen\r\n");
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        QStringList buttons, checks, radios;
+        for (const QPushButton* b : d.FPreview->findChildren<QPushButton*>())
+            buttons << b->text();
+        for (const QCheckBox* c : d.FPreview->findChildren<QCheckBox*>())
+            checks << c->text();
+        for (const QRadioButton* r : d.FPreview->findChildren<QRadioButton*>())
+            radios << r->text();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Knopf"), QStringLiteral("Aus")}));
+        EXPECT_EQ(checks, QStringList{QStringLiteral("K\u00E4stchen")});
+        EXPECT_EQ(radios, QStringList{QStringLiteral("Radio button")});
+        d.btnCancel->click();
+    });
 }
 
 TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)

@@ -11,6 +11,7 @@
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/forms/OptionsForm.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/VisualStyles.h"
 
@@ -133,6 +134,9 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         FSpelling->ApplySettings();
     // The active theme's colour profiles, which a theme change or the theme manager alters.
     FillColorSchemeMenu();
+    // The settings dialog kept with the window takes the style's look and border setting.
+    if (FOptions)
+        FOptions->UpdateThemes();
 }
 
 void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette)

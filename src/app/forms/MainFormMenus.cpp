@@ -301,14 +301,16 @@ void TMainForm::ConnectOwnHandlers()
         TAboutBox box(Language(), logo, this);
         box.exec();
     });
-    // The project's addresses the build was given; a page it was not given is not offered.
+    // The project's addresses the build was given; a page it was not given is not shown.
     const struct {
         const char* item;
         std::u16string_view address;
     } pages[] = {{"emhForum", zelvo::ProjectForumUrl()}, {"emhDonate", zelvo::ProjectDonateUrl()}};
     for (const auto& page : pages) {
         QAction* item = MenuItem(QString::fromLatin1(page.item));
-        item->setEnabled(zelvo::IsTrustedLinkScheme(page.address));
+        const bool offered = zelvo::IsTrustedLinkScheme(page.address);
+        item->setEnabled(offered);
+        item->setVisible(offered);
         const std::u16string address(page.address);
         connect(item, &QAction::triggered, this, [address] { zelvo::OpenProjectAddress(address); });
     }

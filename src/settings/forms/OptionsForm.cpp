@@ -1,5 +1,6 @@
 #include "settings/forms/OptionsForm.h"
 
+#include "settings/ColorHelpers.h"
 #include "settings/HighlighterSettings.h"
 #include "settings/OptionControls.h"
 #include "settings/Settings.h"
@@ -10,6 +11,7 @@
 #include "textbuf/unitCharsetMap.h"
 #include "ui/LanguageFiles.h"
 #include "ui/SyntaxChoice.h"
+#include "ui/forms/VisualStyles.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -184,6 +186,7 @@ TCollapsiblePanel::TCollapsiblePanel(const QString& name, const QString& caption
     layout->setSpacing(0);
     FHeader = new QToolButton(this);
     FHeader->setObjectName(name + QStringLiteral("Header"));
+    FHeader->setProperty("panelPart", QStringLiteral("header"));
     FHeader->setText(caption);
     FHeader->setCheckable(true);
     FHeader->setChecked(true);
@@ -198,6 +201,7 @@ TCollapsiblePanel::TCollapsiblePanel(const QString& name, const QString& caption
     layout->addWidget(FHeader);
     FBody = new QWidget(this);
     FBody->setObjectName(name + QStringLiteral("Body"));
+    FBody->setProperty("panelPart", QStringLiteral("body"));
     layout->addWidget(FBody);
     connect(FHeader, &QToolButton::toggled, this, &TCollapsiblePanel::SetExpanded);
 }
@@ -417,6 +421,7 @@ void TOptionDialog::FormCreate()
     connect(btnApply, &QPushButton::clicked, this, &TOptionDialog::btnApplyClick);
     connect(btnHelp, &QPushButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
     resize(820, 600);
+    UpdateThemes();
 }
 
 void TOptionDialog::BuildPages()
@@ -429,6 +434,8 @@ void TOptionDialog::BuildPages()
         scroll->setWidgetResizable(true);
         auto* stack = new QWidget(scroll);
         stack->setObjectName(Q(page.name) + QStringLiteral("Stack"));
+        scroll->setProperty("optionPage", true);
+        stack->setProperty("optionPage", true);
         auto* panels = new QVBoxLayout(stack);
         for (const zelvo::OptionPanel& panel : zelvo::OptionPanels()) {
             if (panel.page != p)
@@ -1328,6 +1335,7 @@ void TOptionDialog::FormShow()
         QFontMetrics(ElTree1->font()).boundingRect(QStringLiteral("Tq")).height() +
         static_cast<int>(std::lround(8.0 * dpi / 96.0));
     ElTree1->doItemsLayout();
+    ApplyStyleColours();
     LoadOptions();
     ElTree1->expandAll();
     if (FunctionList.Empty())
@@ -1343,6 +1351,103 @@ void TOptionDialog::FormShow()
     resize(settings.ReadPixels(zelvo::kWindowOptionsWidth, dpi, zelvo::ScaleTo96(width(), dpi)),
            settings.ReadPixels(zelvo::kWindowOptionsHeight, dpi, zelvo::ScaleTo96(height(), dpi)));
     txtFind->setFocus();
+    // The panel buttons stand one pixel above and below the search box.
+    const int findHeight = txtFind->sizeHint().height();
+    for (QToolButton* button : {btnOpenAllPanels, btnCloseAllPanels})
+        button->setFixedSize(findHeight + 2, findHeight + 2);
+    // The individual boxes' column, as wide as the monitor's whole scale factor makes it.
+    const int column = kIndividualColumn * std::max(1, static_cast<int>(std::lround(dpi / 96.0)));
+    for (const zelvo::OptionPanel& panel : zelvo::OptionPanels())
+        if (panel.page == 3 || panel.page == 4)
+            if (auto* grid = qobject_cast<QGridLayout*>(Panel(Q(panel.name))->Body()->layout()))
+                grid->setColumnMinimumWidth(2, column);
+}
+
+void TOptionDialog::UpdateThemes()
+{
+    FStyleBorder = zelvo::Settings(FHost->SettingsStore()).Read(zelvo::kVisualThemesStyleBorder);
+    ApplyStyleColours();
+}
+
+namespace {
+
+QString SheetColour(TColor color)
+{
+    return zelvo::ToQColor(color).name();
+}
+
+} // namespace
+
+void TOptionDialog::ApplyStyleColours()
+{
+    const QPalette palette = QApplication::palette();
+    auto role = [&palette](QPalette::ColorRole r) {
+        return zelvo::FromQColor(palette.color(QPalette::Active, r));
+    };
+    const bool styled = zelvo::ApplicationStyleName() != zelvo::kPlainStyleName;
+    const TColor text = role(QPalette::WindowText);
+    const TColor selection = role(QPalette::Highlight);
+    const TColor selectionText = role(QPalette::HighlightedText);
+    TColor page, tree, header, body;
+    QString strip;
+    if (styled) {
+        // The style's panel colour, its tree a shade lighter, panel headers a shade darker.
+        page = role(QPalette::Window);
+        tree = zelvo::LightenColor(page, 8);
+        header = zelvo::DarkenColor(page, 8);
+        body = zelvo::LightenColor(page, 4);
+    } else {
+        page = clWhite;
+        const TColor face = role(QPalette::Button);
+        tree = zelvo::LightenColor(face, 8);
+        header = face;
+        body = role(QPalette::Base);
+        strip = QStringLiteral("QDialog#OptionDialog { background-color: %1; }\n").arg(SheetColour(face));
+    }
+    // A style's sheet gives every widget the page's colour: the controls on a panel's body let
+    // the body show through. Without a style sheet they draw no background of their own, and a
+    // rule of this sheet would take the plain style's boxes from the check boxes.
+    const QString controls =
+        styled ? QStringLiteral(
+                     "QWidget[panelPart=\"body\"] QLabel, QWidget[panelPart=\"body\"] QCheckBox, "
+                     "QWidget[panelPart=\"body\"] QRadioButton, QWidget[panelPart=\"body\"] QGroupBox "
+                     "{ background-color: transparent; }\n")
+               : QString();
+    const QString sheet =
+        strip + controls +
+        QStringLiteral("QStackedWidget#PageControl, QScrollArea[optionPage=\"true\"], "
+                       "QScrollArea[optionPage=\"true\"] > "
+                       "QWidget, QWidget[optionPage=\"true\"] { background-color: %1; color: %2; }\n"
+                       "QWidget[panelPart=\"body\"] { background-color: %3; color: %2; }\n"
+                       "QToolButton[panelPart=\"header\"] { background-color: %4; color: %2; border: none; "
+                       "padding: 3px; }\n"
+                       "QTreeWidget#ElTree1 { background-color: %5; color: %2; }\n"
+                       "QTreeWidget#ElTree1::item:selected { background-color: %6; color: %7; }\n"
+                       "QListWidget#ListBoxFind { background-color: %1; color: %2; }\n")
+            .arg(SheetColour(page), SheetColour(text), SheetColour(body), SheetColour(header),
+                 SheetColour(tree), SheetColour(selection), SheetColour(selectionText));
+    setStyleSheet(sheet);
+    // The result list draws its entries itself, from its palette.
+    QPalette list = ListBoxFind->palette();
+    list.setColor(QPalette::Base, zelvo::ToQColor(page));
+    list.setColor(QPalette::Text, zelvo::ToQColor(text));
+    ListBoxFind->setPalette(list);
+    FBorderColour = QColor();
+    if (styled && FStyleBorder)
+        FBorderColour =
+            zelvo::ToQColor(qGray(zelvo::ToQColor(page).rgb()) < 128 ? zelvo::LightenColor(page, 48)
+                                                                     : zelvo::DarkenColor(page, 48));
+    update();
+}
+
+void TOptionDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!FBorderColour.isValid())
+        return;
+    QPainter painter(this);
+    painter.setPen(FBorderColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 int TOptionDialog::ActivePage() const

@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "settings/OptionsJournal.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -143,6 +144,12 @@ public:
     TColor ColorSelection(TColor color);
     // The context help of a control: [ContextHints] of its number, its tool tip for -100.
     void ShowHelpHint(QWidget* control, const QPoint& pointer);
+    // The look the user-interface style gives the dialog: with [VisualThemes] StyleBorder the
+    // style draws a frame around the dialog too, without it only its colours and font.
+    void UpdateThemes();
+    bool StyleBorder() const { return FStyleBorder; }
+    // The pages, panels, tree and result list in the colours of the style in force.
+    void ApplyStyleColours();
     // Every way of closing ends here.
     void done(int result) override;
     // Esc and the close box: with the result list open, the search is emptied instead.
@@ -150,6 +157,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -206,4 +214,6 @@ private:
     QHash<QString, QCheckBox*> FIndividualBoxes; // by the name of a control of the group
     bool FLoading = false;
     bool FClosed = false;
+    bool FStyleBorder = true;
+    QColor FBorderColour; // invalid: no frame of the style's
 };

@@ -393,18 +393,19 @@ void TThemesForm::BuildStylesPage()
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
-    auto* button = new QPushButton(QStringLiteral("Button"), FPreview);
-    auto* disabled = new QPushButton(QStringLiteral("Disabled"), FPreview);
+    auto* button = new QPushButton(Text(u"Style Preview", u"001", u"Button"), FPreview);
+    auto* disabled = new QPushButton(Text(u"Style Preview", u"002", u"Disabled"), FPreview);
     disabled->setEnabled(false);
-    auto* field = new QLineEdit(QStringLiteral("Text"), FPreview);
-    auto* check = new QCheckBox(QStringLiteral("Check box"), FPreview);
+    auto* field = new QLineEdit(Text(u"Style Preview", u"003", u"Text"), FPreview);
+    auto* check = new QCheckBox(Text(u"Style Preview", u"004", u"Check box"), FPreview);
     check->setChecked(true);
-    auto* radio = new QRadioButton(QStringLiteral("Radio button"), FPreview);
+    auto* radio = new QRadioButton(Text(u"Style Preview", u"005", u"Radio button"), FPreview);
     radio->setChecked(true);
     auto* combo = new QComboBox(FPreview);
-    combo->addItem(QStringLiteral("Combo box"));
+    combo->addItem(Text(u"Style Preview", u"006", u"Combo box"));
     auto* list = new QListWidget(FPreview);
-    list->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+    list->addItems({Text(u"Style Preview", u"007", u"First"), Text(u"Style Preview", u"008", u"Second"),
+                    Text(u"Style Preview", u"009", u"Third")});
     list->setCurrentRow(1);
     auto* progress = new QProgressBar(FPreview);
     progress->setValue(60);
