@@ -203,6 +203,50 @@ std::uint32_t GetWord(std::string_view in, std::size_t at)
 
 } // namespace
 
+std::string HandOverDisplayTag()
+{
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::string(value) : std::string();
+    };
+    std::string display = variable("WAYLAND_DISPLAY");
+    if (display.empty()) {
+        display = variable("DISPLAY");
+        // ":0" and ":0.0" are one server: windows of both screens hand over to each other.
+        const std::size_t colon = display.rfind(':');
+        const std::size_t dot = display.rfind('.');
+        if (colon != std::string::npos && dot != std::string::npos && dot > colon)
+            display.erase(dot);
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string tag;
+    for (const char c : display) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '-') {
+            tag += c;
+        } else {
+            tag += '_';
+            tag += kHex[byte >> 4];
+            tag += kHex[byte & 0xF];
+        }
+    }
+    constexpr std::size_t kMaxTag = 32;
+    if (tag.size() <= kMaxTag)
+        return tag;
+    // The socket's whole path must stay within the 108 bytes a local socket's name may have.
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : display) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    // "_h" starts no escaped tag: "_" there is always followed by a hex digit.
+    std::string hashed = "_h";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        hashed += kHex[(hash >> shift) & 0xF];
+    return hashed;
+}
+
 std::string HandOverSocketPath(std::string_view mapName)
 {
     auto folder = [](const char* variable) -> std::string {
@@ -218,7 +262,10 @@ std::string HandOverSocketPath(std::string_view mapName)
         dir = "/tmp";
     if (dir.back() != '/')
         dir += '/';
-    return dir + std::string(mapName) + "-" + std::to_string(::getuid());
+    std::string path = dir + std::string(mapName) + "-" + std::to_string(::getuid());
+    if (const std::string tag = HandOverDisplayTag(); !tag.empty())
+        path += "-" + tag;
+    return path;
 }
 
 std::string EncodeHandOverFrame(std::uint32_t code, std::u16string_view text)

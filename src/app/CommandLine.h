@@ -72,9 +72,16 @@ inline constexpr std::uint32_t kHandOverMaxPasteBytes = 16u << 20;
 inline constexpr std::uint32_t kHandOverMaxOtherBytes = 4u << 10;
 std::uint32_t HandOverMaxBytes(std::uint32_t code);
 
-// The per-user socket of the running instance: mapName and the user id, in
-// $XDG_RUNTIME_DIR when that folder exists, else in $TMPDIR or /tmp.
+// The per-user, per-display socket of the running instance: mapName, the user id and the
+// display's tag (HandOverDisplayTag, left out when empty), in $XDG_RUNTIME_DIR when that
+// folder exists, else in $TMPDIR or /tmp. One user's instances on two displays (two X
+// servers, a session through ssh -X) each keep their own.
 std::string HandOverSocketPath(std::string_view mapName);
+// The display of this process ($WAYLAND_DISPLAY, else $DISPLAY, without an X screen number)
+// as a part of a file name: letters, digits, "." and "-" stay, every other byte is "_" and
+// its two hex digits, so that two displays never share a tag; a tag longer than 32
+// characters (a socket named by its path) becomes a hash of the display. Empty without one.
+std::string HandOverDisplayTag();
 
 // A frame: code and byte length (two little-endian 32-bit words), then the text as UTF-16 LE.
 std::string EncodeHandOverFrame(std::uint32_t code, std::u16string_view text);

@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::u16string_view kInfoFile = u"/Data/FileInfo.xml";
 constexpr std::u16string_view kOldFile = u"/Data/FileQ.ini";
+constexpr std::u16string_view kExpressionsFile = u"/Data/HighlightedExpressions.ini";
+// The expressions are kept one per line, each line break written as this.
+constexpr std::u16string_view kExpressionBreak = u"#|#";
 
 std::string Utf8(std::u16string_view text)
 {
@@ -273,12 +276,53 @@ std::vector<pugi::xml_node> CompleteEntries(const pugi::xml_document& doc,
     return entries;
 }
 
+// The expressions stored for a file, each with the options the expressions' file gives it.
+std::vector<THighlightExpression> RememberedExpressions(std::u16string_view stored, TMemIniFileW& ini)
+{
+    // The stored breaks and any break an expression itself held end a line alike; an empty
+    // line is no expression.
+    std::vector<THighlightExpression> list;
+    std::u16string line;
+    auto take = [&] {
+        if (line.empty())
+            return;
+        THighlightExpression e;
+        e.Text = std::move(line);
+        line.clear();
+        e.Option.BackgroundColor = static_cast<TColor>(ini.ReadInteger(e.Text, u"BackgroundColor", 128));
+        e.Option.TextColor = static_cast<TColor>(ini.ReadInteger(e.Text, u"TextColor", 16777215));
+        e.Option.MatchCase = ini.ReadBool(e.Text, u"MatchCase", false);
+        e.Option.MatchWholeWord = ini.ReadBool(e.Text, u"MatchWholeWord", false);
+        e.Option.MatchRegEx = ini.ReadBool(e.Text, u"MatchRegEx", false);
+        list.push_back(std::move(e));
+    };
+    for (std::size_t i = 0; i < stored.size();) {
+        if (stored.substr(i, kExpressionBreak.size()) == kExpressionBreak) {
+            take();
+            i += kExpressionBreak.size();
+        } else if (stored[i] == u'\r' || stored[i] == u'\n') {
+            take();
+            i += stored.substr(i, 2) == u"\r\n" ? 2 : 1;
+        } else {
+            line += stored[i++];
+        }
+    }
+    take();
+    return list;
+}
+
 } // namespace
 
-TFileQue::TFileQue(std::u16string dataFolder, std::string* loadError) : FDataFolder(std::move(dataFolder))
+TFileQue::TFileQue(std::u16string dataFolder, std::string* loadError)
+    : FDataFolder(std::move(dataFolder)),
+      FIniExp(std::make_unique<TMemIniFileW>(FDataFolder + std::u16string(kExpressionsFile)))
 {
     LoadFile(loadError);
 }
+
+TFileQue::~TFileQue() = default;
+TFileQue::TFileQue(TFileQue&&) noexcept = default;
+TFileQue& TFileQue::operator=(TFileQue&&) noexcept = default;
 
 std::u16string TFileQue::FileName() const
 {
@@ -467,6 +511,11 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
     const bool binaryFile = memo.DocumentState().FIsOpenedAsBinaryFile;
     if (FSwitches.storeHexView)
         info.HexView = memo.HexView() ? (binaryFile ? 2 : 1) : 0;
+    if (FSwitches.storeHighlightedExpressions) {
+        info.HighlightedExpressions.clear();
+        for (const THighlightExpression& e : memo.HighlightExpressionList())
+            info.HighlightedExpressions += e.Text + std::u16string(kExpressionBreak);
+    }
     if (memo.BinaryMode() && memo.HexView() && !binaryFile) {
         const TQXHexView::TextModeState& text = memo.HexViewObject().TextMode();
         info.Wordwrap = FSwitches.storeWordwrap && text.FTextModeWordWrap;
@@ -508,6 +557,8 @@ void TFileQue::GetFileData(TQXMemo& memo, std::u16string_view serverPath)
         memo.SetOpenPosition(info->CurX, info->CurY, info->SelStart, info->SelEnd);
         memo.SetTopLine(info->TopLine);
     }
+    if (FSwitches.storeHighlightedExpressions)
+        memo.SetHighlightExpressionList(RememberedExpressions(info->HighlightedExpressions, *FIniExp));
 }
 
 void TFileQue::GetEncoding(std::u16string_view path, std::int32_t& enc, bool& bom, std::int32_t& encXML) const

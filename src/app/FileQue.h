@@ -7,10 +7,12 @@
 #include "platform/SurfaceTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TMemIniFileW;
 class TQXMemo;
 
 namespace zelvo {
@@ -43,6 +45,9 @@ public:
     // Loads the memory at once; what cannot be read is reported in loadError and leaves an
     // empty memory.
     explicit TFileQue(std::u16string dataFolder, std::string* loadError = nullptr);
+    ~TFileQue();
+    TFileQue(TFileQue&&) noexcept;
+    TFileQue& operator=(TFileQue&&) noexcept;
 
     void SetSwitches(const FileMemorySwitches& switches);
     // Drops entries from the end while there are more.
@@ -55,6 +60,8 @@ public:
     // rename). False when it could not be written; nothing else is reported.
     bool SaveFile();
     // Gives a just loaded editor its remembered state; folds only while the file is unchanged.
+    // Highlighted expressions come back with the options "Data/HighlightedExpressions.ini"
+    // gives them (a section per expression; nothing here writes that file).
     void GetFileData(TQXMemo& memo, std::u16string_view serverPath = {});
     // The remembered encoding, only for a detection (code page 50001) with encodings stored.
     void GetEncoding(std::u16string_view path, std::int32_t& enc, bool& bom, std::int32_t& encXML) const;
@@ -77,7 +84,8 @@ private:
     double FFileDate = 0;
     std::int32_t FMaxIndex = 100;
     FileMemorySwitches FSwitches;
-    std::vector<TFileInfo> FInfoList; // most recently updated first
+    std::vector<TFileInfo> FInfoList;      // most recently updated first
+    std::unique_ptr<TMemIniFileW> FIniExp; // "Data/HighlightedExpressions.ini", read at creation
 };
 
 } // namespace zelvo

@@ -48,6 +48,9 @@ struct MemoOptions {
     bool FExtendedSelection = false; // a selection running on past a row's end fills the row
     bool FAllowMultiEditMode = false;
     bool FAllowURLClick = false;
+    bool FAllowDragText = true; // a press on the selection may start dragging it elsewhere
+    // How far back the caret's navigation history starts; kept for the host, read by nothing.
+    int FNavigationHistoryOffset = 0;
     TScrollMode FScrollMode = smAuto;
     int FCaretScrollDistance = 10;      // columns kept visible beside the caret
     int FCaretScrollVDistance = 1;      // rows kept visible above and below the caret
@@ -56,6 +59,9 @@ struct MemoOptions {
     // --- highlighting
     std::atomic<bool> FHighlightBraces{true}; // the background thread reads it too
     TSmartHighlightOptions FSmartHighlightOptions;
+    // The selection in the system's colours rather than the theme's; kept for the host: the
+    // host's palette already gives the selection its colours.
+    bool FSystemSelectionColors = false;
     // The marks of the last search for all hits outside the window's find and replace, and
     // the colours of the word the caret's method uses.
     TColor FHighlightFindColor = RGBColor(255, 120, 0), FHighlightFindColorText = 0xFFFFFF;

@@ -2487,7 +2487,8 @@ public:
     void CalcSetGutterWidth();
     // A fold marker of kind 0..13 (any other kind draws nothing) in the fold-column cell Rect
     // of a row: State 1 closed, 2 open; Color clNone takes the kind's default colour.
-    void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect);
+    void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, TColor Border, int State, int Kind,
+                        const TRect& Rect);
     // The row's change marks; False for a row outside the text.
     bool IsLineChanged(int line) const;
     bool IsLineChangedAndSaved(int line) const;
@@ -2506,6 +2507,7 @@ public:
     void SetBookmarkColor(TColor Value);
     void SetDisplayWrapMarkers(bool Value);
     void SetMarginLine(TMarginLineType Value, TColor Color);
+    void SetNodeColor(TColor Value);
     void SetHighlightFoldBlock(bool Value);
     // The brace pair is highlighted also while the caret stands between the braces; the word
     // under the caret is marked inside its method. Both are read by the background thread.
@@ -2863,6 +2865,8 @@ public:
     void AddHighlightExpression(const std::u16string& AString, bool bMatchCase, bool bMatchWholeWord,
                                 bool bMatchRegEx, TColor BackgroundColor, TColor TextColor);
     void RemoveHighlightExpression(const std::u16string& AString);
+    // The whole list at once, as the per-file memory gives it back.
+    void SetHighlightExpressionList(std::vector<THighlightExpression> List);
     // Smart highlight on or off; the value is also the one sync editing restores when it ends.
     void SetSmartHighlight(bool Value)
     {

@@ -487,7 +487,7 @@ void TQXCustomMemo::UpdateMouseCursor(int X, int Y)
         shape = zelvo::CursorShape::IBeam;
     else if (FShowDocumentMap && X >= mapLeft)
         shape = zelvo::CursorShape::Arrow;
-    else if (!FDoubleClick && X >= area.Left - 3 && IsPosInSelection(p.X, p.Y))
+    else if (!FDoubleClick && FAllowDragText && X >= area.Left - 3 && IsPosInSelection(p.X, p.Y))
         shape = zelvo::CursorShape::Arrow;
     else if (FAllowURLClick && X >= area.Left && !IsPosInSelection(p.X, p.Y) &&
              IsURLAt(FLines->View(p.Y), p.X, *FLines->GetLineAttribute(p.Y)))

@@ -51,9 +51,10 @@ public:
             --step.Inc;
     }
     TColor DiagnosticColorAt(int Row) override { return m.GetLSPDiagnosticColorAt(Row, 0); }
-    void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect) override
+    void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, TColor Border, int State, int Kind,
+                        const TRect& Rect) override
     {
-        m.DrawFoldMarker(Canvas, Color, State, Kind, Rect);
+        m.DrawFoldMarker(Canvas, Color, Border, State, Kind, Rect);
     }
 
 private:
@@ -79,11 +80,11 @@ void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)
     FGutter->Paint(*Canvas, -1, false, -1);
 }
 
-void TQXCustomMemo::DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind,
+void TQXCustomMemo::DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, TColor Border, int State, int Kind,
                                    const TRect& Rect)
 {
     Color = zelvo::FoldIconColor(Kind, State == 1, Color, FMarginLineColor, FGutterTextColor, FBkColor);
-    zelvo::DrawFoldIcon(Canvas, Color, State, Kind, Rect, FCurrentDPI / 96.0, FCharSpaceEx / 2);
+    zelvo::DrawFoldIcon(Canvas, Color, State, Kind, Rect, FCurrentDPI / 96.0, FCharSpaceEx / 2, Border);
 }
 
 bool TQXCustomMemo::IsLineChanged(int line) const
@@ -185,6 +186,15 @@ void TQXCustomMemo::SetMarginLine(TMarginLineType Value, TColor Color)
     FMarginLine = Value;
     FMarginLineColor = Color;
     Invalidate();
+}
+
+void TQXCustomMemo::SetNodeColor(TColor Value)
+{
+    if (Value == FNodeColor)
+        return;
+    FNodeColor = Value;
+    if (FGutter)
+        FGutter->Invalidate();
 }
 
 void TQXCustomMemo::SetHighlightFoldBlock(bool Value)

@@ -81,6 +81,12 @@ void TQXCustomMemo::RemoveHighlightExpression(const std::u16string& AString)
         FHighlightExpressionList.erase(it);
 }
 
+void TQXCustomMemo::SetHighlightExpressionList(std::vector<THighlightExpression> List)
+{
+    FHighlightExpressionList = std::move(List);
+    Invalidate();
+}
+
 void TQXCustomMemo::SetHighlightWordInsideMethod(bool Value)
 {
     FHighlightWordInsideMethod = Value;

@@ -262,7 +262,8 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
     if (X >= EditorRect(true, -1).Left - 3) {
         TPoint p;
         CharXYToPos(X, Y, p, false, false);
-        if (bAllowDrag && IsPosInSelection(p.X, p.Y)) {
+        // With dragging switched off a press on the selection is a press like any other.
+        if (bAllowDrag && FAllowDragText && IsPosInSelection(p.X, p.Y)) {
             // A text drag starts once the mouse moves past the threshold (MouseMove).
             FDragPending = true;
             return true;

@@ -298,7 +298,11 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FAutoCloseBracesText = flag(u"AutoCloseBracesText", false);
     o.FEncloseSelectionWithParenthesis = flag(u"EncloseSelectionWithBraces", true);
     o.FEncloseSelectionWithQuotes = flag(u"EncloseSelectionWithQuotes", false);
+    o.FNavigationHistoryOffset =
+        StrToIntDef(ini.ReadString(u"EditorMisc", u"NavigationHistoryOffset", u"0"), 0);
     o.FEndTagsAtCompletion = flag(u"EndTagsAtCompletion", false);
+    o.FSystemSelectionColors = flag(u"Syscolors", false);
+    o.FAllowDragText = !flag(u"Disdrag", false);
     memo.SetWordCompleteActive(flag(u"WordCompletion", false));
     memo.SetAutoCompleteIncludeEmmet(flag(u"AutoCompleteListIncludeEmmet", true));
     o.FEnableParamHint = flag(u"EnableParamHint", true);
@@ -319,6 +323,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     o.FOnlyDisplayNamedFolds = flag(u"OnlyDisplayNamedFolds", false);
     o.FIgnoreSmallFolds = flag(u"IgnoreFolds", false);
     o.FIgnoreSmallFoldsNr = number(u"IgnoreFoldsNr", 5);
+    memo.SetNodeColor(static_cast<TColor>(ini.ReadInteger(u"Customize", u"FoldBorderColor", 8421504)));
     o.FPasteDoNotMoveCursor = flag(u"PasteNotMoveCursor", false);
     o.FAutoIndent = flag(u"Indent", true);
     o.FSmartHighlightOptions.CaseSensitive = flag(u"SmartHighlightCase", false);

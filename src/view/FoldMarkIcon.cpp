@@ -69,13 +69,14 @@ TColor FoldIconColor(int style, bool closed, TColor color, TColor margin, TColor
 }
 
 void DrawFoldIcon(Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect, double scale,
-                  double e)
+                  double e, TColor Border)
 {
     if (Kind < 0 || Kind >= kMarkerKindCount)
         return;
     const MarkerKind& k = kMarkerKinds[Kind];
     const bool closed = State == 1;
     Color = ColorToRGB(Color);
+    const TColor edge = Border == clNone ? Color : ColorToRGB(Border);
 
     const double pen = std::max(std::trunc(scale * k.Pen), 1.0);
     int w = Rect.Width(), h = Rect.Height();
@@ -101,7 +102,7 @@ void DrawFoldIcon(Surface& Canvas, TColor Color, int State, int Kind, const TRec
     switch (k.Shape) {
     case MarkerShape::Box: {
         const double x = x0 + scale, y = y0 + scale, s = side - 2 * scale;
-        Canvas.SmoothPolyline({{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}, true, Color, pen);
+        Canvas.SmoothPolyline({{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}, true, edge, pen);
         const double d = inset + k.Pen;
         const double cx = x0 + side / 2, cy = y0 + side / 2;
         Canvas.SmoothPolyline({{x0 + d, cy}, {x0 + side - d, cy}}, false, Color, pen);
@@ -125,7 +126,8 @@ void DrawFoldIcon(Surface& Canvas, TColor Color, int State, int Kind, const TRec
                    : std::vector<PointF>{{x0, y0 + 1}, {x0 + side / 2, y0 + side}, {x0 + side, y0 + 1}};
         if (k.Filled)
             Canvas.SmoothFillPolygon(path, Color);
-        Canvas.SmoothPolyline(path, true, Color, pen);
+        // An outline-only triangle is all edge: it keeps the marker's colour.
+        Canvas.SmoothPolyline(path, true, k.Filled ? edge : Color, pen);
         break;
     }
     }

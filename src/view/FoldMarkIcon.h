@@ -17,8 +17,10 @@ TColor FoldIconColor(int style, bool closed, TColor color, TColor margin, TColor
 
 // Draws the icon of a style in rect: state 1 the collapsed form, any other the expanded one.
 // The icon is a square as wide as rect, centred upright; scale is pixels per inch / 96;
-// inset is the room the gutter keeps around it for its character spacing.
+// inset is the room the gutter keeps around it for its character spacing. border, unless
+// clNone, is the colour of the edge of the styles that have one apart from their content: the
+// boxes' frame and the filled triangles' outline.
 void DrawFoldIcon(Surface& canvas, TColor color, int state, int style, const TRect& rect, double scale,
-                  double inset = 0);
+                  double inset = 0, TColor border = clNone);
 
 } // namespace zelvo

@@ -59,8 +59,10 @@ public:
     virtual void RepositionCaret() = 0;
     // One step of the fold markers' fade is painted; the fade timer runs while steps remain.
     virtual void FoldMarkerFadeStep() = 0;
-    // A fold marker of the given kind, open (State 2) or closed (1), centred in Rect.
-    virtual void DrawFoldMarker(Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect) = 0;
+    // A fold marker of the given kind, open (State 2) or closed (1), centred in Rect; Border
+    // is its edge's colour where it has one, clNone for the marker's colour.
+    virtual void DrawFoldMarker(Surface& Canvas, TColor Color, TColor Border, int State, int Kind,
+                                const TRect& Rect) = 0;
     // The colour of the mark of a diagnostic that starts on the row; clNone for none.
     virtual TColor DiagnosticColorAt(int Row) { return (void)Row, clNone; }
 };

@@ -28,6 +28,9 @@ struct MemoGutterState {
     bool FDisplayWrapMarkers = false; // a mark on continuation rows while wrapping
     TMarginLineType FMarginLine = mNone;
     TColor FMarginLineColor = clBlack; // also the fold markers' colour outside a highlighted block
-    TColor FGutterColorTo = clWhite;   // end of the background's gradient; clNone: no gradient
+    // The edge of the fold markers that have one (boxes, filled triangles) outside a highlighted
+    // block; clNone: the marker's own colour.
+    TColor FNodeColor = clNone;
+    TColor FGutterColorTo = clWhite; // end of the background's gradient; clNone: no gradient
     TColor FGutterTextColor = clBlack;
 };

@@ -412,9 +412,14 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
     const bool start = Attr.NodeHead() || Attr.Rgn_Begin() || Attr.SelNodeHead();
     if (start) {
         TColor color = Colors.Mark != clNone ? Colors.Mark : Settings().FMarginLineColor;
+        // Inside a highlighted block the whole marker takes the block's colour.
+        TColor border = Colors.Mark != clNone ? clNone : Settings().FNodeColor;
         const int fade = FadePercent();
-        if (color != clNone && fade < 100)
-            color = BlendColors(ColorToRGB(color), ColorToRGB(background), static_cast<std::uint8_t>(fade));
+        if (fade < 100) {
+            for (TColor* c : {&color, &border})
+                if (*c != clNone)
+                    *c = BlendColors(ColorToRGB(*c), ColorToRGB(background), static_cast<std::uint8_t>(fade));
+        }
         const bool selectionOnly = !Attr.NodeHead() && !Attr.Rgn_Begin();
         const bool closed = selectionOnly ? Attr.SelNodeClosed()
                                           : Attr.NodeClosed() || Attr.Rgn_Closed() || Attr.SelNodeClosed();
@@ -422,7 +427,7 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
         const int top = Rect.Top + (Rect.Height() - side) / 2;
         bmp->SetBrushColor(background);
         bmp->FillRect({W - F - 1, top, W - F - 1 + side, top + side});
-        Host.DrawFoldMarker(*bmp, color, closed ? 1 : 2, Folds().FNodeIndex,
+        Host.DrawFoldMarker(*bmp, color, border, closed ? 1 : 2, Folds().FNodeIndex,
                             {W - F, Rect.Top, W, Rect.Bottom});
     }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -244,3 +246,83 @@ TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
 }
 
 } // namespace
+
+namespace {
+
+// Sets the two display variables for a scope (nullptr: unset) and puts back what was there.
+class DisplayVariables {
+public:
+    DisplayVariables(const char* x11, const char* wayland)
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(name);
+            kept_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        Set("DISPLAY", x11);
+        Set("WAYLAND_DISPLAY", wayland);
+    }
+    ~DisplayVariables()
+    {
+        Set("DISPLAY", kept_[0] ? kept_[0]->c_str() : nullptr);
+        Set("WAYLAND_DISPLAY", kept_[1] ? kept_[1]->c_str() : nullptr);
+    }
+    DisplayVariables(const DisplayVariables&) = delete;
+    DisplayVariables& operator=(const DisplayVariables&) = delete;
+
+private:
+    static void Set(const char* name, const char* value)
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<std::optional<std::string>> kept_;
+};
+
+} // namespace
+
+// The socket a start looks for belongs to its display: each display its own name, one display
+// one name whatever screen of it the start names, and no display the name it always had.
+TEST(HandOverSocket, EachDisplayHasItsOwnAndOneDisplayOne)
+{
+    struct Case {
+        const char* x11;
+        const char* wayland;
+        std::string tag;
+    };
+    const Case cases[] = {
+        {":95", nullptr, "_3A95"},
+        {":95.0", nullptr, "_3A95"},
+        {":96", nullptr, "_3A96"},
+        {"localhost:10.0", nullptr, "localhost_3A10"},
+        {"host_x:1", nullptr, "host_5Fx_3A1"},
+        {":0", "wayland-1", "wayland-1"},
+        {":0", "", "_3A0"},
+        {nullptr, nullptr, ""},
+        {"", nullptr, ""},
+    };
+    std::string uid;
+    {
+        const DisplayVariables none(nullptr, nullptr);
+        const std::string path = zelvo::HandOverSocketPath("Zelvo");
+        uid = path.substr(path.rfind('-') + 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x11 ? c.x11 : "(unset)") + " / " + (c.wayland ? c.wayland : "(unset)"));
+        const DisplayVariables display(c.x11, c.wayland);
+        EXPECT_EQ(zelvo::HandOverDisplayTag(), c.tag);
+        const std::string path = zelvo::HandOverSocketPath("Zelvo");
+        const std::string name = path.substr(path.rfind('/') + 1);
+        EXPECT_EQ(name, "Zelvo-" + uid + (c.tag.empty() ? "" : "-" + c.tag));
+    }
+    // A display given by the path of its socket is cut to a hash, each path its own.
+    std::vector<std::string> tags;
+    for (const char* wayland :
+         {"/run/user/1000/a-rather-long-socket-name-0", "/run/user/1000/a-rather-long-socket-name-1"}) {
+        const DisplayVariables display(":0", wayland);
+        tags.push_back(zelvo::HandOverDisplayTag());
+        EXPECT_LE(tags.back().size(), 32u);
+    }
+    EXPECT_NE(tags[0], tags[1]);
+}

@@ -318,4 +318,62 @@ TEST_F(FileQueTest, HighlightedExpressionsReadBackAsWritten)
     EXPECT_EQ(again.Entries()[0].HighlightedExpressions, u"<a href=\"x\">\r\nb &amp;");
 }
 
+// An editor's highlighted expressions go with its file and come back with the options the
+// expressions' file gives each (its defaults where it names none); with the switch off none
+// are stored and none given back.
+TEST_F(FileQueTest, HighlightedExpressionsComeBackWithTheirOptions)
+{
+    dir.Write("settings/Data/HighlightedExpressions.ini",
+              "[TODO]\r\nBackgroundColor=255\r\nTextColor=0\r\nMatchCase=1\r\nMatchWholeWord=1\r\n"
+              "[fi.me]\r\nMatchRegEx=1\r\n");
+    {
+        auto memo = Editor("e.txt");
+        memo->AddHighlightExpression(u"TODO", false, false, false, clNone, clNone);
+        memo->AddHighlightExpression(u"fi.me", false, false, false, clNone, clNone);
+        Settle(*memo);
+        TFileQue que = Que();
+        que.AddFiledata(*memo);
+        ASSERT_EQ(que.Entries().size(), 1u);
+        EXPECT_EQ(que.Entries()[0].HighlightedExpressions, u"TODO#|#fi.me#|#");
+        ASSERT_TRUE(que.SaveFile());
+    }
+    struct Expected {
+        std::u16string text;
+        TColor background, foreground;
+        bool matchCase, wholeWord, regEx;
+    };
+    const Expected expected[] = {{u"TODO", 255, 0, true, true, false},
+                                 {u"fi.me", 128, 16777215, false, false, true}};
+    auto memo = Editor("e.txt");
+    Que().GetFileData(*memo);
+    const auto& list = memo->HighlightExpressionList();
+    ASSERT_EQ(list.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const THighlightExpressionOption& o = list[i].Option;
+        EXPECT_EQ(list[i].Text, expected[i].text);
+        EXPECT_EQ(o.BackgroundColor, expected[i].background);
+        EXPECT_EQ(o.TextColor, expected[i].foreground);
+        EXPECT_EQ(o.MatchCase, expected[i].matchCase);
+        EXPECT_EQ(o.MatchWholeWord, expected[i].wholeWord);
+        EXPECT_EQ(o.MatchRegEx, expected[i].regEx);
+    }
+
+    switches.storeHighlightedExpressions = false;
+    {
+        auto other = Editor("f.txt");
+        other->AddHighlightExpression(u"x", false, false, false, clNone, clNone);
+        Settle(*other);
+        TFileQue que = Que();
+        que.AddFiledata(*other);
+        ASSERT_EQ(que.Entries().size(), 2u);
+        EXPECT_EQ(que.Entries()[0].HighlightedExpressions, u"");
+        ASSERT_TRUE(que.SaveFile());
+    }
+    EXPECT_EQ(dir.Read("settings/Data/FileInfo.xml").find("HighlightedExpressions=\"x"), std::string::npos);
+    auto again = Editor("e.txt");
+    Que().GetFileData(*again);
+    EXPECT_TRUE(again->HighlightExpressionList().empty()) << "stored, but not given back";
+}
+
 } // namespace

@@ -78,6 +78,37 @@ TEST_F(MemoSettingsTest, TheOptionTableReachesTheEditor)
     EXPECT_EQ(memo->GetInternalUndoList()->Limit(), 300);
 }
 
+// Dragging the selection, the fold markers' edge, the system's selection colours and the
+// navigation history's offset: each key reaches its member, unset keys their defaults.
+TEST_F(MemoSettingsTest, TheDragFoldEdgeSelectionColourAndNavigationKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string ini;
+        bool allowDrag;
+        TColor nodeColor;
+        bool systemSelection;
+        int navigationOffset;
+    } cases[] = {
+        {u"", true, 8421504, false, 0},
+        {u"[EditorMisc]\nDisdrag=1\nSyscolors=1\nNavigationHistoryOffset=7\n[Customize]\nFoldBorderColor="
+         u"255\n",
+         false, 255, true, 7},
+        {u"[EditorMisc]\nDisdrag=0\nNavigationHistoryOffset=far\n[Customize]\nFoldBorderColor=536870911\n",
+         true, clNone, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        memo->Options().FAllowDragText = !c.allowDrag;
+        memo->Options().FSystemSelectionColors = !c.systemSelection;
+        memo->Options().FNavigationHistoryOffset = -1;
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96);
+        EXPECT_EQ(memo->Options().FAllowDragText, c.allowDrag);
+        EXPECT_EQ(memo->GutterState().FNodeColor, c.nodeColor);
+        EXPECT_EQ(memo->Options().FSystemSelectionColors, c.systemSelection);
+        EXPECT_EQ(memo->Options().FNavigationHistoryOffset, c.navigationOffset);
+    }
+}
+
 // The quick find's wrap at the document's end: [Search] Continue, the question of
 // ContinueMessage in the language's words, and ContinueMessageBeep.
 TEST_F(MemoSettingsTest, TheQuickFindsWrapSettingsReachTheEditor)

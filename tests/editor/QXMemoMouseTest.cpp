@@ -221,6 +221,24 @@ TEST_F(MouseTest, PressOnTheSelectionStartsATextDragOnlyWhenMoved)
     EXPECT_EQ(Picture(), u"ab[cde|]fg") << "the dragged text stays selected";
 }
 
+// With dragging switched off the selection is no handle: a press on it places the caret and
+// a drag from there selects, moving nothing; the pointer over it stays the I-beam.
+TEST_F(MouseTest, WithTextDraggingOffAPressOnTheSelectionStartsASelection)
+{
+    Load(u"ab[cde|]fg");
+    memo->Options().FAllowDragText = false;
+    int drags = 0;
+    memo->Events().OnStartDrag = [&](TObject*, TObject*&) { ++drags; };
+    MoveTo(XOf(3), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam);
+    PressAt(XOf(3), YOf(0));
+    MoveTo(XOf(6), YOf(0));
+    ReleaseAt(XOf(6), YOf(0));
+    EXPECT_EQ(drags, 0);
+    EXPECT_FALSE(memo->CaretState().FSelectionDrag);
+    EXPECT_EQ(Picture(), u"abc[def|]g") << "the drag selected from the press; the text stayed";
+}
+
 TEST_F(MouseTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside)
 {
     Load(u"ab[cde|]fg");

@@ -1,9 +1,13 @@
 // Format > Abbreviations in the window: the hint previewing the abbreviation before the caret,
-// the list of Emmet abbreviations, and the switches of the keys that expand one.
+// the list of Emmet abbreviations, the switches of the keys that expand one, the commands that
+// expand or wrap, and the popup's history and favourites across a restart.
+#include "app/forms/EmmetController.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "ui/forms/EmmetAbbreviationForm.h"
 
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
@@ -13,8 +17,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -49,6 +60,41 @@ protected:
         QAction* action = form.Action(QString::fromLatin1(command));
         ASSERT_TRUE(action->isEnabled()) << command;
         action->trigger();
+    }
+
+    // Runs a command that asks for an abbreviation and answers the popup: text typed, then
+    // before (the popup, for more) and Enter.
+    void Answer(const char* command, const QString& text,
+                const std::function<void(TEmmetAbbreviationForm&)>& before = {})
+    {
+        bool asked = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto* popup = form.findChild<TEmmetAbbreviationForm*>();
+            if (!popup || !popup->isVisible())
+                return;
+            asked = true;
+            QTest::keyClicks(popup->ComboBox1->lineEdit(), text);
+            if (before)
+                before(*popup);
+            QTest::keyClick(popup->ComboBox1->lineEdit(), Qt::Key_Return);
+            popup->hide(); // a failed answer must not leave the popup waiting
+        });
+        Run(command);
+        EXPECT_TRUE(asked) << command;
+    }
+    static QStringList Items(const QComboBox& box)
+    {
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items << box.itemText(i);
+        return items;
+    }
+    static QStringList Items(const QListWidget& list)
+    {
+        QStringList items;
+        for (int i = 0; i < list.count(); ++i)
+            items << list.item(i)->text();
+        return items;
     }
 
     zelvo::test::TempDir settings;
@@ -117,6 +163,61 @@ TEST_F(Abbreviations, TheTriggerSwitchesFlipTheirMarkAndSetting)
     form.SetCustomize();
     EXPECT_FALSE(memo->Options().FTabShouldExpandAbbreviations);
     EXPECT_TRUE(memo->Options().FSpaceShouldExpandAbbreviations);
+}
+
+// Both commands that expand the abbreviation before the caret do so in an HTML document: the
+// list with its items, the caret at the first item's stop.
+TEST_F(Abbreviations, TheCommandsAtTheCaretExpandTheAbbreviationBeforeIt)
+{
+    for (const char* command : {"ExpandAbbrevAtCursorAction", "ExpandAbbreviationAtCursorAction"}) {
+        SCOPED_TRACE(command);
+        TQXMemo* memo = Open(std::string(command) + ".html", "ul>li*2");
+        ASSERT_NE(memo, nullptr);
+        Run(command);
+        // The second item's stop waits as its marker until Tab reaches it.
+        EXPECT_EQ(memo->MemoTextLF(), u"<ul>\n\t<li></li>\n\t<li>{#2}</li>\n</ul>");
+        EXPECT_EQ(memo->CurY(), 1) << "in the first item";
+        EXPECT_EQ(memo->Lines()->View(1).substr(memo->CurX()), u"</li>");
+    }
+}
+
+// Expand Abbreviation puts what the popup was given at the caret; Wrap with Abbreviation wraps
+// the caret's line after its indentation.
+TEST_F(Abbreviations, ThePopupsCommandsExpandAndWrap)
+{
+    TQXMemo* memo = Open("a.html", "");
+    ASSERT_NE(memo, nullptr);
+    Answer("ExpandAbbreviationAction", QStringLiteral("p.note"));
+    EXPECT_EQ(memo->MemoTextLF(), u"<p class=\"note\"></p>");
+    EXPECT_EQ(memo->CurX(), 16) << "between the tags";
+
+    memo = Open("b.html", "    hello");
+    ASSERT_NE(memo, nullptr);
+    Answer("WrapWithAbbreviationAction", QStringLiteral("p"));
+    EXPECT_EQ(memo->MemoTextLF(), u"    <p>hello</p>");
+}
+
+// The abbreviations given to the popup, newest first, and the favourites added there are in
+// the popup of the next start.
+TEST_F(Abbreviations, ThePopupsHistoryAndFavouritesSurviveARestart)
+{
+    ASSERT_NE(Open("a.html", ""), nullptr);
+    Answer("ExpandAbbreviationAction", QStringLiteral("p.note"),
+           [](TEmmetAbbreviationForm& popup) { popup.btnAdd->click(); });
+    Answer("ExpandAbbreviationAction", QStringLiteral("ul>li"));
+    EXPECT_EQ(form.SettingsStore().ReadString(u"Customize", u"EmmetAbbrHistory", u""),
+              u"ul>li\u001Fp.note\u001F");
+    EXPECT_EQ(form.SettingsStore().ReadString(u"Customize", u"AbbrevFavorites", u""), u"p.note\u001F");
+    // The expansions are not kept.
+    form.SetPromptHandler(
+        [](std::u16string_view, std::u16string_view, TMsgDlgButtons, TMsgDlgType) { return 7; });
+    form.close();
+
+    TMainForm next(settings.Path().u16string());
+    next.show();
+    TEmmetAbbreviationForm& popup = next.EmmetCommands().AbbrevInputForm();
+    EXPECT_EQ(Items(*popup.ComboBox1), (QStringList{QStringLiteral("ul>li"), QStringLiteral("p.note")}));
+    EXPECT_EQ(Items(*popup.ListBox1), QStringList{QStringLiteral("p.note")});
 }
 
 } // namespace

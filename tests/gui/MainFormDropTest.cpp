@@ -4,6 +4,7 @@
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "TempDir.h"
@@ -15,6 +16,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -199,6 +201,41 @@ TEST_F(MainFormDrop, ADragEndingOnNothingLeavesACaretUnderThePointer)
     memo->SetSelection2(1, 0, 4, 0, true, false);
     host->TextDragEnded(false, QPoint(-50, -50));
     EXPECT_FALSE(memo->SelectionExists());
+}
+
+// "Disable drag n' drop with selected text": a drag that starts on the selection selects from
+// the press instead of moving the text; the setting reaches documents opened before it too.
+TEST_F(MainFormDrop, WithDraggingDisabledADragOnTheSelectionMovesNothing)
+{
+    zelvo::QtMemoHost* before = Open("before.txt", "abcdef");
+    form.SettingsStore().WriteString(u"EditorMisc", u"Disdrag", u"1");
+    form.SetCustomize();
+    zelvo::QtMemoHost* after = Open("after.txt", "abcdef");
+    for (zelvo::QtMemoHost* host : {before, after}) {
+        form.PageControl()->setCurrentWidget(host);
+        TQXMemo* memo = host->Memo();
+        memo->SetSelection2(1, 0, 4, 0, true, false);
+        ASSERT_EQ(memo->Selection(), u"bcd");
+        int drags = 0;
+        const auto keep = memo->Events().OnStartDrag;
+        memo->Events().OnStartDrag = [&](TObject* a, TObject*& b) {
+            ++drags;
+            keep(a, b);
+        };
+        auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(p), QPointF(host->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(host, &e);
+        };
+        send(QEvent::MouseButtonPress, At(host, 2, 0), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, At(host, 4, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, At(host, 6, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, At(host, 6, 0), Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        memo->Events().OnStartDrag = keep;
+        EXPECT_EQ(drags, 0);
+        EXPECT_EQ(memo->MemoTextLF(), u"abcdef");
+        EXPECT_EQ(memo->Selection(), u"cdef") << "selected from the press to the release";
+    }
 }
 
 TEST_F(MainFormDrop, TextDraggedOverAnEditorLeavesMultiCaretMode)

@@ -6,6 +6,7 @@
 #include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "ProcessUntil.h"
@@ -71,6 +72,49 @@ TEST(MainFormRecent, AReopenedFileShowsItsCaretAndMarksAndTheMenusListIt)
     menu.actions().back()->trigger();
     EXPECT_TRUE(next.RecentFiles().Items().empty());
     EXPECT_EQ(dir.Read("settings/Data/MRU.txt"), "\xFF\xFE");
+}
+
+// Highlighted expressions survive closing and reopening their file, each with the options the
+// expressions' file gives it; with "Save highlighted expressions" off they do not come back.
+TEST(MainFormRecent, HighlightedExpressionsComeBackWithTheirFile)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("a.txt", "one TODO two fixme\n");
+    dir.Write("settings/Data/HighlightedExpressions.ini",
+              "[TODO]\r\nBackgroundColor=255\r\nMatchCase=1\r\n[fi.me]\r\nTextColor=0\r\nMatchRegEx=1\r\n");
+    const QString a = QString::fromStdString(dir.File("a.txt"));
+    TMainForm form(dir.File16("settings"));
+    form.show();
+    auto open = [&] {
+        EXPECT_TRUE(form.OpenFile(a));
+        TQXMemo* memo = form.MemoHost()->Memo();
+        EXPECT_TRUE(zelvo::test::ProcessUntil([memo] { return memo->DocumentState().FCanSaveFileInfo; }));
+        return memo;
+    };
+    TQXMemo* memo = open();
+    memo->AddHighlightExpression(u"TODO", false, false, false, clNone, clNone);
+    memo->AddHighlightExpression(u"fi.me", false, false, false, clNone, clNone);
+    ASSERT_TRUE(form.Saving().CloseDocument());
+
+    memo = open();
+    const auto& list = memo->HighlightExpressionList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Text, u"TODO");
+    EXPECT_EQ(list[0].Option.BackgroundColor, 255);
+    EXPECT_EQ(list[0].Option.TextColor, 16777215);
+    EXPECT_TRUE(list[0].Option.MatchCase);
+    EXPECT_FALSE(list[0].Option.MatchRegEx);
+    EXPECT_EQ(list[1].Text, u"fi.me");
+    EXPECT_EQ(list[1].Option.BackgroundColor, 128);
+    EXPECT_EQ(list[1].Option.TextColor, 0);
+    EXPECT_TRUE(list[1].Option.MatchRegEx);
+    EXPECT_FALSE(list[1].Option.MatchCase);
+
+    form.SettingsStore().WriteString(u"Customize", u"StoreHighlightedExpressions", u"0");
+    form.SetCustomize();
+    ASSERT_TRUE(form.Saving().CloseDocument());
+    EXPECT_TRUE(open()->HighlightExpressionList().empty());
+    form.close();
 }
 
 } // namespace

@@ -90,7 +90,7 @@ QImage Band(int dpi, int& rows)
     for (int kind = 0; kind < 14; ++kind)
         for (int state : {1, 2})
             memo.DrawFoldMarker(
-                img, clNone, state, kind,
+                img, clNone, clNone, state, kind,
                 {x0 + kind * (F + 4), 4 + (state - 1) * H, x0 + kind * (F + 4) + F, 4 + state * H});
     QImage band = window.copy();
     {

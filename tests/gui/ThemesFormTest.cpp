@@ -21,10 +21,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -838,6 +840,71 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
                 }
             }
         }
+        d.btnCancel->click();
+    });
+}
+
+namespace {
+
+// The hover text of the part with that code of a row, as the list shows it.
+QString HoverText(TThemesForm& d, std::u16string_view name, zelvo::TElementType kind, int code)
+{
+    const int row = RowOf(d, name, kind);
+    if (row < 0) {
+        ADD_FAILURE() << "no row " << std::string(name.begin(), name.end());
+        return {};
+    }
+    const QRect rect = ShowRow(d, row);
+    const QPoint p = PartCentre(d, row, rect, code);
+    EXPECT_EQ(d.ElementPartAt(p.x(), p.y()), code);
+    QWidget* viewport = d.ListView1->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(viewport->mapToGlobal(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    return viewport->toolTip();
+}
+
+} // namespace
+
+// Resting the mouse on a part of an element row says what a click there does, in the words
+// of the language file's [Hints] 400 to 409; the parts without a hint show none.
+TEST_F(ThemesFormTest, ThePartsOfTheElementRowsSayWhatAClickDoes)
+{
+    const ThemeFolder f(ThemeKeys(u"Old", {}));
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        d.resize(1000, 600);
+        struct Case {
+            std::u16string_view name;
+            zelvo::TElementType kind;
+            int code;
+            const char* text;
+        };
+        const Case cases[] = {
+            {u"Comment", zelvo::elmSyntax, zelvo::epColor, "Click to choose the colour"},
+            {u"Comment", zelvo::elmSyntax, zelvo::epEnableColorBk, "Give it a background colour of its own"},
+            {u"Comment", zelvo::elmSyntax, zelvo::epColorBk, "Click to choose the background colour"},
+            {u"Comment", zelvo::elmSyntax, zelvo::epBold, "Bold"},
+            {u"Comment", zelvo::elmSyntax, zelvo::epItalic, "Italic"},
+            {u"Comment", zelvo::elmSyntax, zelvo::epUnderline, "Underline"},
+            {u"Gutter", zelvo::elmGutter, zelvo::epGradient, "Gradient"},
+            {u"GutterLine", zelvo::elmGutterLine, zelvo::epGutterLinePlus, "Change the line style"},
+            {u"GutterLine", zelvo::elmGutterLine, zelvo::epGutterLineMinus, "Change the line style"},
+            {u"CursorLine", zelvo::elmCursorLine, zelvo::epCursorLinePlus, "Change the line style"},
+            {u"GutterLine", zelvo::elmGutterFold, zelvo::epFoldMinus, "Change the fold marker style"},
+            {u"GutterLine", zelvo::elmGutterFold, zelvo::epFoldPlus, "Change the fold marker style"},
+            {u"Selection", zelvo::elmColorSelection, zelvo::epTransparent, ""},
+            {u"Comment", zelvo::elmSyntax, zelvo::epColor, "Click to choose the colour"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name.begin(), c.name.end()) + " part " + std::to_string(c.code));
+            EXPECT_EQ(HoverText(d, c.name, c.kind, c.code).toStdString(), c.text);
+        }
+        // A highlighter chosen: the marker before a row takes the row back to every language's colours.
+        ChooseHighlighter(d, 2);
+        EXPECT_EQ(HoverText(d, u"Comment", zelvo::elmSyntax, zelvo::epIndividual).toStdString(),
+                  "Use the colours of all languages again");
         d.btnCancel->click();
     });
 }

@@ -41,6 +41,7 @@ protected:
         std::filesystem::create_directories(dir.Path() / "cfg");
         std::filesystem::create_directories(dir.Path() / "work");
         kept = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CONFIG_HOME")};
+        keptDisplay = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.File("run")));
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.File("cfg")));
     }
@@ -53,11 +54,28 @@ protected:
             }
         qputenv("XDG_RUNTIME_DIR", kept.first);
         qputenv("XDG_CONFIG_HOME", kept.second);
+        for (const auto& [name, value] :
+             {std::pair{"DISPLAY", keptDisplay.first}, std::pair{"WAYLAND_DISPLAY", keptDisplay.second}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
     }
 
-    void Start(QProcess& p, const QStringList& arguments)
+    // On display when given: the process's DISPLAY, without a Wayland display.
+    static QProcessEnvironment Environment(const QString& display)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("DISPLAY"), display);
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        return env;
+    }
+    void Start(QProcess& p, const QStringList& arguments, const QString& display = {})
+    {
+        QProcessEnvironment env = Environment(display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(dir.File("work")));
@@ -66,10 +84,10 @@ protected:
     }
 
     // The client's exit code, the event loop running meanwhile (the server may be ours).
-    int Send(const QStringList& arguments)
+    int Send(const QStringList& arguments, const QString& display = {})
     {
         QProcess client;
-        client.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        client.setProcessEnvironment(Environment(display));
         client.start(kBinDir + QStringLiteral("/zelvo-send"), arguments);
         if (!client.waitForStarted(5000))
             return -1;
@@ -93,7 +111,7 @@ protected:
     zelvo::test::TempDir dir;
     QList<TMainForm*> watched;
     int runs = 0;
-    std::pair<QByteArray, QByteArray> kept;
+    std::pair<QByteArray, QByteArray> kept, keptDisplay;
     QProcess first, second;
 };
 
@@ -124,6 +142,34 @@ TEST_F(HandOver, ALaterStartHandsItsFilesToTheFirstWindowAndEnds)
     TQXMemo* memo = form.MemoHost()->Memo();
     EXPECT_EQ(memo->FilePath(), dir.File16("work/a.txt"));
     EXPECT_EQ(memo->CurY(), 9);
+}
+
+// One user's starts on two displays keep to themselves: the second display's start becomes the
+// first instance there, and what is handed over on each display reaches that display's window.
+// A start on the first display, named with its screen, hands over to the first window.
+TEST_F(HandOver, DisplaysKeepToThemselves)
+{
+    qputenv("DISPLAY", ":71");
+    qunsetenv("WAYLAND_DISPLAY");
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check()) << guard.LastError().toStdString();
+    TMainForm form;
+    form.show();
+    dir.Write("work/a.txt", Lines(3));
+    dir.Write("work/b.txt", Lines(3));
+
+    Start(second, {QStringLiteral("a.txt")}, QStringLiteral(":72"));
+    // Its own window answers on its own display.
+    ASSERT_TRUE(ProcessUntil([&] { return Send({QStringLiteral("")}, QStringLiteral(":72")) == 0; }, 20000));
+    EXPECT_EQ(second.state(), QProcess::Running) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(form.GetPageCount(), 0) << "nothing came over from the other display";
+
+    Start(first, {QStringLiteral("b.txt")}, QStringLiteral(":71.0"));
+    ASSERT_TRUE(ProcessUntil([&] { return first.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(
+        ProcessUntil([&] { return form.GetPageCount() == 1 && !form.CommandLine().ParamsPending(); }, 5000));
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/b.txt"));
 }
 
 TEST_F(HandOver, ALaterStartWaitsForTheFirstWindow)

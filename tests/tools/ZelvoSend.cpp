@@ -1,4 +1,5 @@
-// zelvo-send: hands text to the running Zelvo of this user, as another program would.
+// zelvo-send: hands text to the running Zelvo of this user on this display, as another program
+// would.
 //   zelvo-send [--code N] TEXT      (N: 1009 pastes at the caret, the default; 1001 opens files)
 // TEXT is UTF-8; "\n" in it stands for a line break. Prints the answer; exits 0 on 2001.
 #include "app/CommandLine.h"

@@ -140,6 +140,47 @@ TEST_F(GutterTest, FoldMarksAppearOnlyWhereAFoldOpensOrEnds)
     EXPECT_EQ(memo->Gutter()->Bitmap().Pixel(W - 8 + 2, 3 * 16 + 11), memo->GutterState().FMarginLineColor);
 }
 
+// The fold markers' edge colour: the frame of a box and the outline of a filled triangle,
+// the sign and the fill keeping the marker's colour; an outline triangle and a chevron are all
+// marker; none leaves the whole marker in its colour.
+TEST_F(GutterTest, TheFoldBorderColourEdgesTheMarkersThatHaveAnEdge)
+{
+    SetRowCount(3);
+    FoldColumn(true);
+    memo->Lines()->GetLineAttribute(0)->SetNodeHead(true);
+    memo->SetMarginLine(mNone, 0x0000FF);
+    memo->SetAlwaysShowFoldNodes(true);
+    // The pens of the polylines and the fills, in the order drawn.
+    auto pens = [&] {
+        std::vector<std::string> out;
+        const zelvo::RecordingSurface& g = PaintGutter();
+        for (const std::string& l : g.Log())
+            if (l.rfind("SmoothPolyline", 0) == 0)
+                out.push_back("line " + l.substr(l.find("pen=") + 4, 7));
+            else if (l.rfind("SmoothFillPolygon", 0) == 0)
+                out.push_back("fill " + l.substr(l.find("brush=") + 6, 7));
+        return out;
+    };
+    struct Case {
+        int kind;
+        TColor border;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {0, 0x00FF00, {"line $00FF00", "line $0000FF"}}, // box: frame, minus sign
+        {0, clNone, {"line $0000FF", "line $0000FF"}},
+        {6, 0x00FF00, {"fill $0000FF", "line $00FF00"}}, // filled triangle: fill, outline
+        {4, 0x00FF00, {"line $0000FF"}},                 // outline triangle
+        {2, 0x00FF00, {"line $0000FF"}},                 // chevron
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        memo->SetNodeIndex(c.kind);
+        memo->SetNodeColor(c.border);
+        EXPECT_EQ(pens(), c.drawn);
+    }
+}
+
 TEST_F(GutterTest, TheFadeStepsTheMarkerColourAndEnds)
 {
     SetRowCount(3);
