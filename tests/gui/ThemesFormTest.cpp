@@ -7,6 +7,7 @@
 #include "settings/forms/ColorThemeForm.h"
 #include "settings/forms/ThemesForm.h"
 #include "settings/forms/WebColorDlg.h"
+#include "settings/Settings.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/forms/InputQuery.h"
@@ -21,11 +22,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QLabel>
 #include <QSet>
@@ -813,6 +816,46 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
                     }
                 }
             }
+        }
+        d.btnCancel->click();
+    });
+}
+
+// Every row's boxes and labels lie within what the element list shows or scrolls to, at the
+// size the dialog opens and at its least width, and the dialog opens no wider than it was
+// designed: the selection's "Control characters" and the brace mark's last choice ran past
+// the list's right edge, where no scrolling reached them.
+TEST_F(ThemesFormTest, EveryRowLiesWithinTheListAtTheOpeningSizeAndNarrower)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.width(), std::max(d.minimumWidth(), zelvo::ScaleFrom96(685, form.MonitorDpi())));
+        for (const int width : {d.width(), d.minimumWidth()}) {
+            d.resize(width, d.height());
+            SCOPED_TRACE(d.width());
+            ShowRow(d, 0);
+            QCoreApplication::sendPostedEvents();
+            QScrollBar& across = *d.ListView1->horizontalScrollBar();
+            const int reach = d.ListView1->viewport()->width() + across.maximum();
+            int rightmost = 0;
+            for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
+                const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
+                const std::u16string& caption = d.Items()[static_cast<size_t>(row)].Caption;
+                for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
+                    EXPECT_GE(p.rect.Left, rect.left());
+                    EXPECT_LE(p.rect.Right - rect.left(), reach)
+                        << std::string(caption.begin(), caption.end()) << ": "
+                        << std::string(p.text.begin(), p.text.end());
+                    rightmost = std::max(rightmost, p.rect.Right - rect.left());
+                }
+            }
+            // Scrolled to its end, the list shows the rightmost label's end.
+            across.setValue(across.maximum());
+            const QRect first = d.ListView1->visualRect(d.ListView1->model()->index(0, 0));
+            EXPECT_LE(first.left() + rightmost, d.ListView1->viewport()->width());
+            across.setValue(0);
         }
         d.btnCancel->click();
     });

@@ -38,6 +38,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -172,7 +173,7 @@ public:
     {
         const QSize text = QStyledItemDelegate::sizeHint(option, index);
         const int box = zelvo::ElementBoxSize(FForm.logicalDpiY());
-        return {text.width(), std::max(text.height(), box + 6)};
+        return {FForm.ElementRowWidth(), std::max(text.height(), box + 6)};
     }
 
 private:
@@ -609,12 +610,13 @@ void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16st
         ListView1->addItem(Q(item.Caption));
         FWidestCaption = std::max(FWidestCaption, metrics.horizontalAdvance(Q(item.Caption)));
     }
+    FFontColumnWidth = zelvo::ElementFontColumnWidth(FItems, ElementMetrics(QRect(), 0), FLabels, ElementTextWidth());
+    // The rows are as wide as their widest font column needs, and the list scrolls across to it.
+    ListView1->doItemsLayout();
 }
 
-std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
+zelvo::ElementRowMetrics TThemesForm::ElementMetrics(const QRect& rect, int listWidth) const
 {
-    if (row < 0 || row >= static_cast<int>(FItems.size()))
-        return {};
     const int dpi = logicalDpiY();
     zelvo::ElementRowMetrics m;
     m.row = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
@@ -622,11 +624,29 @@ std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRe
     // Entries 0 and 1 are all languages and the separator.
     m.marker = cboHighlighter->currentIndex() > 1 ? zelvo::ScaleFrom96(16, dpi) : 0;
     const int captionWidth = 4 + (m.marker > 0 ? m.marker + 4 : 0) + FWidestCaption + 4;
-    m.columns = zelvo::ElementColumnWidths(width(), ListView1->viewport()->width(), dpi, captionWidth);
-    const QFontMetrics metrics(ListView1->font());
-    return zelvo::ElementRowLayout(
-        FItems[static_cast<size_t>(row)], m, FLabels,
-        [&metrics](std::u16string_view text) { return metrics.horizontalAdvance(Q(text)); });
+    m.columns = zelvo::ElementColumnWidths(width(), listWidth, dpi, captionWidth, FFontColumnWidth);
+    return m;
+}
+
+zelvo::TextWidth TThemesForm::ElementTextWidth() const
+{
+    return [metrics = QFontMetrics(ListView1->font())](std::u16string_view text) {
+        return metrics.horizontalAdvance(Q(text));
+    };
+}
+
+int TThemesForm::ElementRowWidth() const
+{
+    return zelvo::ElementRowWidth(ElementMetrics(QRect(), 0).columns, logicalDpiY());
+}
+
+std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
+{
+    if (row < 0 || row >= static_cast<int>(FItems.size()))
+        return {};
+    return zelvo::ElementRowLayout(FItems[static_cast<size_t>(row)],
+                                   ElementMetrics(rect, ListView1->viewport()->width()), FLabels,
+                                   ElementTextWidth());
 }
 
 void TThemesForm::DrawFoldPreviews(QPainter& painter, const zelvo::TListItemEx& item, const TRect& rect) const
@@ -1185,6 +1205,14 @@ void TThemesForm::showEvent(QShowEvent* event)
     FillElementList(ChosenHighlighter(), ElementSection());
     btnApply->setEnabled(false);
     RzPageControl1->setCurrentIndex(std::clamp(place.page, 0, RzPageControl1->count() - 1));
+}
+
+void TThemesForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The element column follows the dialog's width, and with it the width the list scrolls.
+    if (ListView1 && event->size().width() != event->oldSize().width())
+        ListView1->doItemsLayout();
 }
 
 void TThemesForm::done(int result)
