@@ -821,42 +821,50 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
     });
 }
 
-// Every row's boxes and labels lie within what the element list shows or scrolls to, at the
-// size the dialog opens and at its least width, and the dialog opens no wider than it was
-// designed: the selection's "Control characters" and the brace mark's last choice ran past
-// the list's right edge, where no scrolling reached them.
+// The dialog opens the first time as wide as its rows need, within the screen, and every row's
+// boxes and labels lie inside the element list; narrower, the list scrolls across to them; a
+// width the user left it at is kept the next time: the selection's "Control characters" and
+// the brace mark's last choice ran past the list's right edge, where no scrolling reached them.
 TEST_F(ThemesFormTest, EveryRowLiesWithinTheListAtTheOpeningSizeAndNarrower)
 {
     const ThemeFolder f;
     TMainForm form(f.folder);
     form.show();
-    RunThemeManager(form, [&](TThemesForm& d) {
-        EXPECT_EQ(d.width(), std::max(d.minimumWidth(), zelvo::ScaleFrom96(685, form.MonitorDpi())));
-        for (const int width : {d.width(), d.minimumWidth()}) {
-            d.resize(width, d.height());
-            SCOPED_TRACE(d.width());
-            ShowRow(d, 0);
-            QCoreApplication::sendPostedEvents();
-            QScrollBar& across = *d.ListView1->horizontalScrollBar();
-            const int reach = d.ListView1->viewport()->width() + across.maximum();
-            int rightmost = 0;
-            for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
-                const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
-                const std::u16string& caption = d.Items()[static_cast<size_t>(row)].Caption;
-                for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
-                    EXPECT_GE(p.rect.Left, rect.left());
-                    EXPECT_LE(p.rect.Right - rect.left(), reach)
-                        << std::string(caption.begin(), caption.end()) << ": "
-                        << std::string(p.text.begin(), p.text.end());
-                    rightmost = std::max(rightmost, p.rect.Right - rect.left());
-                }
+    // The rightmost end of any row's part, from the row's left, and how far the list reaches.
+    const auto rightmost = [](TThemesForm& d) {
+        int right = 0;
+        for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
+            const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
+            const std::u16string& caption = d.Items()[static_cast<size_t>(row)].Caption;
+            for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
+                EXPECT_GE(p.rect.Left, rect.left()) << std::string(caption.begin(), caption.end());
+                right = std::max(right, p.rect.Right - rect.left());
             }
-            // Scrolled to its end, the list shows the rightmost label's end.
-            across.setValue(across.maximum());
-            const QRect first = d.ListView1->visualRect(d.ListView1->model()->index(0, 0));
-            EXPECT_LE(first.left() + rightmost, d.ListView1->viewport()->width());
-            across.setValue(0);
         }
+        return right;
+    };
+    int narrow = 0;
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ShowRow(d, 0);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GE(d.width(), zelvo::ScaleFrom96(685, form.MonitorDpi()));
+        EXPECT_LE(d.width(), d.screen()->availableGeometry().width());
+        EXPECT_LE(rightmost(d), d.ListView1->viewport()->width()) << "as it opens";
+        narrow = d.minimumWidth();
+        d.resize(narrow, d.height());
+        QCoreApplication::sendPostedEvents();
+        QScrollBar& across = *d.ListView1->horizontalScrollBar();
+        const int right = rightmost(d);
+        EXPECT_GT(right, d.ListView1->viewport()->width()) << "narrower than its rows";
+        // Scrolled to its end, the list shows the rightmost label's end.
+        across.setValue(across.maximum());
+        const QRect first = d.ListView1->visualRect(d.ListView1->model()->index(0, 0));
+        EXPECT_LE(first.left() + right, d.ListView1->viewport()->width());
+        across.setValue(0);
+        d.btnCancel->click();
+    });
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.width(), narrow) << "the width it was left at";
         d.btnCancel->click();
     });
 }
