@@ -84,16 +84,22 @@ int ElementBoxSize(int dpi)
     return Scaled(14, dpi);
 }
 
-ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth)
+ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth, int fontWidth)
 {
     ElementColumns c;
     // A caption cut short ("Control characte") names no element.
     c.element = std::max(dialogWidth / 4, captionWidth + 4);
     c.colour = Scaled(60, dpi);
     c.background = Scaled(80, dpi);
-    c.font = std::max(Scaled(100, dpi),
-                      listWidth - c.element - c.colour - c.background - Scaled(44, dpi) - Scaled(36, dpi));
+    c.font = std::max({Scaled(100, dpi), fontWidth,
+                       listWidth - c.element - c.colour - c.background - Scaled(44, dpi) - Scaled(36, dpi)});
     return c;
+}
+
+int ElementRowWidth(const ElementColumns& columns, int dpi)
+{
+    return columns.element + columns.colour + columns.background + columns.font + Scaled(44, dpi) +
+           Scaled(36, dpi);
 }
 
 std::vector<ElementPiece> ElementRowLayout(const TListItemEx& item, const ElementRowMetrics& m,
@@ -230,6 +236,23 @@ std::vector<ElementPiece> ElementRowLayout(const TListItemEx& item, const Elemen
         }
     }
     return pieces;
+}
+
+int ElementFontColumnWidth(const std::vector<TListItemEx>& items, const ElementRowMetrics& metrics,
+                           const ElementLabels& labels, const TextWidth& textWidth)
+{
+    // With no room in the columns before it the font column starts at the row's left, and
+    // the rightmost part of a row is where its font column ends.
+    ElementRowMetrics m = metrics;
+    m.row = {0, m.row.Top, 0, m.row.Bottom};
+    m.columns = {};
+    m.marker = 0;
+    int widest = 0;
+    for (const TListItemEx& item : items)
+        for (const ElementPiece& p : ElementRowLayout(item, m, labels, textWidth))
+            widest = std::max(widest, p.rect.Right);
+    // The last label does not touch the empty column after it.
+    return widest > 0 ? widest + 4 : 0;
 }
 
 int ElementPartAt(const std::vector<ElementPiece>& pieces, int x, int y)

@@ -75,8 +75,12 @@ struct ElementColumns {
 // The element column is a quarter of the dialog's width, or as wide as its widest caption
 // (captionWidth: the caption with what stands before it) needs; the colour and background
 // columns and the two empty ones after the font column have fixed widths at 96 dpi, scaled;
-// the font column takes the rest, with a least width.
-ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth = 0);
+// the font column takes the rest, with a least width, and at least what its widest row needs
+// (fontWidth), so that a narrow list scrolls across to the last label rather than cut it.
+ElementColumns ElementColumnWidths(int dialogWidth, int listWidth, int dpi, int captionWidth = 0,
+                                   int fontWidth = 0);
+// The width of a whole row with these columns, the two empty ones included.
+int ElementRowWidth(const ElementColumns& columns, int dpi);
 // The size of every box and button.
 int ElementBoxSize(int dpi);
 
@@ -107,6 +111,9 @@ using TextWidth = std::function<int(std::u16string_view)>;
 // The parts of one row, left to right.
 std::vector<ElementPiece> ElementRowLayout(const TListItemEx& item, const ElementRowMetrics& metrics,
                                            const ElementLabels& labels, const TextWidth& textWidth);
+// How far the font column of the widest of these rows reaches: its boxes, buttons and labels.
+int ElementFontColumnWidth(const std::vector<TListItemEx>& items, const ElementRowMetrics& metrics,
+                           const ElementLabels& labels, const TextWidth& textWidth);
 // The first part with a code that holds the point, 0 when none does.
 int ElementPartAt(const std::vector<ElementPiece>& pieces, int x, int y);
 

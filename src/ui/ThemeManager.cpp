@@ -104,6 +104,7 @@ std::vector<HighlighterEntry> ThemeHighlighterEntries(TCustomIniFile& settings, 
 ThemeManagerPlace ReadThemeManagerPlace(TCustomIniFile& ini, int pixelsPerInch)
 {
     ThemeManagerPlace place;
+    place.widthStored = ini.ValueExists(kSectionWindow, u"ThemeManagerWidth");
     place.width =
         ScaleFrom96(ini.ReadInteger(kSectionWindow, u"ThemeManagerWidth", place.width), pixelsPerInch);
     place.height =

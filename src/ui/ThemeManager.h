@@ -60,6 +60,7 @@ std::vector<HighlighterEntry> ThemeHighlighterEntries(TCustomIniFile& settings, 
 struct ThemeManagerPlace {
     int width = 685, height = 613; // 96-dpi units in the store
     int page = 0;
+    bool widthStored = false; // false: the width above is the design's
 };
 inline constexpr int kThemeManagerMinSize = 610;
 ThemeManagerPlace ReadThemeManagerPlace(TCustomIniFile& ini, int pixelsPerInch);

@@ -7,6 +7,7 @@
 #include "settings/forms/ColorThemeForm.h"
 #include "settings/forms/ThemesForm.h"
 #include "settings/forms/WebColorDlg.h"
+#include "settings/Settings.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/forms/InputQuery.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QLabel>
 #include <QSet>
@@ -905,6 +907,54 @@ TEST_F(ThemesFormTest, ThePartsOfTheElementRowsSayWhatAClickDoes)
         ChooseHighlighter(d, 2);
         EXPECT_EQ(HoverText(d, u"Comment", zelvo::elmSyntax, zelvo::epIndividual).toStdString(),
                   "Use the colours of all languages again");
+        d.btnCancel->click();
+    });
+}
+
+// The dialog opens the first time as wide as its rows need, within the screen, and every row's
+// boxes and labels lie inside the element list; narrower, the list scrolls across to them; a
+// width the user left it at is kept the next time: the selection's "Control characters" and
+// the brace mark's last choice ran past the list's right edge, where no scrolling reached them.
+TEST_F(ThemesFormTest, EveryRowLiesWithinTheListAtTheOpeningSizeAndNarrower)
+{
+    const ThemeFolder f;
+    TMainForm form(f.folder);
+    form.show();
+    // The rightmost end of any row's part, from the row's left, and how far the list reaches.
+    const auto rightmost = [](TThemesForm& d) {
+        int right = 0;
+        for (int row = 0; row < static_cast<int>(d.Items().size()); ++row) {
+            const QRect rect = d.ListView1->visualRect(d.ListView1->model()->index(row, 0));
+            const std::u16string& caption = d.Items()[static_cast<size_t>(row)].Caption;
+            for (const zelvo::ElementPiece& p : d.ElementRowParts(row, rect)) {
+                EXPECT_GE(p.rect.Left, rect.left()) << std::string(caption.begin(), caption.end());
+                right = std::max(right, p.rect.Right - rect.left());
+            }
+        }
+        return right;
+    };
+    int narrow = 0;
+    RunThemeManager(form, [&](TThemesForm& d) {
+        ShowRow(d, 0);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GE(d.width(), zelvo::ScaleFrom96(685, form.MonitorDpi()));
+        EXPECT_LE(d.width(), d.screen()->availableGeometry().width());
+        EXPECT_LE(rightmost(d), d.ListView1->viewport()->width()) << "as it opens";
+        narrow = d.minimumWidth();
+        d.resize(narrow, d.height());
+        QCoreApplication::sendPostedEvents();
+        QScrollBar& across = *d.ListView1->horizontalScrollBar();
+        const int right = rightmost(d);
+        EXPECT_GT(right, d.ListView1->viewport()->width()) << "narrower than its rows";
+        // Scrolled to its end, the list shows the rightmost label's end.
+        across.setValue(across.maximum());
+        const QRect first = d.ListView1->visualRect(d.ListView1->model()->index(0, 0));
+        EXPECT_LE(first.left() + right, d.ListView1->viewport()->width());
+        across.setValue(0);
+        d.btnCancel->click();
+    });
+    RunThemeManager(form, [&](TThemesForm& d) {
+        EXPECT_EQ(d.width(), narrow) << "the width it was left at";
         d.btnCancel->click();
     });
 }

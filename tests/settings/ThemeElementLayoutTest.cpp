@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,6 +150,46 @@ TEST(ElementRowLayout, PartsSitInTheirColumns)
     EXPECT_EQ(ElementColumnWidths(685, 900, 96, 190).element, 194);
     EXPECT_EQ(ElementColumnWidths(685, 900, 96, 100).element, 171);
     EXPECT_EQ(ElementBoxSize(144), 21);
+}
+
+// The font column is as wide as its widest row needs, however narrow the list, and the row as
+// wide as its columns: the selection's last label ran past the list's edge at the opening size.
+TEST(ElementRowLayout, TheFontColumnHoldsItsWidestRow)
+{
+    ElementLabels labels;
+    const ElementRowMetrics m = Metrics(96, true);
+    // Selection: three boxes of 14, each with 3 before its label, 8 between them, and 4 after.
+    const int selection = 3 * (14 + 3) + 2 * 8 + Width(labels.transparent) + Width(labels.windowEdge) +
+                          Width(labels.ctrlChars) + 4;
+    const int braces = 4 * (14 + 3) + 3 * 8 + Width(labels.bold) + Width(labels.underline) +
+                       Width(labels.frame) + Width(labels.none) + 4;
+    const struct {
+        std::vector<TElementType> kinds;
+        int width;
+    } cases[] = {
+        {{elmColorSelection}, selection},
+        {{elmBraceHighlight}, braces},
+        {{elmSyntax, elmBraceHighlight, elmColorSelection, elmColor}, std::max(selection, braces)},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<TListItemEx> items;
+        for (const TElementType kind : c.kinds)
+            items.push_back(ItemOf(kind));
+        const int need = ElementFontColumnWidth(items, m, labels, Width);
+        EXPECT_EQ(need, c.width) << c.kinds.size();
+        for (const int list : {0, 600}) {
+            ElementRowMetrics row = m;
+            row.columns = ElementColumnWidths(685, list, 96, 0, need);
+            EXPECT_GE(row.columns.font, std::max(100, need));
+            const int width = ElementRowWidth(row.columns, 96);
+            EXPECT_EQ(width, row.columns.element + 60 + 80 + row.columns.font + 44 + 36);
+            row.row = {0, 40, width, 60};
+            for (const TListItemEx& item : items)
+                for (const ElementPiece& p : ElementRowLayout(item, row, labels, Width))
+                    EXPECT_LE(p.rect.Right, width - 44 - 36) << std::string(p.text.begin(), p.text.end());
+        }
+    }
 }
 
 } // namespace

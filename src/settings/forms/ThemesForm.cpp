@@ -37,7 +37,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -172,7 +174,7 @@ public:
     {
         const QSize text = QStyledItemDelegate::sizeHint(option, index);
         const int box = zelvo::ElementBoxSize(FForm.logicalDpiY());
-        return {text.width(), std::max(text.height(), box + 6)};
+        return {FForm.ElementRowWidth(FForm.width()), std::max(text.height(), box + 6)};
     }
 
 private:
@@ -610,12 +612,14 @@ void TThemesForm::FillElementList(const std::u16string& syntax, const std::u16st
         ListView1->addItem(Q(item.Caption));
         FWidestCaption = std::max(FWidestCaption, metrics.horizontalAdvance(Q(item.Caption)));
     }
+    FFontColumnWidth = zelvo::ElementFontColumnWidth(FItems, ElementMetrics(QRect(), 0, width()), FLabels,
+                                                     ElementTextWidth());
+    // The rows are as wide as their widest font column needs, and the list scrolls across to it.
+    ListView1->doItemsLayout();
 }
 
-std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
+zelvo::ElementRowMetrics TThemesForm::ElementMetrics(const QRect& rect, int listWidth, int dialogWidth) const
 {
-    if (row < 0 || row >= static_cast<int>(FItems.size()))
-        return {};
     const int dpi = logicalDpiY();
     zelvo::ElementRowMetrics m;
     m.row = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
@@ -623,11 +627,59 @@ std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRe
     // Entries 0 and 1 are all languages and the separator.
     m.marker = cboHighlighter->currentIndex() > 1 ? zelvo::ScaleFrom96(16, dpi) : 0;
     const int captionWidth = 4 + (m.marker > 0 ? m.marker + 4 : 0) + FWidestCaption + 4;
-    m.columns = zelvo::ElementColumnWidths(width(), ListView1->viewport()->width(), dpi, captionWidth);
-    const QFontMetrics metrics(ListView1->font());
-    return zelvo::ElementRowLayout(
-        FItems[static_cast<size_t>(row)], m, FLabels,
-        [&metrics](std::u16string_view text) { return metrics.horizontalAdvance(Q(text)); });
+    m.columns = zelvo::ElementColumnWidths(dialogWidth, listWidth, dpi, captionWidth, FFontColumnWidth);
+    return m;
+}
+
+zelvo::TextWidth TThemesForm::ElementTextWidth() const
+{
+    return [metrics = QFontMetrics(ListView1->font())](std::u16string_view text) {
+        return metrics.horizontalAdvance(Q(text));
+    };
+}
+
+int TThemesForm::ElementRowWidth(int dialogWidth) const
+{
+    return zelvo::ElementRowWidth(ElementMetrics(QRect(), 0, dialogWidth).columns, logicalDpiY());
+}
+
+int TThemesForm::WidthForTheRows()
+{
+    // What stands beside the rows, from the layouts' margins, the style and the tab control's
+    // frame round its pages, none of which changes with the dialog's width: the sizes of the
+    // widgets themselves may not have caught up with the dialog's yet (a window manager tells
+    // the new size later), and a page not shown is not laid out at all.
+    const QWidget* page = RzPageControl1->currentWidget();
+    if (!page || page->width() <= 0 || page->width() > RzPageControl1->width())
+        return width();
+    ListView1->ensurePolished();
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = TabSheet5->layout()->contentsMargins();
+    const int around =
+        outer.left() + outer.right() + RzPageControl1->width() - page->width() + inner.left() +
+        inner.right() + 2 * ListView1->frameWidth() +
+        ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1->verticalScrollBar());
+    const QScreen* shown = screen();
+    const int most = shown ? shown->availableGeometry().width() : width();
+    // The element column grows with the dialog, by a quarter of what it gains: a few rounds
+    // settle the width.
+    int fits = width();
+    for (int round = 0; round < 8 && fits < most; ++round) {
+        const int need = around + ElementRowWidth(fits);
+        if (need <= fits)
+            break;
+        fits = need;
+    }
+    return std::min(fits, std::max(most, width()));
+}
+
+std::vector<zelvo::ElementPiece> TThemesForm::ElementRowParts(int row, const QRect& rect) const
+{
+    if (row < 0 || row >= static_cast<int>(FItems.size()))
+        return {};
+    return zelvo::ElementRowLayout(FItems[static_cast<size_t>(row)],
+                                   ElementMetrics(rect, ListView1->viewport()->width(), width()), FLabels,
+                                   ElementTextWidth());
 }
 
 void TThemesForm::DrawFoldPreviews(QPainter& painter, const zelvo::TListItemEx& item, const TRect& rect) const
@@ -1180,12 +1232,24 @@ void TThemesForm::showEvent(QShowEvent* event)
     const zelvo::ThemeManagerPlace place =
         zelvo::ReadThemeManagerPlace(FHost.SettingsStore(), FHost.MonitorDpi());
     resize(std::max(place.width, minimumWidth()), std::max(place.height, minimumHeight()));
-    const QRect owner = FHost.Window().frameGeometry();
-    move(owner.center() - QPoint(width() / 2, height() / 2));
     cboHighlighter->setCurrentIndex(0);
     FillElementList(ChosenHighlighter(), ElementSection());
+    // The first time, as wide as the rows need within the screen: the design's width cut the
+    // selection's last label in the fonts here. A width the user left it at is kept.
+    if (!place.widthStored)
+        resize(WidthForTheRows(), height());
+    const QRect owner = FHost.Window().frameGeometry();
+    move(owner.center() - QPoint(width() / 2, height() / 2));
     btnApply->setEnabled(false);
     RzPageControl1->setCurrentIndex(std::clamp(place.page, 0, RzPageControl1->count() - 1));
+}
+
+void TThemesForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The element column follows the dialog's width, and with it the width the list scrolls.
+    if (ListView1 && event->size().width() != event->oldSize().width())
+        ListView1->doItemsLayout();
 }
 
 void TThemesForm::done(int result)

@@ -146,6 +146,9 @@ public:
     int ElementPartAt(int x, int y) const;
     // The parts of a row of the element list at its place in the viewport.
     std::vector<zelvo::ElementPiece> ElementRowParts(int row, const QRect& rect) const;
+    // The least width of a row with the dialog that wide: what its columns need, whatever the
+    // list's width.
+    int ElementRowWidth(int dialogWidth) const;
     // Paints a row of the element list.
     void DrawElementRow(QPainter& painter, int row, const QRect& rect, bool selected) const;
 
@@ -169,6 +172,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -186,6 +190,11 @@ private:
     std::u16string ChosenHighlighter() const;
     QString ChosenStyle() const;
     void FillElementList(const std::u16string& syntax, const std::u16string& section);
+    // A row's metrics in rect, with the list listWidth wide (0: as narrow as it may be).
+    zelvo::ElementRowMetrics ElementMetrics(const QRect& rect, int listWidth, int dialogWidth) const;
+    // The dialog's width at which every row fits the list, within the screen.
+    int WidthForTheRows();
+    zelvo::TextWidth ElementTextWidth() const;
     // The fold-mark row's icons, collapsed and expanded, centred in rect.
     void DrawFoldPreviews(QPainter& painter, const zelvo::TListItemEx& item, const TRect& rect) const;
     void LoadTabColors();
@@ -197,7 +206,8 @@ private:
     std::vector<zelvo::HighlighterEntry> FHighlighters;
     // The element list's rows, one per list row, and the elements they show.
     std::vector<zelvo::TListItemEx> FItems;
-    int FWidestCaption = 0; // in the list's font, measured when the list is filled
+    int FWidestCaption = 0;   // in the list's font, measured when the list is filled
+    int FFontColumnWidth = 0; // what the widest row's font column needs, measured with it
     std::vector<zelvo::ThemeElement> FElements;
     QString FHintText;
     QString FActiveVCLStyle;
