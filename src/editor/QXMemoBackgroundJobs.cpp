@@ -306,7 +306,9 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         for (const int end = std::min(rows, (r / kRowsPerHold + 1) * kRowsPerHold); r < end; ++r) {
             if (Thread.ShouldYield())
                 return; // the request stays: the rescan runs again once resumed
-            if (FLines->Count() != rows) {
+            // A paint or a key waiting for the lock has it between two rows; rows it changed
+            // send the rescan back to the first of them.
+            if (FLines->Count() != rows || !FLines->GiveWayToWaiters()) {
                 again();
                 return;
             }
