@@ -27,6 +27,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -149,7 +150,10 @@ public:
     // What the index holds on the heap, in bytes (the containers' own bookkeeping estimated).
     std::size_t MemoryBytes() const
     {
-        std::size_t bytes = spans_.capacity() * sizeof(Span);
+        // The deque's blocks of 512 bytes, and a pointer to each.
+        constexpr std::size_t perBlock = std::max<std::size_t>(1, 512 / sizeof(Span));
+        const std::size_t blocks = spans_.size() / perBlock + 1;
+        std::size_t bytes = blocks * (perBlock * sizeof(Span) + sizeof(void*));
         bytes += open_.size() * (sizeof(int) + 4 * sizeof(void*));
         bytes += openById_.bucket_count() * sizeof(void*);
         for (const auto& [id, list] : openById_)
@@ -190,8 +194,9 @@ private:
         }
     }
 
-    std::vector<Span> spans_; // by head row
-    std::set<int> open_;      // the entries of the heads the scan found no end for yet
+    // By head row. A deque: a million heads in a vector held as much again in room to grow.
+    std::deque<Span> spans_;
+    std::set<int> open_; // the entries of the heads the scan found no end for yet
     std::unordered_map<std::int32_t, std::vector<int>> openById_;
     int scannedTo_ = 0;
     std::uint64_t cuts_ = 0;
