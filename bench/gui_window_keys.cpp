@@ -23,6 +23,7 @@
 #include "editor/QXMemo.h"
 #include "platform/FreedMemory.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/FoldSpanIndex.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -453,6 +454,92 @@ void KeysDuringScan(benchmark::State& state)
     state.counters["settled"] = settledAtEnd ? 1 : 0;
 }
 
+// Keys that come while the background thread runs the jobs the key before started, once the
+// scans of the large document have settled: Ctrl+End, Ctrl+Home, a typed character and
+// PageDown in turn, each due at a time (a timer) a gap after the one before was painted, the
+// gaps varied so that keys fall in every stretch of the jobs (the thread looks for work every
+// tick, 20 ms). Each counts from its timer's call until the widget has painted it; the longest
+// any thread waited for the document's lock over the run is reported beside them.
+void KeysWhileJobsRun(benchmark::State& state)
+{
+    constexpr int Rounds = 8;
+    constexpr int GapsMs[] = {5, 25, 45, 70, 110};
+    Window& w = TheWindow();
+    zelvo::QtMemoHost& host = w.Show(w.big);
+    TQXMemo& memo = *host.Memo();
+    KeyAndPaint(host, Qt::Key_Home, Qt::ControlModifier, {});
+    w.WaitForThread();
+    struct Key {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        std::vector<double> ms;
+    };
+    std::vector<Key> keys = {{"ctrl_end", Qt::Key_End, Qt::ControlModifier, {}, {}},
+                             {"ctrl_home", Qt::Key_Home, Qt::ControlModifier, {}, {}},
+                             {"typed", Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), {}},
+                             {"page_down", Qt::Key_PageDown, Qt::NoModifier, {}, {}}};
+    int typed = 0, gap = 0;
+    double longestWaitMs = 0;
+    for (auto _ : state) {
+        memo.Lines()->ResetLongestLockWait();
+        for (int round = 0; round < Rounds; ++round) {
+            for (Key& k : keys) {
+                bool ran = false;
+                QElapsedTimer due;
+                QTimer::singleShot(GapsMs[gap++ % std::size(GapsMs)], Qt::PreciseTimer, [&] {
+                    due.start();
+                    KeyAndPaint(host, k.key, k.mods, k.text);
+                    k.ms.push_back(static_cast<double>(due.nsecsElapsed()) / 1e6);
+                    ran = true;
+                });
+                while (!ran)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                typed += k.text.isEmpty() ? 0 : 1;
+            }
+        }
+        longestWaitMs = static_cast<double>(memo.Lines()->LongestLockWaitNs()) / 1e6;
+    }
+    // The typed characters go again, so that the benchmarks after this one see the file as
+    // loaded. Ctrl+Home first: each went in where Ctrl+Home had put the caret.
+    KeyAndPaint(host, Qt::Key_Home, Qt::ControlModifier, {});
+    for (int i = 0; i < typed; ++i)
+        KeyAndPaint(host, Qt::Key_Delete, Qt::NoModifier, {});
+    w.WaitForThread(60'000);
+    // What the index of fold heads and ends holds once the fold around the last row was asked
+    // for: every head of the document, with its end.
+    KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
+    auto scanned = [&memo] {
+        const auto guard = memo.Lines()->Guard();
+        return memo.Lines()->FoldSpans().ScannedTo() >= memo.Lines()->Count();
+    };
+    QElapsedTimer asked;
+    asked.start();
+    while (!scanned() && asked.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    double indexMB = 0, indexHeads = 0;
+    {
+        const auto guard = memo.Lines()->Guard();
+        indexMB = static_cast<double>(memo.Lines()->FoldSpans().MemoryBytes()) / 1e6;
+        indexHeads = static_cast<double>(memo.Lines()->FoldSpans().Size());
+    }
+    KeyAndPaint(host, Qt::Key_Home, Qt::ControlModifier, {});
+    w.WaitForThread(60'000);
+    double worst = 0;
+    for (Key& k : keys) {
+        std::sort(k.ms.begin(), k.ms.end());
+        const std::string n = k.name;
+        state.counters[n + "_median_ms"] = k.ms[k.ms.size() / 2];
+        state.counters[n + "_worst_ms"] = k.ms.back();
+        worst = std::max(worst, k.ms.back());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["longest_lock_wait_ms"] = longestWaitMs;
+    state.counters["fold_index_MB"] = indexMB;
+    state.counters["fold_index_heads"] = indexHeads;
+}
+
 double SecondsOf(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -510,6 +597,10 @@ void Save(benchmark::State& state)
 
 BENCHMARK(Memory)->Name("WindowMemory/ours")->Iterations(1);
 BENCHMARK(KeysDuringScan)->Name("WindowKeysDuringScan/ours")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeysWhileJobsRun)
+    ->Name("WindowKeysWhileJobsRun/ours")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeAtEnd_ours)
     ->Name("WindowTypeAtEnd/ours")
     ->UseManualTime()

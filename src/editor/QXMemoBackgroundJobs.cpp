@@ -105,8 +105,9 @@ void TQXCustomMemo::FillCharOffsets(TBackgroundThread& Thread)
     // Each edit cuts the index back to its row. Made while a rescan or a fold scan is due, or
     // begun again after every key, the index kept the thread in this pass and the scans never
     // ran: it waits for them, and a hold that ends with fewer totals than the one before (keys
-    // are coming) leaves the rest to a later pass.
-    constexpr int kRowsPerHold = 1 << 15;
+    // are coming) leaves the rest to a later pass. A hold of 32,768 rows kept a paint waiting
+    // 20 ms on a loaded machine: 4,096 rows take a few milliseconds.
+    constexpr int kRowsPerHold = 1 << 12;
     std::size_t kept = 0;
     while (!Thread.ShouldYield() && !ThreadWorkPending()) {
         if (FLines->ExtendCharOffsets(kRowsPerHold))
@@ -306,7 +307,9 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         for (const int end = std::min(rows, (r / kRowsPerHold + 1) * kRowsPerHold); r < end; ++r) {
             if (Thread.ShouldYield())
                 return; // the request stays: the rescan runs again once resumed
-            if (FLines->Count() != rows) {
+            // A paint or a key waiting for the lock has it between two rows; rows it changed
+            // send the rescan back to the first of them.
+            if (FLines->Count() != rows || !FLines->GiveWayToWaiters()) {
                 again();
                 return;
             }

@@ -6,6 +6,7 @@
 #include "editor/BackgroundThread.h"
 #include "editor/BraceRecords.h"
 #include "editor/BraceSearch.h"
+#include "editor/FoldSpans.h"
 #include "editor/QXMemo.h"
 
 #include "textbuf/LexerState.h"
@@ -36,6 +37,26 @@ bool IsMethodKind(TCEListItemType kind)
     }
 }
 
+// Ends a walk of rows made under one hold of the buffer's lock: the thread must yield, or a
+// key or a paint waiting for the lock was let in and changed the rows (the walk starts over
+// then). Asked before each row, so that a waiting thread has the lock within a row.
+class WalkStop {
+public:
+    WalkStop(TBackgroundThread& Thread, const TQXMemoStrings& Lines) : thread_(Thread), lines_(Lines) {}
+    bool operator()()
+    {
+        if (!broken_)
+            broken_ = thread_.ShouldYield() || !lines_.GiveWayToWaiters();
+        return broken_;
+    }
+    bool Broken() const { return broken_ || thread_.ShouldYield(); }
+
+private:
+    TBackgroundThread& thread_;
+    const TQXMemoStrings& lines_;
+    bool broken_ = false;
+};
+
 } // namespace
 
 // --- the fold around the caret row ----------------------------------------------------------
@@ -50,7 +71,8 @@ bool TQXCustomMemo::FindCurrentNode(TBackgroundThread& Thread)
     }
     TBackgroundThread::CaretJobResults& last = Thread.CaretJobs;
     const int y = Unpack(FThreadCaret).Y;
-    const auto stop = [&Thread] { return Thread.ShouldYield(); };
+    WalkStop walk(Thread, *FLines);
+    const std::function<bool()> stop = [&walk] { return walk(); };
     int start = -1, end = -1;
     {
         const auto guard = FLines->Guard();
@@ -58,14 +80,10 @@ bool TQXCustomMemo::FindCurrentNode(TBackgroundThread& Thread)
         // node; the user-interface thread places its caret itself.
         if (y < 0 || y >= FLines->Count() || y == last.foldLine)
             return false;
-        const bool found = FindEnclosingFold(
-            y, start, end,
-            [this, &stop](int head) {
-                bool listMatch = false;
-                return FindNodeEnd(head, listMatch, stop);
-            },
-            stop);
-        if (Thread.ShouldYield())
+        // Through the buffer's index of fold heads and ends: a walk up the rows, each head's
+        // end sought down the rows, cost seconds at the end of millions of rows.
+        const bool found = FoldingInForce() && zelvo::EnclosingFoldSpan(*FLines, y, start, end, stop);
+        if (walk.Broken())
             return false; // broken off: the row is searched again
         if (!found)
             start = end = -1;
@@ -115,6 +133,7 @@ void TQXCustomMemo::FindEnclosingBraces(TBackgroundThread& Thread)
         return;
     const TPoint caret = Unpack(FThreadCaret);
     int lx = -1, ly = -1, rx = -1, ry = -1;
+    WalkStop walk(Thread, *FLines);
     {
         const auto guard = FLines->Guard();
         if (caret.Y >= 0 && caret.Y < FLines->Count()) {
@@ -138,7 +157,7 @@ void TQXCustomMemo::FindEnclosingBraces(TBackgroundThread& Thread)
                 return !p.GetValue(TStyleProperties::InComment) &&
                        !p.GetValue(TStyleProperties::InLineComment) && p.BracketId < 0;
             });
-            rows.stopped = [&Thread] { return Thread.ShouldYield(); };
+            rows.stopped = [&walk] { return walk(); };
             const zelvo::BracketPoint open =
                 zelvo::FindOpeningBracket(rows, caret.Y, back, zelvo::kAllBracketKinds);
             if (open.Found()) {
@@ -152,7 +171,7 @@ void TQXCustomMemo::FindEnclosingBraces(TBackgroundThread& Thread)
             }
         }
     }
-    if (Thread.ShouldYield()) {
+    if (walk.Broken()) {
         FHasCursorMoved = true; // broken off: searched again
         return;
     }
@@ -175,7 +194,8 @@ void TQXMemo::FindMatchingWordInMethod(TBackgroundThread& Thread)
     const TPoint caret = Unpack(FThreadCaret);
     const bool selection = FThreadSelection;
     TBackgroundThread::CaretJobResults& last = Thread.CaretJobs;
-    const auto stop = [&Thread] { return Thread.ShouldYield(); };
+    WalkStop walk(Thread, *FLines);
+    const std::function<bool()> stop = [&walk] { return walk(); };
     auto handOver = [this, &Thread](const std::u16string& word, int start, int end) {
         HandOver(Thread, [this, word, start, end] {
             // The thread asks again after each change of the word: only a change repaints.
@@ -210,8 +230,11 @@ void TQXMemo::FindMatchingWordInMethod(TBackgroundThread& Thread)
         if (FLines->ReadLineAttribute(head, whole).NodeTopIdNr > 0)
             break;
     }
-    bool listMatch = false;
-    const int end = head >= 0 ? FindNodeEnd(head, listMatch, stop) : -1;
+    int end = head >= 0 ? zelvo::FoldSpanEnd(*FLines, head, stop) : -1;
+    if (head >= 0 && end < 0) {
+        bool listMatch = false;
+        end = FindNodeEnd(head, listMatch, stop);
+    }
     if (stop())
         return;
     if (head < 0 || end == head || caret.Y > end) {

@@ -22,9 +22,19 @@ void OwnedRecursiveMutex::GiveWayOnThisThread(bool Value) noexcept
 void OwnedRecursiveMutex::lock()
 {
     if (!mutex_.try_lock()) {
+        // Timed only when taken by another thread: an uncontended lock costs no clock read.
+        const auto since = std::chrono::steady_clock::now();
         waiting_.fetch_add(1, std::memory_order_relaxed);
         mutex_.lock();
         waiting_.fetch_sub(1, std::memory_order_relaxed);
+        // What the background thread waits for the user-interface thread is not counted.
+        const std::int64_t ns = giveWay ? 0
+                                        : std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - since)
+                                              .count();
+        std::int64_t seen = longestWaitNs_.load(std::memory_order_relaxed);
+        while (ns > seen && !longestWaitNs_.compare_exchange_weak(seen, ns, std::memory_order_relaxed)) {
+        }
     }
     Acquired();
 }

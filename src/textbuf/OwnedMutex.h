@@ -23,8 +23,14 @@ public:
     // the user-interface thread, woken only to find the lock taken again, waited for the
     // whole scan.
     static void GiveWayOnThisThread(bool Value) noexcept;
-    // How many threads wait in lock() now (for the tests).
+    // How many threads wait in lock() now: a long walk under the lock lets them in.
     int Waiting() const noexcept { return waiting_.load(std::memory_order_relaxed); }
+    // How many times the calling thread holds the mutex (0 when it does not).
+    int DepthHere() const { return HeldHere() ? depth_ : 0; }
+    // The longest a thread that does not give way (the user-interface thread) waited in lock()
+    // since the last reset, in nanoseconds: what a paint or a key lost to the other's hold.
+    std::int64_t LongestWaitNs() const noexcept { return longestWaitNs_.load(std::memory_order_relaxed); }
+    void ResetLongestWait() noexcept { longestWaitNs_.store(0, std::memory_order_relaxed); }
 
 private:
     void Acquired()
@@ -42,6 +48,7 @@ private:
     // until the count moves.
     std::atomic<int> waiting_{0};
     std::atomic<std::uint64_t> acquisitions_{0};
+    std::atomic<std::int64_t> longestWaitNs_{0};
 };
 
 } // namespace zelvo

@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "textbuf/FoldSpanIndex.h"
 #include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/MemoServices.h"
@@ -43,7 +44,8 @@ void EmptySlots(TWideStringItem* Items, int n, const TTextAttribute* Default)
 
 } // namespace
 
-TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo) : FWST(kScratchChars, u' '), FMemo(memo)
+TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo)
+    : FWST(kScratchChars, u' '), FMemo(memo), FFoldSpans(std::make_shared<zelvo::FoldSpanIndex>())
 {
     FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
     SetCapacity(64);
@@ -94,6 +96,8 @@ TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
         return OrphanAttribute();
+    // Whoever asks may write any mark of the row.
+    FoldMarksChangedFrom(Index);
     TObject* obj = ObjectAt(Index);
     if (obj && !SharedSlot(obj))
         return static_cast<TAttribute*>(obj);
@@ -113,6 +117,7 @@ void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared, SideWord I
     // only: the live ids the reader reads are the same before and after.
     StoreSide(Index, Ids);
     PlaceSharedKeepingIds(Index, Shared);
+    FoldMarksChangedFrom(Index);
 }
 
 void TQXMemoStrings::PlaceSharedKeepingIds(int Index, const TAttribute* Shared)
@@ -131,6 +136,7 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index))
         return;
+    FoldMarksChangedFrom(Index);
     if (const TTextAttribute* now = PeekAttribute(Index); now->Wrapped() != Value.Wrapped() ||
                                                           now->LinefeedCR() != Value.LinefeedCR() ||
                                                           now->LinefeedLF() != Value.LinefeedLF())
@@ -204,6 +210,7 @@ void TQXMemoStrings::EditLineAttributesWith(int First, int Last, void (*Edit)(vo
 void TQXMemoStrings::EditLineAttributeLocked(int Index, void (*Edit)(void* Context, TAttribute& A),
                                              void* Context, unsigned Kind)
 {
+    FoldMarksChangedFrom(Index);
     if (HasOwnAttribute(Index)) {
         Edit(Context, *static_cast<TAttribute*>(ObjectAt(Index)));
         return;
@@ -294,6 +301,23 @@ void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf)
     PlaceItem(FCount, S, nullptr);
     FList[FCount - 1].FString.SetOwnerBits(BreakBits(cr, lf));
     AdjustVisible(1);
+}
+
+void TQXMemoStrings::FoldMarksChangedFrom(int Row) const noexcept
+{
+    FFoldSpans->ChangedFrom(Row);
+}
+
+bool TQXMemoStrings::GiveWayToWaiters() const
+{
+    if (FLock.Waiting() == 0 || FLock.DepthHere() != 1)
+        return true;
+    const std::uint64_t before = RowChanges();
+    // The background thread gives way on each release (OwnedRecursiveMutex): the waiter has
+    // the lock before this thread asks for it again.
+    FLock.unlock();
+    FLock.lock();
+    return RowChanges() == before;
 }
 
 bool TQXMemoStrings::GetHiddenLine(int index) const
@@ -546,6 +570,7 @@ TObject* TQXMemoStrings::GetObject(int Index)
 void TQXMemoStrings::PutObject(int Index, TObject* AObject)
 {
     CheckIndex(Index);
+    FoldMarksChangedFrom(Index);
     // Anything but an attribute becomes one (the list owns what it is given), so that
     // reading a row's attribute needs no type test; a shared default sets the break kind.
     TAttribute* own = nullptr;

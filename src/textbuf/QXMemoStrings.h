@@ -59,6 +59,7 @@
 #include <vector>
 
 namespace zelvo {
+class FoldSpanIndex;
 class HeldLines;
 class MemoServices;
 struct MemoTextHost;
@@ -629,6 +630,21 @@ public:
     // Whether the calling thread holds the buffer's lock (then it must not wait for the
     // background thread, which may be waiting for the lock).
     bool LockHeldHere() const { return FLock.HeldHere(); }
+    // For a walk of many rows under one hold of the lock (Guard()): when another thread waits
+    // for the lock, lets it have the lock and takes it back. False when rows came, went or
+    // changed meanwhile: rows the walk found by number may have moved, and it must start over.
+    // Does nothing unless the calling thread holds the lock exactly once, as the lock would
+    // stay held anyway.
+    bool GiveWayToWaiters() const;
+    // The index of the folds' heads and ends (textbuf/FoldSpanIndex.h), for a reader that
+    // holds the lock. Every change of rows and every write of a row's attribute cuts it back
+    // to that row: it knows only what no change touched since it read it.
+    zelvo::FoldSpanIndex& FoldSpans() const { return *FFoldSpans; }
+    // Rows from Row on may carry other fold marks (or rows came or went there). Any thread.
+    void FoldMarksChangedFrom(int Row) const noexcept;
+    // The longest the user-interface thread waited for the lock since the last reset (ns).
+    std::int64_t LongestLockWaitNs() const noexcept { return FLock.LongestWaitNs(); }
+    void ResetLongestLockWait() const noexcept { FLock.ResetLongestWait(); }
     // Positive while the list is in an update (from the outermost BeginUpdate to its
     // EndUpdate); the control does not repaint single rows meanwhile.
     std::int32_t LockCount() const noexcept { return FLockCount; }
@@ -1060,6 +1076,8 @@ private:
     void StyleStored(int Index, bool Same) noexcept; // see SetLineStyle; under FLock
     static void LowerTo(std::atomic<int>& Record, int Value) noexcept;
     std::atomic<std::uint64_t> FRowChanges{0};
+    // Shared only to be destroyed where its type is known (QXMemoStrings.cpp).
+    std::shared_ptr<zelvo::FoldSpanIndex> FFoldSpans;
     // See GetChangedRows. While FExactChange is above 0 an operation that tells its rows
     // exactly runs: the changes of rows it makes on the way widen only the first row.
     std::atomic<int> FChangedFrom{std::numeric_limits<int>::max()};

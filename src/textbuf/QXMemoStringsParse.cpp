@@ -208,6 +208,7 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
         return;
     if (const TTextAttribute* now = PeekAttribute(Index); now->LinefeedCR() != cr || now->LinefeedLF() != lf)
         RowPlaceChanged(Index);
+    FoldMarksChangedFrom(Index);
     if (TObject* own = ObjectAt(Index); own && SharedSlot(own)) {
         TAttribute changed(*static_cast<const TAttribute*>(own));
         changed.SetLinefeedCR(cr);

@@ -186,6 +186,7 @@ void TQXMemoStrings::LowerTo(std::atomic<int>& Record, int Value) noexcept
 
 void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
 {
+    FoldMarksChangedFrom(From);
     StylesChangedFrom(From);
     FRowChanges.fetch_add(1, std::memory_order_relaxed);
     RowMayChange(From);

@@ -2,6 +2,7 @@
 // computed (copied into the live marks of the rows no closed fold holds, so folds the user
 // closed survive every scan), the state remembered for the file when it was opened, the
 // fold around the caret, and the rows of the bracket pair to repaint.
+#include "editor/FoldSpans.h"
 #include "editor/QXMemo.h"
 
 #include "platform/UiQueue.h"
@@ -322,7 +323,17 @@ bool TQXCustomMemo::CheckFoldHighlight()
         return false;
     FOldFoldLine = FCurY;
     int start = -1, end = -1;
-    if (FindEnclosingFold(FCurY, start, end)) {
+    bool found = false;
+    if (FoldingInForce()) {
+        // Through the index of fold heads and ends, as the background thread finds it: the walk
+        // up the rows looked up the end of every head above the row. The head's end is looked up
+        // once more, for what a row where several folds end remembers (GetNodeEndFromTopLine).
+        const auto guard = FLines->Guard();
+        found = zelvo::EnclosingFoldSpan(*FLines, FCurY, start, end, nullptr);
+        if (found)
+            end = GetNodeEndFromTopLine(start, false);
+    }
+    if (found && end != start) {
         if (start == FCurFoldStart && end == FCurFoldEnd)
             return false;
         FCurFoldStart = start;

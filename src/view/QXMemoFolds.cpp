@@ -6,6 +6,7 @@
 // A closed mark on a head says only that the head's fold is closed; it is never taken to
 // hide the row below it, so a closed head whose body is gone (deleted, or not yet rescanned)
 // hides nothing and steals no screen row.
+#include "editor/FoldSpans.h"
 #include "editor/QXMemo.h"
 
 #include "syntax/QXMemoStyles.h"
@@ -21,15 +22,9 @@ bool IsFoldId(std::int32_t id)
     return id > 0;
 }
 
-// The id a fold is known by on its head row.
 std::int32_t HeadId(const TAttribute& a)
 {
-    return a.SelNodeHead() ? a.SelNodeTopIdNr : a.NodeTopIdNr.Load();
-}
-
-bool ListHolds(const zelvo::CompactArray<std::int32_t>& list, std::int32_t id)
-{
-    return std::find(list.begin(), list.end(), id) != list.end();
+    return zelvo::FoldHeadIdOf(a);
 }
 
 } // namespace
@@ -105,18 +100,10 @@ int TQXCustomMemo::FindNodeEnd(int from, bool& bListMatch, const std::function<b
     for (int L = from + 1; L < count; ++L) {
         if (Stop && Stop())
             return from;
-        if (const TAttribute& r = FLines->ReadLineAttribute(L);
-            !((r.NodeEnd() && r.Enabled) || r.Rgn_End() || r.SelNodeEnd()))
+        if (!zelvo::MayEndFolds(FLines->ReadLineAttribute(L)))
             continue;
-        const TAttribute& a = FLines->ReadLineAttribute(L, whole);
-        if (!a.SelNodeEnd() && !a.NodeTopIdNrList.empty()) {
-            if (ListHolds(a.NodeTopIdNrList, id)) {
-                bListMatch = true;
-                return L;
-            }
-        } else if (a.NodeTopIdNr == id || a.SelNodeTopIdNr == id) {
+        if (zelvo::EndsFold(FLines->ReadLineAttribute(L, whole), id, bListMatch))
             return L;
-        }
     }
     return from;
 }

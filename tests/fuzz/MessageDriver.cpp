@@ -7,6 +7,7 @@
 #include "commands/SuperSort.h"
 
 #include "editor/EditorMessages.h"
+#include "editor/FoldSpans.h"
 #include "editor/Macro.h"
 #include "platform/CodePages.h"
 #include "platform/Surface.h"
@@ -1320,6 +1321,41 @@ void MessageDriver::MouseStep(std::u16string_view kind, std::u16string_view wher
     }
 }
 
+namespace {
+
+// The buffer's index of fold heads and ends, scanned to the end, holds what the rows say, and
+// finds for every row the fold that the walk up the rows finds, each head's end sought down
+// the rows.
+std::string CheckFoldSpansAgree(TQXMemo& memo)
+{
+    const TQXMemoStrings& lines = *memo.Lines();
+    if (std::string broken = zelvo::CheckFoldSpans(lines); !broken.empty())
+        return "fold index: " + broken;
+    if (!memo.FoldingInForce())
+        return {};
+    const auto guard = lines.Guard();
+    for (int row = 0; row < lines.Count(); ++row) {
+        int walkStart = -1, walkEnd = -1, start = -1, end = -1;
+        const bool walked = memo.FindEnclosingFold(
+            row, walkStart, walkEnd,
+            [&memo](int head) {
+                bool byList = false;
+                return memo.FindNodeEnd(head, byList);
+            },
+            nullptr);
+        const bool found = zelvo::EnclosingFoldSpan(lines, row, start, end, nullptr);
+        if (walked != found || (walked && (walkStart != start || walkEnd != end)))
+            return "fold index: around row " + std::to_string(row) + " it finds " +
+                   (found ? std::to_string(start) + ".." + std::to_string(end) : std::string("no fold")) +
+                   ", the walk up the rows " +
+                   (walked ? std::to_string(walkStart) + ".." + std::to_string(walkEnd)
+                           : std::string("none"));
+    }
+    return {};
+}
+
+} // namespace
+
 std::string MessageDriver::Check() const
 {
     const TQXMemoStrings& lines = *memo_->Lines();
@@ -1385,6 +1421,8 @@ std::string MessageDriver::Check() const
         !broken.empty())
         return broken;
     if (std::string broken = threadSettled_ ? CheckFoldMarksSettled() : std::string(); !broken.empty())
+        return broken;
+    if (std::string broken = CheckFoldSpansAgree(*memo_); !broken.empty())
         return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())

@@ -165,6 +165,38 @@ TEST(TextBufferThreads, AThreadWaitingForTheLockGetsItAtTheScansNextRelease)
     EXPECT_LE(longest, 2);
 }
 
+// A walk of many rows under one hold of the buffer's lock (the fold and the brackets around
+// the caret) held it for seconds while a paint waited: its per-row yield never released it.
+// The walk lets a waiting thread in between rows, and learns whether the rows changed meanwhile.
+TEST(TextBufferThreads, AWalkUnderOneHoldLetsAWaitingThreadInAndSeesItsChange)
+{
+    for (const bool change : {false, true}) {
+        TQXMemoStrings lines(nullptr);
+        lines.Add(u"a");
+        lines.Add(u"b");
+        std::atomic<bool> holding{false}, edited{false};
+        bool kept = true;
+        std::thread walk([&] {
+            zelvo::OwnedRecursiveMutex::GiveWayOnThisThread(true);
+            const auto guard = lines.Guard();
+            holding = true;
+            // The key below can only have come in through a give-way: it edits under the lock.
+            while (!edited.load())
+                kept = lines.GiveWayToWaiters();
+        });
+        while (!holding.load())
+            std::this_thread::yield();
+        {
+            const auto key = lines.Guard();
+            if (change)
+                lines.Add(u"c");
+            edited = true;
+        }
+        walk.join();
+        EXPECT_EQ(kept, !change) << (change ? "a row added" : "nothing changed");
+    }
+}
+
 // The thread's scans store marks on rows without an attribute of their own while the
 // user-interface thread reads the rows' text and the marks it owns (bookmarks, change
 // history) without the lock: a row of a shared shape (fold level, indentation) leaves the
