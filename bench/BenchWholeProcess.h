@@ -70,8 +70,8 @@ inline ProcessUsage RunWholeProcess(const std::vector<std::string>& Args, const 
 }
 
 // Runs Args once per round of State and reports the last round's processor seconds as a
-// counter (`cpu_s`), which both sides of a pair report. False,
-// with the benchmark failed, when a round did not end well.
+// counter (`cpu_s`), which both sides of a pair report. False, with the benchmark failed, when
+// a round did not end well.
 template <typename State>
 bool TimeWholeProcess(State& state, const std::vector<std::string>& Args, const std::string& StdoutPath = {})
 {

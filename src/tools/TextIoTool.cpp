@@ -73,12 +73,17 @@ int Fail(const std::string& reason)
     return 1;
 }
 
-// Loads path into b; the code page is forced when codePage > 0.
-void Load(TQXMemoStrings& b, const std::string& path, int codePage)
+void RequireFile(const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw std::runtime_error("No such file \"" + path + "\"");
+}
+
+// Loads path into b; the code page is forced when codePage > 0.
+void Load(TQXMemoStrings& b, const std::string& path, int codePage)
+{
+    RequireFile(path);
     b.SetCodePage(static_cast<std::uint32_t>(codePage > 0 ? codePage : zelvo::kCodePageAutoDetect));
     b.LoadFromFile(path, true, nullptr);
 }
@@ -89,9 +94,7 @@ class OpenedEditor {
 public:
     explicit OpenedEditor(const std::string& path)
     {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            throw std::runtime_error("No such file \"" + path + "\"");
+        RequireFile(path);
         TQXCustomMemo::SetDataFolder(u"");
         memo_ = std::make_unique<TQXMemo>(host_);
         memo_->SetDetectUTF8(true);
