@@ -422,11 +422,12 @@ BENCHMARK(ReplaceAllKernel_floor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(ReplaceAllKernel_ours)->Name("ReplaceAllKernel/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three rounds each: one round of a whole process on a shared machine strays by half.
 BENCHMARK(ReplaceAllKernelWhole_floor)
     ->Name("ReplaceAllKernelWhole/floor")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 BENCHMARK(ReplaceAllKernelWhole_ours)
     ->Name("ReplaceAllKernelWhole/ours")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
