@@ -17,7 +17,11 @@
 // on the file as a whole process (the floor); `peak_per_loaded` is the process's resident
 // high-water mark during the replace over what it held with the document loaded (`after_mb`:
 // what it holds once the replace is in, the rewritten rows' own texts and marks included),
-// and the saved result must be the bytes sed wrote.
+// and the saved result must be the bytes sed wrote. The floor's process reads and writes the
+// file, which ours leaves out: the ratio is of the replace alone against sed's whole work.
+// ReplaceAllKernelWhole/ours: the whole work as a user does it, as one process: the
+// command-line tool opens the file in an editor, runs the editor's replace all and saves,
+// beside the same sed (the floor); the saved result must be the bytes sed wrote.
 #include "search/ReplaceAll.h"
 
 #include "textbuf/QXMemoUndo.h"
@@ -25,6 +29,7 @@
 #include "BenchEditor.h"
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
+#include "BenchWholeProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +41,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -348,6 +354,37 @@ void ReplaceAllKernel_floor(benchmark::State& state)
             state.SkipWithError(("failed: " + line).c_str());
 }
 
+std::vector<std::string> SedCommand()
+{
+    return {"sed", "s/struct/structure/g", KernelFile()};
+}
+
+void ReplaceAllKernelWhole_ours(benchmark::State& state)
+{
+    if (KernelFile().empty()) {
+        state.SkipWithError("no kernel concatenation (bench/kernel-files.sh)");
+        return;
+    }
+    const std::string saved = Folder() + "/ours.txt";
+    if (!zelvo::bench::TimeWholeProcess(
+            state, {zelvo::bench::TextIoTool(), "replace", KernelFile(), saved, "struct", "structure"}))
+        return;
+    if (!std::filesystem::exists(SedOutput()) && !zelvo::bench::RunWholeProcess(SedCommand(), SedOutput()).Ok)
+        state.SkipWithError("sed failed");
+    else if (!SameBytes(saved, SedOutput()))
+        state.SkipWithError("the saved text is not the bytes sed wrote");
+    std::filesystem::remove(saved);
+}
+
+void ReplaceAllKernelWhole_floor(benchmark::State& state)
+{
+    if (KernelFile().empty()) {
+        state.SkipWithError("no kernel concatenation (bench/kernel-files.sh)");
+        return;
+    }
+    zelvo::bench::TimeWholeProcess(state, SedCommand(), SedOutput());
+}
+
 } // namespace
 
 BENCHMARK(ReplaceAll_ours)->Name("ReplaceAll/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -385,3 +422,12 @@ BENCHMARK(ReplaceAllKernel_floor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(ReplaceAllKernel_ours)->Name("ReplaceAllKernel/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three rounds each: one round of a whole process on a shared machine strays by half.
+BENCHMARK(ReplaceAllKernelWhole_floor)
+    ->Name("ReplaceAllKernelWhole/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ReplaceAllKernelWhole_ours)
+    ->Name("ReplaceAllKernelWhole/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -5,7 +5,14 @@
 // numbers are plain decimals, which `-n` reads without the floating-point parse of `-g`).
 // Every floor runs in the C locale, as the rows are ASCII.
 // The engine alone works on the rows held in memory; the command works on the loaded
-// document and leaves its undo record (loading is not timed).
+// document and leaves its undo record (loading is not timed): both leave out the reading and
+// writing that the floor's whole process does.
+// SortTextWhole, SortNumericWhole: the whole work on both sides, as a user does it: the
+// command-line tool opens the file in an editor, sorts every line with the editor's command and
+// saves, beside the same `sort` on the file, each as a whole process. The saved text must hold
+// the tool's lines in the tool's order, but for rows of equal numbers, which `sort -n` puts in
+// byte order and the editor in no particular order: `rows_unlike_tool` counts the rows that
+// stand where the tool has another.
 // AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is one
 // `sort -u -k1.1,1.3 -k1.4,1.4 -k1`: the last key is the whole line, so -u drops exactly the
 // repeated lines.
@@ -21,10 +28,12 @@
 
 #include "BenchEditor.h"
 #include "BenchTempFolder.h"
+#include "BenchWholeProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +205,82 @@ void AdvancedSortKeyDuplicates_floor(benchmark::State& state)
     Pipeline(state, "LC_ALL=C sort -u -k1.1,1.3 '" + File(false) + "' > '" + Folder() + "/out.txt'");
 }
 
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string ToolOutput(bool numeric)
+{
+    return Folder() + (numeric ? "/sort-numbers.txt" : "/sort-words.txt");
+}
+
+std::vector<std::string> ToolCommand(bool numeric)
+{
+    if (numeric)
+        return {"sort", "-n", File(true)};
+    return {"sort", "-f", "-V", File(false)};
+}
+
+// Ours saved the tool's lines in its order, numbers ascending where they are equal; the count
+// of rows that stand where the tool has another, or -1 when the saved text is wrong.
+long RowsUnlikeTool(const std::string& saved, bool numeric)
+{
+    if (!std::filesystem::exists(ToolOutput(numeric)) &&
+        !zelvo::bench::RunWholeProcess(ToolCommand(numeric), ToolOutput(numeric)).Ok)
+        return -1;
+    std::vector<std::string> ours = ReadLines(saved);
+    std::vector<std::string> tool = ReadLines(ToolOutput(numeric));
+    if (ours.size() != tool.size())
+        return -1;
+    long unlike = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        unlike += ours[i] != tool[i];
+    if (unlike == 0)
+        return 0;
+    if (!numeric)
+        return -1;
+    for (std::size_t i = 1; i < ours.size(); ++i)
+        if (std::strtod(ours[i - 1].c_str(), nullptr) > std::strtod(ours[i].c_str(), nullptr))
+            return -1;
+    std::sort(ours.begin(), ours.end());
+    std::sort(tool.begin(), tool.end());
+    return ours == tool ? unlike : -1;
+}
+
+void Whole(benchmark::State& state, bool numeric)
+{
+    const std::string saved = Folder() + (numeric ? "/ours-numbers.txt" : "/ours-words.txt");
+    if (!zelvo::bench::TimeWholeProcess(
+            state, {zelvo::bench::TextIoTool(), "sort", File(numeric), saved, numeric ? "numeric" : "text"}))
+        return;
+    const long unlike = RowsUnlikeTool(saved, numeric);
+    if (unlike < 0)
+        state.SkipWithError("the saved text is not the tool's lines in its order");
+    state.counters["rows_unlike_tool"] = static_cast<double>(unlike);
+}
+
+void SortTextWhole_ours(benchmark::State& state)
+{
+    Whole(state, false);
+}
+void SortNumericWhole_ours(benchmark::State& state)
+{
+    Whole(state, true);
+}
+void SortTextWhole_floor(benchmark::State& state)
+{
+    zelvo::bench::TimeWholeProcess(state, ToolCommand(false), ToolOutput(false));
+}
+void SortNumericWhole_floor(benchmark::State& state)
+{
+    zelvo::bench::TimeWholeProcess(state, ToolCommand(true), ToolOutput(true));
+}
+
 } // namespace
 
 #define ZELVO_SORT_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(2)
@@ -211,3 +296,7 @@ ZELVO_SORT_BENCH(AdvancedSort_ours, "AdvancedSort/ours");
 ZELVO_SORT_BENCH(AdvancedSort_floor, "AdvancedSort/floor");
 ZELVO_SORT_BENCH(AdvancedSortKeyDuplicates_ours, "AdvancedSortKeyDuplicates/ours");
 ZELVO_SORT_BENCH(AdvancedSortKeyDuplicates_floor, "AdvancedSortKeyDuplicates/floor");
+ZELVO_SORT_BENCH(SortTextWhole_ours, "SortTextWhole/ours");
+ZELVO_SORT_BENCH(SortTextWhole_floor, "SortTextWhole/floor");
+ZELVO_SORT_BENCH(SortNumericWhole_ours, "SortNumericWhole/ours");
+ZELVO_SORT_BENCH(SortNumericWhole_floor, "SortNumericWhole/floor");
