@@ -189,7 +189,9 @@ void TQXCustomMemo::CommentSelection(std::u16string& Start, std::u16string& End)
     const bool block = !End.empty();
     // A selection that, cut at the lines, ends where it starts, at a line's start (a block
     // past the end of an empty line) names no line: nothing to comment and nothing to record.
-    if (!block && sy == ey && ex == 0)
+    // Nor does one wholly in virtual space past a line's end hold anything to put between a
+    // block comment's strings (a redo would select no text and comment the caret's line).
+    if (sy == ey && (block ? sx == ex : ex == 0))
         return;
     ClearSelection(true);
     const int startLength = static_cast<int>(Start.size()), endLength = static_cast<int>(End.size());

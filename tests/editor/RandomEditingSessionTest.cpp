@@ -75,7 +75,9 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
 // Pages with a script and a style sheet under the page's syntax and its embedded languages:
 // brackets, quotes and tags typed in and around the sections close by the language in effect
 // there, and Tab and Space expand the abbreviation left of the caret where it may.
-TEST(RandomEditingSession, PagesWithEmbeddedLanguagesHold)
+// A page with a script, a style sheet and a comment, its languages' own brackets closing and
+// abbreviations expanding.
+zelvo::fuzz::SessionSettings PageSessionSettings()
 {
     static const zelvo::test::HtmlLanguagesFolder pages;
     zelvo::fuzz::SessionSettings settings;
@@ -100,7 +102,25 @@ TEST(RandomEditingSession, PagesWithEmbeddedLanguagesHold)
                     u"<" + abbreviation + u"></" + abbreviation + u">", false);
         };
     };
-    RunSessions(20261216, settings);
+    return settings;
+}
+
+TEST(RandomEditingSession, PagesWithEmbeddedLanguagesHold)
+{
+    RunSessions(20261216, PageSessionSettings());
+}
+
+// Sessions on the page that broke, shrunk to their steps.
+TEST(RandomEditingSession, ShrunkPageSessionsHold)
+{
+    const zelvo::fuzz::SessionSettings settings = PageSessionSettings();
+    // Shift+Right past the line's end in virtual space selects no text: Toggle Comment put an
+    // empty block comment after the text, while its redo, which selects the text positions it
+    // recorded, commented the line.
+    EXPECT_EQ(
+        zelvo::fuzz::RunEditingScript(
+            u"", 64, zelvo::fuzz::SplitEditingScript(uR"(Ctrl+A "x" Shift+Right ToggleComment)"), settings),
+        "");
 }
 
 // Lines longer than the forced wrap width are cut into rows without word wrap; a narrow
