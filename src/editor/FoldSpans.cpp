@@ -1,12 +1,18 @@
 #include "editor/FoldSpans.h"
 
-#include "editor/QXMemo.h"
 #include "textbuf/FoldSpanIndex.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
 
 namespace zelvo {
+
+bool IsFoldHeadRow(const TTextAttribute& Row)
+{
+    return (Row.NodeHead() || Row.SelNodeHead() || Row.Rgn_Begin()) &&
+           (Row.NodeHead() != Row.NodeEnd() || Row.SelNodeHead() != Row.SelNodeEnd() ||
+            Row.Rgn_Begin() != Row.Rgn_End());
+}
 
 std::int32_t FoldHeadIdOf(const TAttribute& Whole)
 {
@@ -58,7 +64,7 @@ bool ScanFoldSpans(const TQXMemoStrings& Lines, int Through, const std::function
             continue;
         const TAttribute& row = Lines.ReadLineAttribute(L);
         const bool ends = MayEndFolds(row);
-        const bool head = TQXCustomMemo::IsFoldHead(row);
+        const bool head = IsFoldHeadRow(row);
         if (ends || head) {
             const TAttribute& a = Lines.ReadLineAttribute(L, whole);
             if (ends) {
@@ -109,7 +115,7 @@ bool EnclosingFoldSpan(const TQXMemoStrings& Lines, int Row, int& Start, int& En
         // changed through a row's attribute kept from before) sends it back to the head.
         bool byList = false;
         const TAttribute& head = Lines.ReadLineAttribute(found.head, whole);
-        const bool headHolds = TQXCustomMemo::IsFoldHead(head) && FoldHeadIdOf(head) == found.id;
+        const bool headHolds = IsFoldHeadRow(head) && FoldHeadIdOf(head) == found.id;
         const TAttribute& end = Lines.ReadLineAttribute(found.end, whole);
         if (!headHolds || !MayEndFolds(end) || !EndsFold(end, found.id, byList)) {
             // Rows still being written without the lock: asked again later.
@@ -162,7 +168,7 @@ std::string CheckFoldSpans(const TQXMemoStrings& Lines)
     for (int h = 0; h < count; ++h) {
         const TAttribute& a = Lines.ReadLineAttribute(h, whole);
         const std::int32_t id = FoldHeadIdOf(a);
-        if (!TQXCustomMemo::IsFoldHead(a) || !IsFoldId(id))
+        if (!IsFoldHeadRow(a) || !IsFoldId(id))
             continue;
         int end = FoldSpanIndex::kOpen;
         for (int L = h + 1; L < count && end == FoldSpanIndex::kOpen; ++L) {

@@ -14,6 +14,9 @@ namespace zelvo {
 
 // The rules by which rows say where folds begin and end, shared by the walks and the index.
 // Ids start at 1: zero, the value of a row never given one, is no id.
+// Whether the row heads a fold that does not end on it (a code fold, a selection fold or a
+// region).
+bool IsFoldHeadRow(const TTextAttribute& Row);
 // The id a fold is known by on its head row (Whole read with its fold ids).
 std::int32_t FoldHeadIdOf(const TAttribute& Whole);
 // Whether folds may end on the row, by its flags alone.

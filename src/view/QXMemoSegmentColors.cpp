@@ -3,6 +3,7 @@
 // style set, the braces (by depth, and the highlighted pair), the matching word and the
 // log-monitor rules. Also what is drawn over a plain row's text: the highlighted brace pair
 // of rows without a style set, and the wavy underline of misspelled words.
+#include "editor/FoldSpans.h"
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
@@ -95,8 +96,7 @@ bool TQXCustomMemo::IsClosedRegion(const TTextAttribute& a)
 
 bool TQXCustomMemo::IsFoldHead(const TTextAttribute& a)
 {
-    return (a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin()) &&
-           (a.NodeHead() != a.NodeEnd() || a.SelNodeHead() != a.SelNodeEnd() || a.Rgn_Begin() != a.Rgn_End());
+    return zelvo::IsFoldHeadRow(a);
 }
 
 void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
