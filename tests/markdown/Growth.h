@@ -4,7 +4,9 @@
 // proportion to the size doubles with each doubling; work that grows with its square
 // quadruples at every one. A doubling may cost more than twice on a loaded machine or where
 // the larger text no longer fits the caches, but not most of them: an input fails when the
-// median of the doublings' ratios exceeds 3 at each of three measurements. Times are
+// median of the doublings' ratios, the largest one left out, exceeds 3 at each of three
+// measurements. (Where the text outgrows a cache level, one doubling costs up to ten times;
+// the machines the tests run on have two such levels within the sizes measured.) Times are
 // processor times, the least of three runs (the middle one in unsafe mode, so that both
 // modes are covered). A conversion that takes more than two seconds ends the doubling, and
 // the ratios so far decide.
@@ -51,6 +53,8 @@ inline double MedianDoubling(const TConvert& convert, const TGrowthCase& input, 
         before = now;
     }
     std::sort(ratios.begin(), ratios.end());
+    if (ratios.size() > 2)
+        ratios.pop_back();
     const std::size_t half = ratios.size() / 2;
     return ratios.size() % 2 ? ratios[half] : (ratios[half - 1] + ratios[half]) / 2;
 }
