@@ -74,6 +74,19 @@ void AppendLow8Bits(std::u16string_view text, std::string& out, bool& lossless)
     }
 }
 
+// How a document's text goes out: the low 8 bits of each char (a binary document, an ASCII
+// one), as UTF-16, as UTF-8, or through the page's encoder.
+enum class TextOut : std::uint8_t { Low8Bits, Utf16, Utf8, CodePage };
+
+TextOut TextOutFor(bool binary, bool utf16, bool utf8, bool ascii)
+{
+    return binary  ? TextOut::Low8Bits
+           : utf16 ? TextOut::Utf16
+           : utf8  ? TextOut::Utf8
+           : ascii ? TextOut::Low8Bits
+                   : TextOut::CodePage;
+}
+
 // How a row loaded one byte a char can go out without widening it first: as its bytes (the
 // low 8 bits of each char), as UTF-8, as its bytes when windows-1252 holds each char at its own
 // value (all but U+0080 to U+009F), or not at all (the page needs the encoder).
@@ -150,11 +163,13 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
                                 std::unique_ptr<CodePageWriter>& pages) const
 {
     const zelvo::MemoTextHost* host = TextHost();
-    if (FMemo && FMemo->BinaryMode()) {
+    const TextOut kind = TextOutFor(FMemo && FMemo->BinaryMode(), FSaveUnicode || FSaveBigUnicode, FSaveUTF,
+                                    host && host->FIsASCII);
+    if (kind == TextOut::Low8Bits) {
         AppendLow8Bits(text, out, lossless);
-    } else if (FSaveUnicode || FSaveBigUnicode) {
+    } else if (kind == TextOut::Utf16) {
         zelvo::AppendUtf16Bytes(out, text, FSaveBigUnicode);
-    } else if (FSaveUTF) {
+    } else if (kind == TextOut::Utf8) {
         // ASCII runs narrow unit by unit; the rest (surrogate pairs and the bytes a load
         // could not read as UTF-8 included) goes through the lossless encoder.
         std::size_t i = 0;
@@ -171,8 +186,6 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
                 out += zelvo::Utf16ToUtf8(text.substr(i, j - i));
             i = j;
         }
-    } else if (host && host->FIsASCII) {
-        AppendLow8Bits(text, out, lossless);
     } else {
         // Bytes a load could not read in the page came in as U+DC00 + byte (a low surrogate
         // without its high one) and go back out as that byte; the runs between them convert.
@@ -229,14 +242,14 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         return cr && !lf ? u"\r" : lf && !cr ? u"\n" : u"\r\n";
     };
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
-    // The same choice EncodeText makes, for the rows that can skip it.
+    // The way EncodeText writes the text, for the rows that can skip it.
     const zelvo::MemoTextHost* host = TextHost();
-    const NarrowOut narrowOut = binary                            ? NarrowOut::Bytes
-                                : FSaveUnicode || FSaveBigUnicode ? NarrowOut::None
-                                : FSaveUTF                        ? NarrowOut::Utf8
-                                : host && host->FIsASCII          ? NarrowOut::Bytes
-                                : FCodePage == 1252               ? NarrowOut::Windows1252
-                                                                  : NarrowOut::None;
+    const TextOut kind =
+        TextOutFor(binary, FSaveUnicode || FSaveBigUnicode, FSaveUTF, host && host->FIsASCII);
+    const NarrowOut narrowOut = kind == TextOut::Low8Bits                        ? NarrowOut::Bytes
+                                : kind == TextOut::Utf8                          ? NarrowOut::Utf8
+                                : kind == TextOut::CodePage && FCodePage == 1252 ? NarrowOut::Windows1252
+                                                                                 : NarrowOut::None;
     std::u16string text;
     std::u16string scratch; // a narrow row widened for the encoder, not for good
     std::int64_t written = 0;
