@@ -94,6 +94,8 @@ void AppendRtfName(std::u16string& Out, std::u16string_view Name)
         if (c == u'\\' || c == u'{' || c == u'}') {
             Out.push_back(u'\\');
             Out.push_back(c);
+        } else if (c == u';') {
+            Out.append(u"\\'3b"); // a bare one ends the font table's entry
         } else if (c < 0x20 || c > 0x7E) {
             AppendRtf(Out, Name.substr(i, 1));
         } else {

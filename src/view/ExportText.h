@@ -25,7 +25,8 @@ std::u16string Html(std::u16string_view Text, bool bAttribute = false);
 // Appends every UTF-16 code unit of Text as "\uc1\uN?", N signed 16-bit.
 void AppendRtf(std::u16string& Out, std::u16string_view Text);
 // Appends a name as a reader takes it literally (a font table's): "\\", "{" and "}" with a
-// backslash before them, and every code unit outside printable ASCII as AppendRtf writes it.
+// backslash before them, ";" as the escape \'3b, and every code unit outside printable ASCII as
+// AppendRtf writes it.
 void AppendRtfName(std::u16string& Out, std::u16string_view Name);
 
 // The characters From..To (code units of Line) with each TAB replaced by the spaces up to the

@@ -94,6 +94,11 @@ TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)
         {u"Messages", u"088", u"The end of the document was reached. Continue from the beginning?"},
         {u"Messages", u"021", u"Zelvo"},
         {u"Messages", u"009", u"Finishing..."},
+        // The theme manager's four choices of how matching braces are marked.
+        {u"Options SynFiles", u"004", u"Bold"},
+        {u"Options SynFiles", u"006", u"Underline"},
+        {u"Options SynFiles", u"008", u"Frame"},
+        {u"Options Text Margin", u"011", u"None"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(english.ReadString(c.section, c.key, u""), c.text) << Narrow(std::u16string(c.key));

@@ -301,6 +301,8 @@ TEST_F(ExportTest, TheRtfFontTableNamesTheFontPlainEscapingOnlyWhatRtfNeeds)
         {u"Fira Code-Retina 2.0", "Fira Code-Retina 2.0"},
         {u"a\\b{c}d", "a\\\\b\\{c\\}d"},
         {u"Schrift \u00E9\u4E2D", "Schrift \\uc1\\u233?\\uc1\\u20013?"},
+        // A plain ";" would end the table's entry there and leave the rest of the name as text.
+        {u"Mono;Bold", "Mono\\'3bBold"},
     };
     for (const auto& c : cases) {
         SetFamily(c.family.c_str());
