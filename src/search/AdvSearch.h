@@ -82,8 +82,9 @@ public:
     FileJudge& operator=(const FileJudge&) = delete;
     bool MayHold(std::string_view Bytes) const;
     // Whether a part of a file's bytes can rule out a hit in the whole file: a literal of ASCII
-    // characters, which lies in the bytes in a row whatever the file's encoding but UTF-16.
-    bool JudgesParts() const { return !expression_ && !literal_.empty(); }
+    // characters, which lies in the bytes in a row whatever the file's encoding but UTF-16, or
+    // such a run that every match of an expression holds.
+    bool JudgesParts() const { return !literal_.empty(); }
     // For a judge that JudgesParts: parts are read overlapping by PartOverlap bytes, so each
     // hit lies whole in one part. True when Part (the file's first part when First) may
     // hold a hit, false when it rules out every hit that lies in it.
@@ -105,8 +106,12 @@ public:
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
+    // False when the bytes lack a run of required_ (they are not UTF-16 with its mark).
+    bool HoldsRequired(std::string_view Bytes) const;
     bool SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const;
-    std::string literal_; // the ASCII literal, lower case when case does not count; else empty
+    std::string literal_; // the ASCII literal, lower case when case does not count, or the longest
+                          // of required_; else empty
+    std::vector<std::string> required_; // an expression's runs of ASCII that every match holds
     bool caseless_ = false;
     bool skipTags_ = false, matchWord_ = false;
     std::u16string find_;
@@ -116,6 +121,10 @@ private:
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
+
+// Runs of ASCII characters that every match of the expression Pattern holds, each in a row
+// (lower case when Caseless); none when the pattern's form does not show them.
+std::vector<std::string> RequiredRuns(std::u16string_view Pattern, bool Caseless);
 
 // Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur
 // in List (lower case) followed by a blank, "," ";" or the end; "?" in List matches any
