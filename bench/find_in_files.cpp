@@ -8,6 +8,9 @@
 // files (`--no-ignore`: the worker has none), and follows symbolic links (`-L`) as the worker
 // does for linked files (it also enters linked folders, which the worker leaves out); it leaves
 // out files it takes for binary, so on a tree with such files the two totals differ by their hits.
+// FindInFiles/<case>/ours is the search in this process, which has started and stays: beside
+// ripgrep's whole process it leaves out a process's start and end, and what a first search of a
+// process costs (fresh memory for every buffer).
 // FindInFilesWhole/<case>: the same searches as whole processes on both sides, as a user waits
 // for them: this program started again to run the worker once and print its count (start, the
 // walk, the reads, the search and the end of the process, no window), beside ripgrep's process;
@@ -23,7 +26,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +139,8 @@ std::string CountsFile(const char* Side)
 void WholeOurs(benchmark::State& state)
 {
     WarmTree();
+    // The process searches this very tree (a generated one is named by the process that made it).
+    ::setenv("ZELVO_SEARCH_TREE", zelvo::bench::SearchTree().c_str(), 1);
     const std::string out = CountsFile("ours");
     if (!zelvo::bench::TimeWholeProcess(state,
                                         {"/proc/self/exe", kSearchOnce, std::to_string(state.range(0))}, out))
@@ -195,36 +202,6 @@ BENCHMARK(Ours)->Name("FindInFiles/nocase/ours")->Arg(1)->Unit(benchmark::kMilli
 BENCHMARK(Floor)->Name("FindInFiles/nocase/floor")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ours)->Name("FindInFiles/expression/ours")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Floor)->Name("FindInFiles/expression/floor")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WholeOurs)
-    ->Name("FindInFilesWhole/literal/ours")
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(WholeFloor)
-    ->Name("FindInFilesWhole/literal/floor")
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(WholeOurs)
-    ->Name("FindInFilesWhole/nocase/ours")
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(WholeFloor)
-    ->Name("FindInFilesWhole/nocase/floor")
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(WholeOurs)
-    ->Name("FindInFilesWhole/expression/ours")
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(WholeFloor)
-    ->Name("FindInFilesWhole/expression/floor")
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // Started with kSearchOnce and a case's number, the program is the whole process of that one
 // search and prints its count; otherwise it runs the benchmarks.
@@ -247,6 +224,17 @@ int main(int argc, char** argv)
         std::printf("%lld\n", hits);
         return 0;
     }
+    // The whole processes, after the searches in this process, case by case.
+    const char* const names[] = {"literal", "nocase", "expression"};
+    using Side = void (*)(benchmark::State&);
+    const std::pair<const char*, Side> sides[] = {{"ours", WholeOurs}, {"floor", WholeFloor}};
+    for (int k = 0; k < static_cast<int>(std::size(names)); ++k)
+        for (const auto& [side, run] : sides)
+            benchmark::RegisterBenchmark((std::string("FindInFilesWhole/") + names[k] + "/" + side).c_str(),
+                                         run)
+                ->Arg(k)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

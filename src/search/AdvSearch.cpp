@@ -249,9 +249,15 @@ FileBytes::Outcome FileBytes::ReadFile(const char* Path, const FileJudge* Judge)
     // leaves no room to read on.
     if (Judge && told && size > kPartBytes && Judge->JudgesParts() && Judge->PartOverlap() < kPartBytes / 2) {
         parts = JudgeParts(fd, *Judge);
-        if (parts == Parts::Needed && ::lseek(fd, 0, SEEK_SET) != 0)
-            parts = Parts::Failed;
+    } else if (Judge && told && size > kPartBytes && Judge->MatchesParts()) {
+        Reserve(kPartBytes);
+        const FileJudge::PartsVerdict verdict = Judge->MatchParts(fd, data_.get(), kPartBytes);
+        parts = verdict == FileJudge::PartsVerdict::Failed     ? Parts::Failed
+                : verdict == FileJudge::PartsVerdict::RuledOut ? Parts::RuledOut
+                                                               : Parts::Needed;
     }
+    if (parts == Parts::Needed && size > kPartBytes && ::lseek(fd, 0, SEEK_SET) != 0)
+        parts = Parts::Failed;
     bool ok = parts != Parts::Failed;
     if (parts == Parts::Needed)
         ok = ReadOpened(fd, told, size);
@@ -480,7 +486,7 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
                                   &error, &offset, nullptr);
         if (!e->code)
             return; // the search itself reports the error
-        pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE);
+        pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
         e->context = pcre2_match_context_create_8(nullptr);
         if (e->context) {
             pcre2_set_match_limit_8(e->context, RegEx16::kMatchLimit);
@@ -666,6 +672,88 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
+}
+
+FileJudge::PartsVerdict FileJudge::MatchParts(int Fd, char* Buffer, std::size_t Capacity) const
+{
+    // The parts are matched as the whole file's bytes would be, when the search matches them
+    // (not UTF-16, and UTF-8 or ASCII throughout): each from where the part before ended, with
+    // the characters before it that a lookbehind (or \b, or ^) may look at, and with a match
+    // that reaches the part's end told as cut short, so that a match across parts needs the
+    // whole file. Parts end at a line's end: a character is never cut in two.
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return PartsVerdict::Needed;
+    struct Free {
+        pcre2_match_data_8* data;
+        ~Free() { pcre2_match_data_free_8(data); }
+    } free{data};
+    std::uint32_t behind = 0;
+    pcre2_pattern_info_8(expression_->code, PCRE2_INFO_MAXLOOKBEHIND, &behind);
+    const std::size_t before = std::max<std::uint32_t>(behind, 1);
+    // The file's start decides how it is read (the test of UTF-8 looks at its first 50,000
+    // bytes and a character beyond); read in a page that is not UTF-8 unless ASCII throughout.
+    constexpr std::size_t kStartTested = 50000 + 8;
+    bool first = true, asciiOnly = false;
+    std::size_t subject = 0; // where the part's subject begins in Buffer
+    std::size_t fresh = 0;   // where its bytes not yet matched begin
+    std::size_t kept = 0;    // the bytes carried from the part before
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(Fd, Buffer + kept, Capacity - kept, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return PartsVerdict::Failed;
+        offset += got;
+        const bool last = got == 0;
+        const std::size_t have = kept + static_cast<std::size_t>(got);
+        if (first) {
+            const std::string_view start(Buffer, have);
+            if (have < 2 || (have < kStartTested && !last) || IsUtf16Marked(start))
+                return PartsVerdict::Needed;
+            bool ascii = false;
+            if (start.starts_with("\xEF\xBB\xBF"))
+                subject = fresh = 3;
+            else if (!IsTextUTF8(start, ascii) && SystemAnsiCodePage() != kCodePageUtf8) {
+                if (!ascii)
+                    return PartsVerdict::Needed;
+                asciiOnly = true;
+            }
+            first = false;
+        }
+        std::size_t cut = have;
+        if (!last) {
+            const auto* end = static_cast<const char*>(::memrchr(Buffer + fresh, '\n', have - fresh));
+            if (!end)
+                return PartsVerdict::Needed;
+            cut = static_cast<std::size_t>(end - Buffer) + 1;
+        }
+        const std::string_view added(Buffer + fresh, cut - fresh);
+        if (!IsAscii(added) && (asciiOnly || !IsValidUtf8(added)))
+            return PartsVerdict::Needed;
+        const int rc =
+            pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(Buffer + subject), cut - subject,
+                          fresh - subject,
+                          PCRE2_NO_UTF_CHECK | (last ? 0u : static_cast<std::uint32_t>(PCRE2_PARTIAL_HARD)),
+                          data, expression_->context);
+        if (rc != PCRE2_ERROR_NOMATCH)
+            return PartsVerdict::Needed;
+        if (last)
+            return PartsVerdict::RuledOut;
+        // What the next part keeps: the characters a lookbehind may look at, and the line the
+        // part's end left unfinished.
+        std::size_t keep = cut;
+        for (std::size_t characters = 0; characters < before && keep > subject;)
+            if ((static_cast<unsigned char>(Buffer[--keep]) & 0xC0) != 0x80)
+                ++characters;
+        std::memmove(Buffer, Buffer + keep, have - keep);
+        subject = 0;
+        fresh = cut - keep;
+        kept = have - keep;
+        if (kept > Capacity / 2)
+            return PartsVerdict::Needed;
+    }
 }
 
 bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const

@@ -90,6 +90,15 @@ public:
     // hold a hit, false when it rules out every hit that lies in it.
     std::size_t PartOverlap() const { return literal_.size() - 1; }
     bool PartMayHold(std::string_view Part, bool First) const;
+    // For an expression with no such run: a large file is matched a part at a time instead,
+    // each part ending at a line's end.
+    bool MatchesParts() const { return expression_ && literal_.empty(); }
+    enum class PartsVerdict { Failed, RuledOut, Needed };
+    // Matches the file open as Fd from its start, a part at a time in Buffer (Capacity bytes):
+    // RuledOut when no part holds a match; Needed when the file must be read whole (a match,
+    // one a part's end cuts short, a limit, bytes the search does not match as UTF-8, a line
+    // as long as a part); Failed when it cannot be read.
+    PartsVerdict MatchParts(int Fd, char* Buffer, std::size_t Capacity) const;
     // The hits of a file whose bytes are ASCII throughout, sought in the bytes themselves (its
     // text is its bytes, one character each): the hits SearchSubject finds in the decoded text
     // (none when the judge rules a hit out). False, with no hits, when the text must be decoded

@@ -237,6 +237,29 @@ TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
     EXPECT_TRUE(host.items.empty());
 }
 
+// An expression that runs into the engine's work limit in a file ends the search with the
+// engine's message, whichever way the file is read: ASCII, UTF-8, or large and judged in parts
+// on the run every match holds first.
+TEST_F(FolderSearchThreadsTest, AnExpressionAtItsWorkLimitEndsWithItsMessage)
+{
+    const std::string hostile = "x" + std::string(40, 'a') + "b\n";
+    std::string large(400000, 'y');
+    large.replace(300000, hostile.size(), hostile);
+    const std::string files[] = {hostile, "caf\xC3\xA9 " + hostile, large};
+    for (const std::string& bytes : files) {
+        const fs::path folder = dir.Path() / ("limit" + std::to_string(bytes.size()));
+        Write(folder / "f.txt", bytes);
+        RecordingHost host;
+        TAdvSearchOptions o = FolderOptions(folder, "*.*", u"x(a+)+$");
+        o.bRegular = true;
+        SearchToEnd(host, o);
+        ASSERT_TRUE(host.done);
+        EXPECT_NE(zelvo::Utf16ToUtf8(host.result.ErrorMessage).find("limit"), std::string::npos)
+            << bytes.size() << ": " << zelvo::Utf16ToUtf8(host.result.ErrorMessage);
+        EXPECT_TRUE(host.items.empty());
+    }
+}
+
 TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
 {
     for (int i = 0; i < 200; ++i)
@@ -662,42 +685,58 @@ TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
     }
     // An expression is judged on the longest run of ASCII its matches hold; a match may reach
     // far beyond the part its run lies in, even to a part holding only another of its runs.
+    // One with no run is matched a part at a time, parts ending at a line's end: a match across
+    // them, a lookbehind into the part before, a line longer than a part, and bytes beyond ASCII
+    // in a later part (UTF-8 or not, read in a page that is UTF-8 or not) all need the whole file.
     std::string across = filler(700000);
     across.replace(200000, find.size(), find).replace(600000, 4, "Tail");
     files["across.txt"] = across;
+    files["longline.txt"] = std::string(300000, 'x') + find + filler(100000);
+    files["latin.txt"] = filler(600000).replace(500000, 14, "caf\xE9 " + find);
+    files["badutf8.txt"] = "\xC3\xA9" + filler(600000).replace(400000, 16, "\xC3\xA9 " + find + " \xFF\xFE");
+    files["utf8late.txt"] = "\xC3\xA9" + filler(600000).replace(400000, 14, "\xC3\xA9 " + find + " ");
+    files["asciistart.txt"] = filler(600000).replace(500000, 14, "\xC3\xA9 " + find + " ");
+    // The first part (256 KB) ends at the end of the line before the one this hit is second in.
+    files["linestart.txt"] = filler(600000).replace((std::size_t{1} << 18) / 81 * 81 + 1, find.size(), find);
     for (const auto& [name, bytes] : files)
         Write(big / name, bytes);
-    const std::u16string expressions[] = {zelvo::Utf8ToUtf16(find), u"Seam_Hi[t]", u"Seam_Hit[x\\n]+Tail",
-                                          u"(?<=x)Seam_Hit"};
-    for (const bool matchCase : {true, false})
-        for (const bool regex : {false, true})
-            for (const std::u16string& sought : expressions) {
-                if (!regex && sought != expressions[0])
-                    continue;
-                RecordingHost host;
-                TAdvSearchOptions o = FolderOptions(big, "*.*", sought);
-                o.bCase = matchCase;
-                o.bRegular = regex;
-                SearchToEnd(host, o);
-                ASSERT_TRUE(host.done);
-                const std::string what = zelvo::Utf16ToUtf8(sought) + Toggles(o);
-                std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
-                for (const auto& item : host.items)
-                    got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);
-                for (const auto& [name, bytes] : files) {
-                    const std::u16string decoded = zelvo::DecodeFileText(bytes).Text;
-                    for (const zelvo::SubjectHit& hit : zelvo::SearchSubject(decoded, o.sFind, o))
-                        expected[name].emplace_back(hit.Line,
-                                                    zelvo::SetFoundLineInfo(decoded, hit.Index).PosX);
+    const std::u16string expressions[] = {
+        zelvo::Utf8ToUtf16(find), u"Seam_Hi[t]",       u"Seam_Hit[x\\n]+Tail", u"(?:Seam_Hit)[x\\n]+Tail",
+        u"(?<=xx)Seam_Hit",       u"(?<=\n.)Seam_Hit", u"(?m)^x*Seam_Hit",     u"(?:\u00E9) Seam",
+        u"(?:\u00C3\u00A9) Seam", u"(?:x\\z)"};
+    for (const char* page : {"en_US.UTF-8", "C"})
+        for (const bool matchCase : {true, false})
+            for (const bool regex : {false, true})
+                for (const std::u16string& sought : expressions) {
+                    if (!regex && sought != expressions[0])
+                        continue;
+                    const zelvo::test::CodePageLocale pageLocale(page, page[0] == 'C' ? nullptr : "UTF-8");
+                    RecordingHost host;
+                    TAdvSearchOptions o = FolderOptions(big, "*.*", sought);
+                    o.bCase = matchCase;
+                    o.bRegular = regex;
+                    SearchToEnd(host, o);
+                    ASSERT_TRUE(host.done);
+                    const std::string what = zelvo::Utf16ToUtf8(sought) + Toggles(o) + " " + page;
+                    std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
+                    for (const auto& item : host.items)
+                        got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);
+                    for (const auto& [name, bytes] : files) {
+                        const std::u16string decoded = zelvo::DecodeFileText(bytes).Text;
+                        for (const zelvo::SubjectHit& hit : zelvo::SearchSubject(decoded, o.sFind, o))
+                            expected[name].emplace_back(hit.Line,
+                                                        zelvo::SetFoundLineInfo(decoded, hit.Index).PosX);
+                    }
+                    EXPECT_EQ(got, expected) << what;
+                    if (sought == expressions[0]) {
+                        EXPECT_EQ(expected.count("wide.txt"), 1u) << what;
+                        EXPECT_EQ(expected["ends.txt"].size(), matchCase ? 1u : 2u) << what;
+                    }
+                    if (sought.find(u"Tail") != std::u16string::npos) {
+                        EXPECT_EQ(expected.count("across.txt"), 1u) << what;
+                    }
+                    EXPECT_EQ(host.result.Searched, static_cast<int>(files.size())) << what;
                 }
-                EXPECT_EQ(got, expected) << what;
-                if (sought == expressions[0]) {
-                    EXPECT_EQ(expected.count("wide.txt"), 1u) << what;
-                    EXPECT_EQ(expected["ends.txt"].size(), matchCase ? 1u : 2u) << what;
-                }
-                EXPECT_EQ(expected.count("across.txt"), 1u) << what;
-                EXPECT_EQ(host.result.Searched, static_cast<int>(files.size())) << what;
-            }
 }
 
 // The runs of ASCII every match of an expression holds, which files are judged on before any
