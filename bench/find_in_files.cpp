@@ -234,7 +234,8 @@ int main(int argc, char** argv)
                                          run)
                 ->Arg(k)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->Iterations(3); // one round, on a shared machine, is mostly its noise
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
