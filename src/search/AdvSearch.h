@@ -59,7 +59,8 @@ private:
 // Judges on a file's bytes, without decoding them, whether a search with Options for Find can
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
 // only when there certainly is none: a literal of ASCII characters, with regard to case or
-// without, in any encoding but UTF-16; an expression in a file read as UTF-8.
+// without, in any encoding but UTF-16; an expression in a file read as UTF-8, or in any file
+// but UTF-16 that lacks one of the runs of ASCII its matches hold (RequiredRuns).
 // The line of a hit as a result item shows it.
 struct FoundLineInfo {
     int PosX = 0;       // column of the hit in its line
