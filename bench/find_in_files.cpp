@@ -8,13 +8,28 @@
 // files (`--no-ignore`: the worker has none), and follows symbolic links (`-L`) as the worker
 // does for linked files (it also enters linked folders, which the worker leaves out); it leaves
 // out files it takes for binary, so on a tree with such files the two totals differ by their hits.
+// FindInFiles/<case>/ours is the search in this process, which has started and stays: beside
+// ripgrep's whole process it leaves out a process's start and end, and what a first search of a
+// process costs (fresh memory for every buffer).
+// FindInFilesWhole/<case>: the same searches as whole processes on both sides, as a user waits
+// for them: this program started again to run the worker once and print its count (start, the
+// walk, the reads, the search and the end of the process, no window), beside ripgrep's process;
+// both report their processor time (`cpu_s`) beside the wall time.
+#include "BenchWholeProcess.h"
 #include "FindInFilesTree.h"
+
+#include "platform/Utf8.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,10 +63,8 @@ void WarmTree()
     (void)warmed;
 }
 
-void Ours(benchmark::State& state)
+TAdvSearchOptions SearchOptions(const Case& c)
 {
-    WarmTree();
-    const Case& c = kCases[state.range(0)];
     TAdvSearchOptions o;
     o.bFolder = o.bSubFolders = o.bListItemsFound = true;
     o.sFolder = zelvo::bench::SearchTree().u16string();
@@ -59,10 +72,103 @@ void Ours(benchmark::State& state)
     o.sFind = c.find;
     o.bRegular = c.regex;
     o.bCase = c.matchCase;
+    return o;
+}
+
+void Ours(benchmark::State& state)
+{
+    WarmTree();
+    const TAdvSearchOptions o = SearchOptions(kCases[state.range(0)]);
     long long hits = 0;
     for (auto _ : state)
         hits = zelvo::bench::CountWithoutWindow(o);
     state.counters["hits"] = static_cast<double>(hits);
+}
+
+// The argument that makes this program the whole process of one search.
+constexpr char kSearchOnce[] = "--search-once";
+// The same listing every hit as "file:line:column:length:shown line" (line and column from 1,
+// column and length in UTF-16 units), to compare with ripgrep's `-n --column` or with another build.
+constexpr char kListOnce[] = "--list-once";
+
+int ListHits(const TAdvSearchOptions& Options)
+{
+    struct ListingHost : zelvo::AdvSearchHost {
+        bool done = false;
+        int ActiveDocumentId() override { return 0; }
+        std::vector<int> DocumentIds() override { return {}; }
+        TQXMemo* DocumentMemo(int) override { return nullptr; }
+        void AddSearchItems(const TAdvSearchOptions&, std::vector<zelvo::TSearchItem> items) override
+        {
+            for (const zelvo::TSearchItem& item : items)
+                std::printf("%s:%d:%d:%d:%s\n", zelvo::Utf16ToUtf8(item.sFile).c_str(), item.line + 1,
+                            item.posx + 1, item.slen, zelvo::Utf16ToUtf8(item.sText).c_str());
+        }
+        void AdvSearchThreadsDone(const TAdvSearchOptions&, const zelvo::TAdvSearchResult& result) override
+        {
+            if (!result.ErrorMessage.empty())
+                std::printf("error: %s\n", zelvo::Utf16ToUtf8(result.ErrorMessage).c_str());
+            done = true;
+        }
+    };
+    zelvo::ManualUiQueue queue;
+    ListingHost host;
+    zelvo::TAdvSearchThread worker(host, queue, Options);
+    while (!host.done)
+        queue.DrainWaiting(50);
+    return 0;
+}
+
+// The sum of the counts in rg -c's lines ("path:count").
+long long SumCounts(const std::string& Path)
+{
+    long long hits = 0;
+    std::ifstream in(Path);
+    for (std::string line; std::getline(in, line);)
+        hits += std::atoll(line.c_str() + line.rfind(':') + 1);
+    return hits;
+}
+
+std::string CountsFile(const char* Side)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("zelvo-bench-fif-" + std::to_string(::getpid()) + "-" + Side + ".txt"))
+        .string();
+}
+
+void WholeOurs(benchmark::State& state)
+{
+    WarmTree();
+    // The process searches this very tree (a generated one is named by the process that made it).
+    ::setenv("ZELVO_SEARCH_TREE", zelvo::bench::SearchTree().c_str(), 1);
+    const std::string out = CountsFile("ours");
+    if (!zelvo::bench::TimeWholeProcess(state,
+                                        {"/proc/self/exe", kSearchOnce, std::to_string(state.range(0))}, out))
+        return;
+    std::ifstream in(out);
+    long long hits = -1;
+    in >> hits;
+    state.counters["hits"] = static_cast<double>(hits);
+    std::filesystem::remove(out);
+}
+
+void WholeFloor(benchmark::State& state)
+{
+    WarmTree();
+    const Case& c = kCases[state.range(0)];
+    std::vector<std::string> args = {"rg", "-c", "--no-ignore", "-L", "--no-messages"};
+    for (const char* f = c.rgFlags; *f;) {
+        const char* end = std::strchr(f, ' ');
+        const std::size_t n = end ? static_cast<std::size_t>(end - f) : std::strlen(f);
+        args.emplace_back(f, n);
+        f += n + (end ? 1 : 0);
+    }
+    args.insert(args.end(), {"-e", c.rgPattern, zelvo::bench::SearchTree().string()});
+    const std::string out = CountsFile("floor");
+    if (!zelvo::bench::TimeWholeProcess(state, args, out))
+        return;
+    state.counters["hits"] = static_cast<double>(SumCounts(out));
+    std::filesystem::remove(out);
 }
 
 void Floor(benchmark::State& state)
@@ -96,3 +202,42 @@ BENCHMARK(Ours)->Name("FindInFiles/nocase/ours")->Arg(1)->Unit(benchmark::kMilli
 BENCHMARK(Floor)->Name("FindInFiles/nocase/floor")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ours)->Name("FindInFiles/expression/ours")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Floor)->Name("FindInFiles/expression/floor")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Started with kSearchOnce and a case's number, the program is the whole process of that one
+// search and prints its count; otherwise it runs the benchmarks.
+int main(int argc, char** argv)
+{
+    // A pattern of one's own after the case, and a folder: the case's options with those.
+    if (argc >= 3 && std::strcmp(argv[1], kListOnce) == 0) {
+        TAdvSearchOptions o = SearchOptions(kCases[std::atoi(argv[2])]);
+        // "2i": the case's search without regard to case.
+        if (std::strchr(argv[2], 'i'))
+            o.bCase = false;
+        if (argc >= 4)
+            o.sFind = zelvo::Utf8ToUtf16(argv[3]);
+        if (argc >= 5)
+            o.sFolder = zelvo::Utf8ToUtf16(argv[4]);
+        return ListHits(o);
+    }
+    if (argc == 3 && std::strcmp(argv[1], kSearchOnce) == 0) {
+        const long long hits = zelvo::bench::CountWithoutWindow(SearchOptions(kCases[std::atoi(argv[2])]));
+        std::printf("%lld\n", hits);
+        return 0;
+    }
+    // The whole processes, after the searches in this process, case by case.
+    const char* const names[] = {"literal", "nocase", "expression"};
+    using Side = void (*)(benchmark::State&);
+    const std::pair<const char*, Side> sides[] = {{"ours", WholeOurs}, {"floor", WholeFloor}};
+    for (int k = 0; k < static_cast<int>(std::size(names)); ++k)
+        for (const auto& [side, run] : sides)
+            benchmark::RegisterBenchmark((std::string("FindInFilesWhole/") + names[k] + "/" + side).c_str(),
+                                         run)
+                ->Arg(k)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(3); // one round, on a shared machine, is mostly its noise
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

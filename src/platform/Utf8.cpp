@@ -69,6 +69,27 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at s[i] (of count bytes) and its value in c; 0 where
+// the bytes there are no valid sequence: overlong forms, surrogates and values past U+10FFFF
+// are not valid UTF-8.
+size_t Utf8Sequence(const unsigned char* s, size_t i, size_t count, uint32_t& c)
+{
+    const unsigned b = s[i];
+    const size_t len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = len != 0 && i + len <= count;
+    for (size_t k = 1; valid && k < len; ++k) {
+        valid = (s[i + k] & 0xC0) == 0x80;
+        c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    return valid && c >= kMin[len] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) ? len : 0;
+}
+
+} // namespace
+
 std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
 {
     bool* allValid = valid;
@@ -87,17 +108,9 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
             ++i;
             continue;
         }
-        const size_t len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        uint32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = len != 0 && i + len <= count;
-        for (size_t k = 1; valid && k < len; ++k) {
-            valid = (s[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
-        static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && c >= kMin[len] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        if (!valid) {
+        uint32_t c = 0;
+        const size_t len = Utf8Sequence(s, i, count, c);
+        if (len == 0) {
             if (allValid)
                 *allValid = false;
             *d++ = static_cast<char16_t>(0xDC00 + b);
@@ -114,6 +127,30 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
     }
     out.resize(static_cast<size_t>(d - out.data()));
     return out;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t count = text.size();
+    for (size_t i = 0; i < count;) {
+        // Runs of ASCII eight bytes at a time: most text is mostly ASCII.
+        if (i + 8 <= count &&
+            (s[i] | s[i + 1] | s[i + 2] | s[i + 3] | s[i + 4] | s[i + 5] | s[i + 6] | s[i + 7]) < 0x80) {
+            i += 8;
+            continue;
+        }
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t c = 0;
+        const size_t len = Utf8Sequence(s, i, count, c);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
 }
 
 } // namespace zelvo

@@ -9,6 +9,9 @@
 namespace zelvo {
 
 std::u16string Utf8ToUtf16(std::string_view bytes, bool* valid = nullptr);
+// Whether every byte of Bytes is part of a valid UTF-8 sequence (what Utf8ToUtf16 tells in
+// valid), without making the text.
+bool IsValidUtf8(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 } // namespace zelvo

@@ -249,9 +249,15 @@ FileBytes::Outcome FileBytes::ReadFile(const char* Path, const FileJudge* Judge)
     // leaves no room to read on.
     if (Judge && told && size > kPartBytes && Judge->JudgesParts() && Judge->PartOverlap() < kPartBytes / 2) {
         parts = JudgeParts(fd, *Judge);
-        if (parts == Parts::Needed && ::lseek(fd, 0, SEEK_SET) != 0)
-            parts = Parts::Failed;
+    } else if (Judge && told && size > kPartBytes && Judge->MatchesParts()) {
+        Reserve(kPartBytes);
+        const FileJudge::PartsVerdict verdict = Judge->MatchParts(fd, data_.get(), kPartBytes);
+        parts = verdict == FileJudge::PartsVerdict::Failed     ? Parts::Failed
+                : verdict == FileJudge::PartsVerdict::RuledOut ? Parts::RuledOut
+                                                               : Parts::Needed;
     }
+    if (parts == Parts::Needed && size > kPartBytes && ::lseek(fd, 0, SEEK_SET) != 0)
+        parts = Parts::Failed;
     bool ok = parts != Parts::Failed;
     if (parts == Parts::Needed)
         ok = ReadOpened(fd, told, size);
@@ -329,6 +335,129 @@ struct FileJudge::Expression {
     }
 };
 
+namespace {
+
+// A quantifier at Pattern[At]: ?, *, +, {n}, {n,} or {n,m}, lazy or possessive. Its length and
+// whether it allows no repeat at all; a length of 0 where there is none, and false where the
+// brace is not read here (taken as a literal brace, or a form of another version).
+bool ReadQuantifier(std::u16string_view Pattern, std::size_t At, std::size_t& Length, bool& Optional)
+{
+    Length = 0;
+    Optional = false;
+    if (At >= Pattern.size())
+        return true;
+    std::size_t q = At;
+    const auto digits = [&] {
+        const std::size_t from = q;
+        while (q < Pattern.size() && Pattern[q] >= u'0' && Pattern[q] <= u'9')
+            ++q;
+        return q - from;
+    };
+    if (Pattern[q] == u'?' || Pattern[q] == u'*') {
+        Optional = true;
+        ++q;
+    } else if (Pattern[q] == u'+') {
+        ++q;
+    } else if (Pattern[q] == u'{') {
+        ++q;
+        const std::size_t least = q;
+        if (digits() == 0)
+            return false;
+        Optional = std::all_of(Pattern.begin() + static_cast<std::ptrdiff_t>(least),
+                               Pattern.begin() + static_cast<std::ptrdiff_t>(q),
+                               [](char16_t c) { return c == u'0'; });
+        if (q < Pattern.size() && Pattern[q] == u',') {
+            ++q;
+            digits();
+        }
+        if (q >= Pattern.size() || Pattern[q] != u'}')
+            return false;
+        ++q;
+    } else {
+        return true;
+    }
+    if (q < Pattern.size() && (Pattern[q] == u'?' || Pattern[q] == u'+'))
+        ++q;
+    Length = q - At;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> RequiredRuns(std::u16string_view Pattern, bool Caseless)
+{
+    // Read from the pattern's start, atom by atom, up to the first construct not followed here
+    // (a group, a brace that is no quantifier, most escapes): every atom before it that may
+    // not be left out must be in every match, the literal ones among them as they stand. An
+    // alternative anywhere could make any of them optional, so a bar gives no runs.
+    std::vector<std::string> runs;
+    if (Pattern.find(u'|') != std::u16string_view::npos)
+        return runs;
+    std::string run;
+    const auto close = [&] {
+        if (!run.empty())
+            runs.push_back(std::move(run));
+        run.clear();
+    };
+    for (std::size_t i = 0; i < Pattern.size();) {
+        const char16_t c = Pattern[i];
+        char16_t literal = 0; // the ASCII character the atom matches; 0 for another atom
+        std::size_t next = i + 1;
+        if (c == u'\\') {
+            if (next >= Pattern.size())
+                break;
+            const char16_t e = Pattern[next++];
+            const bool alnum =
+                (e >= u'0' && e <= u'9') || (e >= u'a' && e <= u'z') || (e >= u'A' && e <= u'Z');
+            if (!alnum && e >= 0x20 && e < 0x7F)
+                literal = e;
+            else if (std::u16string_view(u"sSdDwWhHvVRbBAzZGK").find(e) == std::u16string_view::npos)
+                break;
+        } else if (c == u'[') {
+            // A class, to its closing bracket (a first one is a member); nested brackets (the
+            // named sets) and quoting are not followed.
+            std::size_t j = next;
+            if (j < Pattern.size() && Pattern[j] == u'^')
+                ++j;
+            if (j < Pattern.size() && Pattern[j] == u']')
+                ++j;
+            bool plain = true;
+            while (plain && j < Pattern.size() && Pattern[j] != u']') {
+                if (Pattern[j] == u'[' || (Pattern[j] == u'\\' && j + 1 < Pattern.size() &&
+                                           (Pattern[j + 1] == u'Q' || Pattern[j + 1] == u'E')))
+                    plain = false;
+                j += Pattern[j] == u'\\' ? 2 : 1;
+            }
+            if (!plain || j >= Pattern.size())
+                break;
+            next = j + 1;
+        } else if (c == u'(' || c == u')' || c == u'?' || c == u'*' || c == u'+' || c == u'{') {
+            break;
+        } else if (c >= 0x20 && c < 0x7F && c != u'.' && c != u'^' && c != u'$') {
+            literal = c;
+        }
+        // Without regard to case k and s also match characters beyond ASCII (the Kelvin sign,
+        // the long s), whose bytes are others.
+        if (Caseless && literal != 0) {
+            literal = literal >= u'A' && literal <= u'Z' ? static_cast<char16_t>(literal + 32) : literal;
+            if (literal == u'k' || literal == u's')
+                literal = 0;
+        }
+        std::size_t length = 0;
+        bool optional = false;
+        if (!ReadQuantifier(Pattern, next, length, optional))
+            break;
+        if (literal != 0 && !optional)
+            run.push_back(static_cast<char>(literal));
+        // A repeated character ends its run: what follows need not come right after it.
+        if (literal == 0 || length > 0)
+            close();
+        i = next + length;
+    }
+    close();
+    return runs;
+}
+
 FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
 {
     // A CR in what is sought is dropped where the text holds no CR LF: the text decides.
@@ -357,13 +486,19 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
                                   &error, &offset, nullptr);
         if (!e->code)
             return; // the search itself reports the error
-        pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE);
+        pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
         e->context = pcre2_match_context_create_8(nullptr);
         if (e->context) {
             pcre2_set_match_limit_8(e->context, RegEx16::kMatchLimit);
             pcre2_set_depth_limit_8(e->context, RegEx16::kDepthLimit);
         }
         expression_ = std::move(e);
+        // Files are first judged on the runs of ASCII every match holds, as a literal is:
+        // the longest judges the parts of a large file.
+        required_ = RequiredRuns(Find, caseless_);
+        for (const std::string& run : required_)
+            if (run.size() > literal_.size())
+                literal_ = run;
         return;
     }
     // Without regard to case only ASCII letters fold here, and only in an ASCII literal.
@@ -506,19 +641,23 @@ Utf8Reading ReadAsUtf8(std::string_view Bytes)
     return SystemAnsiCodePage() == kCodePageUtf8 ? Utf8Reading::Converter : Utf8Reading::None;
 }
 
-bool IsValidUtf8(std::string_view Bytes)
-{
-    bool valid = true;
-    Utf8ToUtf16(Bytes, &valid);
-    return valid;
-}
-
 } // namespace
+
+bool FileJudge::HoldsRequired(std::string_view Bytes) const
+{
+    // As a literal's: in any reading but UTF-16 a text that holds the run holds its bytes.
+    return IsUtf16Marked(Bytes) ||
+           std::all_of(required_.begin(), required_.end(), [&](const std::string& run) {
+               return FindLiteral(Bytes, run, caseless_) != std::string_view::npos;
+           });
+}
 
 bool FileJudge::MayHoldExpression(std::string_view Bytes) const
 {
     if (IsUtf16Marked(Bytes))
         return true;
+    if (!HoldsRequired(Bytes))
+        return false;
     const std::string_view text = Bytes.starts_with("\xEF\xBB\xBF") ? Bytes.substr(3) : Bytes;
     // Judged on the bytes only when they are UTF-8 throughout: the text of the page's converter
     // holds replacement characters and the other decoder's text unpaired units where they are
@@ -533,6 +672,88 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
+}
+
+FileJudge::PartsVerdict FileJudge::MatchParts(int Fd, char* Buffer, std::size_t Capacity) const
+{
+    // The parts are matched as the whole file's bytes would be, when the search matches them
+    // (not UTF-16, and UTF-8 or ASCII throughout): each from where the part before ended, with
+    // the characters before it that a lookbehind (or \b, or ^) may look at, and with a match
+    // that reaches the part's end told as cut short, so that a match across parts needs the
+    // whole file. Parts end at a line's end: a character is never cut in two.
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return PartsVerdict::Needed;
+    struct Free {
+        pcre2_match_data_8* data;
+        ~Free() { pcre2_match_data_free_8(data); }
+    } free{data};
+    std::uint32_t behind = 0;
+    pcre2_pattern_info_8(expression_->code, PCRE2_INFO_MAXLOOKBEHIND, &behind);
+    const std::size_t before = std::max<std::uint32_t>(behind, 1);
+    // The file's start decides how it is read (the test of UTF-8 looks at its first 50,000
+    // bytes and a character beyond); read in a page that is not UTF-8 unless ASCII throughout.
+    constexpr std::size_t kStartTested = 50000 + 8;
+    bool first = true, asciiOnly = false;
+    std::size_t subject = 0; // where the part's subject begins in Buffer
+    std::size_t fresh = 0;   // where its bytes not yet matched begin
+    std::size_t kept = 0;    // the bytes carried from the part before
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(Fd, Buffer + kept, Capacity - kept, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return PartsVerdict::Failed;
+        offset += got;
+        const bool last = got == 0;
+        const std::size_t have = kept + static_cast<std::size_t>(got);
+        if (first) {
+            const std::string_view start(Buffer, have);
+            if (have < 2 || (have < kStartTested && !last) || IsUtf16Marked(start))
+                return PartsVerdict::Needed;
+            bool ascii = false;
+            if (start.starts_with("\xEF\xBB\xBF"))
+                subject = fresh = 3;
+            else if (!IsTextUTF8(start, ascii) && SystemAnsiCodePage() != kCodePageUtf8) {
+                if (!ascii)
+                    return PartsVerdict::Needed;
+                asciiOnly = true;
+            }
+            first = false;
+        }
+        std::size_t cut = have;
+        if (!last) {
+            const auto* end = static_cast<const char*>(::memrchr(Buffer + fresh, '\n', have - fresh));
+            if (!end)
+                return PartsVerdict::Needed;
+            cut = static_cast<std::size_t>(end - Buffer) + 1;
+        }
+        const std::string_view added(Buffer + fresh, cut - fresh);
+        if (!IsAscii(added) && (asciiOnly || !IsValidUtf8(added)))
+            return PartsVerdict::Needed;
+        const int rc =
+            pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(Buffer + subject), cut - subject,
+                          fresh - subject,
+                          PCRE2_NO_UTF_CHECK | (last ? 0u : static_cast<std::uint32_t>(PCRE2_PARTIAL_HARD)),
+                          data, expression_->context);
+        if (rc != PCRE2_ERROR_NOMATCH)
+            return PartsVerdict::Needed;
+        if (last)
+            return PartsVerdict::RuledOut;
+        // What the next part keeps: the characters a lookbehind may look at, and the line the
+        // part's end left unfinished.
+        std::size_t keep = cut;
+        for (std::size_t characters = 0; characters < before && keep > subject;)
+            if ((static_cast<unsigned char>(Buffer[--keep]) & 0xC0) != 0x80)
+                ++characters;
+        std::memmove(Buffer, Buffer + keep, have - keep);
+        subject = 0;
+        fresh = cut - keep;
+        kept = have - keep;
+        if (kept > Capacity / 2)
+            return PartsVerdict::Needed;
+    }
 }
 
 bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hits) const
@@ -551,6 +772,8 @@ bool FileJudge::SearchAscii(std::string_view Bytes, std::vector<SubjectHit>& Hit
         at = FindLiteral(Bytes, literal_, caseless_);
         if (at == std::string_view::npos)
             return true;
+    } else if (!HoldsRequired(Bytes)) {
+        return true;
     }
     if (!IsAscii(Bytes))
         return false;

@@ -59,7 +59,8 @@ private:
 // Judges on a file's bytes, without decoding them, whether a search with Options for Find can
 // have a hit in the file's text (made once per search, used from any thread). MayHold is false
 // only when there certainly is none: a literal of ASCII characters, with regard to case or
-// without, in any encoding but UTF-16; an expression in a file read as UTF-8.
+// without, in any encoding but UTF-16; an expression in a file read as UTF-8, or in any file
+// but UTF-16 that lacks one of the runs of ASCII its matches hold (RequiredRuns).
 // The line of a hit as a result item shows it.
 struct FoundLineInfo {
     int PosX = 0;       // column of the hit in its line
@@ -82,13 +83,23 @@ public:
     FileJudge& operator=(const FileJudge&) = delete;
     bool MayHold(std::string_view Bytes) const;
     // Whether a part of a file's bytes can rule out a hit in the whole file: a literal of ASCII
-    // characters, which lies in the bytes in a row whatever the file's encoding but UTF-16.
-    bool JudgesParts() const { return !expression_ && !literal_.empty(); }
+    // characters, which lies in the bytes in a row whatever the file's encoding but UTF-16, or
+    // such a run that every match of an expression holds.
+    bool JudgesParts() const { return !literal_.empty(); }
     // For a judge that JudgesParts: parts are read overlapping by PartOverlap bytes, so each
     // hit lies whole in one part. True when Part (the file's first part when First) may
     // hold a hit, false when it rules out every hit that lies in it.
     std::size_t PartOverlap() const { return literal_.size() - 1; }
     bool PartMayHold(std::string_view Part, bool First) const;
+    // For an expression with no such run: a large file is matched a part at a time instead,
+    // each part ending at a line's end.
+    bool MatchesParts() const { return expression_ && literal_.empty(); }
+    enum class PartsVerdict { Failed, RuledOut, Needed };
+    // Matches the file open as Fd from its start, a part at a time in Buffer (Capacity bytes):
+    // RuledOut when no part holds a match; Needed when the file must be read whole (a match,
+    // one a part's end cuts short, a limit, bytes the search does not match as UTF-8, a line
+    // as long as a part); Failed when it cannot be read.
+    PartsVerdict MatchParts(int Fd, char* Buffer, std::size_t Capacity) const;
     // The hits of a file whose bytes are ASCII throughout, sought in the bytes themselves (its
     // text is its bytes, one character each): the hits SearchSubject finds in the decoded text
     // (none when the judge rules a hit out). False, with no hits, when the text must be decoded
@@ -105,8 +116,12 @@ public:
 
 private:
     bool MayHoldExpression(std::string_view Bytes) const;
+    // False when the bytes lack a run of required_ (they are not UTF-16 with its mark).
+    bool HoldsRequired(std::string_view Bytes) const;
     bool SearchUtf8Expression(std::string_view Bytes, std::vector<LineHit>& Hits) const;
-    std::string literal_; // the ASCII literal, lower case when case does not count; else empty
+    std::string literal_; // the ASCII literal, lower case when case does not count, or the longest
+                          // of required_; else empty
+    std::vector<std::string> required_; // an expression's runs of ASCII that every match holds
     bool caseless_ = false;
     bool skipTags_ = false, matchWord_ = false;
     std::u16string find_;
@@ -116,6 +131,10 @@ private:
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
+
+// Runs of ASCII characters that every match of the expression Pattern holds, each in a row
+// (lower case when Caseless); none when the pattern's form does not show them.
+std::vector<std::string> RequiredRuns(std::u16string_view Pattern, bool Caseless);
 
 // Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur
 // in List (lower case) followed by a blank, "," ";" or the end; "?" in List matches any

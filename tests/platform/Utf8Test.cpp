@@ -90,6 +90,9 @@ TEST(Utf8, RandomBytesSurviveTheRoundTrip)
             carried = carried || (text[i] >= 0xDC80 && text[i] <= 0xDCFF &&
                                   (i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF));
         ASSERT_EQ(valid, !carried) << testing::PrintToString(bytes);
+        // The check without the text says the same, on runs of ASCII long and short.
+        ASSERT_EQ(IsValidUtf8(bytes), valid) << testing::PrintToString(bytes);
+        ASSERT_EQ(IsValidUtf8("0123456789" + bytes), valid) << testing::PrintToString(bytes);
     }
 }
 

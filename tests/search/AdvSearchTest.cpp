@@ -237,6 +237,29 @@ TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
     EXPECT_TRUE(host.items.empty());
 }
 
+// An expression that runs into the engine's work limit in a file ends the search with the
+// engine's message, whichever way the file is read: ASCII, UTF-8, or large and judged in parts
+// on the run every match holds first.
+TEST_F(FolderSearchThreadsTest, AnExpressionAtItsWorkLimitEndsWithItsMessage)
+{
+    const std::string hostile = "x" + std::string(40, 'a') + "b\n";
+    std::string large(400000, 'y');
+    large.replace(300000, hostile.size(), hostile);
+    const std::string files[] = {hostile, "caf\xC3\xA9 " + hostile, large};
+    for (const std::string& bytes : files) {
+        const fs::path folder = dir.Path() / ("limit" + std::to_string(bytes.size()));
+        Write(folder / "f.txt", bytes);
+        RecordingHost host;
+        TAdvSearchOptions o = FolderOptions(folder, "*.*", u"x(a+)+$");
+        o.bRegular = true;
+        SearchToEnd(host, o);
+        ASSERT_TRUE(host.done);
+        EXPECT_NE(zelvo::Utf16ToUtf8(host.result.ErrorMessage).find("limit"), std::string::npos)
+            << bytes.size() << ": " << zelvo::Utf16ToUtf8(host.result.ErrorMessage);
+        EXPECT_TRUE(host.items.empty());
+    }
+}
+
 TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
 {
     for (int i = 0; i < 200; ++i)
@@ -646,8 +669,6 @@ TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
     files["wide.txt"] = wide;
     // Beyond ASCII, and found in its line once it is read whole.
     files["utf8.txt"] = filler(400000).replace(270000, 12, "caf\xC3\xA9 " + find);
-    for (const auto& [name, bytes] : files)
-        Write(big / name, bytes);
     // A literal longer than a part, in a file of several parts.
     const fs::path huge = dir.Path() / "huge";
     std::string longFind(300000, 'q');
@@ -662,25 +683,107 @@ TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
         ASSERT_EQ(host.items.size(), 1u) << "a literal longer than a part";
         EXPECT_EQ(host.items[0].line, 200000 / 81);
     }
-    for (const bool matchCase : {true, false}) {
-        RecordingHost host;
-        TAdvSearchOptions o = FolderOptions(big, "*.*", zelvo::Utf8ToUtf16(find));
-        o.bCase = matchCase;
-        SearchToEnd(host, o);
-        ASSERT_TRUE(host.done);
-        std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
-        for (const auto& item : host.items)
-            got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);
-        for (const auto& [name, bytes] : files) {
-            const std::u16string decoded = zelvo::DecodeFileText(bytes).Text;
-            for (const zelvo::SubjectHit& hit : zelvo::SearchSubject(decoded, o.sFind, o))
-                expected[name].emplace_back(hit.Line, zelvo::SetFoundLineInfo(decoded, hit.Index).PosX);
-        }
-        EXPECT_EQ(got, expected) << matchCase;
-        EXPECT_EQ(expected.count("wide.txt"), 1u);
-        EXPECT_EQ(expected["ends.txt"].size(), matchCase ? 1u : 2u);
-        EXPECT_EQ(host.result.Searched, static_cast<int>(files.size())) << matchCase;
-    }
+    // An expression is judged on the longest run of ASCII its matches hold; a match may reach
+    // far beyond the part its run lies in, even to a part holding only another of its runs.
+    // One with no run is matched a part at a time, parts ending at a line's end: a match across
+    // them, a lookbehind into the part before, a line longer than a part, and bytes beyond ASCII
+    // in a later part (UTF-8 or not, read in a page that is UTF-8 or not) all need the whole file.
+    std::string across = filler(700000);
+    across.replace(200000, find.size(), find).replace(600000, 4, "Tail");
+    files["across.txt"] = across;
+    files["longline.txt"] = std::string(300000, 'x') + find + filler(100000);
+    files["latin.txt"] = filler(600000).replace(500000, 14, "caf\xE9 " + find);
+    files["badutf8.txt"] = "\xC3\xA9" + filler(600000).replace(400000, 16, "\xC3\xA9 " + find + " \xFF\xFE");
+    files["utf8late.txt"] = "\xC3\xA9" + filler(600000).replace(400000, 14, "\xC3\xA9 " + find + " ");
+    files["asciistart.txt"] = filler(600000).replace(500000, 14, "\xC3\xA9 " + find + " ");
+    // The first part (256 KB) ends at the end of the line before the one this hit is second in.
+    files["linestart.txt"] = filler(600000).replace((std::size_t{1} << 18) / 81 * 81 + 1, find.size(), find);
+    for (const auto& [name, bytes] : files)
+        Write(big / name, bytes);
+    const std::u16string expressions[] = {
+        zelvo::Utf8ToUtf16(find), u"Seam_Hi[t]",       u"Seam_Hit[x\\n]+Tail", u"(?:Seam_Hit)[x\\n]+Tail",
+        u"(?<=xx)Seam_Hit",       u"(?<=\n.)Seam_Hit", u"(?m)^x*Seam_Hit",     u"(?:\u00E9) Seam",
+        u"(?:\u00C3\u00A9) Seam", u"(?:x\\z)"};
+    for (const char* page : {"en_US.UTF-8", "C"})
+        for (const bool matchCase : {true, false})
+            for (const bool regex : {false, true})
+                for (const std::u16string& sought : expressions) {
+                    if (!regex && sought != expressions[0])
+                        continue;
+                    const zelvo::test::CodePageLocale pageLocale(page, page[0] == 'C' ? nullptr : "UTF-8");
+                    RecordingHost host;
+                    TAdvSearchOptions o = FolderOptions(big, "*.*", sought);
+                    o.bCase = matchCase;
+                    o.bRegular = regex;
+                    SearchToEnd(host, o);
+                    ASSERT_TRUE(host.done);
+                    const std::string what = zelvo::Utf16ToUtf8(sought) + Toggles(o) + " " + page;
+                    std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
+                    for (const auto& item : host.items)
+                        got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);
+                    for (const auto& [name, bytes] : files) {
+                        const std::u16string decoded = zelvo::DecodeFileText(bytes).Text;
+                        for (const zelvo::SubjectHit& hit : zelvo::SearchSubject(decoded, o.sFind, o))
+                            expected[name].emplace_back(hit.Line,
+                                                        zelvo::SetFoundLineInfo(decoded, hit.Index).PosX);
+                    }
+                    EXPECT_EQ(got, expected) << what;
+                    if (sought == expressions[0]) {
+                        EXPECT_EQ(expected.count("wide.txt"), 1u) << what;
+                        EXPECT_EQ(expected["ends.txt"].size(), matchCase ? 1u : 2u) << what;
+                    }
+                    if (sought.find(u"Tail") != std::u16string::npos) {
+                        EXPECT_EQ(expected.count("across.txt"), 1u) << what;
+                    }
+                    EXPECT_EQ(host.result.Searched, static_cast<int>(files.size())) << what;
+                }
+}
+
+// The runs of ASCII every match of an expression holds, which files are judged on before any
+// is matched: only atoms that cannot be left out count, a repeated character ends its run,
+// and where the reading cannot tell (an alternative, a group, most escapes) it stops.
+TEST(SearchFileBytesTest, AnExpressionIsJudgedOnTheRunsEveryMatchHolds)
+{
+    using Runs = std::vector<std::string>;
+    const struct {
+        std::u16string pattern;
+        bool caseless;
+        Runs runs;
+    } cases[] = {
+        {u"static[ \\t]+inline", false, {"static", "inline"}},
+        {u"Static[ \\t]+Inline", true, {"tatic", "inline"}}, // s also matches the long s
+        {u"Kelvin", true, {"elvin"}},                        // k also matches the Kelvin sign
+        {u"Kelvin", false, {"Kelvin"}},
+        {u"colou?r", false, {"colo", "r"}},
+        {u"ab*c", false, {"a", "c"}},
+        {u"ab+c", false, {"ab", "c"}},
+        {u"ab{0,3}c", false, {"a", "c"}},
+        {u"ab{2}c", false, {"ab", "c"}},
+        {u"ab{x}", false, {"a"}}, // a brace that is no quantifier is not followed
+        {u"ab??c", false, {"a", "c"}},
+        {u"ab*+c", false, {"a", "c"}},
+        {u"x\\.y\\(z", false, {"x.y(z"}},
+        {u"a\\sb\\Kc", false, {"a", "b", "c"}},
+        {u"a\\x{62}c", false, {"a"}},
+        {u"a\\Qb|c\\E", false, {}},
+        {u"a\\Qbc\\E", false, {"a"}},
+        {u"one|two", false, {}},
+        {u"[|]x", false, {}},
+        {u"ab(c)?d", false, {"ab"}},
+        {u"(?i)abc", false, {}},
+        {u"ab[]c]de", false, {"ab", "de"}},
+        {u"ab[^]c]de", false, {"ab", "de"}},
+        {u"ab[[:alpha:]]de", false, {"ab"}},
+        {u"ab[\\]c]?de", false, {"ab", "de"}},
+        {u"^ab.c$", false, {"ab", "c"}},
+        {u"caf\u00E9 au", false, {"caf", " au"}},
+        {u"\\bword\\b", true, {"word"}},
+        {u"A1_-B", true, {"a1_-b"}},
+        {u"a\\1", false, {"a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelvo::RequiredRuns(c.pattern, c.caseless), c.runs)
+            << zelvo::Utf16ToUtf8(c.pattern) << " caseless " << c.caseless;
 }
 
 TEST(FoundLineInfoTest, LongLinesAreClippedAroundTheHit)
