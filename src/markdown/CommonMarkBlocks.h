@@ -113,7 +113,8 @@ public:
     }
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Text; }
     std::u16string FText;
-    // Filled by the inline pass; a code line gets one node of its escaped text.
+    // Filled by the inline pass; code gets one node of its escaped text, and none when the
+    // inline pass writes the HTML at once.
     TCMTextNodes FNodes;
     // The nodes' HTML, when the inline pass wrote it at once (FWritten) and let them go.
     std::u16string FHtml;
@@ -179,6 +180,7 @@ public:
     explicit TCMCodeBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Code) {}
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Code; }
     bool parsesInlines() const override { return false; }
+    // The block holds one text block: its lines, each followed by "\n".
 
     bool FFenced = false;
     std::u16string FLang;

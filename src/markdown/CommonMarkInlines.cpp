@@ -1134,27 +1134,14 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
                                 options.StyledLines ? styles.data() : nullptr)
                     .run();
             else if (!item.Write) {
+                // Code is written from its text; the node is for those who read the tree.
                 std::u16string escaped;
                 AppendEscapedHtml(escaped, text->FText);
                 text->FNodes.addText(escaped);
             }
             if (options.StyledLines)
                 ApplyStyles(*text, styles, *options.StyledLines);
-            if (item.Write && !item.Inline) {
-                // A code line's HTML is its text escaped, written without nodes; a line with
-                // nothing to escape is taken over as it stands. Code blocks are most of some
-                // documents, and each node, its text and its copies cost allocations a line.
-                html.clear();
-                AppendEscapedHtml(html, text->FText);
-                if (html.size() == text->FText.size())
-                    text->FHtml = std::move(text->FText);
-                else
-                    text->FHtml = html;
-                text->FText = std::u16string();
-                text->FWritten = true;
-                continue;
-            }
-            if (item.Write) {
+            if (item.Write && item.Inline) {
                 // Nodes and source text go at once: later blocks reuse their memory.
                 html.clear();
                 AppendNodesHtml(html, text->FNodes);

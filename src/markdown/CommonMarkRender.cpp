@@ -161,11 +161,11 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
             out += u'"';
         }
         out += u'>';
-        for (const auto& line : code->FBlocks) {
-            if (const auto* text = BlockAs<TCMTextBlock>(line.get()))
-                RenderText(out, *text);
-            out += u'\n';
-        }
+        // Escaped straight from the text: code is most of some documents, and its HTML held
+        // apart first would be one more copy of it.
+        for (const auto& lines : code->FBlocks)
+            if (const auto* text = BlockAs<TCMTextBlock>(lines.get()))
+                AppendEscapedHtml(out, text->FText);
         out += u"</code></pre>\n";
         return true;
     }

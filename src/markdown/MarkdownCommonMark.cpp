@@ -734,8 +734,11 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
     if (line.countWS() < 4 || line.isWhitespace() || HasOpenParagraph(container))
         return false;
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    TCMTextBlock& text = code.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string()));
     line.advance(4);
-    addTextBlock(code, line);
+    addCodeLine(text, line);
+    // Blank lines at the end are no part of the block.
+    std::size_t kept = text.FText.size(), keptRuns = text.FSource.size();
     while (hasMoreLines()) {
         TCMLine& next = nextLine();
         bool lazy = false;
@@ -746,10 +749,14 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
         if (FStyling)
             next.markBlockStart();
         next.advance(4);
-        addTextBlock(code, next);
+        addCodeLine(text, next);
+        if (!next.isWhitespace()) {
+            kept = text.FText.size();
+            keptRuns = text.FSource.size();
+        }
     }
-    while (Trim(static_cast<TCMTextBlock&>(*code.FBlocks.back()).FText).empty())
-        code.FBlocks.pop_back();
+    text.FText.resize(kept);
+    text.FSource.resize(keptRuns);
     return true;
 }
 
@@ -772,6 +779,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     if (lang.find(fence) != std::u16string::npos)
         return false;
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    TCMTextBlock& text = code.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string()));
     code.FFenced = true;
     code.FLang = std::move(lang);
     if (FStyling)
@@ -795,7 +803,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
         }
         for (int spaces = 0; spaces < indent && next.peek() == u' '; ++spaces)
             next.advance(1);
-        addTextBlock(code, next);
+        addCodeLine(text, next);
     }
     return true;
 }
@@ -843,6 +851,15 @@ void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& li
     auto& added = block.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
     if (FStyling)
         added.FSource.push_back(line.sourceRun(0));
+}
+
+void TCommonMarkEngine::addCodeLine(TCMTextBlock& code, const TCMLine& line)
+{
+    if (FStyling)
+        code.FSource.push_back(line.sourceRun(code.FText.size()));
+    std::u16string spill;
+    code.FText += line.focusView(spill);
+    code.FText += u'\n';
 }
 
 void TCommonMarkProcessor::SetUnSafe(bool value)

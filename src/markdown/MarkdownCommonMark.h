@@ -90,6 +90,10 @@ private:
     void parseParagraphLine(TCMLine& line, TCMContainerBlock& container);
     // A text block of the rest of the line, added to block.
     void addTextBlock(TCMContainerBlock& block, const TCMLine& line);
+    // The rest of the line and a line end, added to a code block's text: its lines share one
+    // text, as a text block and a string a line cost two allocations each, and code is most of
+    // some documents.
+    void addCodeLine(TCMTextBlock& code, const TCMLine& line);
 
     std::vector<TCMLine> FLines;
     int FCurrentLine = -1;
