@@ -2,6 +2,7 @@
 
 #include "markdown/CommonMarkInlines.h"
 #include "markdown/HtmlEntities.h"
+#include "textbuf/LineBreaks.h"
 
 #include <algorithm>
 #include <limits>
@@ -401,13 +402,10 @@ TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
 void TCommonMarkEngine::splitLines(std::u16string_view src)
 {
     // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
-    FLines.reserve(static_cast<std::size_t>(std::count(src.begin(), src.end(), u'\n')) + 1);
+    FLines.reserve(zelvo::CountLineBreaks(src).breaks + 1);
     std::size_t start = 0;
     while (start < src.size()) {
-        // A plain loop: find_first_of looks each character up in the set through a call.
-        std::size_t end = start;
-        while (end < src.size() && src[end] != u'\n' && src[end] != u'\r')
-            ++end;
+        const std::size_t end = zelvo::FindLineBreak(src, start);
         FLines.emplace_back(src.substr(start, end - start), static_cast<int>(FLines.size()));
         start = end + (src.substr(end).starts_with(u"\r\n") ? 2 : 1);
     }
