@@ -7,8 +7,10 @@
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -31,10 +33,14 @@ int Usage()
 }
 
 // Every byte of fd appended to bytes in large reads (a stream iterator's byte at a time made
-// the read a good part of the whole conversion); false on a read error.
+// the read a good part of the whole conversion); false on a read error. A file's size is
+// room made at once: grown a read at a time, a large file's text was copied into fresh
+// memory at every doubling.
 bool ReadAll(int fd, std::string& bytes)
 {
     constexpr std::size_t kChunk = 1 << 20;
+    if (struct stat status; ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) + kChunk);
     for (;;) {
         const std::size_t had = bytes.size();
         bytes.resize(had + kChunk);
@@ -47,6 +53,24 @@ bool ReadAll(int fd, std::string& bytes)
         if (got <= 0)
             return got == 0;
     }
+}
+
+// The HTML written as UTF-8 a slice at a time, so that no copy of the whole of it is made;
+// false when writing fails.
+bool WriteUtf8(std::u16string_view html)
+{
+    constexpr std::size_t kSlice = 1 << 16;
+    while (!html.empty()) {
+        std::size_t size = std::min(kSlice, html.size());
+        // A surrogate pair stays whole.
+        if (size < html.size() && html[size - 1] >= 0xD800 && html[size - 1] <= 0xDBFF)
+            ++size;
+        const std::string out = zelvo::Utf16ToUtf8(html.substr(0, size));
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size())
+            return false;
+        html.remove_prefix(size);
+    }
+    return std::fflush(stdout) == 0;
 }
 
 } // namespace
@@ -95,6 +119,7 @@ int main(int argc, char** argv)
 
     try {
         const std::u16string source = zelvo::Utf8ToUtf16(bytes);
+        std::string().swap(bytes); // its memory serves the conversion
         std::u16string html;
         if (dialect == "commonmark" && unsafe)
             html = TCommonMarkEngine::process(source, true, true);
@@ -105,9 +130,7 @@ int main(int argc, char** argv)
             processor->SetUnSafe(unsafe);
             html = processor->process(source);
         }
-        const std::string out = zelvo::Utf16ToUtf8(html);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        if (std::fflush(stdout) != 0)
+        if (!WriteUtf8(html))
             return Fail("cannot write the output");
     } catch (const std::exception& e) {
         return Fail(e.what());
