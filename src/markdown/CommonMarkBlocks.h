@@ -180,7 +180,14 @@ public:
     explicit TCMCodeBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Code) {}
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Code; }
     bool parsesInlines() const override { return false; }
-    // The block holds one text block: its lines, each followed by "\n".
+    // The block holds one text block: its lines, each followed by "\n". A whole conversion
+    // leaves that text empty and keeps the lines where they stand in the source, which it
+    // writes before the source goes: each line after Pre spaces (the rest of a tab).
+    struct TInPlace {
+        std::u16string_view Text;
+        int Pre;
+    };
+    std::vector<TInPlace> FInPlace;
 
     bool FFenced = false;
     std::u16string FLang;

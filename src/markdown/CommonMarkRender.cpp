@@ -166,6 +166,11 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
         for (const auto& lines : code->FBlocks)
             if (const auto* text = BlockAs<TCMTextBlock>(lines.get()))
                 AppendEscapedHtml(out, text->FText);
+        for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
+            out.append(static_cast<std::size_t>(line.Pre), u' ');
+            AppendEscapedHtml(out, line.Text);
+            out += u'\n';
+        }
         out += u"</code></pre>\n";
         return true;
     }

@@ -366,6 +366,7 @@ std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_vie
     TCommonMarkEngine engine;
     engine.splitLines(src);
     engine.FGFMExtensions = gfm;
+    engine.FCodeInPlace = writeAtOnce;
     auto document = std::make_unique<TCommonMarkDocument>();
     engine.parseBlocks(*document);
     ParseCommonMarkInlines(*document, TCMInlineOptions{gfm, unsafe}, writeAtOnce);
@@ -734,9 +735,9 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
     TCMTextBlock& text = code.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string()));
     line.advance(4);
-    addCodeLine(text, line);
+    addCodeLine(code, text, line);
     // Blank lines at the end are no part of the block.
-    std::size_t kept = text.FText.size(), keptRuns = text.FSource.size();
+    std::size_t kept = text.FText.size(), keptRuns = text.FSource.size(), keptInPlace = code.FInPlace.size();
     while (hasMoreLines()) {
         TCMLine& next = nextLine();
         bool lazy = false;
@@ -747,14 +748,16 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
         if (FStyling)
             next.markBlockStart();
         next.advance(4);
-        addCodeLine(text, next);
+        addCodeLine(code, text, next);
         if (!next.isWhitespace()) {
             kept = text.FText.size();
             keptRuns = text.FSource.size();
+            keptInPlace = code.FInPlace.size();
         }
     }
     text.FText.resize(kept);
     text.FSource.resize(keptRuns);
+    code.FInPlace.resize(keptInPlace);
     return true;
 }
 
@@ -801,7 +804,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
         }
         for (int spaces = 0; spaces < indent && next.peek() == u' '; ++spaces)
             next.advance(1);
-        addCodeLine(text, next);
+        addCodeLine(code, text, next);
     }
     return true;
 }
@@ -851,13 +854,18 @@ void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& li
         added.FSource.push_back(line.sourceRun(0));
 }
 
-void TCommonMarkEngine::addCodeLine(TCMTextBlock& code, const TCMLine& line)
+void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line)
 {
+    if (FCodeInPlace) {
+        const TCMSourceRun run = line.sourceRun(0);
+        code.FInPlace.push_back({line.Text().substr(std::min(run.Start, line.Text().size())), run.Pre});
+        return;
+    }
     if (FStyling)
-        code.FSource.push_back(line.sourceRun(code.FText.size()));
+        text.FSource.push_back(line.sourceRun(text.FText.size()));
     std::u16string spill;
-    code.FText += line.focusView(spill);
-    code.FText += u'\n';
+    text.FText += line.focusView(spill);
+    text.FText += u'\n';
 }
 
 void TCommonMarkProcessor::SetUnSafe(bool value)

@@ -92,13 +92,16 @@ private:
     void addTextBlock(TCMContainerBlock& block, const TCMLine& line);
     // The rest of the line and a line end, added to a code block's text: its lines share one
     // text, as a text block and a string a line cost two allocations each, and code is most of
-    // some documents.
-    void addCodeLine(TCMTextBlock& code, const TCMLine& line);
+    // some documents. With FCodeInPlace the line is kept where it stands instead.
+    void addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line);
 
     std::vector<TCMLine> FLines;
     int FCurrentLine = -1;
     bool FGFMExtensions = true;
     bool FStyling = false; // per-character styles are recorded
+    // Code lines are read in place (TCMCodeBlock::FInPlace), not copied: the document is
+    // written before the source goes, as in a whole conversion.
+    bool FCodeInPlace = false;
     std::vector<TFrame> FFrames;
     std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
     // Frames [FPassedFrom, FPassedTo) were passed at once with the line at FPassedMark; their
