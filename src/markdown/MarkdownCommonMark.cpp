@@ -402,33 +402,55 @@ TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
 {
-    // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
-    FLines.reserve(zelvo::CountLineBreaks(src).breaks + 1);
-    std::size_t start = 0;
-    while (start < src.size()) {
-        const std::size_t end = zelvo::FindLineBreak(src, start);
-        FLines.emplace_back(src.substr(start, end - start), static_cast<int>(FLines.size()));
-        start = end + (src.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    FSource = src;
+    if (!FStyling) {
+        for (int slot = 0; slot < kWindow; ++slot)
+            FLines.emplace_back(std::u16string_view(), -1);
+        return;
     }
+    FLines.reserve(zelvo::CountLineBreaks(src).breaks + 1);
+    while (FSplitAt < FSource.size())
+        FLines.emplace_back(splitNext(), FSplitCount++);
+}
+
+std::u16string_view TCommonMarkEngine::splitNext()
+{
+    // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
+    const std::size_t end = zelvo::FindLineBreak(FSource, FSplitAt);
+    const std::u16string_view text = FSource.substr(FSplitAt, end - FSplitAt);
+    FSplitAt = end + (FSource.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    return text;
+}
+
+TCMLine& TCommonMarkEngine::lineAt(int index)
+{
+    if (FStyling)
+        return FLines[static_cast<std::size_t>(index)];
+    TCMLine& slot = FLines[static_cast<std::size_t>(index % kWindow)];
+    if (index == FSplitCount) {
+        slot = TCMLine(splitNext(), index);
+        ++FSplitCount;
+    }
+    return slot;
 }
 
 TCMLine& TCommonMarkEngine::nextLine()
 {
-    TCMLine& line = FLines[static_cast<std::size_t>(++FCurrentLine)];
+    TCMLine& line = lineAt(++FCurrentLine);
     line.reset();
     if (FStyling)
         line.resetStyles();
     return line;
 }
 
-const TCMLine* TCommonMarkEngine::peekLine() const
+const TCMLine* TCommonMarkEngine::peekLine()
 {
-    return hasMoreLines() ? &FLines[static_cast<std::size_t>(FCurrentLine + 1)] : nullptr;
+    return hasMoreLines() ? &lineAt(FCurrentLine + 1) : nullptr;
 }
 
 void TCommonMarkEngine::redoLine()
 {
-    FLines[static_cast<std::size_t>(FCurrentLine)].reset();
+    lineAt(FCurrentLine).reset();
     --FCurrentLine;
 }
 

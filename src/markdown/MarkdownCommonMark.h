@@ -56,11 +56,17 @@ private:
     // its nodes, so that a whole conversion never keeps the nodes of all blocks at once.
     static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe,
                                                       bool writeAtOnce);
+    // A styling run splits the source into lines at once, as the lines are its result. A
+    // conversion splits a line when it first reads it and keeps only the last kWindow lines
+    // (FLines as a ring), as it never goes back further than the line before: a line object
+    // for every line of a large document was a fifth of its memory.
     void splitLines(std::u16string_view src);
-    bool hasMoreLines() const { return FCurrentLine + 1 < static_cast<int>(FLines.size()); }
+    std::u16string_view splitNext();
+    TCMLine& lineAt(int index);
+    bool hasMoreLines() const { return FCurrentLine + 1 < FSplitCount || FSplitAt < FSource.size(); }
     TCMLine& nextLine();
     // The line after the current one, left as it is; nothing at the end.
-    const TCMLine* peekLine() const;
+    const TCMLine* peekLine();
     void redoLine();
 
     void parseBlocks(TCommonMarkDocument& document);
@@ -95,6 +101,10 @@ private:
     // some documents. With FCodeInPlace the line is kept where it stands instead.
     void addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line);
 
+    static constexpr int kWindow = 4;
+    std::u16string_view FSource;
+    std::size_t FSplitAt = 0; // where the next line to split starts
+    int FSplitCount = 0;      // lines split so far
     std::vector<TCMLine> FLines;
     int FCurrentLine = -1;
     bool FGFMExtensions = true;
