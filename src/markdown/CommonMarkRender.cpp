@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -224,16 +225,27 @@ void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes)
 
 std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, std::size_t sizeHint)
 {
+    std::u16string out;
+    out.reserve(sizeHint);
+    renderTo(out, document, static_cast<std::size_t>(-1), {});
+    return out;
+}
+
+void TCommonMarkEngine::renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
+                                 const std::function<void(std::u16string_view)>& write)
+{
     struct TFrame {
         const TCMContainerBlock* Block;
         const TCMListBlock* List; // for an item: its list
         std::size_t Next = 0;
         bool BrokeLine = false; // an item's first child that is no tight paragraph came
     };
-    std::u16string out;
-    out.reserve(sizeHint);
     std::vector<TFrame> stack{{&document, nullptr}};
     while (!stack.empty()) {
+        if (stack.size() == 1 && out.size() >= piece) {
+            write(out);
+            out.clear();
+        }
         TFrame& frame = stack.back();
         if (frame.Next == frame.Block->FBlocks.size()) {
             CloseContainer(out, *frame.Block);
@@ -259,5 +271,4 @@ std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, st
             BlockAs<TCMListItemBlock>(&container) ? static_cast<const TCMListBlock*>(frame.Block) : nullptr;
         stack.push_back({&container, list});
     }
-    return out;
 }

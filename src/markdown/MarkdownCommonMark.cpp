@@ -381,6 +381,17 @@ std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, boo
     return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
 }
 
+void TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe,
+                                const std::function<void(std::u16string_view)>& write)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    std::u16string out;
+    out.reserve(2 * kPiece);
+    renderTo(out, *parse(src, gfm, unsafe, true), kPiece, write);
+    if (!out.empty())
+        write(out);
+}
+
 TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
 {
     TCMStyledLines styled;

@@ -7,6 +7,7 @@
 #include "markdown/CommonMarkLine.h"
 #include "markdown/MarkdownProcessor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // sizeHint: room to reserve for the HTML (the source's length is a fair guess).
     static std::u16string render(const TCommonMarkDocument& document, std::size_t sizeHint = 0);
     static std::u16string process(std::u16string_view src, bool gfm, bool unsafe = false);
+    // The same HTML handed to write a piece at a time as it is made, each piece whole blocks
+    // of at least 64 Ki units but the last: a large document's HTML is never held whole.
+    static void process(std::u16string_view src, bool gfm, bool unsafe,
+                        const std::function<void(std::u16string_view)>& write);
     // The same passes recording the style of every character of every line, for syntax
     // colouring; the document goes.
     static TCMStyledLines parseStyles(std::u16string_view src, bool gfm);
@@ -56,6 +61,10 @@ private:
     // its nodes, so that a whole conversion never keeps the nodes of all blocks at once.
     static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe,
                                                       bool writeAtOnce);
+    // render into out, handing it to write and emptying it whenever it holds at least piece
+    // units between two blocks of the document.
+    static void renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
+                         const std::function<void(std::u16string_view)>& write);
     // A styling run splits the source into lines at once, as the lines are its result. A
     // conversion splits a line when it first reads it and keeps only the last kWindow lines
     // (FLines as a ring), as it never goes back further than the line before: a line object

@@ -55,8 +55,8 @@ bool ReadAll(int fd, std::string& bytes)
     }
 }
 
-// The HTML written as UTF-8 a slice at a time, so that no copy of the whole of it is made;
-// false when writing fails.
+// HTML written to standard output as UTF-8 a slice at a time, so that no copy of the whole of
+// it is made; false when writing fails.
 bool WriteUtf8(std::u16string_view html)
 {
     constexpr std::size_t kSlice = 1 << 16;
@@ -70,7 +70,7 @@ bool WriteUtf8(std::u16string_view html)
             return false;
         html.remove_prefix(size);
     }
-    return std::fflush(stdout) == 0;
+    return true;
 }
 
 } // namespace
@@ -120,17 +120,20 @@ int main(int argc, char** argv)
     try {
         const std::u16string source = zelvo::Utf8ToUtf16(bytes);
         std::string().swap(bytes); // its memory serves the conversion
-        std::u16string html;
-        if (dialect == "commonmark" && unsafe)
-            html = TCommonMarkEngine::process(source, true, true);
-        else {
-            const auto processor = TMarkdownProcessor::CreateDialect(
-                dialect == "classic" ? TMarkdownProcessorDialect::mdDaringFireball
-                                     : TMarkdownProcessorDialect::mdCommonMark);
+        bool written = true;
+        if (dialect == "commonmark") {
+            // Written as it is made: the whole HTML is never held.
+            TCommonMarkEngine::process(source, true, unsafe, [&written](std::u16string_view html) {
+                written = written && WriteUtf8(html);
+            });
+            written = written && std::fflush(stdout) == 0;
+        } else {
+            const auto processor =
+                TMarkdownProcessor::CreateDialect(TMarkdownProcessorDialect::mdDaringFireball);
             processor->SetUnSafe(unsafe);
-            html = processor->process(source);
+            written = WriteUtf8(processor->process(source)) && std::fflush(stdout) == 0;
         }
-        if (!WriteUtf8(html))
+        if (!written)
             return Fail("cannot write the output");
     } catch (const std::exception& e) {
         return Fail(e.what());
