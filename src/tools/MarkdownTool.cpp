@@ -7,6 +7,7 @@
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,23 +103,40 @@ int main(int argc, char** argv)
         return Fail("unknown dialect \"" + dialect + "\" (commonmark or classic)");
 
     std::string bytes;
+    std::string_view text;
+    void* mapped = MAP_FAILED;
+    std::size_t mappedSize = 0;
     if (path.empty() || path == "-") {
         if (!ReadAll(STDIN_FILENO, bytes))
             return Fail("cannot read the standard input");
+        text = bytes;
     } else {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return Fail("cannot read \"" + path + "\"");
-        const bool read = ReadAll(fd, bytes);
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            mappedSize = static_cast<std::size_t>(status.st_size);
+            mapped = ::mmap(nullptr, mappedSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        }
+        bool read = true;
+        if (mapped != MAP_FAILED)
+            text = std::string_view(static_cast<const char*>(mapped), mappedSize);
+        else {
+            read = ReadAll(fd, bytes);
+            text = bytes;
+        }
         ::close(fd);
         if (!read)
             return Fail("cannot read \"" + path + "\"");
     }
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.erase(0, 3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
 
     try {
-        const std::u16string source = zelvo::Utf8ToUtf16(bytes);
+        const std::u16string source = zelvo::Utf8ToUtf16(text);
+        if (mapped != MAP_FAILED)
+            ::munmap(mapped, mappedSize);
         std::string().swap(bytes); // its memory serves the conversion
         bool written = true;
         if (dialect == "commonmark") {
