@@ -168,8 +168,8 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
             if (const auto* text = BlockAs<TCMTextBlock>(lines.get()))
                 AppendEscapedHtml(out, text->FText);
         for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
-            out.append(static_cast<std::size_t>(line.Pre), u' ');
-            AppendEscapedHtml(out, line.Text);
+            out.append(static_cast<std::size_t>(line.pre()), u' ');
+            AppendEscapedHtml(out, line.text());
             out += u'\n';
         }
         out += u"</code></pre>\n";

@@ -790,7 +790,8 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
     }
     text.FText.resize(kept);
     text.FSource.resize(keptRuns);
-    code.FInPlace.resize(keptInPlace);
+    code.FInPlace.erase(code.FInPlace.begin() + static_cast<std::ptrdiff_t>(keptInPlace),
+                        code.FInPlace.end());
     return true;
 }
 
@@ -891,7 +892,7 @@ void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, cons
 {
     if (FCodeInPlace) {
         const TCMSourceRun run = line.sourceRun(0);
-        code.FInPlace.push_back({line.Text().substr(std::min(run.Start, line.Text().size())), run.Pre});
+        code.FInPlace.emplace_back(line.Text().substr(std::min(run.Start, line.Text().size())), run.Pre);
         return;
     }
     if (FStyling)
