@@ -38,6 +38,10 @@ bool IsAsciiAlnum(char16_t c)
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
+// What starts an extended autolink. Views made once: a list of plain literals measured each
+// literal's length at every character of text that was asked.
+constexpr std::u16string_view kAutolinkPrefixes[] = {u"www.", u"http://", u"https://", u"ftp://"};
+
 bool IsMailChar(char16_t c)
 {
     return IsAsciiAlnum(c) || c == u'+' || c == u'-' || c == u'.' || c == u'_' || c == u'@';
@@ -402,7 +406,7 @@ bool TCMInlineParser::autolinkMayStart(std::size_t pos)
     const char16_t c = FText[pos];
     if (c == u'w' || c == u'h' || c == u'f') {
         const std::u16string_view rest = FText.substr(pos);
-        for (std::u16string_view prefix : {u"www.", u"http://", u"https://", u"ftp://"})
+        for (std::u16string_view prefix : kAutolinkPrefixes)
             if (rest.starts_with(prefix))
                 return true;
     }
@@ -954,7 +958,7 @@ bool TCMInlineParser::parseExtendedAutolink()
 {
     std::u16string_view prefix;
     std::u16string_view scheme;
-    for (std::u16string_view candidate : {u"www.", u"http://", u"https://", u"ftp://"})
+    for (std::u16string_view candidate : kAutolinkPrefixes)
         if (has(candidate)) {
             prefix = candidate;
             break;
