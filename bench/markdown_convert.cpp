@@ -1,15 +1,21 @@
-// Converting 10 MB of real Markdown (the repository's README and documentation files, then
-// the Markdown files of /usr/share/doc, made by bench/markdown-files.sh) to HTML in safe mode,
-// from UTF-8 to UTF-8 as zelvo-markdown does, beside the outside converters of the same
-// dialect on the same text in the same run:
-//   markdown.10MB          the CommonMark engine beside `cmark` (safe by default) converting
-//                          the text from a file, a whole process;
-//   markdown_md4c.10MB     the same conversion beside md4c's HTML renderer in this process
-//                          (its library, loaded at run time), with the same extensions
-//                          (tables, strikethrough, autolinks) and raw HTML read as text;
-//   markdown_classic.10MB  the classic dialect beside discount's `markdown -f nohtml`, a
-//                          whole process converting the file; discount writes the same
-//                          typographic entities for quotes and dashes as the classic dialect.
+// Converting 10 MB of Markdown to HTML in safe mode, beside the outside converters of the same
+// dialect on the same text in the same run. Two texts, each made once by
+// bench/markdown-files.sh: real Markdown (the repository's README and documentation files,
+// then the Markdown files of /usr/share/doc), and the kernel's documentation (its
+// Documentation/*.rst files read as Markdown, most of it code):
+//   markdown.10MB              zelvo-markdown converting the real Markdown as a whole process,
+//                              as a user runs it (it reads the file, converts and writes the
+//                              HTML), beside `cmark` (safe by default) doing the same;
+//   markdown_kernel_docs.10MB  the same two on the kernel's documentation;
+//   markdown_md4c.10MB         the CommonMark engine in this process (UTF-8 in and out, as
+//                              zelvo-markdown converts) beside md4c's HTML renderer in this
+//                              process (its library, loaded at run time), with the same
+//                              extensions (tables, strikethrough, autolinks) and raw HTML read
+//                              as text;
+//   markdown_classic.10MB      `zelvo-markdown --dialect classic` beside discount's
+//                              `markdown -f nohtml`, each a whole process converting the file;
+//                              discount writes the same typographic entities for quotes and
+//                              dashes as the classic dialect.
 // Then both engines on inputs made to defeat them, each at a size and at twice it (below).
 #include "markdown/MarkdownCommonMark.h"
 #include "markdown/MarkdownDaringFireball.h"
@@ -34,17 +40,27 @@
 
 namespace {
 
+// The file bench/markdown-files.sh makes once (with option, when given), installing the outside
+// converters when missing; empty when it failed.
+std::string MadeFile(const char* name, const char* option)
+{
+    const std::string file = std::string(ZELVO_BUILD_DIR) + "/markdown/" + name;
+    const auto script = std::filesystem::path(ZELVO_SOURCE_DIR) / "bench" / "markdown-files.sh";
+    const std::string line = "'" + script.string() + "' " + option + " '" + file + "' > /dev/null";
+    if (std::system(line.c_str()) != 0)
+        return std::string();
+    return file;
+}
+
 const std::string& SourcePath()
 {
-    static const std::string path = [] {
-        const std::string file = std::string(ZELVO_BUILD_DIR) + "/markdown/real-10MB.md";
-        const auto script = std::filesystem::path(ZELVO_SOURCE_DIR) / "bench" / "markdown-files.sh";
-        // The script makes the file once and installs the outside converters when missing.
-        const std::string line = "'" + script.string() + "' '" + file + "' > /dev/null";
-        if (std::system(line.c_str()) != 0)
-            return std::string();
-        return file;
-    }();
+    static const std::string path = MadeFile("real-10MB.md", "");
+    return path;
+}
+
+const std::string& KernelDocsPath()
+{
+    static const std::string path = MadeFile("kernel-docs-10MB.md", "--kernel-docs");
     return path;
 }
 
@@ -75,6 +91,8 @@ void SetBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Source().size()));
 }
 
+// The CommonMark engine in this process, as zelvo-markdown converts: UTF-8 to UTF-16, the
+// conversion, and back.
 void CommonMarkOurs(benchmark::State& state)
 {
     if (!HaveSource(state))
@@ -89,43 +107,58 @@ void CommonMarkOurs(benchmark::State& state)
     SetBytes(state);
 }
 
-void ClassicOurs(benchmark::State& state)
+// A converter as a whole process on the file, its output thrown away, run through the shell
+// alike for ours and for the outside tools.
+void WholeProcess(benchmark::State& state, const std::string& command, const std::string& path)
 {
-    if (!HaveSource(state))
+    if (path.empty()) {
+        state.SkipWithError("no Markdown: bench/markdown-files.sh failed");
         return;
-    for (auto _ : state) {
-        const double start = ProcessSeconds();
-        TMarkdownDaringFireball processor;
-        const std::string html = zelvo::Utf16ToUtf8(processor.process(zelvo::Utf8ToUtf16(Source())));
-        benchmark::DoNotOptimize(html.data());
-        state.SetIterationTime(ProcessSeconds() - start);
     }
-    SetBytes(state);
-}
-
-// An outside converter as a whole process on the file, its output thrown away.
-void ToolFloor(benchmark::State& state, const char* command)
-{
-    if (!HaveSource(state))
-        return;
-    const std::string line = std::string(command) + " '" + SourcePath() + "' > /dev/null";
+    const std::string line = command + " '" + path + "' > /dev/null";
     for (auto _ : state) {
         const double start = ChildrenSeconds();
         if (std::system(line.c_str()) != 0)
             state.SkipWithError(("failed: " + line).c_str());
         state.SetIterationTime(ChildrenSeconds() - start);
     }
-    SetBytes(state);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
-void CmarkFloor(benchmark::State& state)
+// zelvo-markdown of this build, quoted for the shell.
+std::string MarkdownTool()
 {
-    ToolFloor(state, "cmark");
+    return "'" + std::string(ZELVO_BUILD_DIR) + "/zelvo-markdown'";
+}
+
+void RealOurs(benchmark::State& state)
+{
+    WholeProcess(state, MarkdownTool(), SourcePath());
+}
+
+void RealCmark(benchmark::State& state)
+{
+    WholeProcess(state, "cmark", SourcePath());
+}
+
+void KernelDocsOurs(benchmark::State& state)
+{
+    WholeProcess(state, MarkdownTool(), KernelDocsPath());
+}
+
+void KernelDocsCmark(benchmark::State& state)
+{
+    WholeProcess(state, "cmark", KernelDocsPath());
+}
+
+void ClassicOurs(benchmark::State& state)
+{
+    WholeProcess(state, MarkdownTool() + " --dialect classic", SourcePath());
 }
 
 void DiscountFloor(benchmark::State& state)
 {
-    ToolFloor(state, "markdown -f nohtml");
+    WholeProcess(state, "markdown -f nohtml", SourcePath());
 }
 
 // md4c's flags (md4c.h): permissive URL, e-mail and www autolinks, tables, strikethrough,
@@ -349,13 +382,23 @@ void GrowthCmark(benchmark::State& state, const TGrowthCase& input)
 
 } // namespace
 
-BENCHMARK(CommonMarkOurs)
+BENCHMARK(RealOurs)
     ->Name("markdown.10MB/ours")
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(CmarkFloor)
+BENCHMARK(RealCmark)
     ->Name("markdown.10MB/floor")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(KernelDocsOurs)
+    ->Name("markdown_kernel_docs.10MB/ours")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(KernelDocsCmark)
+    ->Name("markdown_kernel_docs.10MB/floor")
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -113,7 +113,8 @@ public:
     }
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Text; }
     std::u16string FText;
-    // Filled by the inline pass; a code line gets one node of its escaped text.
+    // Filled by the inline pass; code gets one node of its escaped text, and none when the
+    // inline pass writes the HTML at once.
     TCMTextNodes FNodes;
     // The nodes' HTML, when the inline pass wrote it at once (FWritten) and let them go.
     std::u16string FHtml;
@@ -179,6 +180,25 @@ public:
     explicit TCMCodeBlock(int line) : TCMContainerBlock(line, TCMBlockKind::Code) {}
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Code; }
     bool parsesInlines() const override { return false; }
+    // The block holds one text block: its lines, each followed by "\n". A whole conversion
+    // leaves that text empty and keeps the lines where they stand in the source, which it
+    // writes before the source goes: each line's text after pre() spaces (the rest of a tab
+    // the container markers took a part of, so at most 3). Sixteen bytes a line: a line of
+    // code is short, and large documents hold hundreds of thousands.
+    class TInPlace {
+    public:
+        TInPlace(std::u16string_view text, int pre)
+            : FText(text.data()), FSizePre(text.size() << 2 | static_cast<std::size_t>(pre))
+        {
+        }
+        std::u16string_view text() const { return {FText, FSizePre >> 2}; }
+        int pre() const { return static_cast<int>(FSizePre & 3); }
+
+    private:
+        const char16_t* FText;
+        std::size_t FSizePre;
+    };
+    std::vector<TInPlace> FInPlace;
 
     bool FFenced = false;
     std::u16string FLang;

@@ -38,6 +38,10 @@ bool IsAsciiAlnum(char16_t c)
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
+// What starts an extended autolink. Views made once: a list of plain literals measured each
+// literal's length at every character of text that was asked.
+constexpr std::u16string_view kAutolinkPrefixes[] = {u"www.", u"http://", u"https://", u"ftp://"};
+
 bool IsMailChar(char16_t c)
 {
     return IsAsciiAlnum(c) || c == u'+' || c == u'-' || c == u'.' || c == u'_' || c == u'@';
@@ -402,7 +406,7 @@ bool TCMInlineParser::autolinkMayStart(std::size_t pos)
     const char16_t c = FText[pos];
     if (c == u'w' || c == u'h' || c == u'f') {
         const std::u16string_view rest = FText.substr(pos);
-        for (std::u16string_view prefix : {u"www.", u"http://", u"https://", u"ftp://"})
+        for (std::u16string_view prefix : kAutolinkPrefixes)
             if (rest.starts_with(prefix))
                 return true;
     }
@@ -954,7 +958,7 @@ bool TCMInlineParser::parseExtendedAutolink()
 {
     std::u16string_view prefix;
     std::u16string_view scheme;
-    for (std::u16string_view candidate : {u"www.", u"http://", u"https://", u"ftp://"})
+    for (std::u16string_view candidate : kAutolinkPrefixes)
         if (has(candidate)) {
             prefix = candidate;
             break;
@@ -1134,27 +1138,14 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
                                 options.StyledLines ? styles.data() : nullptr)
                     .run();
             else if (!item.Write) {
+                // Code is written from its text; the node is for those who read the tree.
                 std::u16string escaped;
                 AppendEscapedHtml(escaped, text->FText);
                 text->FNodes.addText(escaped);
             }
             if (options.StyledLines)
                 ApplyStyles(*text, styles, *options.StyledLines);
-            if (item.Write && !item.Inline) {
-                // A code line's HTML is its text escaped, written without nodes; a line with
-                // nothing to escape is taken over as it stands. Code blocks are most of some
-                // documents, and each node, its text and its copies cost allocations a line.
-                html.clear();
-                AppendEscapedHtml(html, text->FText);
-                if (html.size() == text->FText.size())
-                    text->FHtml = std::move(text->FText);
-                else
-                    text->FHtml = html;
-                text->FText = std::u16string();
-                text->FWritten = true;
-                continue;
-            }
-            if (item.Write) {
+            if (item.Write && item.Inline) {
                 // Nodes and source text go at once: later blocks reuse their memory.
                 html.clear();
                 AppendNodesHtml(html, text->FNodes);

@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -161,9 +162,14 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
             out += u'"';
         }
         out += u'>';
-        for (const auto& line : code->FBlocks) {
-            if (const auto* text = BlockAs<TCMTextBlock>(line.get()))
-                RenderText(out, *text);
+        // Escaped straight from the text: code is most of some documents, and its HTML held
+        // apart first would be one more copy of it.
+        for (const auto& lines : code->FBlocks)
+            if (const auto* text = BlockAs<TCMTextBlock>(lines.get()))
+                AppendEscapedHtml(out, text->FText);
+        for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
+            out.append(static_cast<std::size_t>(line.pre()), u' ');
+            AppendEscapedHtml(out, line.text());
             out += u'\n';
         }
         out += u"</code></pre>\n";
@@ -219,16 +225,27 @@ void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes)
 
 std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, std::size_t sizeHint)
 {
+    std::u16string out;
+    out.reserve(sizeHint);
+    renderTo(out, document, static_cast<std::size_t>(-1), {});
+    return out;
+}
+
+void TCommonMarkEngine::renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
+                                 const std::function<void(std::u16string_view)>& write)
+{
     struct TFrame {
         const TCMContainerBlock* Block;
         const TCMListBlock* List; // for an item: its list
         std::size_t Next = 0;
         bool BrokeLine = false; // an item's first child that is no tight paragraph came
     };
-    std::u16string out;
-    out.reserve(sizeHint);
     std::vector<TFrame> stack{{&document, nullptr}};
     while (!stack.empty()) {
+        if (stack.size() == 1 && out.size() >= piece) {
+            write(out);
+            out.clear();
+        }
         TFrame& frame = stack.back();
         if (frame.Next == frame.Block->FBlocks.size()) {
             CloseContainer(out, *frame.Block);
@@ -254,5 +271,4 @@ std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, st
             BlockAs<TCMListItemBlock>(&container) ? static_cast<const TCMListBlock*>(frame.Block) : nullptr;
         stack.push_back({&container, list});
     }
-    return out;
 }

@@ -2,6 +2,7 @@
 
 #include "markdown/CommonMarkInlines.h"
 #include "markdown/HtmlEntities.h"
+#include "textbuf/LineBreaks.h"
 
 #include <algorithm>
 #include <limits>
@@ -365,6 +366,7 @@ std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_vie
     TCommonMarkEngine engine;
     engine.splitLines(src);
     engine.FGFMExtensions = gfm;
+    engine.FCodeInPlace = writeAtOnce;
     auto document = std::make_unique<TCommonMarkDocument>();
     engine.parseBlocks(*document);
     ParseCommonMarkInlines(*document, TCMInlineOptions{gfm, unsafe}, writeAtOnce);
@@ -377,6 +379,17 @@ std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, boo
     // README files and documentation give about 1.3 times their length; room for 1.5 saves
     // growing the whole text (a copy and fresh pages) near its end.
     return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
+}
+
+void TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe,
+                                const std::function<void(std::u16string_view)>& write)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    std::u16string out;
+    out.reserve(2 * kPiece);
+    renderTo(out, *parse(src, gfm, unsafe, true), kPiece, write);
+    if (!out.empty())
+        write(out);
 }
 
 TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
@@ -400,36 +413,55 @@ TCMStyledLines TCommonMarkEngine::parseStyles(std::u16string_view src, bool gfm)
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
 {
-    // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
-    FLines.reserve(static_cast<std::size_t>(std::count(src.begin(), src.end(), u'\n')) + 1);
-    std::size_t start = 0;
-    while (start < src.size()) {
-        // A plain loop: find_first_of looks each character up in the set through a call.
-        std::size_t end = start;
-        while (end < src.size() && src[end] != u'\n' && src[end] != u'\r')
-            ++end;
-        FLines.emplace_back(src.substr(start, end - start), static_cast<int>(FLines.size()));
-        start = end + (src.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    FSource = src;
+    if (!FStyling) {
+        for (int slot = 0; slot < kWindow; ++slot)
+            FLines.emplace_back(std::u16string_view(), -1);
+        return;
     }
+    FLines.reserve(zelvo::CountLineBreaks(src).breaks + 1);
+    while (FSplitAt < FSource.size())
+        FLines.emplace_back(splitNext(), FSplitCount++);
+}
+
+std::u16string_view TCommonMarkEngine::splitNext()
+{
+    // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
+    const std::size_t end = zelvo::FindLineBreak(FSource, FSplitAt);
+    const std::u16string_view text = FSource.substr(FSplitAt, end - FSplitAt);
+    FSplitAt = end + (FSource.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    return text;
+}
+
+TCMLine& TCommonMarkEngine::lineAt(int index)
+{
+    if (FStyling)
+        return FLines[static_cast<std::size_t>(index)];
+    TCMLine& slot = FLines[static_cast<std::size_t>(index % kWindow)];
+    if (index == FSplitCount) {
+        slot = TCMLine(splitNext(), index);
+        ++FSplitCount;
+    }
+    return slot;
 }
 
 TCMLine& TCommonMarkEngine::nextLine()
 {
-    TCMLine& line = FLines[static_cast<std::size_t>(++FCurrentLine)];
+    TCMLine& line = lineAt(++FCurrentLine);
     line.reset();
     if (FStyling)
         line.resetStyles();
     return line;
 }
 
-const TCMLine* TCommonMarkEngine::peekLine() const
+const TCMLine* TCommonMarkEngine::peekLine()
 {
-    return hasMoreLines() ? &FLines[static_cast<std::size_t>(FCurrentLine + 1)] : nullptr;
+    return hasMoreLines() ? &lineAt(FCurrentLine + 1) : nullptr;
 }
 
 void TCommonMarkEngine::redoLine()
 {
-    FLines[static_cast<std::size_t>(FCurrentLine)].reset();
+    lineAt(FCurrentLine).reset();
     --FCurrentLine;
 }
 
@@ -734,8 +766,11 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
     if (line.countWS() < 4 || line.isWhitespace() || HasOpenParagraph(container))
         return false;
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    TCMTextBlock& text = code.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string()));
     line.advance(4);
-    addTextBlock(code, line);
+    addCodeLine(code, text, line);
+    // Blank lines at the end are no part of the block.
+    std::size_t kept = text.FText.size(), keptRuns = text.FSource.size(), keptInPlace = code.FInPlace.size();
     while (hasMoreLines()) {
         TCMLine& next = nextLine();
         bool lazy = false;
@@ -746,10 +781,17 @@ bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& cont
         if (FStyling)
             next.markBlockStart();
         next.advance(4);
-        addTextBlock(code, next);
+        addCodeLine(code, text, next);
+        if (!next.isWhitespace()) {
+            kept = text.FText.size();
+            keptRuns = text.FSource.size();
+            keptInPlace = code.FInPlace.size();
+        }
     }
-    while (Trim(static_cast<TCMTextBlock&>(*code.FBlocks.back()).FText).empty())
-        code.FBlocks.pop_back();
+    text.FText.resize(kept);
+    text.FSource.resize(keptRuns);
+    code.FInPlace.erase(code.FInPlace.begin() + static_cast<std::ptrdiff_t>(keptInPlace),
+                        code.FInPlace.end());
     return true;
 }
 
@@ -772,6 +814,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     if (lang.find(fence) != std::u16string::npos)
         return false;
     auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    TCMTextBlock& text = code.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string()));
     code.FFenced = true;
     code.FLang = std::move(lang);
     if (FStyling)
@@ -795,7 +838,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
         }
         for (int spaces = 0; spaces < indent && next.peek() == u' '; ++spaces)
             next.advance(1);
-        addTextBlock(code, next);
+        addCodeLine(code, text, next);
     }
     return true;
 }
@@ -843,6 +886,20 @@ void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& li
     auto& added = block.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
     if (FStyling)
         added.FSource.push_back(line.sourceRun(0));
+}
+
+void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line)
+{
+    if (FCodeInPlace) {
+        const TCMSourceRun run = line.sourceRun(0);
+        code.FInPlace.emplace_back(line.Text().substr(std::min(run.Start, line.Text().size())), run.Pre);
+        return;
+    }
+    if (FStyling)
+        text.FSource.push_back(line.sourceRun(text.FText.size()));
+    std::u16string spill;
+    text.FText += line.focusView(spill);
+    text.FText += u'\n';
 }
 
 void TCommonMarkProcessor::SetUnSafe(bool value)

@@ -7,6 +7,7 @@
 #include "markdown/CommonMarkLine.h"
 #include "markdown/MarkdownProcessor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     // sizeHint: room to reserve for the HTML (the source's length is a fair guess).
     static std::u16string render(const TCommonMarkDocument& document, std::size_t sizeHint = 0);
     static std::u16string process(std::u16string_view src, bool gfm, bool unsafe = false);
+    // The same HTML handed to write a piece at a time as it is made, each piece whole blocks
+    // of at least 64 Ki units but the last: a large document's HTML is never held whole.
+    static void process(std::u16string_view src, bool gfm, bool unsafe,
+                        const std::function<void(std::u16string_view)>& write);
     // The same passes recording the style of every character of every line, for syntax
     // colouring; the document goes.
     static TCMStyledLines parseStyles(std::u16string_view src, bool gfm);
@@ -56,11 +61,21 @@ private:
     // its nodes, so that a whole conversion never keeps the nodes of all blocks at once.
     static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe,
                                                       bool writeAtOnce);
+    // render into out, handing it to write and emptying it whenever it holds at least piece
+    // units between two blocks of the document.
+    static void renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
+                         const std::function<void(std::u16string_view)>& write);
+    // A styling run splits the source into lines at once, as the lines are its result. A
+    // conversion splits a line when it first reads it and keeps only the last kWindow lines
+    // (FLines as a ring), as it never goes back further than the line before: a line object
+    // for every line of a large document was a fifth of its memory.
     void splitLines(std::u16string_view src);
-    bool hasMoreLines() const { return FCurrentLine + 1 < static_cast<int>(FLines.size()); }
+    std::u16string_view splitNext();
+    TCMLine& lineAt(int index);
+    bool hasMoreLines() const { return FCurrentLine + 1 < FSplitCount || FSplitAt < FSource.size(); }
     TCMLine& nextLine();
     // The line after the current one, left as it is; nothing at the end.
-    const TCMLine* peekLine() const;
+    const TCMLine* peekLine();
     void redoLine();
 
     void parseBlocks(TCommonMarkDocument& document);
@@ -90,11 +105,22 @@ private:
     void parseParagraphLine(TCMLine& line, TCMContainerBlock& container);
     // A text block of the rest of the line, added to block.
     void addTextBlock(TCMContainerBlock& block, const TCMLine& line);
+    // The rest of the line and a line end, added to a code block's text: its lines share one
+    // text, as a text block and a string a line cost two allocations each, and code is most of
+    // some documents. With FCodeInPlace the line is kept where it stands instead.
+    void addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line);
 
+    static constexpr int kWindow = 4;
+    std::u16string_view FSource;
+    std::size_t FSplitAt = 0; // where the next line to split starts
+    int FSplitCount = 0;      // lines split so far
     std::vector<TCMLine> FLines;
     int FCurrentLine = -1;
     bool FGFMExtensions = true;
     bool FStyling = false; // per-character styles are recorded
+    // Code lines are read in place (TCMCodeBlock::FInPlace), not copied: the document is
+    // written before the source goes, as in a whole conversion.
+    bool FCodeInPlace = false;
     std::vector<TFrame> FFrames;
     std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
     // Frames [FPassedFrom, FPassedTo) were passed at once with the line at FPassedMark; their

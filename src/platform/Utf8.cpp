@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zelvo {
 
 namespace {
@@ -20,12 +24,41 @@ bool IsEscapedByte(uint32_t c)
     return c >= 0xDC80 && c <= 0xDCFF;
 }
 
-// Walks the text's UTF-8 form, handing each byte to Put: once to count them, once to store.
-template <class Put> void EachUtf8Byte(std::u16string_view text, Put put)
+// Most text is ASCII for long stretches: such runs are found, and converted, eight or
+// sixteen units at a time.
+
+// How many units from s on are ASCII, counted in steps of eight (a shorter run or the rest
+// of the text after the last step counts 0).
+size_t AsciiUnits(const char16_t* s, size_t count)
+{
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; at + 8 <= count; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128())) != 0xFFFF)
+            break;
+    }
+#else
+    (void)s;
+    (void)count;
+#endif
+    return at;
+}
+
+// Walks the text's UTF-8 form, handing each byte to Put and each run of ASCII units to
+// PutAscii: once to count them, once to store.
+template <class Put, class PutAscii> void EachUtf8Byte(std::u16string_view text, Put put, PutAscii putAscii)
 {
     const char16_t* s = text.data();
     const size_t count = text.size();
     for (size_t i = 0; i < count; ++i) {
+        if (const size_t ascii = AsciiUnits(s + i, count - i); ascii != 0) {
+            putAscii(s + i, ascii);
+            i += ascii;
+            if (i == count)
+                break;
+        }
         uint32_t c = s[i];
         if (c < 0x80) {
             put(c);
@@ -62,10 +95,25 @@ std::string Utf16ToUtf8(std::u16string_view text)
     // The exact size first and plain stores after: appending byte by byte (a capacity check
     // each) cost more than the conversion itself on long texts.
     size_t bytes = 0;
-    EachUtf8Byte(text, [&bytes](uint32_t) { ++bytes; });
+    EachUtf8Byte(
+        text, [&bytes](uint32_t) { ++bytes; }, [&bytes](const char16_t*, size_t units) { bytes += units; });
     std::string out(bytes, '\0');
     char* d = out.data();
-    EachUtf8Byte(text, [&d](uint32_t b) { *d++ = static_cast<char>(b); });
+    EachUtf8Byte(
+        text, [&d](uint32_t b) { *d++ = static_cast<char>(b); },
+        [&d](const char16_t* units, size_t n) {
+            size_t k = 0;
+#if defined(__SSE2__)
+            for (; k + 16 <= n; k += 16) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + k));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + k + 8));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(low, high));
+            }
+#endif
+            for (; k < n; ++k)
+                d[k] = static_cast<char>(units[k]);
+            d += n;
+        });
     return out;
 }
 
@@ -102,6 +150,20 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t count = text.size();
     for (size_t i = 0; i < count;) {
+#if defined(__SSE2__)
+        if (i + 16 <= count) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(bytes) == 0) { // sixteen ASCII bytes
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                                 _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8),
+                                 _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+                d += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         const unsigned b = s[i];
         if (b < 0x80) {
             *d++ = static_cast<char16_t>(b);

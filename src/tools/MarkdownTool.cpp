@@ -7,8 +7,11 @@
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -31,10 +34,14 @@ int Usage()
 }
 
 // Every byte of fd appended to bytes in large reads (a stream iterator's byte at a time made
-// the read a good part of the whole conversion); false on a read error.
+// the read a good part of the whole conversion); false on a read error. A file's size is
+// room made at once: grown a read at a time, a large file's text was copied into fresh
+// memory at every doubling.
 bool ReadAll(int fd, std::string& bytes)
 {
     constexpr std::size_t kChunk = 1 << 20;
+    if (struct stat status; ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) + kChunk);
     for (;;) {
         const std::size_t had = bytes.size();
         bytes.resize(had + kChunk);
@@ -47,6 +54,24 @@ bool ReadAll(int fd, std::string& bytes)
         if (got <= 0)
             return got == 0;
     }
+}
+
+// HTML written to standard output as UTF-8 a slice at a time, so that no copy of the whole of
+// it is made; false when writing fails.
+bool WriteUtf8(std::u16string_view html)
+{
+    constexpr std::size_t kSlice = 1 << 16;
+    while (!html.empty()) {
+        std::size_t size = std::min(kSlice, html.size());
+        // A surrogate pair stays whole.
+        if (size < html.size() && html[size - 1] >= 0xD800 && html[size - 1] <= 0xDBFF)
+            ++size;
+        const std::string out = zelvo::Utf16ToUtf8(html.substr(0, size));
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size())
+            return false;
+        html.remove_prefix(size);
+    }
+    return true;
 }
 
 } // namespace
@@ -78,36 +103,55 @@ int main(int argc, char** argv)
         return Fail("unknown dialect \"" + dialect + "\" (commonmark or classic)");
 
     std::string bytes;
+    std::string_view text;
+    void* mapped = MAP_FAILED;
+    std::size_t mappedSize = 0;
     if (path.empty() || path == "-") {
         if (!ReadAll(STDIN_FILENO, bytes))
             return Fail("cannot read the standard input");
+        text = bytes;
     } else {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return Fail("cannot read \"" + path + "\"");
-        const bool read = ReadAll(fd, bytes);
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            mappedSize = static_cast<std::size_t>(status.st_size);
+            mapped = ::mmap(nullptr, mappedSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        }
+        bool read = true;
+        if (mapped != MAP_FAILED)
+            text = std::string_view(static_cast<const char*>(mapped), mappedSize);
+        else {
+            read = ReadAll(fd, bytes);
+            text = bytes;
+        }
         ::close(fd);
         if (!read)
             return Fail("cannot read \"" + path + "\"");
     }
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.erase(0, 3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
 
     try {
-        const std::u16string source = zelvo::Utf8ToUtf16(bytes);
-        std::u16string html;
-        if (dialect == "commonmark" && unsafe)
-            html = TCommonMarkEngine::process(source, true, true);
-        else {
-            const auto processor = TMarkdownProcessor::CreateDialect(
-                dialect == "classic" ? TMarkdownProcessorDialect::mdDaringFireball
-                                     : TMarkdownProcessorDialect::mdCommonMark);
+        const std::u16string source = zelvo::Utf8ToUtf16(text);
+        if (mapped != MAP_FAILED)
+            ::munmap(mapped, mappedSize);
+        std::string().swap(bytes); // its memory serves the conversion
+        bool written = true;
+        if (dialect == "commonmark") {
+            // Written as it is made: the whole HTML is never held.
+            TCommonMarkEngine::process(source, true, unsafe, [&written](std::u16string_view html) {
+                written = written && WriteUtf8(html);
+            });
+            written = written && std::fflush(stdout) == 0;
+        } else {
+            const auto processor =
+                TMarkdownProcessor::CreateDialect(TMarkdownProcessorDialect::mdDaringFireball);
             processor->SetUnSafe(unsafe);
-            html = processor->process(source);
+            written = WriteUtf8(processor->process(source)) && std::fflush(stdout) == 0;
         }
-        const std::string out = zelvo::Utf16ToUtf8(html);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        if (std::fflush(stdout) != 0)
+        if (!written)
             return Fail("cannot write the output");
     } catch (const std::exception& e) {
         return Fail(e.what());

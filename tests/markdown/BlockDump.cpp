@@ -57,6 +57,17 @@ std::string Describe(const TCMBlock& block)
 
 void Dump(const TCMContainerBlock& container, int depth, std::string& out)
 {
+    if (dynamic_cast<const TCMCodeBlock*>(&container)) {
+        // Code keeps its lines in one text, each followed by "\n": one of them a row.
+        for (const auto& child : container.FBlocks) {
+            const std::u16string& text = dynamic_cast<const TCMTextBlock&>(*child).FText;
+            for (std::size_t from = 0, end; (end = text.find(u'\n', from)) != std::u16string::npos;
+                 from = end + 1)
+                out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+                       Quoted(text.substr(from, end - from)) + "\n";
+        }
+        return;
+    }
     for (const auto& child : container.FBlocks) {
         out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + Describe(*child) + "\n";
         if (const auto* inner = dynamic_cast<const TCMContainerBlock*>(child.get()))

@@ -37,3 +37,7 @@ foreach(sample classic-sample classic-extended)
       -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/data/${sample}.html
       -P ${CMAKE_CURRENT_LIST_DIR}/CompareToolOutput.cmake)
 endforeach()
+
+add_test(NAME markdown_tool_long_output
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zelvo-markdown> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/tool-long-output
+    -P ${CMAKE_CURRENT_LIST_DIR}/ToolLongOutput.cmake)

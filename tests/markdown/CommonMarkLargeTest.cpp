@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,33 @@ TEST(CommonMarkLargeTest, DeeplyNestedContainers)
         EXPECT_EQ(dynamic_cast<const TCMParagraphBlock&>(*container->FBlocks.front()).text().FText, u"x");
         EXPECT_EQ(dynamic_cast<const TCMParagraphBlock&>(*document->FBlocks.back()).text().FText, u"after");
     }
+}
+
+// A conversion handed out a piece at a time gives the same HTML as the whole one, in pieces
+// of whole blocks at least 64 Ki units long but the last.
+TEST(CommonMarkLargeTest, HtmlHandedOutInPiecesIsTheWholeHtml)
+{
+    const std::u16string blocks =
+        u"# Heading *one*\n\nA paragraph with `code`, a [link](u) and **strong** text.\n"
+        u"\n- an item\n- another\n\n  > a quote\n\n```c\nint i = 1 < 2;\n```\n\n"
+        u"    indented\tcode\n\n| a | b |\n|---|:-:|\n| 1 | 2 |\n\n"
+        u"\xD83D\xDE00 & done\n\n";
+    std::u16string source;
+    while (source.size() < 400'000)
+        source += blocks;
+    std::vector<std::u16string> pieces;
+    TCommonMarkEngine::process(source, true, false,
+                               [&pieces](std::u16string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 2u);
+    std::u16string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i + 1 < pieces.size()) {
+            EXPECT_GE(pieces[i].size(), 65'536u) << i;
+        }
+        EXPECT_TRUE(pieces[i].ends_with(u'\n')) << i;
+        joined += pieces[i];
+    }
+    EXPECT_EQ(joined, TCommonMarkEngine::process(source, true));
 }
 
 } // namespace

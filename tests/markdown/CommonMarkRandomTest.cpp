@@ -37,10 +37,19 @@ void CheckTree(const TCMContainerBlock& container, int lineCount, int& lastLine,
             paragraph && typeid(*paragraph) == typeid(TCMParagraphBlock) &&
             (paragraph->FBlocks.size() != 1 || IsBlankText(paragraph->text().FText)))
             fault = "a paragraph holds one text that is not blank";
-        if (const auto* code = dynamic_cast<const TCMCodeBlock*>(&block); code && !code->FFenced) {
-            const auto& lines = code->FBlocks;
-            if (lines.empty() || IsBlankText(static_cast<const TCMTextBlock&>(*lines.back()).FText))
-                fault = "an indented code block ends with a line that is not blank";
+        if (const auto* code = dynamic_cast<const TCMCodeBlock*>(&block)) {
+            const std::u16string* lines =
+                code->FBlocks.size() == 1 && dynamic_cast<const TCMTextBlock*>(code->FBlocks.front().get())
+                    ? &static_cast<const TCMTextBlock&>(*code->FBlocks.front()).FText
+                    : nullptr;
+            if (!lines || (!lines->empty() && !lines->ends_with(u'\n')))
+                fault = "code holds one text of lines, each followed by a line end";
+            else if (!code->FFenced) {
+                const std::size_t lastStart =
+                    lines->size() < 2 ? 0 : lines->rfind(u'\n', lines->size() - 2) + 1;
+                if (lines->empty() || IsBlankText(lines->substr(lastStart, lines->size() - 1 - lastStart)))
+                    fault = "an indented code block ends with a line that is not blank";
+            }
         }
         if (const auto* table = dynamic_cast<const TCMTableBlock*>(&block);
             table && (table->FBlocks.empty() || table->FColumns.empty()))

@@ -316,20 +316,24 @@ private:
     }
 
     // The text of a code line stands at the end of its source line, apart from the columns
-    // of a tab that it reads as spaces.
+    // of a tab that it reads as spaces. The lines of code are source lines in a row, after
+    // the opening fence of fenced code.
     void checkCode(const TCMCodeBlock& code)
     {
-        for (const auto& child : code.FBlocks) {
-            const auto& text = static_cast<const TCMTextBlock&>(*child);
-            const std::size_t core =
-                text.FText.size() - std::min(text.FText.find_first_not_of(u" \t"), text.FText.size());
-            const TCMLine* l = line(text.FLine, "code line");
+        ASSERT_EQ(code.FBlocks.size(), 1u) << FName;
+        const std::u16string& lines = static_cast<const TCMTextBlock&>(*code.FBlocks.front()).FText;
+        int index = code.FLine + (code.FFenced ? 1 : 0);
+        for (std::size_t from = 0, end; (end = lines.find(u'\n', from)) != std::u16string::npos;
+             from = end + 1, ++index) {
+            const std::u16string_view text = std::u16string_view(lines).substr(from, end - from);
+            const std::size_t core = text.size() - std::min(text.find_first_not_of(u" \t"), text.size());
+            const TCMLine* l = line(index, "code line");
             if (!l || core == 0)
                 continue;
             ASSERT_GE(l->StyleCount(), core) << FName;
             for (std::size_t i = l->StyleCount() - core; i < l->StyleCount(); ++i)
                 EXPECT_EQ(l->GetStyle(i), TCommonMarkStyle::cmCode)
-                    << FName << ": code line " << text.FLine << ": " << Letters(*l);
+                    << FName << ": code line " << index << ": " << Letters(*l);
         }
     }
 

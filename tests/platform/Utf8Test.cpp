@@ -96,5 +96,28 @@ TEST(Utf8, RandomBytesSurviveTheRoundTrip)
     }
 }
 
+// Long runs of ASCII are converted many units at a time: one other character at every place
+// around those steps, valid or carried, comes out as it would alone.
+TEST(Utf8, OneOtherCharacterAnywhereInLongAsciiRuns)
+{
+    struct Piece {
+        std::string_view bytes;
+        std::u16string_view text;
+    } pieces[] = {
+        {"\xC3\xA4", u"\u00e4"}, {"\xE2\x82\xAC", u"\u20ac"}, {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\x80", u"\xDC80"},     {"\x7F", u"\x7F"},
+    };
+    for (const Piece& piece : pieces)
+        for (std::size_t length = 0; length <= 40; ++length)
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string bytes =
+                    std::string(at, 'a') + std::string(piece.bytes) + std::string(length - at, 'b');
+                const std::u16string text =
+                    std::u16string(at, u'a') + std::u16string(piece.text) + std::u16string(length - at, u'b');
+                ASSERT_EQ(Utf8ToUtf16(bytes), text) << testing::PrintToString(bytes);
+                ASSERT_EQ(Utf16ToUtf8(text), bytes) << testing::PrintToString(bytes);
+            }
+}
+
 } // namespace
 } // namespace zelvo
