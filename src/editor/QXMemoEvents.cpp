@@ -3,7 +3,6 @@
 
 #include "lsp/LSPHint.h"
 #include "platform/Surface.h"
-#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXUniUtils.h"
 #include "view/QXHintWindow.h"

@@ -187,7 +187,10 @@ void TMainForm::FormCreate()
         [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
     SetWordCountDialogFactory([](TMainForm& owner, TQXMemo& memo) {
         const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
-        return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), memo, separator, &owner);
+        const auto count = [document = &memo](TWordCountData& data, zelvo::WordList& list, bool addWords) {
+            document->acnWordCount(data, list, addWords);
+        };
+        return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), count, separator, &owner);
     });
     CreateMenus();
     CreateToolbar();
