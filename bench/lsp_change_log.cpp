@@ -8,7 +8,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/EditorMessages.h"
-#include "markdown/LSPTypes.h"
+#include "lsp/LSPTypes.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"

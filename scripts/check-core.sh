@@ -36,16 +36,18 @@ rules = {
     "syntax": lower,
     "emmet": lower,
     "settings": lower | {"syntax"},
-    # The hover window's colours are mixed and written as the theme code does.
-    "markdown": lower | {"syntax", "settings"},
+    "markdown": lower | {"syntax"},
+    # The language-server types and the hover window's text: its colours are mixed and
+    # written as the theme code does, its documentation converted from Markdown.
+    "lsp": lower | {"settings", "markdown"},
     # The control's member files and its state parts: besides these folders, only the
     # headers named in control_headers.
     **{c: lower | control for c in control},
     "search": lower | control | {"syntax", "settings"},
     # ui/ and app/ meet in one direction: app/ may include ui/, never the reverse.
-    "ui": lower | control | {"syntax", "settings", "search", "emmet", "markdown"},
-    "app": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "ui"},
-    "tools": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "ui", "app"},
+    "ui": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "lsp"},
+    "app": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "lsp", "ui"},
+    "tools": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "lsp", "ui", "app"},
 }
 # What the control may include from above it: the syntax state types its parts hold and the
 # block scanner, the tag-comment rule and the rule for sections in strings that its row scan
@@ -57,9 +59,9 @@ control_headers = {
     "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",
-    "emmet/EmmetText.h", "markdown/LSPPosition.h",
+    "emmet/EmmetText.h", "lsp/LSPPosition.h",
     # The hover window the control fills and places, with its way back to the control.
-    "markdown/LSPHint.h",
+    "lsp/LSPHint.h",
 }
 # Named exceptions, file by file.
 exceptions = {
@@ -71,7 +73,7 @@ exceptions = {
     "editor/QXMemoFoldScan.cpp": {"syntax/ScanText.h"},
     "view/QXMemoTokenizer.cpp": {"syntax/ScanText.h"},
     # The language-server hooks build and read the protocol's records.
-    "editor/QXMemoLSP.cpp": {"markdown/LSPTypes.h"},
+    "editor/QXMemoLSP.cpp": {"lsp/LSPTypes.h"},
 }
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

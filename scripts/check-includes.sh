@@ -8,7 +8,9 @@
 #     reach the control through a host interface that the control implements.
 #  3. The window's controllers (the *Controller* files of the forms folders) do not include
 #     editor/QXMemo.h: they reach documents through narrow interfaces of their own.
-#  4. The control's friends are only the background thread and the undo records' view.
+#  4. Outside the control's folders only the files listed there include editor/QXMemo.h: the
+#     others include the role of the control they need.
+#  5. The control's friends are only the background thread and the undo records' view.
 # The lists below name every file the rules let through; an entry that no longer needs the
 # exception fails too, so that the lists only ever shrink to what is true.
 set -euo pipefail
@@ -201,7 +203,66 @@ judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
   "includes editor/QXMemo.h (reach the document through the controller's document interface)" \
   "no longer includes editor/QXMemo.h: drop it from controllers_with_control in scripts/check-includes.sh"
 
-# --- 4. the control's friends -------------------------------------------------------------------
+# --- 4. editor/QXMemo.h outside the control --------------------------------------------------------
+# Outside the control's folders a file reaches an editor through the role it needs (the small
+# windows through editor/MemoPopupWindows.h, the window's controllers through the document
+# interfaces of rule 3, the search through search/SearchDocument.h ...) or passes it on under a
+# forward declaration: a touch of the control's header then rebuilds only what drives it.
+# Listed: the files that still include the whole control (the controllers are rule 3's).
+# What drives a whole control: its Qt host, which forwards every event, message and paint to
+# it, and the text tool, which loads and saves files through a control of its own.
+outside_hosts="
+platform/qt/QtMemoHost.cpp
+platform/qt/QtMemoHostDrag.cpp
+tools/TextIoTool.cpp
+"
+# The main window, which makes the controls, applies the settings to them and follows them.
+outside_window="
+app/forms/MainForm.cpp
+app/forms/MainFormColorDialog.cpp
+app/forms/MainFormCustomize.cpp
+app/forms/MainFormHelp.cpp
+app/forms/MainFormHosts.h
+app/forms/MainFormLogFollow.cpp
+app/forms/MainFormOptions.cpp
+app/forms/MainFormStatus.cpp
+app/forms/MainFormTabs.cpp
+"
+# The implementations of the narrow interfaces over the control, and what applies the
+# settings, the colour themes and the syntaxes to its options.
+outside_adapters="
+app/ComparedDocuments.cpp
+app/FileChanges.cpp
+app/HandOverDocument.cpp
+app/SpellingDocument.cpp
+search/SearchDocument.cpp
+syntax/QXSyntax.cpp
+ui/MemoSettings.cpp
+ui/SyntaxChoice.cpp
+ui/SyntaxDocument.cpp
+ui/ThemeColors.cpp
+"
+# Readers that still call the control's members directly, to move to roles of their own.
+outside_readers="
+app/EmmetCommands.cpp
+app/FileQue.cpp
+app/PrintJobs.cpp
+search/AdvSearchThread.cpp
+search/QFind.cpp
+search/RegExFind.cpp
+search/ReplaceAll.cpp
+search/SearchReplace.cpp
+search/SearchState.cpp
+search/forms/QuickFindBar.cpp
+ui/GotoLists.cpp
+"
+outside_files=$(find . \( -path ./editor -o -path ./view -o -path ./commands \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
+  sed 's|^\./||' | grep -v '/forms/[A-Za-z]*Controller[A-Za-z]*\.\(h\|cpp\)$' | sort)
+judge 'editor/QXMemo\.h"' "$outside_files" "$outside_hosts $outside_window $outside_adapters $outside_readers" \
+  "includes editor/QXMemo.h (include the role it needs, or declare the control and pass it on)" \
+  "no longer includes editor/QXMemo.h: drop it from its list in scripts/check-includes.sh"
+
+# --- 5. the control's friends -------------------------------------------------------------------
 friends=$(grep -hoE '^\s*friend\s+class\s+[A-Za-z_:]+' editor/QXMemo.h | awk '{print $3}' | sort | tr '\n' ' ')
 if [ "$friends" != "TBackgroundThread zelvo::MemoUndoView " ]; then
   fail "the control's friends are $friends(only TBackgroundThread and zelvo::MemoUndoView may be)"

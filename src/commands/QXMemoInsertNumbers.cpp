@@ -2,8 +2,6 @@
 // letters as spreadsheet columns are named, padded to the widest number of the sequence.
 #include "editor/QXMemo.h"
 
-#include "textbuf/QXMemoStrings.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // One diagnostic a language server reported for the document: the editor underlines it,
 // marks its row in the gutter and names it in the gutter's hint.
-#include "markdown/LSPPosition.h"
+#include "lsp/LSPPosition.h"
 
 #include <string>
 

@@ -105,6 +105,7 @@
 #include "editor/MemoHintState.h"
 #include "editor/MemoInputState.h"
 #include "editor/MemoOptions.h"
+#include "editor/MemoPopupWindows.h"
 #include "editor/MemoSyntaxState.h"
 #include "editor/MemoThreadState.h"
 #include "editor/MemoTimers.h"
@@ -214,6 +215,7 @@ struct TColorValueBox {
 // changes through the setters, which keep the control's other state in step.
 class TQXCustomMemo : public TObject,
                       public zelvo::MemoServices,
+                      public zelvo::MemoPopupWindows,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,
@@ -390,8 +392,8 @@ public:
     // The value under the pointer selected and handed to the host's colour dialog.
     void OpenColorDialog();
     // The colour hint's window once made; its paint and input, from the host.
-    TColorHintForm* ColorHint() const { return FColorHint.get(); }
-    void ColorHintPaint(zelvo::Surface& Canvas);
+    TColorHintForm* ColorHint() const override { return FColorHint.get(); }
+    void ColorHintPaint(zelvo::Surface& Canvas) override;
     // The find highlights that the next key command removes.
     THashedStringList* HighlightFinds() const { return FHighlightFinds.get(); }
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
@@ -1904,7 +1906,7 @@ public:
 
     // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
     // The completion window: its list, place and size.
-    TAutoForm& CompletionForm() const { return *FormAutoCompletion; }
+    TAutoForm& CompletionForm() const override { return *FormAutoCompletion; }
     // What the collectors gathered for the open list, in the list's order.
     const TElWideStringList& AutoCompleteList() const { return *FAutoCompleteList; }
     TAutoCompletion& AutoCompletion() { return *FAutoCompletion; }
@@ -1979,9 +1981,9 @@ public:
     void HideImageHint();
     // The image preview (null before its first use), its paint and the keys it receives, as
     // the platform's window forwards them.
-    const TImageHintForm* ImageHint() const { return FImageHint.get(); }
-    void ImageHintPaint(zelvo::Surface& Canvas);
-    void ImageHintKey(std::uint32_t Msg, std::uintptr_t Key);
+    const TImageHintForm* ImageHint() const override { return FImageHint.get(); }
+    void ImageHintPaint(zelvo::Surface& Canvas) override;
+    void ImageHintKey(std::uint32_t Msg, std::uintptr_t Key) override;
 
     // ===== the parameter hint (editor/QXMemoParameterHint.cpp) =====
     // Shows, moves or hides the signature hint of the call at the caret. bUseHintString takes
@@ -1998,8 +2000,8 @@ public:
     const TQXHintWindow& HintWindow() const { return *FHintForm; }
     // The window's paint (in its own client coordinates) and a click on it, as the platform's
     // window forwards them.
-    void HintWindowPaint(zelvo::Surface& Canvas);
-    void HintWindowClick();
+    void HintWindowPaint(zelvo::Surface& Canvas) override;
+    void HintWindowClick() override;
     // The type of the variable before the first "." of Expression, from the nearest assignment
     // to it in the rows above Row (-1: the caret row) within the current method, for the
     // JavaScript and Python syntaxes: Prefix becomes the type word and a ".". False, Prefix
@@ -2033,15 +2035,15 @@ public:
     const std::u16string& HintString() const { return FHintString; }
     // The window's paint and its input, as the platform's window forwards them (coordinates in
     // the window's own client area). Keys the editor's list handlers leave go to the list.
-    void AutoCompletionPaint(zelvo::Surface& Canvas);
-    void AutoCompletionKeyDown(std::uint16_t& Key, TShiftState Shift);
-    void AutoCompletionKeyPress(char16_t& Key);
-    void AutoCompletionKeyUp(std::uint16_t& Key, TShiftState Shift);
-    void AutoCompletionMouseDown(int X, int Y);
-    void AutoCompletionMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void AutoCompletionPaint(zelvo::Surface& Canvas) override;
+    void AutoCompletionKeyDown(std::uint16_t& Key, TShiftState Shift) override;
+    void AutoCompletionKeyPress(char16_t& Key) override;
+    void AutoCompletionKeyUp(std::uint16_t& Key, TShiftState Shift) override;
+    void AutoCompletionMouseDown(int X, int Y) override;
+    void AutoCompletionMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     // Wheel notches (positive: up) and the scroll bar move the shown items.
-    void AutoCompletionWheel(int Notches);
-    void AutoCompletionScrollTo(int TopIndex);
+    void AutoCompletionWheel(int Notches) override;
+    void AutoCompletionScrollTo(int TopIndex) override;
     // The contents of top-level square brackets, then of top-level parentheses, dropped:
     // a[b[1]](x(y)) gives a[]().
     static std::u16string StripBracketContents(const std::u16string& s);
@@ -2406,11 +2408,11 @@ public:
     // Opens the preview at the control's point (X, Y) over the map, or moves it there.
     void UpdateDocumentMapPreview(int X, int Y);
     void OnDocumentMapPreviewTimer();
-    void HideDocumentMapPreview();
+    void HideDocumentMapPreview() override;
     // The point (client pixels) lies on the document map, away from its edges.
     bool PointerOverDocumentMap(const TPoint& At);
     // Paints the preview window's client area: readable rows around the previewed line.
-    void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect);
+    void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect) override;
     // The fonts of the map and of its preview.
     zelvo::FontSpec DocumentMapFont();
     zelvo::FontSpec DocumentMapPreviewFont() const;
@@ -3072,10 +3074,10 @@ public:
     // ===== the annotation bar (view/QXMemoAnnotationBar.cpp) =====
     // Paints the bar whose client rectangle is ClientRect onto Canvas, ClipRect the area to
     // repaint: the whole document at once as marks, or in compare mode the differing rows.
-    void AnnotationBarPaint(zelvo::Surface& Canvas, const TRect& ClientRect, const TRect& ClipRect);
+    void AnnotationBarPaint(zelvo::Surface& Canvas, const TRect& ClientRect, const TRect& ClipRect) override;
     // A click at Y (bar coordinates) on the bar of ClientRect: the caret to the start of
     // that line, the editor focused, and OnAnnotationClickEvent told the line.
-    void AnnotationPanelBarClick(int Y, const TRect& ClientRect);
+    void AnnotationPanelBarClick(int Y, const TRect& ClientRect) override;
 
 private:
     // Where the bar puts each row (view/QXMemoAnnotationBar.cpp), shared by paint and click.

@@ -2,7 +2,7 @@
 // left, scrolling, events), the ways other code places it, caret stops and visual columns.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "editor/QXMemoEditScope.h"
 #include "platform/SurfaceScript.h"
 #include "textbuf/QXMemoStrings.h"

@@ -5,7 +5,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/AutoCompletion.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/AutoCorrect.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"

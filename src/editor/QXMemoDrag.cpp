@@ -4,7 +4,7 @@
 // the mouse stays outside the view. The word stops of the word-wise drag live here too.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 #include "view/QXHintWindow.h"

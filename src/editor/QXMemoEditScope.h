@@ -3,7 +3,6 @@
 // afterwards only when it was running before and the editor is not closing) and the
 // buffer's change event detached (attached again), both restored however the edit ends.
 #include "editor/QXMemo.h"
-#include "textbuf/QXMemoStrings.h"
 
 namespace zelvo {
 
@@ -47,11 +46,8 @@ public:
     DetachLinesScope(const DetachLinesScope&) = delete;
     DetachLinesScope& operator=(const DetachLinesScope&) = delete;
 
-    void Detach()
-    {
-        memo_.Lines()->OnChange = nullptr;
-        detached_ = true;
-    }
+    // Out of line, so that the guard's users need not include the buffer's header.
+    void Detach();
     void Attach()
     {
         if (!detached_)

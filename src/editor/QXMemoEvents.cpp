@@ -1,9 +1,8 @@
 // Events and host services of the editor, what the buffer asks of it and its messages.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/Surface.h"
-#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXUniUtils.h"
 #include "view/QXHintWindow.h"

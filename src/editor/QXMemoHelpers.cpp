@@ -1,5 +1,7 @@
 // The small helpers the editor's units share.
 #include "editor/QXMemo.h"
+#include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoStrings.h"
 
 #include <utility>
 
@@ -44,4 +46,10 @@ void EraseRightBlanks(std::u16string& S)
     while (n > 0 && (S[n - 1] == u' ' || S[n - 1] == u'\u00A0'))
         --n;
     S.resize(n);
+}
+
+void zelvo::DetachLinesScope::Detach()
+{
+    memo_.Lines()->OnChange = nullptr;
+    detached_ = true;
 }

@@ -3,7 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/AltCode.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "editor/Macro.h"
 #include "platform/ControlHost.h"
 #include "platform/Timer.h"

@@ -4,7 +4,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/AutoCompletion.h"
-#include "markdown/LSPTypes.h"
+#include "lsp/LSPTypes.h"
 #include "platform/Surface.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"

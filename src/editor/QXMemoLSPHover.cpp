@@ -2,7 +2,7 @@
 // places it by the mouse; the window reaches back through the owner view below.
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
 

@@ -5,7 +5,7 @@
 // calls in JavaScript and Python the variable's type is guessed from its assignment above.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "editor/ParameterHint.h"
 #include "platform/Surface.h"
 #include "syntax/QXMemoStyles.h"

@@ -3,7 +3,7 @@
 // a caret scrolled out of view is hidden until it is visible again.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/Timer.h"
 #include "textbuf/QXMemoStrings.h"
 

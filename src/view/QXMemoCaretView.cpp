@@ -3,7 +3,7 @@
 // to the caret model; this only shows it.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/Caret.h"
 #include "platform/ScrollBar.h"
 #include "platform/Surface.h"

@@ -2,7 +2,7 @@
 // without a window.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Utf8.h"
 #include "syntax/QXBitmap.h"

@@ -8,7 +8,7 @@
 #include "commands/CompareDocuments.h"
 #include "editor/AutoCompletion.h"
 #include "editor/EditorMessages.h"
-#include "markdown/LSPTypes.h"
+#include "lsp/LSPTypes.h"
 #include "platform/RecordingSurface.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"

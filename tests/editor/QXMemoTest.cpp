@@ -2,7 +2,7 @@
 // without a window.
 #include "editor/QXMemo.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "editor/Macro.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"

@@ -16,7 +16,7 @@
 #include "LinesWithBreaks.h"
 #include "MessageDriver.h"
 
-#include "markdown/LSPTypes.h"
+#include "lsp/LSPTypes.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 

@@ -1,9 +1,9 @@
 // The hover window on the screen: its label, size and place, its links, options menu, keys and
 // wheel, over an editor in a Qt host.
-#include "markdown/forms/LSPHintWindow.h"
+#include "lsp/forms/LSPHintWindow.h"
 
 #include "editor/QXMemo.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <gtest/gtest.h>

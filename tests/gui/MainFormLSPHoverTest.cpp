@@ -4,7 +4,7 @@
 // there as LSPHover.png.
 #include "editor/DiagnosticItem.h"
 #include "editor/QXMemo.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 
 #include "ShownMainWindow.h"

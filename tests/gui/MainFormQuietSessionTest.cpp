@@ -4,7 +4,7 @@
 // a picture that did not show.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"

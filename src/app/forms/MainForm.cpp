@@ -31,8 +31,8 @@
 #include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
-#include "markdown/LSPHint.h"
-#include "markdown/forms/LSPHintWindow.h"
+#include "lsp/LSPHint.h"
+#include "lsp/forms/LSPHintWindow.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -187,7 +187,10 @@ void TMainForm::FormCreate()
         [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
     SetWordCountDialogFactory([](TMainForm& owner, TQXMemo& memo) {
         const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
-        return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), memo, separator, &owner);
+        const auto count = [document = &memo](TWordCountData& data, zelvo::WordList& list, bool addWords) {
+            document->acnWordCount(data, list, addWords);
+        };
+        return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), count, separator, &owner);
     });
     CreateMenus();
     CreateToolbar();

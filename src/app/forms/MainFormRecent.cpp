@@ -3,7 +3,6 @@
 #include "app/forms/MainForm.h"
 
 #include "app/FileQue.h"
-#include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
 

@@ -11,7 +11,6 @@
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
-#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 #include "view/QXHexView.h"
 

@@ -22,7 +22,6 @@
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 #include "textbuf/MemIni.h"
-#include "textbuf/QXMemoStrings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/qt/QtAnnotationPanel.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 
@@ -40,7 +40,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         // Half-built rows are not read while a file loads.
         if (!memo || host_->Loading())
             return;
@@ -61,7 +61,7 @@ protected:
         const QPoint at = event->position().toPoint();
         if (event->button() != Qt::LeftButton || !rect().contains(at) || host_->Loading())
             return;
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo("annotation bar click",
                             [&] { memo->AnnotationPanelBarClick(at.y(), ClientRect()); });
     }

@@ -2,7 +2,7 @@
 // paints through the Qt surface, with the picture that stands for the colour dialog drawn
 // over the swatch while the pointer is on it. It never takes the focus: keys stay with the
 // editor, which closes the hint when one arrives.
-#include "editor/QXMemo.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 #include "view/ColorHintForm.h"
@@ -57,7 +57,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         if (!memo || host_->Loading() || !memo->ColorHint())
             return;
         QPainter painter(this);
@@ -100,7 +100,7 @@ protected:
 private:
     template <class F> void Forward(const char* what, F call)
     {
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         if (!memo || !memo->ColorHint())
             return;
         host_->IntoMemo(what, [&] { call(*memo->ColorHint()); });

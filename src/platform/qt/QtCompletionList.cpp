@@ -2,7 +2,8 @@
 // paints through the Qt surface, with a scroll bar when its items need one. It holds the
 // keyboard focus while shown and forwards its keys, clicks and wheel turns to the editor,
 // which decides what they do.
-#include "editor/QXMemo.h"
+#include "editor/AutoCompletion.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 
@@ -48,14 +49,14 @@ public:
         connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
             if (syncing_)
                 return;
-            if (TQXMemo* memo = host_->Memo())
+            if (MemoPopupWindows* memo = host_->Popups())
                 host_->IntoMemo("completion list scroll", [&] { memo->AutoCompletionScrollTo(value); });
         });
     }
 
     void Sync()
     {
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         if (!memo)
             return;
         const TAutoForm& form = memo->CompletionForm();
@@ -77,17 +78,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!host_->Memo())
+        if (!host_->Popups())
             return;
         Sync();
-        host_->PaintChild(*this, "completion list paint",
-                          [](TQXMemo& memo, Surface& surface) { memo.AutoCompletionPaint(surface); });
+        host_->PaintChild(*this, "completion list paint", [](MemoPopupWindows& memo, Surface& surface) {
+            memo.AutoCompletionPaint(surface);
+        });
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
         event->accept();
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         if (!memo)
             return;
         const TShiftState shift = ShiftOf(event->modifiers());
@@ -106,7 +108,7 @@ protected:
                         memo->AutoCompletionKeyPress(ch);
                 }
         });
-        if (!host_->Memo() || !isVisible())
+        if (!host_->Popups() || !isVisible())
             return;
         update();
     }
@@ -114,7 +116,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override
     {
         event->accept();
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         std::uint16_t key = static_cast<std::uint16_t>(VirtualKeyForQtKey(event->key()));
         if (memo && key)
             host_->IntoMemo("completion list key up",
@@ -123,7 +125,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo("completion list press", [&] {
                 memo->AutoCompletionMouseDown(event->position().toPoint().x(),
                                               event->position().toPoint().y());
@@ -135,7 +137,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (TQXMemo* memo = host_->Memo()) {
+        if (MemoPopupWindows* memo = host_->Popups()) {
             const QPoint at = event->position().toPoint();
             host_->IntoMemo("completion list click", [&] {
                 memo->AutoCompletionMouseUp(mbLeft, ShiftOf(event->modifiers()), at.x(), at.y());
@@ -151,7 +153,7 @@ protected:
         wheel_ -= notches * 120;
         if (notches == 0)
             return;
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo("completion list wheel", [&] { memo->AutoCompletionWheel(notches); });
         update();
     }

@@ -1,7 +1,7 @@
 // The editor's hint window: a frameless child of the editor's widget over the text that the
 // editor paints through the Qt surface. It never takes the focus; a click on it hands the
 // focus back to the editor, which shows its caret.
-#include "editor/QXMemo.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <QMouseEvent>
@@ -27,13 +27,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         host_->PaintChild(*this, "hint window paint",
-                          [](TQXMemo& memo, Surface& surface) { memo.HintWindowPaint(surface); });
+                          [](MemoPopupWindows& memo, Surface& surface) { memo.HintWindowPaint(surface); });
     }
 
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo("hint window click", [&] { memo->HintWindowClick(); });
     }
 

@@ -3,7 +3,7 @@
 // decoded here, scaled down to the preview before any pixel is kept, and drawn where the
 // editor places it. The balloon is a small window of its own: the title in bold over the text.
 #include "editor/EditorMessages.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 #include "view/ImageHint.h"
@@ -37,7 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TQXMemo* memo = host_->Memo();
+        MemoPopupWindows* memo = host_->Popups();
         if (!memo || host_->Loading() || !memo->ImageHint())
             return;
         QPainter painter(this);
@@ -55,7 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int vk = VirtualKeyForQtKey(event->key());
-        Forward("image preview key", [&](TQXMemo& memo) {
+        Forward("image preview key", [&](MemoPopupWindows& memo) {
             if (vk)
                 memo.ImageHintKey(WM_KEYDOWN, static_cast<std::uintptr_t>(vk));
             for (const QChar c : event->text())
@@ -66,14 +66,15 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override
     {
         const int vk = VirtualKeyForQtKey(event->key());
-        Forward("image preview key release",
-                [&](TQXMemo& memo) { memo.ImageHintKey(WM_KEYUP, static_cast<std::uintptr_t>(vk)); });
+        Forward("image preview key release", [&](MemoPopupWindows& memo) {
+            memo.ImageHintKey(WM_KEYUP, static_cast<std::uintptr_t>(vk));
+        });
     }
 
 private:
     template <class F> void Forward(const char* what, F call)
     {
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo(what, [&] { call(*memo); });
     }
 

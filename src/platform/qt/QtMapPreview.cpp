@@ -1,7 +1,7 @@
 // The document map's preview: a frameless tool-tip window beside the map that the editor
 // paints through the Qt surface. It never takes the focus, and a mouse move onto it closes it
 // (the map under it is what the user is after).
-#include "editor/QXMemo.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <QCursor>
@@ -27,14 +27,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        host_->PaintChild(*this, "document map preview paint", [](TQXMemo& memo, Surface& surface) {
+        host_->PaintChild(*this, "document map preview paint", [](MemoPopupWindows& memo, Surface& surface) {
             memo.DocumentMapPreviewPaint(surface, surface.Bounds());
         });
     }
 
     void mouseMoveEvent(QMouseEvent*) override
     {
-        if (TQXMemo* memo = host_->Memo())
+        if (MemoPopupWindows* memo = host_->Popups())
             host_->IntoMemo("document map preview hide", [&] { memo->HideDocumentMapPreview(); });
     }
 

@@ -473,8 +473,13 @@ void QtMemoHost::IntoMemo(const char* what, const std::function<void()>& call)
         IntoControl(what, call);
 }
 
+MemoPopupWindows* QtMemoHost::Popups() const
+{
+    return memo_.get();
+}
+
 void QtMemoHost::PaintChild(QWidget& Child, const char* what,
-                            const std::function<void(TQXMemo&, Surface&)>& paint)
+                            const std::function<void(MemoPopupWindows&, Surface&)>& paint)
 {
     TQXMemo* memo = memo_.get();
     if (!memo || Loading())

@@ -24,6 +24,7 @@ struct TMessage;
 
 namespace zelvo {
 
+class MemoPopupWindows;
 class QtClipboard;
 class QtUiQueue;
 
@@ -44,6 +45,9 @@ public:
     ~QtMemoHost() override;
 
     TQXMemo* Memo() const { return memo_.get(); }
+    // What the control's small windows (completion list, hints, previews, annotation bar) ask
+    // of it; null once the control is gone.
+    MemoPopupWindows* Popups() const;
 
     // A file loads into the control's buffer on this thread, and the window is kept painted
     // while it does: the rows are half built until it ends. Meanwhile the control is neither
@@ -150,7 +154,8 @@ public:
     void IntoMemo(const char* what, const std::function<void()>& call);
     // Paints Child, a window of the control's, with the control's drawing on a surface of
     // Child's client area; nothing while a file loads (the rows are half built).
-    void PaintChild(QWidget& Child, const char* what, const std::function<void(TQXMemo&, Surface&)>& paint);
+    void PaintChild(QWidget& Child, const char* what,
+                    const std::function<void(MemoPopupWindows&, Surface&)>& paint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

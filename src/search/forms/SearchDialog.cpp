@@ -2,10 +2,10 @@
 
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchDialogParts.h"
+#include "search/SearchDocument.h"
 #include "textbuf/MemIni.h"
 
 #include <QMainWindow>
@@ -148,9 +148,10 @@ void SearchDialog::FormShow()
         Option(QString::fromLatin1(o.stored.name))->setChecked(ini.ReadBool(kSection, o.stored.key, false));
     // A selection on one line is what the user wants to find; a longer one is not.
     QtMemoHost* host = FForm.Host().ActiveHost();
-    TQXMemo* memo = host ? host->Memo() : nullptr;
-    if (memo && memo->SelectionExists() && memo->SelStartY() == memo->SelEndY()) {
-        FFind->setEditText(QString::fromStdU16String(memo->Selection()));
+    std::u16string selected;
+    if (const auto document = zelvo::SearchDocumentOf(host ? host->Memo() : nullptr);
+        document && document->OneLineSelection(selected)) {
+        FFind->setEditText(QString::fromStdU16String(selected));
         FReplace->setEditText(QString());
     }
     // The boxes the expression box rules follow it without converting the texts again.

@@ -3,7 +3,6 @@
 
 #include "ui/forms/WordCountDialogView.h"
 #include "commands/ClipboardOpen.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -18,6 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -58,9 +59,9 @@ private:
 
 } // namespace
 
-TWordCountForm::TWordCountForm(const zelvo::LanguageStores& language, TMemIniFileW& settings, TQXMemo* memo,
-                               char16_t DecimalSeparator, QWidget* owner)
-    : QDialog(owner), FSettings(settings), FMemo(memo), FDecimalSeparator(DecimalSeparator)
+TWordCountForm::TWordCountForm(const zelvo::LanguageStores& language, TMemIniFileW& settings,
+                               WordCounter Counter, char16_t DecimalSeparator, QWidget* owner)
+    : QDialog(owner), FSettings(settings), FCounter(std::move(Counter)), FDecimalSeparator(DecimalSeparator)
 {
     setObjectName(QStringLiteral("WordCountForm"));
     FCaption = Q(language.Text(u"Misc", u"156", u"Word Count"));
@@ -123,8 +124,8 @@ void TWordCountForm::DoWordCount(bool bAddWords)
 {
     WordList = std::make_unique<zelvo::WordList>();
     WordList->bCase = cbCase->isChecked();
-    if (FMemo)
-        FMemo->acnWordCount(AWC, *WordList, bAddWords);
+    if (FCounter)
+        FCounter(AWC, *WordList, bAddWords);
 }
 
 void TWordCountForm::DoShowResult()
@@ -211,11 +212,11 @@ void TWordCountForm::btnCopyClick()
 namespace zelvo {
 
 std::unique_ptr<WordCountDialogView> MakeWordCountDialog(const LanguageStores& language,
-                                                         TMemIniFileW& settings, TQXMemo& memo,
+                                                         TMemIniFileW& settings, WordCounter counter,
                                                          char16_t decimalSeparator, QWidget* owner)
 {
     return std::make_unique<WordCountDialog>(
-        std::make_unique<TWordCountForm>(language, settings, &memo, decimalSeparator, owner));
+        std::make_unique<TWordCountForm>(language, settings, std::move(counter), decimalSeparator, owner));
 }
 
 } // namespace zelvo

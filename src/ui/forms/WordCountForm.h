@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,17 +15,20 @@ class QShowEvent;
 class QTimer;
 class QTreeWidget;
 class TMemIniFileW;
-class TQXMemo;
 
 namespace zelvo {
 class LanguageStores;
 class WordCountDialogView;
 } // namespace zelvo
 
+// Counts the document and its selection into the data; with bAddWords the words go to the
+// list too. The window runs the count of the document it was opened on.
+using WordCounter = std::function<void(TWordCountData& Data, zelvo::WordList& List, bool bAddWords)>;
+
 class TWordCountForm : public QDialog {
     Q_OBJECT
 public:
-    TWordCountForm(const zelvo::LanguageStores& language, TMemIniFileW& settings, TQXMemo* memo,
+    TWordCountForm(const zelvo::LanguageStores& language, TMemIniFileW& settings, WordCounter Counter,
                    char16_t DecimalSeparator, QWidget* owner);
 
     TWordCountData AWC;
@@ -57,7 +61,7 @@ private:
     void FillWords();
 
     TMemIniFileW& FSettings;
-    TQXMemo* FMemo;
+    WordCounter FCounter;
     char16_t FDecimalSeparator;
     QString FCaption;
     QString FWorkingCaption;
@@ -65,8 +69,9 @@ private:
 };
 
 namespace zelvo {
-// The window over memo as the main window's word-count dialog, a child of owner.
+// The window over the document counter counts as the main window's word-count dialog, a
+// child of owner.
 std::unique_ptr<WordCountDialogView> MakeWordCountDialog(const LanguageStores& language,
-                                                         TMemIniFileW& settings, TQXMemo& memo,
+                                                         TMemIniFileW& settings, WordCounter counter,
                                                          char16_t decimalSeparator, QWidget* owner);
 } // namespace zelvo

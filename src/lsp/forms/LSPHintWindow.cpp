@@ -1,6 +1,6 @@
-#include "markdown/forms/LSPHintWindow.h"
+#include "lsp/forms/LSPHintWindow.h"
 
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 #include "platform/qt/QtIconTheme.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"

@@ -1,4 +1,4 @@
-#include "markdown/LSPSerializer.h"
+#include "lsp/LSPSerializer.h"
 
 #include "platform/Utf8.h"
 

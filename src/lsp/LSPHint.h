@@ -4,7 +4,7 @@
 // followed by a row of links to the server's actions, which a menu of eight check items shows
 // or hides. This class builds the HTML and the window's size, keeps the link options and
 // decides where a clicked link goes; it shows nothing, so that the editor and its tests work
-// without a window. The window (markdown/forms/LSPHintWindow) derives from it and shows it.
+// without a window. The window (lsp/forms/LSPHintWindow) derives from it and shows it.
 #include "platform/SurfaceTypes.h"
 
 #include <array>

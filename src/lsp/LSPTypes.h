@@ -2,8 +2,8 @@
 // The language-server protocol's records that the editor builds and reads: positions, ranges,
 // edits, commands, markup, completion items, code lenses and the change events it logs. Each
 // member is named as the protocol names it, since that name is its JSON member's.
-#include "markdown/LSPPosition.h"
-#include "markdown/LSPSerializer.h"
+#include "lsp/LSPPosition.h"
+#include "lsp/LSPSerializer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "markdown/LSPTypes.h"
+#include "lsp/LSPTypes.h"
 
 #include "platform/Utf8.h"
 

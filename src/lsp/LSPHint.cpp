@@ -1,4 +1,4 @@
-#include "markdown/LSPHint.h"
+#include "lsp/LSPHint.h"
 
 #include "markdown/MarkdownProcessor.h"
 #include "settings/ColorHelpers.h"
