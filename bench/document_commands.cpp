@@ -2,8 +2,8 @@
 // record (NAME/ours), beside the same rewrite made by its engine alone on the document's text
 // held in memory (NAME/floor): what the editor adds around the engine (reading the rows,
 // putting the new ones in, the undo record) shows as the ratio, which should stay below 2.
-// The inputs are generated once into the temporary folder, 20 MB each; loading them into the
-// editor is not timed, nor reading the text for the floors.
+// The inputs are generated once into the temporary folder, 20 MB each and the JSON line 50 MB;
+// loading them into the editor is not timed, nor reading the text for the floors.
 // Each timed step starts from the same state of the heap: the memory freed before it is
 // given back to the system first. A step after another that left tens of megabytes of freed
 // blocks reuses their pages, where the same step after a step that left none takes fresh pages
@@ -86,14 +86,15 @@ const std::string& ProseFile()
     return path;
 }
 
-// One line of JSON: an array of small objects with strings, numbers and nested arrays.
+// One line of JSON, 50 MB: an array of small objects with strings, numbers and nested arrays.
 const std::string& JsonFile()
 {
     static const std::string path = [] {
+        constexpr std::size_t jsonBytes = 50'000'000;
         std::mt19937 rng(23);
         std::string text = "[";
-        text.reserve(kBytes + 256);
-        while (text.size() < kBytes) {
+        text.reserve(jsonBytes + 256);
+        while (text.size() < jsonBytes) {
             if (text.size() > 1)
                 text += ',';
             text += "{\"id\":" + std::to_string(rng() % 100000) + ",\"name\":\"item " +

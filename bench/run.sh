@@ -6,6 +6,7 @@
 # argument segments after either, NAME/ours/0 with NAME/floor/0, printed as NAME/0), measured
 # in the same run (the outside baseline or the physical limit). Their real times are
 # compared, and so is every user counter both report (printed as NAME.counter).
+# Some pairs print what each side measures on an indented line under theirs.
 # A NAME/ours without a floor prints floor=- ratio=-. The run settings that the framework
 # appends to a name (/iterations:N, /min_time:S, /manual_time, ...) are left out of NAME.
 set -euo pipefail
@@ -40,6 +41,14 @@ settings = re.compile(r"(/(iterations|min_time|min_warmup_time|repeats|threads):
 pairing = re.compile(r"^(.*)/ours((?:/[^/]+)*)$")
 def fmt(v):
     return f"{v:.4g}"
+# What each side of a pair measures, for pairs whose ratio is read as a named comparison (the
+# command against its engine, ours against an outside tool): printed under the pair's line.
+sides = {
+    "JsonPrettyPrint": "command / its engine: ours the editor's JSON pretty print of the loaded 50 MB line with its "
+                       "undo record (load untimed), floor FormatJSON on the same text in memory",
+    "compare": "ours / GNU diff: ours both files loaded into two editors and compared (this process, every "
+               "thread), floor diff on the same two files as a whole process",
+}
 for fn in sorted(os.listdir(sys.argv[1])):
     try:
         with open(os.path.join(sys.argv[1], fn)) as f:
@@ -66,6 +75,8 @@ for fn in sorted(os.listdir(sys.argv[1])):
         else:
             ratio = ours["real_time"] / floor["real_time"] if floor["real_time"] else float("inf")
             print(f"{base} ours={fmt(ours['real_time'])}{unit} floor={fmt(floor['real_time'])}{floor['time_unit']} ratio={ratio:.3f}")
+            if base in sides:
+                print(f"  ({sides[base]})")
         for key, value in ours.items():
             if key in known or not isinstance(value, (int, float)):
                 continue

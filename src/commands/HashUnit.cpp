@@ -95,9 +95,14 @@ constexpr auto kCrc32 = Crc32Tables();
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZELVO_CLMUL __attribute__((target("pclmul,sse4.1")))
 
-ZELVO_CLMUL inline __m128i Load16(const unsigned char* at)
+// Sixteen bytes of the UTF-16LE form, from Wide bytes or widened from Narrow ones (eight
+// chars of one byte each): Offset counts the UTF-16 bytes.
+template <bool Narrow> ZELVO_CLMUL inline __m128i Load16(const unsigned char* p, std::size_t Offset)
 {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (Narrow)
+        return _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + Offset / 2)));
+    else
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + Offset));
 }
 
 // The lane times the high and low halves of K (powers of x for the distance folded over),
@@ -114,26 +119,28 @@ ZELVO_CLMUL inline __m128i Fold(__m128i lane, __m128i k, __m128i next)
 // the tables keep it (complemented), and gives it back for the bytes that follow; Bytes is a
 // multiple of 16, at least 64. Several times the tables' speed on the long rows of a large
 // document, which a compare hashes twice over.
+// Narrow, p holds one byte a char and the fold reads them widened, as the two-byte chars
+// they stand for.
+template <bool Narrow>
 ZELVO_CLMUL std::uint32_t FoldCrc32(const unsigned char* p, std::size_t Bytes, std::uint32_t crc)
 {
-    __m128i a = _mm_xor_si128(Load16(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i b = Load16(p + 16), c = Load16(p + 32), d = Load16(p + 48);
-    p += 64;
-    Bytes -= 64;
+    __m128i a = _mm_xor_si128(Load16<Narrow>(p, 0), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i b = Load16<Narrow>(p, 16), c = Load16<Narrow>(p, 32), d = Load16<Narrow>(p, 48);
+    std::size_t at = 64;
     // x^(512+64) and x^512 for the four lanes 64 bytes apart, x^(128+64) and x^128 for one.
     const __m128i k512 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-    for (; Bytes >= 64; Bytes -= 64, p += 64) {
-        a = Fold(a, k512, Load16(p));
-        b = Fold(b, k512, Load16(p + 16));
-        c = Fold(c, k512, Load16(p + 32));
-        d = Fold(d, k512, Load16(p + 48));
+    for (; Bytes - at >= 64; at += 64) {
+        a = Fold(a, k512, Load16<Narrow>(p, at));
+        b = Fold(b, k512, Load16<Narrow>(p, at + 16));
+        c = Fold(c, k512, Load16<Narrow>(p, at + 32));
+        d = Fold(d, k512, Load16<Narrow>(p, at + 48));
     }
     const __m128i k128 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     a = Fold(a, k128, b);
     a = Fold(a, k128, c);
     a = Fold(a, k128, d);
-    for (; Bytes >= 16; Bytes -= 16, p += 16)
-        a = Fold(a, k128, Load16(p));
+    for (; Bytes - at >= 16; at += 16)
+        a = Fold(a, k128, Load16<Narrow>(p, at));
     // 128 bits to 64, then to the 32-bit remainder.
     const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
     a = _mm_xor_si128(_mm_srli_si128(a, 8), _mm_clmulepi64_si128(a, k128, 0x10));
@@ -153,17 +160,16 @@ bool HasCarrylessMultiply()
 #undef ZELVO_CLMUL
 #endif
 
-// The CRC-32 of the units as UTF-16LE bytes, low byte of each unit first.
-std::uint32_t Crc32OfUnits(std::u16string_view s)
+// The CRC-32 of the units as UTF-16LE bytes, low byte of each unit first. Char is char16_t,
+// or unsigned char for chars of one byte each (read as the units they stand for).
+template <typename Char> std::uint32_t Crc32OfUnits(const Char* p, std::size_t n)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
-    const char16_t* p = s.data();
-    std::size_t n = s.size();
 #if defined(__x86_64__) && defined(__GNUC__)
     // Little-endian, the units are the bytes in the order the CRC reads them.
     if (n >= 32 && HasCarrylessMultiply()) {
         const std::size_t units = n & ~std::size_t{7};
-        crc = FoldCrc32(reinterpret_cast<const unsigned char*>(p), units * 2, crc);
+        crc = FoldCrc32<sizeof(Char) == 1>(reinterpret_cast<const unsigned char*>(p), units * 2, crc);
         p += units;
         n -= units;
     }
@@ -175,8 +181,12 @@ std::uint32_t Crc32OfUnits(std::u16string_view s)
     if constexpr (std::endian::native == std::endian::little) {
         // Four units are eight bytes in the order the CRC reads them.
         for (; n >= 4; n -= 4, p += 4) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
+            std::uint64_t word = 0;
+            if constexpr (sizeof(Char) == 1)
+                word = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 32 |
+                       std::uint64_t{p[3]} << 48;
+            else
+                std::memcpy(&word, p, sizeof word);
             word ^= crc;
             crc = kCrc32[7][word & 0xFF] ^ kCrc32[6][(word >> 8) & 0xFF] ^ kCrc32[5][(word >> 16) & 0xFF] ^
                   kCrc32[4][(word >> 24) & 0xFF] ^ kCrc32[3][(word >> 32) & 0xFF] ^
@@ -184,7 +194,7 @@ std::uint32_t Crc32OfUnits(std::u16string_view s)
         }
     }
     for (; n > 0; --n, ++p)
-        unit(*p);
+        unit(static_cast<char16_t>(*p));
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -204,5 +214,17 @@ std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreB
         changed = LocaleUpper(s);
         s = changed;
     }
-    return s.empty() ? 0 : Crc32OfUnits(s);
+    return s.empty() ? 0 : Crc32OfUnits(s.data(), s.size());
+}
+
+std::uint32_t HashNarrowLine(std::string_view Line, bool bIgnoreCase, bool bIgnoreBlanks,
+                             TIgnoreSpaceMethod Method)
+{
+    if (bIgnoreCase || (bIgnoreBlanks && Method != spNone)) {
+        std::u16string wide(Line.size(), u'\0');
+        std::transform(Line.begin(), Line.end(), wide.begin(),
+                       [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+        return HashLine(wide, bIgnoreCase, bIgnoreBlanks, Method);
+    }
+    return Line.empty() ? 0 : Crc32OfUnits(reinterpret_cast<const unsigned char*>(Line.data()), Line.size());
 }

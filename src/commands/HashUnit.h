@@ -10,3 +10,6 @@ enum TIgnoreSpaceMethod : std::uint8_t { spNone, spAll, spLeading, spTrailing, s
 // text gives 0.
 std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks,
                        TIgnoreSpaceMethod Method);
+// The same hash of a line of chars of one byte each (U+0000 to U+00FF), read where they lie.
+std::uint32_t HashNarrowLine(std::string_view Line, bool bIgnoreCase, bool bIgnoreBlanks,
+                             TIgnoreSpaceMethod Method);

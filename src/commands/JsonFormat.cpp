@@ -2,6 +2,8 @@
 
 #include "textbuf/QXUniUtils.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
@@ -14,8 +16,8 @@ bool IsJsonBlank(char16_t c)
 // Copies the string that starts at Text[Start] (a quotation mark) to Out, up to and including
 // its closing quotation mark or to the end of an unterminated one; returns the index after it.
 // A backslash always takes the next character with it, so "\\" ends no string early and
-// "\"" ends none at all.
-size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out)
+// "\"" ends none at all. Control is set when the string holds a character below U+0020.
+size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out, bool& Control)
 {
     size_t i = Start + 1;
     while (i < Text.size()) {
@@ -24,15 +26,24 @@ size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out)
             ++i;
             break;
         }
-        i += c == u'\\' && i + 1 < Text.size() ? 2 : 1;
+        if (c == u'\\' && i + 1 < Text.size()) {
+            Control = Control || Text[i + 1] < u' ';
+            i += 2;
+            continue;
+        }
+        Control = Control || c < u' ';
+        ++i;
     }
     Out.append(Text.substr(Start, i - Start));
     return i;
 }
 
-void NewLine(std::u16string& Out, int Level)
+// Ends the line that began at LineStart, the longest so far kept in Longest.
+void NewLine(std::u16string& Out, int Level, size_t& LineStart, size_t& Longest)
 {
+    Longest = std::max(Longest, Out.size() - LineStart);
     Out += u"\r\n";
+    LineStart = Out.size();
     if (Level > 0)
         Out.append(static_cast<size_t>(Level), u'\t');
 }
@@ -43,10 +54,11 @@ std::u16string MinifyJSON(std::u16string_view Text)
 {
     std::u16string out;
     out.reserve(Text.size());
+    bool control = false;
     for (size_t i = 0; i < Text.size();) {
         const char16_t c = Text[i];
         if (c == u'"') {
-            i = CopyString(Text, i, out);
+            i = CopyString(Text, i, out, control);
             continue;
         }
         if (!IsJsonBlank(c))
@@ -56,7 +68,7 @@ std::u16string MinifyJSON(std::u16string_view Text)
     return out;
 }
 
-std::u16string FormatJSON(std::u16string_view Text)
+std::u16string FormatJSON(std::u16string_view Text, FormattedLines* Lines)
 {
     const std::u16string minified = MinifyJSON(Text);
     const std::u16string_view text = WTrim(minified);
@@ -64,15 +76,18 @@ std::u16string FormatJSON(std::u16string_view Text)
     // Deep nesting needs far more: the string grows as it must.
     out.reserve(text.size() * 2);
     int level = 0;
+    size_t lineStart = 0, longest = 0, breaks = 0;
+    bool control = false, tab = false;
     for (size_t i = 0; i < text.size();) {
         const char16_t c = text[i];
         switch (c) {
         case u'"':
-            i = CopyString(text, i, out);
+            i = CopyString(text, i, out, control);
             continue;
         case u',':
             out += c;
-            NewLine(out, level);
+            NewLine(out, level, lineStart, longest);
+            ++breaks;
             break;
         case u':':
             out += u": ";
@@ -80,11 +95,14 @@ std::u16string FormatJSON(std::u16string_view Text)
         case u'{':
         case u'[':
             out += c;
-            NewLine(out, ++level);
+            NewLine(out, ++level, lineStart, longest);
+            ++breaks;
+            tab = tab || level > 0;
             break;
         case u'}':
         case u']':
-            NewLine(out, --level);
+            NewLine(out, --level, lineStart, longest);
+            ++breaks;
             out += c;
             break;
         default:
@@ -92,6 +110,8 @@ std::u16string FormatJSON(std::u16string_view Text)
         }
         ++i;
     }
+    if (Lines)
+        *Lines = {!control, breaks, tab || control, std::max(longest, out.size() - lineStart)};
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -410,7 +411,11 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
             memo->SetWordWrap(false);
     // Lines are compared, not rows: a line longer than the forced width is cut into rows, and
     // a placeholder put between two of them would stand inside the line.
-    const CompareLines left = LinesOf(*Left.Lines(), Options), right = LinesOf(*Right.Lines(), Options);
+    // The two documents are hashed at once, each under its own lock.
+    std::future<CompareLines> hashedLeft =
+        std::async(std::launch::async, [&Left, &Options] { return LinesOf(*Left.Lines(), Options); });
+    const CompareLines right = LinesOf(*Right.Lines(), Options);
+    const CompareLines left = hashedLeft.get();
     const std::size_t leftRows = static_cast<std::size_t>(Left.Lines()->Count()),
                       rightRows = static_cast<std::size_t>(Right.Lines()->Count());
     TDiff diff;

@@ -13,10 +13,18 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
     std::lock_guard lock(FLock);
     hashlist.resize(static_cast<std::size_t>(FCount));
     // A row hashed with its break is put in one buffer kept for every row, no allocation per
-    // row; without it, the row's own chars are hashed where they are.
+    // row; without it, the row's own chars are hashed where they are, one byte a char as a
+    // narrow row holds them.
     std::u16string line, scratch; // scratch: a narrow row's chars, the row left narrow
     for (int i = 0; i < FCount; ++i) {
-        std::u16string_view text = FList[i].FString.Read(scratch);
+        const zelvo::WideText& row = FList[i].FString;
+        // Empty when the row is not narrow (or was widened by a reader meanwhile).
+        if (const std::string_view bytes = row.NarrowBytes(); bIgnoreNewline && !bytes.empty()) {
+            hashlist[static_cast<std::size_t>(i)] =
+                HashNarrowLine(bytes, bIgnoreCase, IgnoreBlanksMethod != spNone, IgnoreBlanksMethod);
+            continue;
+        }
+        std::u16string_view text = row.Read(scratch);
         if (!bIgnoreNewline) {
             line.assign(text);
             const TTextAttribute& a = ReadLineAttribute(i);

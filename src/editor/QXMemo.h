@@ -166,6 +166,7 @@ struct TAdvancedSortOptions;
 namespace zelvo {
 struct AdvancedSortPlan;
 class HeldLines;
+struct LineBreakCount;
 struct HeldPiece;
 class LineCommandUndo;
 struct NumberedLine;
@@ -1405,14 +1406,16 @@ public:
     void UnWrap(bool bRepaint);
     // When forced wrap is on and no line is longer than its width any more, forced wrap goes
     // off and the longest line is counted again, as a load of the same text would have left
-    // them; true when it went off. For steps that may have taken the long lines out.
-    bool EndForcedWrapNoLineNeeds();
+    // them; true when it went off. For steps that may have taken the long lines out. The rows
+    // KnownFirst..KnownLast are whole lines no longer than KnownLongest, not measured again.
+    bool EndForcedWrapNoLineNeeds(int KnownFirst = 0, int KnownLast = -1, std::size_t KnownLongest = 0);
     // When a row of First..Last has grown past the forced width with no wrap on, forced wrap
     // goes on at once (the caller lays the rows out); true when it went on. Left whole, the
     // line would be cut by a later step halfway through its own, under records naming rows.
     bool StartForcedWrapForLongRows(int First, int Last);
     // The same for the rows written since it last ran, at the end of an edit or a replay:
-    // forced wrap goes on and they are cut before any later step records rows.
+    // forced wrap goes on and they are cut before any later step records rows. The rows an
+    // insertion has measured already (FMeasuredRows) are passed over.
     void CutWrittenRowsPastForcedWidth();
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
@@ -1491,9 +1494,10 @@ public:
     void ReplaceReadSelection(const std::u16string& AText, std::u16string Selected, int sx, int sy, int ex,
                               int ey);
     // The same with AText handed over: its lines are put in as they lie in it (the buffer keeps
-    // it), not copied, when no TAB in it is to be expanded.
-    void ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy, int ex,
-                              int ey);
+    // it), not copied, when no TAB in it is to be expanded. Counted, when its maker knew them:
+    // AText's line breaks, TABs and longest line, which are then neither counted nor measured.
+    void ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy, int ex, int ey,
+                              const zelvo::LineBreakCount* Counted = nullptr);
     // The same with the selection's lines held where the text blocks hold them (HoldSelection),
     // which the undo record keeps as they are instead of a copy; AText is made as their spans
     // are, each line as long as the one it replaces (see ReadSelectionText::shaped).
@@ -1515,7 +1519,11 @@ private:
         int at[4];
         std::shared_ptr<const zelvo::HeldLines> held = nullptr;
         bool shaped = false;
+        const zelvo::LineBreakCount* counted = nullptr;
     };
+    // Rows whole lines within the forced width, as an insertion measured them before the
+    // lines-changed reaction, which need not measure them again; none when Last < First.
+    int FMeasuredRows[2] = {0, -1};
     // Lendable: AText itself, which the buffer may keep for the rows to read.
     void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,
                              bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret,

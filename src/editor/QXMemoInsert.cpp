@@ -292,9 +292,9 @@ void TQXCustomMemo::ReplaceReadSelection(const std::u16string& AText, std::u16st
 }
 
 void TQXCustomMemo::ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy,
-                                         int ex, int ey)
+                                         int ex, int ey, const zelvo::LineBreakCount* Counted)
 {
-    const ReadSelectionText read{&Selected, {sx, sy, ex, ey}};
+    const ReadSelectionText read{&Selected, {sx, sy, ex, ey}, nullptr, false, Counted};
     const auto text = std::make_shared<const std::u16string>(std::move(AText));
     InsertSelectionOver(*text, &read, false, false, false, false, false, text);
 }
@@ -389,7 +389,7 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         throw std::logic_error("a text made as the selected lines, put over another selection");
     zelvo::LineBreakCount counted;
     if (Lendable && replacement && !binary && !shaped)
-        counted = zelvo::CountLineBreaks(AText);
+        counted = readHere && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AText);
     const bool lendWhole = Lendable && replacement && !binary && (FPreserveTab || !counted.tab);
     const bool inPlace =
         shaped ||
@@ -640,14 +640,21 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         newX = static_cast<int>(lastPart.size());
         newY = tailRow;
     }
+    // Rows between the first and the last that took whole lines of a text whose longest line
+    // its maker told: they are not measured again (millions of rows, three walks over them).
+    const bool middleMeasured = !inPlace && lendWhole && newY > y0 + 1 &&
+                                counted.longest <= static_cast<std::size_t>(std::max(FForcewrapLength, 0));
     // The rows are whole lines now: none is laid out again under a cut no line needs. Told
     // before the record takes its places, which then need no walk over the rows for lines.
-    if (tookCutLine && EndForcedWrapNoLineNeeds())
+    if (tookCutLine && (middleMeasured ? EndForcedWrapNoLineNeeds(y0 + 1, newY - 1, counted.longest)
+                                       : EndForcedWrapNoLineNeeds()))
         wrapMode = false;
     // A line the text grew past the forced width with no wrap on turns forced wrap on here and
     // is cut below, the record and the caret placed by the rows as they are until then; cut by
     // the lines-changed reaction before the places were taken, it left the caret at the cut.
-    if (!wrapMode && FLetRefresh && StartForcedWrapForLongRows(y0, newY))
+    if (!wrapMode && FLetRefresh &&
+        (middleMeasured ? StartForcedWrapForLongRows(y0, y0) || StartForcedWrapForLongRows(newY, newY)
+                        : StartForcedWrapForLongRows(y0, newY)))
         wrapMode = true;
     // The record goes in before the caret moves: moving it off a row may cut that row's
     // trailing blanks, a step of its own that comes after this one.
@@ -675,7 +682,13 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     if (newY != y0 && !wrapMode) {
         SetTextCursor(newX, newY, false);
         caretSet = true;
+        if (middleMeasured) {
+            FMeasuredRows[0] = y0 + 1;
+            FMeasuredRows[1] = newY - 1;
+        }
         LinesChanged(false, false, true);
+        FMeasuredRows[0] = 0;
+        FMeasuredRows[1] = -1;
     }
     if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
         SetTextCursor(newX, newY, false);

@@ -41,6 +41,9 @@ inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From, boo
 struct LineBreakCount {
     std::size_t breaks = 0;
     bool tab = false;
+    // The longest line's length, where the maker of the text knew it (the count does not
+    // measure it): the rows its lines go into need not be measured again.
+    std::size_t longest = static_cast<std::size_t>(-1);
 };
 
 inline LineBreakCount CountLineBreaks(std::u16string_view Text)
@@ -79,6 +82,69 @@ inline LineBreakCount CountLineBreaks(std::u16string_view Text)
     }
     return count;
 }
+
+// FindLineBreak for a walk that asks for the breaks of a text one after another (a text of
+// millions of short lines cut into rows): the breaks of 32 units are found at once and kept
+// as a mask, so that a line of a dozen units costs no search of its own. Next may be asked
+// for any From; it is quickest when each From lies just past the break before.
+class LineBreakScanner {
+public:
+    explicit LineBreakScanner(std::u16string_view Text) : FText(Text) {}
+
+    // The index of the first CR or LF at or after From; Text.size() when there is none.
+    std::size_t Next(std::size_t From)
+    {
+        const std::size_t n = FText.size();
+        if (From >= n)
+            return n;
+        if (From < FBase || From >= FBase + kWindow)
+            Load(From);
+        std::uint32_t mask = FMask & (~std::uint32_t{0} << (From - FBase));
+        while (mask == 0) {
+            if (FBase + kWindow >= n)
+                return n;
+            Load(FBase + kWindow);
+            mask = FMask;
+        }
+        return FBase + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+
+private:
+    static constexpr std::size_t kWindow = 32;
+
+    // The breaks of the window that starts at Base (units past the text's end are none).
+    void Load(std::size_t Base)
+    {
+        FBase = Base;
+        const char16_t* p = FText.data() + Base;
+        const std::size_t left = FText.size() - Base;
+        std::uint32_t mask = 0;
+#if defined(__SSE2__)
+        if (left >= kWindow) {
+            const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+            const auto breaks = [&](std::size_t at) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+                return _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
+            };
+            const auto low =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(breaks(0), breaks(8))));
+            const auto high =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(breaks(16), breaks(24))));
+            FMask = low | high << 16;
+            return;
+        }
+#endif
+        for (std::size_t i = 0; i < kWindow && i < left; ++i)
+            if (p[i] == u'\r' || p[i] == u'\n')
+                mask |= std::uint32_t{1} << i;
+        FMask = mask;
+    }
+
+    std::u16string_view FText;
+    // No window yet: the first From lies below it.
+    std::size_t FBase = ~std::size_t{0} >> 1;
+    std::uint32_t FMask = 0;
+};
 
 // The index of the first CR LF pair in Text at or after From; npos when there is none.
 inline std::size_t FindCrLf(std::u16string_view Text, std::size_t From)

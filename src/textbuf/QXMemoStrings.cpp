@@ -336,11 +336,15 @@ bool TQXMemoStrings::GetWrapped(int index) const
     return a && a->GetValue(kWrappedBit);
 }
 
-int TQXMemoStrings::LongestLineBelow(int Below) const
+int TQXMemoStrings::LongestLineBelow(int Below, int SkipFirst, int SkipLast) const
 {
     std::lock_guard lock(FLock);
     int longest = 0;
     for (int r = 0; r < FCount; ++r) {
+        if (r == SkipFirst && SkipLast >= SkipFirst) {
+            r = SkipLast;
+            continue;
+        }
         const int length = FList[r].FString.Length();
         if (length >= Below || (r > 0 && PeekAttribute(r)->GetValue(kWrappedBit)))
             return -1;
@@ -987,6 +991,7 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
     // no CR before it joins.
     auto place = [&](bool Hinted) {
         longest = 0;
+        zelvo::LineBreakScanner breaks(Text);
         std::size_t from = 0, longestLength = 0;
         int k = 0;
         for (; k < Count && from < Text.size(); ++k) {
@@ -994,7 +999,7 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
             const bool atHint = Hinted && hint < Text.size() &&
                                 (Text[hint] == u'\r' || Text[hint] == u'\n') &&
                                 !(Text[hint] == u'\n' && hint > from && Text[hint - 1] == u'\r');
-            const std::size_t at = atHint ? hint : zelvo::FindLineBreak(Text, from);
+            const std::size_t at = atHint ? hint : breaks.Next(from);
             PutCutRowLocked(First + k, Text.substr(from, at - from), held);
             if (at - from > longestLength) {
                 longestLength = at - from;

@@ -562,8 +562,9 @@ public:
     bool GetWrapped(int index) const;
     // The length of the longest row when every row is a whole line shorter than Below (no row
     // but the first continues the one above), else -1: asked of every row in one pass under one
-    // hold of the lock.
-    int LongestLineBelow(int Below) const;
+    // hold of the lock. The rows SkipFirst..SkipLast, whole lines the caller has measured, are
+    // passed over.
+    int LongestLineBelow(int Below, int SkipFirst = 0, int SkipLast = -1) const;
     // The row's Enabled field (false outside the rows), read without giving the row an
     // attribute of its own.
     bool GetLineEnabled(int index) const;

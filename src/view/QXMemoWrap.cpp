@@ -731,18 +731,23 @@ void TQXCustomMemo::UnWrap(bool bRepaint)
     DebugWrite(u"TQXMemo.UnWrap() - DONE!", false);
 }
 
-bool TQXCustomMemo::EndForcedWrapNoLineNeeds()
+bool TQXCustomMemo::EndForcedWrapNoLineNeeds(int KnownFirst, int KnownLast, std::size_t KnownLongest)
 {
     if (!FForceWrap || FWordWrap || FBinaryMode || FHexView || FOpeningFile)
+        return false;
+    const bool known = KnownLast >= KnownFirst;
+    if (known && KnownLongest >= static_cast<std::size_t>(std::max(FForcewrapLength - kLoadSlack, 0)))
         return false;
     // The longest line is only ever raised as text comes in: after a step that took the long
     // lines out, forced wrap would stay on, every later line laid out under it, and the
     // horizontal bar would span lines that are gone. With the load's slack over the longest
     // line the switch in LinesChanged must not turn it on again. A continuation row, or a
     // row that long, means a line still needs the cut, and the walk ends there.
-    const int longest = FLines->LongestLineBelow(FForcewrapLength - kLoadSlack);
+    int longest = FLines->LongestLineBelow(FForcewrapLength - kLoadSlack, KnownFirst, KnownLast);
     if (longest < 0)
         return false;
+    if (known)
+        longest = std::max(longest, static_cast<int>(KnownLongest));
     // Every row is a whole line already: nothing to join. The thread's row scan reads the flag.
     const zelvo::HaltThreadScope halt(*this);
     FForceWrap = false;
@@ -787,6 +792,10 @@ void TQXCustomMemo::CutWrittenRowsPastForcedWidth()
     const int last = FLines->Count() - 1 - std::clamp(written.KeptAtEnd, 0, FLines->Count());
     int firstLong = -1, lastLong = -1;
     for (int row = written.First; row <= last; ++row) {
+        if (row == FMeasuredRows[0] && FMeasuredRows[1] >= row) {
+            row = FMeasuredRows[1];
+            continue;
+        }
         if (FLines->GetLineLength(row) > FForcewrapLength) {
             if (firstLong < 0)
                 firstLong = row;

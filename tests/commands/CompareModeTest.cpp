@@ -479,6 +479,30 @@ TEST_F(CompareModeTest, ASessionOverLoadedDocumentsUndoesAndRedoesAgainAndAgain)
     }
 }
 
+// A loaded document keeps its Latin-1 rows one byte a char; the same lines put in row by row
+// are two bytes a char. Both hold the same lines, which match whatever their width, long or
+// short; only the changed line differs.
+TEST_F(CompareModeTest, LoadedNarrowRowsMatchTheSameLinesHeldWide)
+{
+    std::vector<std::u16string> rows;
+    std::string file;
+    for (int i = 0; i < 200; ++i) {
+        std::u16string row = u"caf\u00E9 " + std::u16string(static_cast<std::size_t>(i % 90), u'\u00FF');
+        for (const char c : std::to_string(i))
+            row += static_cast<char16_t>(c);
+        rows.push_back(row);
+        file += (i > 0 ? "\n" : "") + zelvo::Utf16ToUtf8(i == 77 ? row + u"!" : row);
+    }
+    const std::string path = dir.Path().string() + "/narrow.txt";
+    std::ofstream(path, std::ios::binary) << file;
+    left->Lines()->LoadFromFile(path, true, nullptr);
+    Fill(*right, rows);
+    ASSERT_TRUE(zelvo::CompareDocuments(*left, *right, {}));
+    std::vector<int> expected(200, 0);
+    expected[77] = 3;
+    EXPECT_EQ(expected, Kinds(*left));
+}
+
 TEST_F(CompareModeTest, AnOpenSyncEditBlockIsRecordedBeforeTheSession)
 {
     Fill(*left, {u"ab c", u"ab"});

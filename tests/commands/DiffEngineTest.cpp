@@ -266,6 +266,31 @@ TEST(LineHash, EqualsZlibsCrcForEveryLengthAndUnit)
     }
 }
 
+// A row held one byte a char hashes as the same chars held two bytes each, at every length
+// (the folds of 64 and 16 bytes and the tails) and with every rule.
+TEST(LineHash, NarrowLineHashesAsItsWideChars)
+{
+    std::mt19937 rng(4711);
+    const std::pair<bool, TIgnoreSpaceMethod> rules[] = {
+        {false, spNone}, {true, spNone}, {false, spAll}, {false, spTrim}, {true, spLeading}};
+    for (std::size_t length = 0; length <= 300; ++length) {
+        for (int round = 0; round < 6; ++round) {
+            std::string narrow(length, '\0');
+            for (char& c : narrow)
+                c = static_cast<char>(round % 3 == 0   ? rng() % 256
+                                      : round % 3 == 1 ? 'a' + rng() % 26
+                                                       : " \tx"[rng() % 3]);
+            std::u16string wide;
+            for (const char c : narrow)
+                wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+            for (const auto& [ignoreCase, method] : rules)
+                ASSERT_EQ(HashLine(wide, ignoreCase, method != spNone, method),
+                          HashNarrowLine(narrow, ignoreCase, method != spNone, method))
+                    << "length " << length << " round " << round << " rule " << method;
+        }
+    }
+}
+
 TEST(LineHash, WhiteSpaceMethods)
 {
     struct Case {

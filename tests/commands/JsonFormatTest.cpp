@@ -7,6 +7,7 @@
 
 #include "commands/JsonFormat.h"
 #include "platform/Utf8.h"
+#include "textbuf/LineBreaks.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,6 +84,54 @@ TEST(JsonFormat, ConversionCases)
         EXPECT_EQ(Narrow(std::u16string(c.minified)), Narrow(MinifyJSON(c.input))) << c.name;
         EXPECT_LE(MinifyJSON(c.input).size(), c.input.size()) << c.name;
     }
+}
+
+// What the pretty printer tells of its text is what counting and measuring the text find;
+// a string holding a control character (a raw break among them) leaves it to be counted.
+TEST(JsonFormat, ToldLinesAreTheTextsOwn)
+{
+    const std::u16string_view inputs[] = {
+        u"{\"a\":1,\"b\":[1,2]}",
+        u"[\"a\\\\\" , 1]",
+        u"  42 \r\n",
+        u" \t\r\n",
+        u"}},[1,{\"a\":2}]",
+        u"{\"o\":{},\"a\":[]}",
+        u"{\"a\": \"b, c ",
+        u"[\"a\\",
+        u"[\"a\tb\", 1]",
+        u"[\"line\nbreak\", \"cr\rtoo\"]",
+        u"[\"escaped\\\nbreak\", 2]",
+        u"[{\"long\":\"0123456789012345678901234567890123456789\"}, [[[[1]]]]]",
+    };
+    for (const std::u16string_view input : inputs) {
+        SCOPED_TRACE(Narrow(std::u16string(input)));
+        zelvo::FormattedLines told;
+        const std::u16string out = FormatJSON(input, &told);
+        EXPECT_EQ(Narrow(FormatJSON(input)), Narrow(out));
+        bool control = false;
+        for (const char16_t c : input)
+            control = control || (c < u' ' && c != u'\t' && c != u'\r' && c != u'\n');
+        std::size_t longest = 0, start = 0;
+        for (std::size_t at = 0; at <= out.size(); ++at)
+            if (at == out.size() || out[at] == u'\r' || out[at] == u'\n') {
+                longest = std::max(longest, at - start);
+                start = at + 1;
+            }
+        const zelvo::LineBreakCount counted = zelvo::CountLineBreaks(out);
+        if (!told.Known) {
+            // Only a string's own control character leaves it unknown.
+            EXPECT_NE(out.find_first_of(u"\t\r\n", 0), std::u16string::npos);
+            continue;
+        }
+        EXPECT_FALSE(control);
+        EXPECT_EQ(counted.breaks, told.Breaks);
+        EXPECT_EQ(counted.tab, told.Tab);
+        EXPECT_EQ(longest, told.Longest);
+    }
+    zelvo::FormattedLines told;
+    FormatJSON(u"[\"line\nbreak\"]", &told);
+    EXPECT_FALSE(told.Known);
 }
 
 // --- the commands on the selection ---------------------------------------------------------
@@ -218,6 +267,79 @@ TEST_F(JsonCommands, PrettyPrintOfThousandsOfLinesUndoesAndRedoes)
             memo->Redo();
             EXPECT_EQ(after, Text()) << cycle;
         }
+    }
+}
+
+// Rows the pretty printer's lines go into are not measured again, but the rows at either end
+// hold text from before and after the selection, and a line of the JSON may itself be longer
+// than the forced width: either turns forced wrap on and cuts that row, as a paste of the same
+// text would.
+TEST_F(JsonCommands, PrettyPrintCutsALongRowAtEitherEndOrInTheMiddle)
+{
+    const std::u16string x200(200, u'x');
+    // Lines of ten brackets, 160 deep: the innermost line is 161 chars once indented.
+    std::u16string deep;
+    for (int n = 0; n < 16; ++n)
+        deep += u"[[[[[[[[[[\r\n";
+    deep += u"1";
+    for (int n = 0; n < 16; ++n)
+        deep += u"\r\n]]]]]]]]]]";
+    const struct {
+        const char* name;
+        std::u16string before, json, after;
+    } cases[] = {
+        {"nothing long", u"v = ", u"[1,{\"k\":\"y\"},3]", u" ;"},
+        {"raw break in a string", u"v = ", u"[1,{\"k\":\"a\nb\"},3]", u" ;"},
+        {"long text before", x200 + u" = ", u"[1,{\"k\":1},3]", u" ;"},
+        {"long text after", u"v = ", u"[1,{\"k\":1},3]", u" ;" + x200},
+        {"long line in the middle", u"v = ", u"[1,{\"k\":\"" + x200 + u"\"},3]", u" ;"},
+        // Only the result has a line too long.
+        {"a middle line grown past the width", u"v = ", deep, u" ;"},
+    };
+    const auto hasLongLine = [](std::u16string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= text.size(); ++at)
+            if (at == text.size() || text[at] == u'\r' || text[at] == u'\n') {
+                if (at - start > 150)
+                    return true;
+                start = at + 1;
+            }
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Forced wrap, once on, stays on over a new text: each case in a fresh editor.
+        Recreate();
+        Load(u"|");
+        memo->SetForcewrapLength(150);
+        // The JSON alone selected, its ends where typing left the caret (under forced wrap a
+        // long text before it moves its start to a later row).
+        memo->InsertText(c.before);
+        const int startX = memo->CurX(), startY = memo->CurY();
+        memo->InsertText(c.json);
+        const int endX = memo->CurX(), endY = memo->CurY();
+        memo->InsertText(c.after);
+        memo->GetInternalUndoList()->Clear();
+        const auto& layout = memo->TextHostState();
+        ASSERT_EQ(hasLongLine(c.before + c.json + c.after), layout.FForceWrap);
+        memo->SetSelection2(startX, startY, endX, endY, false, false);
+        memo->acnJSONPrettyPrint(false);
+        std::u16string expected;
+        for (const char16_t ch : c.before + FormatJSON(c.json) + c.after)
+            if (ch != u'\r')
+                expected += ch;
+        EXPECT_EQ(Narrow(expected), Narrow(memo->MemoTextLF()));
+        int longRows = 0, wrapped = 0;
+        for (int row = 0; row < memo->Lines()->Count(); ++row) {
+            longRows += memo->Lines()->GetLineLength(row) > 150 ? 1 : 0;
+            wrapped += row > 0 && memo->Lines()->GetWrapped(row) ? 1 : 0;
+        }
+        EXPECT_EQ(0, longRows);
+        EXPECT_EQ(hasLongLine(expected), layout.FForceWrap);
+        EXPECT_EQ(hasLongLine(expected), wrapped > 0);
+        memo->Undo();
+        memo->Redo();
+        EXPECT_EQ(Narrow(expected), Narrow(memo->MemoTextLF()));
     }
 }
 

@@ -127,3 +127,31 @@ TEST(LineBreaks, CountedAsAPlainWalkCountsThem)
 }
 
 } // namespace
+
+// Asked for the breaks one after another, or from any place, the scanner finds what a plain
+// walk finds: in texts of every length around its windows, with breaks dense or rare, and
+// units that share a byte with CR or LF.
+TEST(LineBreaks, ScannerFindsEachBreakAsAPlainWalk)
+{
+    std::mt19937 rng(9127);
+    const char16_t units[] = {u'x', u'\r', u'\n', u'\u0D0A', u'\u0A00', u'\t', u'\0', u'\uFFFF'};
+    for (std::size_t length = 0; length <= 140; ++length) {
+        for (int round = 0; round < 30; ++round) {
+            std::u16string text(length, u'x');
+            const unsigned rare = round % 3 == 0 ? 2 : round % 3 == 1 ? 16 : 64;
+            for (char16_t& c : text)
+                c = rng() % rare == 0 ? units[1 + rng() % 2] : units[rng() % 8];
+            zelvo::LineBreakScanner walk(text);
+            for (std::size_t from = 0; from <= length;) {
+                const std::size_t at = walk.Next(from);
+                ASSERT_EQ(PlainFind(text, from), at) << "length " << length << " from " << from;
+                from = at + 1 + (rng() % 4 == 0 ? rng() % 40 : 0);
+            }
+            zelvo::LineBreakScanner jumps(text);
+            for (int ask = 0; ask < 20; ++ask) {
+                const std::size_t from = rng() % (length + 2);
+                ASSERT_EQ(PlainFind(text, from), jumps.Next(from)) << "length " << length << " from " << from;
+            }
+        }
+    }
+}
