@@ -16,7 +16,6 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -325,8 +324,10 @@ std::u16string TSuperSort::GetKey(const std::u16string& Line) const
 
 double TSuperSort::GetNumericValue(std::u16string_view Line) const
 {
+    // TABs are expanded for the column the number starts at; from the first column a TAB
+    // reads as the blanks it would become (either ends the number or is trimmed off).
     std::u16string store;
-    const std::u16string_view line = Expanded(Line, FTabSize, store);
+    const std::u16string_view line = FIsPositional ? Expanded(Line, FTabSize, store) : Line;
     const size_t from = FIsPositional ? static_cast<size_t>(std::max(FStartPos, 1) - 1) : 0;
     size_t end = from;
     for (; end < line.size(); ++end) {
@@ -437,23 +438,7 @@ void ForRowRuns(int Count, const std::function<void(int From, int To)>& Work)
         return;
     }
     auto bound = [&](int run) { return static_cast<int>(static_cast<long long>(Count) * run / runs); };
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(runs));
-    auto guarded = [&](int run) {
-        try {
-            Work(bound(run), bound(run + 1));
-        } catch (...) {
-            failures[static_cast<size_t>(run)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> others;
-    for (int run = 1; run < runs; ++run)
-        others.emplace_back(guarded, run);
-    guarded(0);
-    for (std::thread& t : others)
-        t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    zelvo::RunSideBySide(runs, [&](int run) { Work(bound(run), bound(run + 1)); });
 }
 
 template <class Key, class Compare>

@@ -12,9 +12,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
-#include <thread>
 #include <utility>
 
 namespace zelvo {
@@ -485,32 +483,17 @@ ReplaceAllPlan ReplaceLinesSideBySide(TQXMemo& Memo, const TAdvSearchOptions& Op
         ReplaceAllPlan plan = PlanByLines();
         std::vector<std::size_t> ends;
         int lines = 0;
-        std::exception_ptr failure;
     };
     std::vector<Run> runs(static_cast<std::size_t>(Runs));
-    auto work = [&](int r) {
+    RunSideBySide(Runs, [&](int r) {
         Run& run = runs[static_cast<std::size_t>(r)];
-        try {
-            ReplaceAllLineReader reader(cuts[static_cast<std::size_t>(r)],
-                                        cuts[static_cast<std::size_t>(r) + 1]);
-            if (Options.bCase)
-                reader.OnlyLinesHolding(BreaksAsLF(Options.sFind));
-            ReplaceLinesInto([&](std::u16string& text, int& first) { return reader.Read(Memo, text, first); },
-                             Options, 0, 0, File, {}, run.plan, run.ends);
-            run.lines = reader.LinesRead();
-        } catch (...) {
-            run.failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> others;
-    for (int r = 1; r < Runs; ++r)
-        others.emplace_back(work, r);
-    work(0);
-    for (std::thread& t : others)
-        t.join();
-    for (const Run& run : runs)
-        if (run.failure)
-            std::rethrow_exception(run.failure);
+        ReplaceAllLineReader reader(cuts[static_cast<std::size_t>(r)], cuts[static_cast<std::size_t>(r) + 1]);
+        if (Options.bCase)
+            reader.OnlyLinesHolding(BreaksAsLF(Options.sFind));
+        ReplaceLinesInto([&](std::u16string& text, int& first) { return reader.Read(Memo, text, first); },
+                         Options, 0, 0, File, {}, run.plan, run.ends);
+        run.lines = reader.LinesRead();
+    });
     ReplaceAllPlan plan = PlanByLines();
     std::u16string& made = *plan.LineText;
     std::size_t chars = 0, lines = 0;
