@@ -11,8 +11,8 @@
 // command-line tool opens the file in an editor, sorts every line with the editor's command and
 // saves, beside the same `sort` on the file, each as a whole process. The saved text must hold
 // the tool's lines in the tool's order, but for rows of equal numbers, which `sort -n` puts in
-// byte order and the editor in no particular order: `rows_unlike_tool` counts the rows that
-// stand where the tool has another.
+// byte order and the editor in the order they had in the file (checked): `rows_unlike_tool`
+// counts the rows that stand where the tool has another.
 // AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is one
 // `sort -u -k1.1,1.3 -k1.4,1.4 -k1`: the last key is the whole line, so -u drops exactly the
 // repeated lines.
@@ -106,6 +106,7 @@ public:
         return rows_[static_cast<size_t>(Row)];
     }
     void Swap(int A, int B) override { rows_[static_cast<size_t>(A)].swap(rows_[static_cast<size_t>(B)]); }
+    bool ReadsSideBySide() const override { return true; }
 
 private:
     std::vector<std::u16string> rows_;
@@ -226,8 +227,8 @@ std::vector<std::string> ToolCommand(bool numeric)
     return {"sort", "-f", "-V", File(false)};
 }
 
-// Ours saved the tool's lines in its order, numbers ascending where they are equal; the count
-// of rows that stand where the tool has another, or -1 when the saved text is wrong.
+// Ours saved the tool's lines in its order, rows of equal numbers in the file's order; the
+// count of rows that stand where the tool has another, or -1 when the saved text is wrong.
 long RowsUnlikeTool(const std::string& saved, bool numeric)
 {
     if (!std::filesystem::exists(ToolOutput(numeric)) &&
@@ -244,12 +245,12 @@ long RowsUnlikeTool(const std::string& saved, bool numeric)
         return 0;
     if (!numeric)
         return -1;
-    for (std::size_t i = 1; i < ours.size(); ++i)
-        if (std::strtod(ours[i - 1].c_str(), nullptr) > std::strtod(ours[i].c_str(), nullptr))
-            return -1;
-    std::sort(ours.begin(), ours.end());
-    std::sort(tool.begin(), tool.end());
-    return ours == tool ? unlike : -1;
+    // The rows' numbers are plain decimals, which strtod reads as the editor does.
+    std::vector<std::string> stable = ReadLines(File(true));
+    std::stable_sort(stable.begin(), stable.end(), [](const std::string& a, const std::string& b) {
+        return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr);
+    });
+    return ours == stable ? unlike : -1;
 }
 
 void Whole(benchmark::State& state, bool numeric)
@@ -260,7 +261,8 @@ void Whole(benchmark::State& state, bool numeric)
         return;
     const long unlike = RowsUnlikeTool(saved, numeric);
     if (unlike < 0)
-        state.SkipWithError("the saved text is not the tool's lines in its order");
+        state.SkipWithError(
+            "the saved text is not the tool's lines in its order, equal numbers in the file's");
     state.counters["rows_unlike_tool"] = static_cast<double>(unlike);
 }
 

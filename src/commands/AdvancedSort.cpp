@@ -79,6 +79,15 @@ public:
     {
         std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]);
     }
+    void Arrange(int First, const std::vector<int>& From) override
+    {
+        std::vector<int> moved(From.size());
+        for (size_t k = 0; k < From.size(); ++k)
+            moved[k] = rows[static_cast<size_t>(First + From[k])];
+        std::copy(moved.begin(), moved.end(), rows.begin() + First);
+    }
+    // The lines are held apart from the rows and nothing changes them while a sort runs.
+    bool ReadsSideBySide() const override { return true; }
     const std::u16string& Line(int Row) const
     {
         return lines_[static_cast<size_t>(rows[static_cast<size_t>(Row)])];
@@ -223,43 +232,77 @@ private:
     TSuperSort engine_;
 };
 
-// The first of equal lines stays, in the order the block has now; equal lines need not be
-// neighbours, as rows with equal keys come in any order.
-void DropRepeats(const std::vector<std::u16string>& Lines, Block& block)
+// The first of equal lines stays, in the order the rows have now; equal lines need not be
+// neighbours, as rows with equal keys need not be.
+void DropRepeats(const std::vector<std::u16string>& Lines, std::vector<int>& Rows, std::vector<int>& Removed)
 {
     std::unordered_set<std::u16string_view> seen;
     std::vector<int> kept;
-    for (const int row : block.rows) {
+    for (const int row : Rows) {
         if (seen.insert(Lines[static_cast<size_t>(row)]).second)
             kept.push_back(row);
         else
-            block.removed.push_back(row);
+            Removed.push_back(row);
     }
-    block.rows = std::move(kept);
+    Rows = std::move(kept);
 }
+
+// The lines as the engine reads them, in their own order.
+class LineRows final : public SortableRows {
+public:
+    explicit LineRows(const SortLines& Lines) : lines_(Lines) {}
+    int Count() const override { return lines_.Count(); }
+    std::u16string Text(int Row) const override
+    {
+        std::u16string scratch;
+        return std::u16string(lines_.Read(Row, scratch));
+    }
+    std::u16string_view TextView(int Row, std::u16string& Store) const override
+    {
+        return lines_.Read(Row, Store);
+    }
+    // Only asked for the order, never moved.
+    void Swap(int, int) override {}
+    bool ReadsSideBySide() const override { return true; }
+
+private:
+    const SortLines& lines_;
+};
 
 } // namespace
 
-AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines,
-                              const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options,
-                              int TabSize, bool RemoveRepeats)
+const std::vector<std::u16string>& SortLines::Texts() const
 {
-    Block block(Lines);
+    if (!copied_) {
+        texts_.resize(static_cast<size_t>(Count()));
+        ForRowRuns(Count(), [&](int from, int to) {
+            std::u16string scratch;
+            for (int k = from; k < to; ++k)
+                texts_[static_cast<size_t>(k)] = std::u16string(Read(k, scratch));
+        });
+        copied_ = true;
+    }
+    return texts_;
+}
+
+AdvancedSortPlan PlanLineSort(const SortLines& Lines, const std::vector<std::u16string>& Switches,
+                              TSuperSortOptionSet Options, int TabSize, bool RemoveRepeats)
+{
+    const LineRows rows(Lines);
     TSuperSort engine;
     engine.FTabSize = TabSize;
     engine.FStartAtLine = 0;
-    engine.FEndAtLine = block.Count() - 1;
-    engine.SortStrings(block, Switches, Options);
+    engine.FEndAtLine = rows.Count() - 1;
+    AdvancedSortPlan plan{engine.SortOrder(rows, Switches, Options), {}};
     if (RemoveRepeats)
-        DropRepeats(Lines, block);
-    return {std::move(block.rows), std::move(block.removed)};
+        DropRepeats(Lines.Texts(), plan.Kept, plan.Removed);
+    return plan;
 }
 
-AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines,
-                                  const TAdvancedSortOptions& Options, int TabSize)
+AdvancedSortPlan PlanAdvancedSort(const SortLines& Lines, const TAdvancedSortOptions& Options, int TabSize)
 {
     std::array<SortKey, 4> keys = KeysOf(Options);
-    Planner planner(Lines, keys, TabSize);
+    Planner planner(Lines.Texts(), keys, TabSize);
     Block& block = planner.block;
     if (!keys[0].use)
         return {std::move(block.rows), {}};
@@ -282,7 +325,7 @@ AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines,
             planner.Walk(0, 0, hi);
         block.rows.resize(static_cast<size_t>(hi + 1));
         if (Options.bRemoveDuplicates)
-            DropRepeats(Lines, block);
+            DropRepeats(Lines.Texts(), block.rows, block.removed);
     }
     return {std::move(block.rows), std::move(block.removed)};
 }

@@ -41,17 +41,48 @@ struct AdvancedSortPlan {
     std::vector<int> Removed;
 };
 
+// The lines a sort orders, read where they lie: a sort by keys reads each line once for its
+// key and needs no copy of them; what needs the lines as texts takes them from Texts, copied
+// once.
+class SortLines {
+public:
+    virtual ~SortLines() = default;
+    virtual int Count() const = 0;
+    // Line's text, widened into Scratch where it is not held wide; called from several
+    // threads at once (nothing changes the lines while a sort plans).
+    virtual std::u16string_view Read(int Line, std::u16string& Scratch) const = 0;
+    // Every line as a text of its own, made on the first call.
+    virtual const std::vector<std::u16string>& Texts() const;
+
+private:
+    mutable std::vector<std::u16string> texts_;
+    mutable bool copied_ = false;
+};
+
+// Lines that are texts already.
+class SortTexts final : public SortLines {
+public:
+    explicit SortTexts(const std::vector<std::u16string>& Lines) : lines_(Lines) {}
+    int Count() const override { return static_cast<int>(lines_.size()); }
+    std::u16string_view Read(int Line, std::u16string&) const override
+    {
+        return lines_[static_cast<std::size_t>(Line)];
+    }
+    const std::vector<std::u16string>& Texts() const override { return lines_; }
+
+private:
+    const std::vector<std::u16string>& lines_;
+};
+
 // Throws ESuperSortError when an enabled key's columns are not whole numbers, before
 // anything is ordered. With key A disabled the plan keeps every line where it is.
-AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines,
-                                  const TAdvancedSortOptions& Options, int TabSize);
+AdvancedSortPlan PlanAdvancedSort(const SortLines& Lines, const TAdvancedSortOptions& Options, int TabSize);
 
 // The lines ordered by the engine with Switches (none: by the whole line) and Options.
 // With RemoveRepeats every later exact repeat of a line goes, the first occurrence stays
 // wherever the repeats stood. Throws ESuperSortError on an invalid switch before anything
 // is ordered.
-AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines,
-                              const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options,
-                              int TabSize, bool RemoveRepeats = false);
+AdvancedSortPlan PlanLineSort(const SortLines& Lines, const std::vector<std::u16string>& Switches,
+                              TSuperSortOptionSet Options, int TabSize, bool RemoveRepeats = false);
 
 } // namespace zelvo

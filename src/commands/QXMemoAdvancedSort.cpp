@@ -18,6 +18,29 @@
 #include <string_view>
 #include <unordered_set>
 
+namespace {
+
+// Rows First .. First + Count - 1 as the lines a sort plans with, read where they lie (a row
+// held one byte a char widened into scratch room, not for good).
+class MemoSortLines final : public zelvo::SortLines {
+public:
+    MemoSortLines(const TQXMemoStrings& Rows, int First, int Count)
+        : rows_(Rows), first_(First), count_(Count)
+    {
+    }
+    int Count() const override { return count_; }
+    std::u16string_view Read(int Line, std::u16string& Scratch) const override
+    {
+        return rows_.Read(first_ + Line, Scratch);
+    }
+
+private:
+    const TQXMemoStrings& rows_;
+    int first_, count_;
+};
+
+} // namespace
+
 void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
 {
     // An open sync-edit block keeps the places it edits: its lines must stay where they are.
@@ -28,8 +51,8 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
         return;
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
-    SortLineRange(sy, ey, sy == ey, [&](const std::vector<std::u16string>& Texts) {
-        return zelvo::PlanAdvancedSort(Texts, SortOpt, FTabSize);
+    SortLineRange(sy, ey, sy == ey, [&](const zelvo::SortLines& Lines) {
+        return zelvo::PlanAdvancedSort(Lines, SortOpt, FTabSize);
     });
 }
 
@@ -87,9 +110,7 @@ void TQXMemo::SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bU
         options.Include(TSuperSortOptions::srtEvalNumeric);
     SortLineRange(
         sy, ey, whole,
-        [&](const std::vector<std::u16string>& Texts) {
-            return zelvo::PlanLineSort(Texts, {}, options, FTabSize);
-        },
+        [&](const zelvo::SortLines& Lines) { return zelvo::PlanLineSort(Lines, {}, options, FTabSize); },
         bUnique);
 }
 
@@ -117,8 +138,8 @@ void TQXMemo::acnSort(const std::u16string& c1, const std::u16string& c2, bool b
     const std::vector<std::u16string> switches{u"-k" + c1 + u"," + c2};
     SortLineRange(
         sy, ey, whole,
-        [&](const std::vector<std::u16string>& Texts) {
-            return zelvo::PlanLineSort(Texts, switches, options, FTabSize, bNoDuplicates);
+        [&](const zelvo::SortLines& Lines) {
+            return zelvo::PlanLineSort(Lines, switches, options, FTabSize, bNoDuplicates);
         },
         false, true);
 }
@@ -176,12 +197,10 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
     };
     const int caretX = FCurX;
     const int caretY = FCurY;
-    std::vector<std::u16string> texts;
-    for (int row = first; row <= last; ++row)
-        texts.push_back(FLines->Get(row));
+    const MemoSortLines lines(*FLines, first, std::max(last - first + 1, 0));
     zelvo::AdvancedSortPlan plan;
     try {
-        plan = Plan(texts);
+        plan = Plan(lines);
     } catch (...) {
         rewrap();
         throw;
@@ -193,22 +212,22 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
     bool repeats = false;
     if (bUnique) {
         std::unordered_set<std::u16string_view> seen;
-        for (const std::u16string& t : texts)
+        for (const std::u16string& t : lines.Texts())
             if (!t.empty() && !seen.insert(t).second) {
                 repeats = true;
                 break;
             }
     }
     LineSetTransaction(bHaltThread, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
-        if (texts.empty())
+        if (lines.Count() == 0)
             return;
         auto record = std::make_unique<TSortUndo>();
         record->Unique = repeats;
         for (const int from : plan.Kept)
             record->nLines.push_back(first + from);
         for (const int from : plan.Removed)
-            record->wStrings.push_back(
-                {first + from, texts[static_cast<size_t>(from)], zelvo::ReadRowMarks(*FLines, first + from)});
+            record->wStrings.push_back({first + from, lines.Texts()[static_cast<size_t>(from)],
+                                        zelvo::ReadRowMarks(*FLines, first + from)});
         // The kept rows first in their new order, the dropped ones after them; then the
         // dropped ones go from the end of the block.
         std::vector<int> order = plan.Kept;
@@ -226,8 +245,8 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
             FLines->InsertSilent(0, u"");
             record->Emptied = true;
         }
-        for (int row = first; row < first + kept; ++row)
-            ChangeLineHistory(row);
+        if (kept > 0)
+            ChangeLinesHistory(first, first + kept - 1);
         const int lastKept = std::max(first + kept - 1, first);
         const int endX = lastKept < FLines->Count() ? static_cast<int>(FLines->Get(lastKept).size()) : 0;
         record->SetLineRectangle(0, first, endX, lastKept);

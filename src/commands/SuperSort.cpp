@@ -1,10 +1,12 @@
 // Keys are read once per row and the rows ordered through their keys; the rows themselves
-// are then exchanged into that order, so every row moves at most once per cycle of the
-// permutation. The partitioning is the classic one around the middle row's key; only the
-// recursion is bounded (the smaller part recursed into, the larger looped over), so a
-// hostile input costs time but never the stack.
+// are then put into that order in one pass. The partitioning is the classic one around the
+// middle row's key, with rows of equal keys told apart by where they stood, so that they keep
+// their order (the key and the place together are never equal). Only the recursion is bounded
+// (the smaller part recursed into, the larger looped over), so a hostile input costs time but
+// never the stack.
 #include "commands/SuperSort.h"
 
+#include "platform/Cores.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 
@@ -14,6 +16,8 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -91,6 +95,11 @@ void MemoStringsRows::Swap(int RowA, int RowB)
     lines_.SwapLines(RowA, RowB, false);
 }
 
+void MemoStringsRows::Arrange(int First, const std::vector<int>& From)
+{
+    lines_.PermuteRows(First, From);
+}
+
 void MemoStringsRows::BeginUpdate()
 {
     lines_.BeginUpdate();
@@ -99,28 +108,6 @@ void MemoStringsRows::BeginUpdate()
 void MemoStringsRows::EndUpdate()
 {
     lines_.EndUpdate();
-}
-
-void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From)
-{
-    // where[k] is the place of the row that stood at k, at[p] the row now at place p.
-    const int n = static_cast<int>(From.size());
-    std::vector<int> where(static_cast<size_t>(n));
-    std::vector<int> at(static_cast<size_t>(n));
-    std::iota(where.begin(), where.end(), 0);
-    std::iota(at.begin(), at.end(), 0);
-    for (int place = 0; place < n; ++place) {
-        const int wanted = From[static_cast<size_t>(place)];
-        const int now = where[static_cast<size_t>(wanted)];
-        if (now == place)
-            continue;
-        Rows.Swap(First + place, First + now);
-        const int displaced = at[static_cast<size_t>(place)];
-        at[static_cast<size_t>(now)] = displaced;
-        where[static_cast<size_t>(displaced)] = now;
-        at[static_cast<size_t>(place)] = wanted;
-        where[static_cast<size_t>(wanted)] = place;
-    }
 }
 
 int NaturalCompare(std::u16string_view A, std::u16string_view B)
@@ -337,62 +324,142 @@ std::u16string TSuperSort::GetKey(const std::u16string& Line) const
 
 double TSuperSort::GetNumericValue(std::u16string_view Line) const
 {
+    // TABs are expanded for the column the number starts at; from the first column a TAB
+    // reads as the blanks it would become (either ends the number or is trimmed off).
     std::u16string store;
-    const std::u16string_view line = Expanded(Line, FTabSize, store);
-    size_t at = FIsPositional ? static_cast<size_t>(std::max(FStartPos, 1) - 1) : 0;
-    std::u16string run;
-    for (; at < line.size(); ++at) {
-        const char16_t c = line[at];
+    const std::u16string_view line = FIsPositional ? Expanded(Line, FTabSize, store) : Line;
+    const size_t from = FIsPositional ? static_cast<size_t>(std::max(FStartPos, 1) - 1) : 0;
+    size_t end = from;
+    for (; end < line.size(); ++end) {
+        const char16_t c = line[end];
         if (!(c == u'\t' || c == u' ' || c == u'+' || c == u',' || c == u'-' || c == u'.' || IsDigit(c)))
             break;
-        run.push_back(c);
     }
-    run = Trimmed(run);
+    const std::u16string_view run =
+        from < end ? TrimmedView(line.substr(from, end - from)) : std::u16string_view{};
     if (run.empty())
         return 0;
     // From the right: the first separator met is the decimal point, the others group
-    // thousands; a blank or sign after the first character ends the number there.
-    std::string number;
+    // thousands; a blank or sign after the first character ends the number there. The number
+    // is written from the end of the room backwards, as it is read; the room is on the stack
+    // for any number a row is likely to hold (a sort reads one a row).
+    char room[64];
+    std::string large;
+    char* const top = run.size() <= sizeof room ? room + run.size() : nullptr;
+    if (top == nullptr)
+        large.resize(run.size());
+    char* const last = top != nullptr ? top : large.data() + large.size();
+    char* at = last;
     bool point = false;
     for (size_t k = run.size(); k-- > 0;) {
         const char16_t c = run[k];
         if (c == u',' || c == u'.') {
             if (!point)
-                number.push_back('.');
+                *--at = '.';
             point = true;
         } else if (k > 0 && (c == u'\t' || c == u' ' || c == u'+' || c == u'-')) {
-            number.clear();
+            at = last;
             point = false;
         } else {
-            number.push_back(static_cast<char>(c));
+            *--at = static_cast<char>(c);
         }
     }
-    std::reverse(number.begin(), number.end());
-    const char* begin = number.data();
-    const char* end = begin + number.size();
-    if (begin != end && *begin == '+')
+    const char* begin = at;
+    if (begin != last && *begin == '+')
         ++begin;
     double value = 0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end)
+    const auto result = std::from_chars(begin, last, value);
+    if (result.ec != std::errc() || result.ptr != last)
         return 0;
     return value;
 }
 
-template <class Key, class Less>
-void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Less KeyLess)
+namespace {
+
+// A row's key with the place it stood at, which orders rows of equal keys.
+template <class Key> struct Ranked {
+    Key key;
+    int at;
+};
+
+int CompareKeys(double A, double B)
 {
-    const int n = static_cast<int>(Keys.size());
-    std::vector<int> from(static_cast<size_t>(n));
-    std::iota(from.begin(), from.end(), 0);
-    auto before = [&](const Key& a, const Key& b) { return FDescending ? KeyLess(b, a) : KeyLess(a, b); };
+    return A < B ? -1 : B < A ? 1 : 0;
+}
+
+int CompareKeys(const PrefixedKey& A, const PrefixedKey& B)
+{
+    if (A.head != B.head)
+        return A.head < B.head ? -1 : 1;
+    const int c = A.bytes.compare(B.bytes);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int SideBySideThreads()
+{
+    return std::clamp(zelvo::UsableCores(), 1, 16);
+}
+
+} // namespace
+
+void SortableRows::Arrange(int First, const std::vector<int>& From)
+{
+    // where[k] is the place of the row that stood at k, at[p] the row now at place p.
+    const int n = static_cast<int>(From.size());
+    std::vector<int> where(static_cast<size_t>(n));
+    std::vector<int> at(static_cast<size_t>(n));
+    std::iota(where.begin(), where.end(), 0);
+    std::iota(at.begin(), at.end(), 0);
+    for (int place = 0; place < n; ++place) {
+        const int wanted = From[static_cast<size_t>(place)];
+        const int now = where[static_cast<size_t>(wanted)];
+        if (now == place)
+            continue;
+        Swap(First + place, First + now);
+        const int displaced = at[static_cast<size_t>(place)];
+        at[static_cast<size_t>(now)] = displaced;
+        where[static_cast<size_t>(displaced)] = now;
+        at[static_cast<size_t>(place)] = wanted;
+        where[static_cast<size_t>(wanted)] = place;
+    }
+}
+
+void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From)
+{
+    Rows.Arrange(First, From);
+}
+
+void ForRowRuns(int Count, const std::function<void(int From, int To)>& Work)
+{
+    const int runs = Count >= kLeastSideBySide * 2 ? SideBySideThreads() : 1;
+    if (runs <= 1) {
+        if (Count > 0)
+            Work(0, Count);
+        return;
+    }
+    auto bound = [&](int run) { return static_cast<int>(static_cast<long long>(Count) * run / runs); };
+    zelvo::RunSideBySide(runs, [&](int run) { Work(bound(run), bound(run + 1)); });
+}
+
+template <class Key, class Compare>
+std::vector<int> TSuperSort::Order(std::vector<Key> Plain, Compare KeyCompare)
+{
+    const int n = static_cast<int>(Plain.size());
+    std::vector<Ranked<Key>> Keys(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        Keys[static_cast<size_t>(k)] = {Plain[static_cast<size_t>(k)], k};
+    Plain = {};
+    auto before = [&](const Ranked<Key>& a, const Ranked<Key>& b) {
+        const int c = KeyCompare(a.key, b.key);
+        return (FDescending ? -c : c) < 0 || (c == 0 && a.at < b.at);
+    };
     struct Part {
         int lo, hi, depth;
     };
     // One partition of P around its middle key: the smaller side comes back one level deeper
     // as Next, the larger one at the same level as Waiting.
     auto split = [&](const Part p, Part& next, Part& waiting) {
-        const Key pivot = Keys[static_cast<size_t>((p.lo + p.hi) / 2)];
+        const Ranked<Key> pivot = Keys[static_cast<size_t>((p.lo + p.hi) / 2)];
         int i = p.lo;
         int j = p.hi;
         do {
@@ -402,7 +469,6 @@ void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Les
                 --j;
             if (i <= j) {
                 std::swap(Keys[static_cast<size_t>(i)], Keys[static_cast<size_t>(j)]);
-                std::swap(from[static_cast<size_t>(i)], from[static_cast<size_t>(j)]);
                 ++i;
                 --j;
             }
@@ -433,10 +499,10 @@ void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Les
     };
     FLastDepth = 0;
     if (n > 1) {
-        // The parts do not overlap, so they may be sorted side by side, each exactly as alone:
-        // the order, equal keys included, does not depend on the threads. The large parts are
-        // split first, here, into pieces enough for every processor.
-        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        // The parts do not overlap, so they may be sorted side by side: no two rows compare
+        // equal, so the order does not depend on the threads. The large parts are split
+        // first, here, into pieces enough for every processor.
+        const int threads = SideBySideThreads();
         std::vector<Part> parts{{0, n - 1, 1}};
         const int large = std::max(n / (threads * 4), kLeastSideBySide);
         for (size_t k = 0; threads > 1 && n >= kLeastSideBySide * 2 && k < parts.size();) {
@@ -468,7 +534,64 @@ void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Les
             t.join();
         FLastDepth = std::max(FLastDepth, *std::max_element(deepest.begin(), deepest.end()));
     }
-    ApplyOrder(Rows, First, from);
+    std::vector<int> from(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        from[static_cast<size_t>(k)] = Keys[static_cast<size_t>(k)].at;
+    return from;
+}
+
+std::vector<int> TSuperSort::SortOrder(const SortableRows& Rows, const std::vector<std::u16string>& Switches,
+                                       TSuperSortOptionSet Options)
+{
+    Prepare(Switches, Options);
+    const int first = std::max(FStartAtLine, 0);
+    const int last = std::min(FEndAtLine, Rows.Count() - 1);
+    FLastDepth = 0;
+    if (Rows.Count() == 0 || first > last)
+        return {};
+    const int n = last - first + 1;
+    // The keys of many rows are read side by side where the rows allow it.
+    auto inRuns = [&](const std::function<void(int From, int To)>& Work) {
+        if (Rows.ReadsSideBySide())
+            ForRowRuns(n, Work);
+        else
+            Work(0, n);
+    };
+    if (FEvalNumeric) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        inRuns([&](int from, int to) {
+            std::u16string text;
+            for (int k = from; k < to; ++k)
+                keys[static_cast<size_t>(k)] = GetNumericValue(Rows.TextView(first + k, text));
+        });
+        return Order(std::move(keys), [](double a, double b) { return CompareKeys(a, b); });
+    }
+    // The keys side by side in one buffer a run of rows: the sort touches far less memory.
+    // The natural key folds letters itself: the case option cannot change the order.
+    std::mutex held;
+    std::vector<std::unique_ptr<std::string>> arenas;
+    std::vector<std::pair<size_t, size_t>> spans(static_cast<size_t>(n));
+    std::vector<PrefixedKey> keys(static_cast<size_t>(n));
+    inRuns([&](int from, int to) {
+        auto own = std::make_unique<std::string>();
+        std::string& arena = *own;
+        {
+            const std::lock_guard lock(held);
+            arenas.push_back(std::move(own));
+        }
+        std::u16string text;
+        std::u16string expanded;
+        for (int k = from; k < to; ++k) {
+            const size_t at = arena.size();
+            AppendNaturalKey(arena, KeyView(Rows.TextView(first + k, text), expanded));
+            spans[static_cast<size_t>(k)] = {at, arena.size() - at};
+        }
+        for (int k = from; k < to; ++k)
+            keys[static_cast<size_t>(k)] = PrefixedKey::Of(
+                {arena.data() + spans[static_cast<size_t>(k)].first, spans[static_cast<size_t>(k)].second});
+    });
+    return Order(std::move(keys),
+                 [](const PrefixedKey& a, const PrefixedKey& b) { return CompareKeys(a, b); });
 }
 
 void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16string>& Switches,
@@ -482,32 +605,7 @@ void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16strin
     if (Rows.Count() > 0 && first < last) {
         Rows.BeginUpdate();
         try {
-            if (FEvalNumeric) {
-                std::vector<double> keys;
-                keys.reserve(static_cast<size_t>(last - first + 1));
-                std::u16string text;
-                for (int row = first; row <= last; ++row)
-                    keys.push_back(GetNumericValue(Rows.TextView(row, text)));
-                Order(Rows, first, std::move(keys), [](double a, double b) { return a < b; });
-            } else {
-                // The keys side by side in one buffer: the sort touches far less memory.
-                std::string arena;
-                std::vector<std::pair<size_t, size_t>> spans;
-                spans.reserve(static_cast<size_t>(last - first + 1));
-                // The natural key folds letters itself: the case option cannot change the order.
-                std::u16string text;
-                std::u16string expanded;
-                for (int row = first; row <= last; ++row) {
-                    const size_t at = arena.size();
-                    AppendNaturalKey(arena, KeyView(Rows.TextView(row, text), expanded));
-                    spans.emplace_back(at, arena.size() - at);
-                }
-                std::vector<PrefixedKey> keys;
-                keys.reserve(spans.size());
-                for (const auto& [at, size] : spans)
-                    keys.push_back(PrefixedKey::Of({arena.data() + at, size}));
-                Order(Rows, first, std::move(keys), PrefixedKey::Less);
-            }
+            Rows.Arrange(first, SortOrder(Rows, Switches, Options));
         } catch (...) {
             Rows.EndUpdate();
             throw;

@@ -4,6 +4,7 @@
 // natural order or as the number found at the key, ascending or descending. Rows are only
 // ever exchanged, so whatever travels with a row (its attributes, a tag) stays with it.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ public:
         return Store;
     }
     virtual void Swap(int RowA, int RowB) = 0;
+    // Rows First .. moved so that place k holds the row that stood at First + From[k]; by
+    // exchanges unless the rows can be put in order in one pass.
+    virtual void Arrange(int First, const std::vector<int>& From);
+    // Whether TextView may be called from several threads at once (nothing changes the rows
+    // meanwhile): the keys of many rows are then read side by side.
+    virtual bool ReadsSideBySide() const { return false; }
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
 };
@@ -63,6 +70,7 @@ public:
     int Count() const override;
     std::u16string Text(int Row) const override;
     void Swap(int RowA, int RowB) override;
+    void Arrange(int First, const std::vector<int>& From) override;
     void BeginUpdate() override;
     void EndUpdate() override;
 
@@ -73,6 +81,10 @@ private:
 // Rows First .. moved so that place k holds the row that stood at First + From[k]; each
 // row is exchanged at most once per cycle of the permutation.
 void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From);
+
+// Work(From, To) over rows 0 .. Count - 1 cut into runs, one a usable core, run side by side
+// when the rows are many enough to pay for the threads (else one run on this thread).
+void ForRowRuns(int Count, const std::function<void(int From, int To)>& Work);
 
 // Digit runs compare by value, everything else without regard to case.
 int NaturalCompare(std::u16string_view A, std::u16string_view B);
@@ -89,6 +101,10 @@ public:
     // The editor's buffer: rows exchanged with their attribute objects, without notification.
     void SortStrings(TQXMemoStrings& Lines, const std::vector<std::u16string>& Switches,
                      TSuperSortOptionSet Options);
+    // The order SortStrings gives rows FStartAtLine .. FEndAtLine (clipped), without moving
+    // them: place k of the range takes the row that stood at FStartAtLine + From[k].
+    std::vector<int> SortOrder(const SortableRows& Rows, const std::vector<std::u16string>& Switches,
+                               TSuperSortOptionSet Options);
 
     // Reads the switches and options as a sort would, without sorting (throws as a sort would).
     void Prepare(const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options);
@@ -119,7 +135,6 @@ public:
 
 private:
     void ParseSwitches(const std::vector<std::u16string>& Switches);
-    template <class Key, class Less>
-    void Order(SortableRows& Rows, int First, std::vector<Key> Keys, Less KeyLess);
+    template <class Key, class Compare> std::vector<int> Order(std::vector<Key> Keys, Compare KeyCompare);
     int FLastDepth = 0;
 };

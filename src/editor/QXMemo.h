@@ -165,6 +165,7 @@ class TAttribute;
 struct TAdvancedSortOptions;
 namespace zelvo {
 struct AdvancedSortPlan;
+class SortLines;
 class HeldLines;
 struct LineBreakCount;
 struct HeldPiece;
@@ -3513,7 +3514,7 @@ private:
     // bUnique the repeated lines then go as a record of their own. The sorted lines end
     // selected whole; in column mode the column block stays selected as it was instead (its
     // lower end moved up by the lines that went), also after undo and redo.
-    using SortPlanner = std::function<zelvo::AdvancedSortPlan(const std::vector<std::u16string>&)>;
+    using SortPlanner = std::function<zelvo::AdvancedSortPlan(const zelvo::SortLines&)>;
     void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique = false,
                        bool bHaltThread = false);
     // Rows FirstRow..LastRow are about to move or go: every fold over or next to them opens

@@ -20,6 +20,14 @@ namespace {
 // Lines an undo or redo writes under one hold of the buffer's lock.
 constexpr size_t kLinesPerHold = 4096;
 
+// Neither word wrap nor forced wrap: every line is one row, and the row of a line is found
+// without walking the rows before it, as the buffer finds it (lines a replay lays out anew
+// in more rows excepted, which the walks below step over themselves).
+bool RowsAreLines(const TQXCustomMemo& memo)
+{
+    return !(memo.WordWrap() || memo.ForceWrap());
+}
+
 RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 {
     return ReadRowMarks(lines, row);
@@ -233,7 +241,13 @@ void MemoUndoView::ReplaceLinesInPlace(std::span<const int> Lines, std::span<con
     rows.InitSetText();
     ReplayProgress progress(this, static_cast<std::ptrdiff_t>(Lines.size()));
     ChangeMarker marker(memo_);
+    // The lines between two written ones are as they were: without wrap, a row each.
+    const bool rowsAreLines = RowsAreLines(memo_);
     for (size_t k = 0; k < Lines.size();) {
+        if (rowsAreLines) {
+            row += Lines[k] - line;
+            line = Lines[k];
+        }
         for (; line < Lines[k]; ++line)
             row = LastRowOf(row) + 1;
         // The lines that follow each other from here, up to a batch under one hold of the lock.
@@ -488,10 +502,16 @@ void MemoUndoView::ForEachLineHead(std::span<const int> Lines,
 {
     const int rows = memo_.FLines->Count();
     int row = rows, line = -1;
+    const bool rowsAreLines = RowsAreLines(memo_);
     for (std::size_t k = 0; k < Lines.size(); ++k) {
         const int wanted = Lines[k];
         if (wanted < 0)
             continue;
+        if (rowsAreLines) {
+            if (wanted < rows)
+                Each(k, wanted);
+            continue;
+        }
         if (line < 0 || wanted < line) {
             row = FirstRowOf(wanted);
             line = wanted;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <thread>
+#include <vector>
 
 namespace zelvo {
 
@@ -21,6 +23,28 @@ int UsableCores()
             return count;
     }
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void RunSideBySide(int Runs, const std::function<void(int Run)>& Work)
+{
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(std::max(Runs, 0)));
+    auto guarded = [&](int run) {
+        try {
+            Work(run);
+        } catch (...) {
+            failures[static_cast<std::size_t>(run)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    for (int run = 1; run < Runs; ++run)
+        others.emplace_back(guarded, run);
+    if (Runs > 0)
+        guarded(0);
+    for (std::thread& t : others)
+        t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 namespace {

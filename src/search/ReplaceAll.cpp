@@ -1,6 +1,7 @@
 #include "search/ReplaceAll.h"
 
 #include "editor/QXMemo.h"
+#include "platform/Cores.h"
 #include "search/AdvSearch.h"
 #include "search/RegExSearch.h"
 #include "search/SearchText.h"
@@ -39,6 +40,18 @@ int Breaks(std::u16string_view text)
     return static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
 }
 
+// What a hit is replaced by: Given, or with bReplacePreserveCase Given in the hit's case,
+// made in Cased.
+const std::u16string& ReplacementFor(const TAdvSearchOptions& Options, std::u16string_view Found,
+                                     const std::u16string& Given, std::u16string& Cased)
+{
+    if (!Options.bReplacePreserveCase || Options.bRegular)
+        return Given;
+    Cased = Given;
+    TQXUniUtils::MatchCase(std::u16string(Found), Cased);
+    return Cased;
+}
+
 // The output under construction with the line counts on both sides.
 class Rewriter {
 public:
@@ -70,12 +83,7 @@ public:
         CopyTo(index);
         const std::u16string_view found(subject_.data() + index, length);
         std::u16string cased;
-        if (options_.bReplacePreserveCase && !options_.bRegular) {
-            cased = given;
-            TQXUniUtils::MatchCase(std::u16string(found), cased);
-        }
-        const std::u16string& replacement =
-            options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
+        const std::u16string& replacement = ReplacementFor(options_, found, given, cased);
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
         // A plan by lines keeps no change list: its record keeps the lines themselves. The
@@ -201,11 +209,74 @@ private:
     int firstLine_; // the subject's first line in the document: a batch of lines has lines before it
 };
 
+// The lines of a batch that replacements write, each written whole once its last hit is
+// in, after the lines made before: no line comes or goes (neither the text found nor its
+// replacement holds a line break), and the lines without a hit are neither copied nor kept.
+class LineRewriter {
+public:
+    LineRewriter(const std::u16string& subject, const TAdvSearchOptions& options, int firstLine,
+                 ReplaceAllPlan& plan, std::vector<std::size_t>& ends)
+        : subject_(subject), options_(options), firstLine_(firstLine), plan_(plan), made_(*plan.LineText),
+          ends_(ends)
+    {
+    }
+
+    void Replace(std::size_t index, std::size_t length, const std::u16string& given)
+    {
+        if (lineEnd_ == std::u16string::npos || index >= lineEnd_) {
+            FinishLine();
+            // The lines between the last one written and the hit's are passed over.
+            const std::u16string_view passed(subject_.data() + scanned_, index - scanned_);
+            const std::size_t breaks =
+                static_cast<std::size_t>(std::count(passed.begin(), passed.end(), u'\n'));
+            line_ += static_cast<int>(breaks);
+            lineStart_ = breaks > 0 ? scanned_ + passed.rfind(u'\n') + 1 : scanned_;
+            lineEnd_ = subject_.find(u'\n', index);
+            if (lineEnd_ == std::u16string::npos)
+                lineEnd_ = subject_.size();
+            read_ = lineStart_;
+        }
+        const std::u16string_view found(subject_.data() + index, length);
+        std::u16string cased;
+        made_.append(subject_, read_, index - read_);
+        made_ += ReplacementFor(options_, found, given, cased);
+        read_ = index + length;
+        ++plan_.Count;
+    }
+
+    // The line of the last hit written out.
+    void FinishLine()
+    {
+        if (lineEnd_ == std::u16string::npos)
+            return;
+        made_.append(subject_, read_, lineEnd_ - read_);
+        ends_.push_back(made_.size());
+        plan_.Lines.push_back(firstLine_ + line_);
+        ++line_;
+        scanned_ = std::min(lineEnd_ + 1, subject_.size());
+        lineEnd_ = std::u16string::npos;
+    }
+
+private:
+    const std::u16string& subject_;
+    const TAdvSearchOptions& options_;
+    int firstLine_;
+    ReplaceAllPlan& plan_;
+    std::u16string& made_;
+    std::vector<std::size_t>& ends_;
+    std::size_t scanned_ = 0;                    // the lines before it are counted
+    int line_ = 0;                               // the batch's line that starts at scanned_
+    std::size_t lineStart_ = 0;                  // of the line being written
+    std::size_t lineEnd_ = std::u16string::npos; // its end; npos when none is open
+    std::size_t read_ = 0;                       // the line is written up to here
+};
+
 // Every plain hit of Options.sFind in Subject from Start on put through Out, but those the
 // options' word and tag tests or Skip pass over; Step as for ReplaceSubject, with Done
 // counted from Counted.
+template <class Writer>
 void ReplacePlainHits(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
-                      Rewriter& Out, const std::function<bool(std::size_t Index)>& Skip,
+                      Writer& Out, const std::function<bool(std::size_t Index)>& Skip,
                       const std::function<void(int Done)>& Step, int Counted, const int& Made)
 {
     const std::u16string find = BreaksAsLF(Options.sFind), replacement = BreaksAsLF(Options.sReplace);
@@ -291,7 +362,7 @@ bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary)
 bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars)
 {
     const TQXMemoStrings& rows = *Memo.Lines();
-    const int count = rows.Count();
+    const int count = end_ >= 0 ? std::min(end_, rows.Count()) : rows.Count();
     if (row_ >= count)
         return false;
     Text.clear();
@@ -299,9 +370,21 @@ bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstL
     // A line is its head row and the wrapped rows after it. A narrow row is read through
     // scratch room, not widened for good: the search passes over the whole document.
     std::u16string scratch;
+    // Without word wrap or forced wrap no row continues a line.
+    const bool wraps = Memo.WordWrap() || Memo.ForceWrap();
     while (row_ < count && Text.size() < Chars) {
+        if (filter_ && !(wraps && row_ + 1 < count && rows.GetWrapped(row_ + 1))) {
+            const std::string_view bytes = rows.NarrowChars(row_);
+            if (!bytes.empty() && (wide_ || bytes.find(find_) == std::string_view::npos)) {
+                ++row_;
+                ++line_;
+                if (row_ < count)
+                    Text += u'\n';
+                continue;
+            }
+        }
         Text.append(rows.Read(row_++, scratch));
-        while (row_ < count && rows.GetWrapped(row_))
+        while (wraps && row_ < count && rows.GetWrapped(row_))
             Text.append(rows.Read(row_++, scratch));
         ++line_;
         if (row_ < count)
@@ -310,15 +393,16 @@ bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstL
     return true;
 }
 
-ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
-                            const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
-                            const std::u16string& File, const std::function<void(int Done)>& Step)
+namespace {
+
+// ReplaceLines' work but the views: the new lines one after the other into Plan's LineText
+// (which grows until all are there), the end of each into Ends.
+void ReplaceLinesInto(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
+                      const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
+                      const std::u16string& File, const std::function<void(int Done)>& Step,
+                      ReplaceAllPlan& plan, std::vector<std::size_t>& ends)
 {
-    ReplaceAllPlan plan;
-    plan.ByLines = true;
-    plan.LineText = std::make_shared<std::u16string>();
     std::u16string& made = *plan.LineText;
-    std::vector<std::size_t> ends; // of each new line in made, which grows until all are there
     std::u16string text;
     int first = 0;
     // One batch's output, its room kept from batch to batch: fresh pages cost more than the
@@ -336,6 +420,13 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
             std::size_t end = text.find(u'\n', start);
             end = end == std::u16string::npos ? text.size() : end;
             start = std::min(start + StartColumn, end);
+        }
+        if (!Options.bListItemsReplaced) {
+            // Only the lines with hits are written, straight into the plan.
+            LineRewriter out(text, Options, first, plan, ends);
+            ReplacePlainHits(text, Options, start, out, {}, Step, 0, plan.Count);
+            out.FinishLine();
+            continue;
         }
         batch.Text.clear();
         batch.Items.clear();
@@ -358,7 +449,99 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
         std::move(batch.Items.begin(), batch.Items.end(), std::back_inserter(plan.Items));
         plan.Count += batch.Count;
     }
+}
+
+ReplaceAllPlan PlanByLines()
+{
+    ReplaceAllPlan plan;
+    plan.ByLines = true;
+    plan.LineText = std::make_shared<std::u16string>();
+    return plan;
+}
+
+// Fewer rows than this a thread are read and replaced on one thread: starting threads would
+// cost more.
+constexpr int kRowsSideBySide = 65536;
+
+// The whole document's lines replaced in runs of rows read side by side, each run from a line's
+// first row: nothing changes the document meanwhile, and no line's replacement depends on
+// another's. The runs' lines are numbered from their own first and put after one another.
+ReplaceAllPlan ReplaceLinesSideBySide(TQXMemo& Memo, const TAdvSearchOptions& Options,
+                                      const std::u16string& File, int Runs)
+{
+    const TQXMemoStrings& rows = *Memo.Lines();
+    const int count = rows.Count();
+    std::vector<int> cuts(static_cast<std::size_t>(Runs) + 1, count);
+    cuts[0] = 0;
+    for (int r = 1; r < Runs; ++r) {
+        int cut = std::max(static_cast<int>(static_cast<long long>(count) * r / Runs), cuts[r - 1]);
+        while (cut < count && rows.GetWrapped(cut))
+            ++cut;
+        cuts[static_cast<std::size_t>(r)] = cut;
+    }
+    struct Run {
+        ReplaceAllPlan plan = PlanByLines();
+        std::vector<std::size_t> ends;
+        int lines = 0;
+    };
+    std::vector<Run> runs(static_cast<std::size_t>(Runs));
+    RunSideBySide(Runs, [&](int r) {
+        Run& run = runs[static_cast<std::size_t>(r)];
+        ReplaceAllLineReader reader(cuts[static_cast<std::size_t>(r)], cuts[static_cast<std::size_t>(r) + 1]);
+        if (Options.bCase)
+            reader.OnlyLinesHolding(BreaksAsLF(Options.sFind));
+        ReplaceLinesInto([&](std::u16string& text, int& first) { return reader.Read(Memo, text, first); },
+                         Options, 0, 0, File, {}, run.plan, run.ends);
+        run.lines = reader.LinesRead();
+    });
+    ReplaceAllPlan plan = PlanByLines();
+    std::u16string& made = *plan.LineText;
+    std::size_t chars = 0, lines = 0;
+    for (const Run& run : runs) {
+        chars += run.plan.LineText->size();
+        lines += run.plan.Lines.size();
+    }
+    made.reserve(chars);
+    plan.Lines.reserve(lines);
+    std::vector<std::size_t> ends;
+    ends.reserve(lines);
+    int firstLine = 0;
+    for (Run& run : runs) {
+        const std::size_t at = made.size();
+        made += *run.plan.LineText;
+        run.plan.LineText.reset();
+        for (const std::size_t end : run.ends)
+            ends.push_back(at + end);
+        for (const int line : run.plan.Lines)
+            plan.Lines.push_back(firstLine + line);
+        plan.Count += run.plan.Count;
+        firstLine += run.lines;
+    }
     plan.LineTexts = LinesMadeIn(made, ends);
+    return plan;
+}
+
+} // namespace
+
+void ReplaceAllLineReader::OnlyLinesHolding(std::u16string_view Find)
+{
+    filter_ = !Find.empty();
+    wide_ = false;
+    find_.clear();
+    for (const char16_t c : Find) {
+        wide_ = wide_ || c > 0xFF;
+        find_.push_back(static_cast<char>(c));
+    }
+}
+
+ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
+                            const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
+                            const std::u16string& File, const std::function<void(int Done)>& Step)
+{
+    ReplaceAllPlan plan = PlanByLines();
+    std::vector<std::size_t> ends; // of each new line in the plan's text
+    ReplaceLinesInto(Next, Options, StartLine, StartColumn, File, Step, plan, ends);
+    plan.LineTexts = LinesMadeIn(*plan.LineText, ends);
     return plan;
 }
 
@@ -405,7 +588,15 @@ ReplaceAllPlan ReplaceAllNow(TQXMemo& Memo, const ReplaceAllSource& Source, cons
 {
     if (!Source.ByLines)
         return ReplaceSubject(Source.Subject, Options, Source.Start, Source.Marks, File);
+    // A replace of the whole document with nothing to list splits into runs of lines.
+    const int runs = std::min(UsableCores(), Memo.Lines()->Count() / kRowsSideBySide);
+    if (runs > 1 && !Options.bListItemsReplaced && Source.StartLine == 0 && Source.StartColumn == 0)
+        return ReplaceLinesSideBySide(Memo, Options, File, runs);
     ReplaceAllLineReader reader;
+    // Lines that cannot hold the text are not read: with letter case matched, a line's bytes
+    // tell.
+    if (Options.bCase)
+        reader.OnlyLinesHolding(BreaksAsLF(Options.sFind));
     return ReplaceLines([&](std::u16string& text, int& first) { return reader.Read(Memo, text, first); },
                         Options, Source.StartLine, Source.StartColumn, File);
 }

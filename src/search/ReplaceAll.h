@@ -63,12 +63,25 @@ bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary);
 // reads the document may be used (the apply refuses a document that changed meanwhile).
 class ReplaceAllLineReader {
 public:
+    ReplaceAllLineReader() = default;
+    // The lines of rows FirstRow (a line's first row) up to EndRow (another's, or the end) only,
+    // numbered from 0 at FirstRow.
+    ReplaceAllLineReader(int FirstRow, int EndRow) : row_(FirstRow), end_(EndRow) {}
     // Whole lines from where the last read ended, about Chars chars of them, into Text, a LF
     // after each but the document's last; FirstLine their first line. False at the end.
     bool Read(TQXMemo& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars = std::size_t{1} << 20);
+    // The lines read so far.
+    int LinesRead() const { return line_; }
+    // From now on a line of one row that borrows its chars one byte a char and cannot hold
+    // Find (matched with letter case) is read as an empty line: only its number is needed.
+    void OnlyLinesHolding(std::u16string_view Find);
 
 private:
     int row_ = 0, line_ = 0;
+    int end_ = -1; // none: the document's end
+    bool filter_ = false;
+    bool wide_ = false; // Find holds a char no narrow line holds
+    std::string find_;  // else its chars, one byte each
 };
 
 // ReplaceSubject over the batches Next hands (see ReplaceAllLineReader; false when none

@@ -13,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 namespace {
@@ -1315,6 +1316,42 @@ void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged)
     }
     if (bTriggerChanged)
         Changed();
+}
+
+std::string_view TQXMemoStrings::NarrowChars(int line) const
+{
+    return ValidIndex(line) ? FList[line].FString.NarrowBytes() : std::string_view();
+}
+
+void TQXMemoStrings::PermuteRows(int First, const std::vector<int>& From)
+{
+    const int n = static_cast<int>(From.size());
+    if (n == 0 || !ValidIndex(First) || !ValidIndex(First + n - 1))
+        return;
+    std::vector<bool> seen(From.size(), false);
+    for (const int from : From) {
+        if (from < 0 || from >= n || seen[static_cast<std::size_t>(from)])
+            return;
+        seen[static_cast<std::size_t>(from)] = true;
+    }
+    // Every array gathered once, where exchanges walk each cycle row by row.
+    auto gather = [&](auto* items) {
+        using Item = std::remove_pointer_t<decltype(items)>;
+        std::vector<Item> moved(From.size());
+        for (std::size_t k = 0; k < From.size(); ++k)
+            moved[k] = items[First + From[k]];
+        std::copy(moved.begin(), moved.end(), items + First);
+    };
+    std::lock_guard lock(FLock);
+    ItemsChangedFrom(First);
+    ItemsMovedFrom(First);
+    gather(FList);
+    if (FSlots)
+        gather(FSlots);
+    if (FWideExtras)
+        gather(static_cast<ExtraWord*>(FExtras));
+    else if (FExtras)
+        gather(static_cast<NarrowExtra*>(FExtras));
 }
 
 void TQXMemoStrings::InitSetText()

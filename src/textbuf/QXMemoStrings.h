@@ -488,6 +488,9 @@ public:
     // The same, or the row borrows them one byte a char (narrow): its chars cost the row
     // nothing, and reading it through Read widens nothing.
     bool BorrowsChars(int line) const;
+    // The row's chars where it borrows them one byte a char (as a load leaves most rows), read
+    // without widening; empty for any other row.
+    std::string_view NarrowChars(int line) const;
     // Rows First, First + 1, ... keep the first Lengths[k] chars they hold, under one hold of
     // the lock and told as one change: a row that borrows its chars, narrow or not, goes on
     // borrowing the ones it keeps (cutting the blanks off a million loaded rows' ends copies
@@ -556,6 +559,11 @@ public:
     int DeleteAt(int line, int index, int len);
     void OverWriteAt(int line, const std::u16string& S, int index);
     void SwapLines(int IndexA, int IndexB, bool bTriggerChanged);
+    // Rows First .. First + From.size() - 1 put in the order where place k holds the row that
+    // stood at First + From[k], each with its attribute, under one hold of the lock and
+    // without notification: a sort's order put in as SwapLines would put it, in one pass.
+    // Nothing moves when From is not an order of those rows.
+    void PermuteRows(int First, const std::vector<int>& From);
     void InitSetText();
     bool GetHiddenLine(int index) const;
     void SetHiddenLine(int index, bool value);

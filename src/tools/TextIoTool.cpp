@@ -117,6 +117,15 @@ private:
     std::unique_ptr<TQXMemo> memo_;
 };
 
+// A whole-document command's process ends once its file is saved: the system takes the
+// editor's memory back at once, where taking millions of rows apart one by one would keep
+// the caller waiting for nothing.
+[[noreturn]] void EndSaved()
+{
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 int Replace(const std::string& in, const std::string& out, const std::string& find,
             const std::string& replacement)
 {
@@ -141,7 +150,7 @@ int Replace(const std::string& in, const std::string& out, const std::string& fi
     if (const int failed = editor.Save(out))
         return failed;
     std::printf("replaced=%d\n", replaced);
-    return 0;
+    EndSaved();
 }
 
 int Sort(const std::string& in, const std::string& out, const std::string& order)
@@ -155,7 +164,9 @@ int Sort(const std::string& in, const std::string& out, const std::string& order
         editor.Memo().acnSortSelectedLinesNumeric();
     else
         editor.Memo().acnSortSelectedLines(false);
-    return editor.Save(out);
+    if (const int failed = editor.Save(out))
+        return failed;
+    EndSaved();
 }
 
 } // namespace

@@ -464,6 +464,42 @@ TEST_F(LineSet, WholeDocumentCommandsKeepTheFinalLineBreak)
     }
 }
 
+// Lines whose keys are equal (the same number written otherwise, letters in another case)
+// stay in the order they had, whichever way the sort goes; undo puts every line back.
+TEST_F(LineSet, SortsKeepLinesOfEqualKeysInTheirOrder)
+{
+    const struct {
+        const char* name;
+        Command run;
+        const char16_t* text;
+        const char* after;
+    } cases[] = {
+        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, u"5 b\n3 x\n5 a\n5.0 c\n3 y\n05 d\n",
+         "3 x\n3 y\n5 b\n5 a\n5.0 c\n05 d\n"},
+        {"numeric descending", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); },
+         u"5 b\n3 x\n5 a\n5.0 c\n3 y\n05 d\n", "5 b\n5 a\n5.0 c\n05 d\n3 x\n3 y\n"},
+        {"numbers that read as none", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); },
+         u"pear\n1\napple\nfig\n", "pear\napple\nfig\n1\n"},
+        {"text", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"b2\nB2\na\nb02\nA\n",
+         "a\nA\nb2\nB2\nb02\n"},
+        {"text descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, u"b2\nB2\na\nb02\nA\n",
+         "b2\nB2\nb02\na\nA\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        memo.SetTextCursor(0, 0, true);
+        c.run(memo);
+        EXPECT_EQ(Text(), c.after);
+        ASSERT_EQ(Records(), 1);
+        memo.Undo();
+        EXPECT_EQ(Text(), Narrow(c.text));
+        memo.Redo();
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
 TEST_F(LineSet, SortingTheSelectedLinesOrTheDocument)
 {
     // From column 3 of row 2 to column 0 of row 5: rows 2 to 4.

@@ -82,6 +82,13 @@ TEST(SuperSort, OrdersByTextOrNumber)
         {{"a007", "a7b", "a08"}, {}, {"a007", "a7b", "a08"}},
         {{"only"}, {}, {"only"}},
         {{}, {}, {}},
+        // Rows of equal keys keep their order either way.
+        {{"5 b", "3 x", "5 a", "5.0 c"}, {O::srtEvalNumeric}, {"3 x", "5 b", "5 a", "5.0 c"}},
+        {{"5 b", "3 x", "5 a", "5.0 c"},
+         {O::srtEvalNumeric, O::srtDescending},
+         {"5 b", "5 a", "5.0 c", "3 x"}},
+        {{"b2", "B2", "a", "b02"}, {}, {"a", "b2", "B2", "b02"}},
+        {{"b2", "B2", "a", "b02"}, {O::srtDescending}, {"b2", "B2", "b02", "a"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sorted(c.in, c.options), c.out) << ::testing::PrintToString(c.in);
@@ -233,62 +240,48 @@ TEST(SuperSort, RecursionStaysShallowOnAHostileInput)
     EXPECT_GE(sort.LastDepth(), 1);
 }
 
-// Enough rows that the parts are sorted on several threads: equal keys end in the order
-// the partitioning on one thread gives them, whatever the threads did (the rows' tags tell).
-TEST(SuperSort, SideBySidePartsOrderAsOneThreadDoes)
+// Enough rows that the keys are read and the parts sorted on several threads: rows of equal
+// keys keep the order they had, ascending and descending, whatever the threads did.
+TEST(SuperSort, SideBySidePartsKeepEqualKeysInTheirOrder)
 {
     const int n = 150000;
     std::mt19937 random(5);
     Strings in;
-    std::vector<double> keys;
+    std::vector<int> keys;
     for (int r = 0; r < n; ++r) {
         const int value = static_cast<int>(random() % 97);
         in.push_back(std::to_string(value) + " row" + std::to_string(r));
         keys.push_back(value);
     }
-    // The partitioning around the middle key, on one thread.
-    std::vector<int> from(static_cast<size_t>(n));
-    std::iota(from.begin(), from.end(), 0);
-    std::vector<std::pair<int, int>> parts{{0, n - 1}};
-    while (!parts.empty()) {
-        auto [lo, hi] = parts.back();
-        parts.pop_back();
-        if (lo >= hi)
-            continue;
-        const double pivot = keys[static_cast<size_t>((lo + hi) / 2)];
-        int i = lo, j = hi;
-        do {
-            while (keys[static_cast<size_t>(i)] < pivot)
-                ++i;
-            while (pivot < keys[static_cast<size_t>(j)])
-                --j;
-            if (i <= j) {
-                std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
-                std::swap(from[static_cast<size_t>(i)], from[static_cast<size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        parts.push_back({lo, j});
-        parts.push_back({i, hi});
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        std::vector<int> from(static_cast<size_t>(n));
+        std::iota(from.begin(), from.end(), 0);
+        std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
+            const int x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
+            return descending ? y < x : x < y;
+        });
+        Strings expected;
+        for (const int f : from)
+            expected.push_back(in[static_cast<size_t>(f)]);
+        Rows rows(in);
+        TSuperSort sort;
+        sort.FStartAtLine = 0;
+        sort.FEndAtLine = n - 1;
+        TSuperSortOptionSet options{TSuperSortOptions::srtEvalNumeric};
+        if (descending)
+            options.Include(TSuperSortOptions::srtDescending);
+        sort.SortStrings(rows, {}, options);
+        const Strings got = rows.Texts();
+        ASSERT_EQ(expected.size(), got.size());
+        for (size_t k = 0; k < got.size(); ++k)
+            ASSERT_EQ(expected[k], got[k]) << "row " << k;
+        EXPECT_LE(sort.LastDepth(), 2 * static_cast<int>(std::log2(n)) + 2);
     }
-    Strings expected;
-    for (const int f : from)
-        expected.push_back(in[static_cast<size_t>(f)]);
-    Rows rows(in);
-    TSuperSort sort;
-    sort.FStartAtLine = 0;
-    sort.FEndAtLine = n - 1;
-    sort.SortStrings(rows, {}, TSuperSortOptionSet{TSuperSortOptions::srtEvalNumeric});
-    const Strings got = rows.Texts();
-    ASSERT_EQ(expected.size(), got.size());
-    for (size_t k = 0; k < got.size(); ++k)
-        ASSERT_EQ(expected[k], got[k]) << "row " << k;
-    EXPECT_LE(sort.LastDepth(), 2 * static_cast<int>(std::log2(n)) + 2);
 }
 
-// Seeded random rows: the engine orders distinct keys as a stable sort with the same
-// comparison does, and moves every row with its tag.
+// Seeded random rows: the engine orders them as a stable sort with the same comparison
+// does, rows of equal keys included, and moves every row with its tag.
 TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
 {
     std::mt19937 random(67);
@@ -325,15 +318,7 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
             return descending ? cmp(b, a) : cmp(a, b);
         });
         const Strings got = rows.Texts();
-        ASSERT_EQ(got.size(), expected.size());
-        // Equal keys may come in any order: compare the key sequences, and the rows as a set.
-        for (size_t k = 0; k < got.size(); ++k)
-            ASSERT_FALSE(cmp(got[k], expected[k]) || cmp(expected[k], got[k]))
-                << "round " << round << " row " << k;
-        Strings a = got, b = in;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        ASSERT_EQ(a, b);
+        ASSERT_EQ(got, expected) << "round " << round;
         for (const auto& [text, from] : rows.rows)
             ASSERT_EQ(Narrow(text), in[static_cast<size_t>(from)]);
     }

@@ -5,7 +5,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(UsableCores, FollowsTheAffinityOfTheCallingThread)
 {
@@ -41,4 +44,32 @@ TEST(ThreadNiceness, IsTheCallingThreadsAlone)
     EXPECT_EQ(set, std::min(before + 3, 19));
     EXPECT_EQ(capped, 19);
     EXPECT_EQ(zelvo::ThreadNiceness(), before);
+}
+
+// Every run runs, the first on the calling thread, and all are done before the call returns;
+// a run that fails is thrown on once the others are done, the lowest run's failure first.
+TEST(RunSideBySide, RunsEveryRunAndThrowsTheFirstFailure)
+{
+    std::vector<int> done(6, 0);
+    std::thread::id first;
+    zelvo::RunSideBySide(6, [&](int run) {
+        if (run == 0)
+            first = std::this_thread::get_id();
+        done[static_cast<std::size_t>(run)] = run + 1;
+    });
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(first, std::this_thread::get_id());
+    std::fill(done.begin(), done.end(), 0);
+    try {
+        zelvo::RunSideBySide(6, [&](int run) {
+            done[static_cast<std::size_t>(run)] = 1;
+            if (run == 2 || run == 4)
+                throw std::runtime_error("run " + std::to_string(run));
+        });
+        ADD_FAILURE() << "no failure came back";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "run 2");
+    }
+    EXPECT_EQ(done, (std::vector<int>(6, 1)));
+    zelvo::RunSideBySide(0, [&](int) { ADD_FAILURE() << "no run was asked for"; });
 }

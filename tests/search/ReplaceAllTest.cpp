@@ -239,67 +239,74 @@ TEST(ReplaceLinesTest, MakesWhatTheWholeTextPlanMakes)
         {"no hit", u"qq", u"Q", {}, 0, 0},
     };
     for (const auto& c : cases)
-        for (const int linesPerBatch : {1, 2, 4, 100}) {
-            const TAdvSearchOptions o = Options(c.find, c.replace, c.toggles);
-            // The whole text's start: the line's offset and the column within the line.
-            std::size_t start = 0;
-            for (int line = 0; line < c.startLine; ++line)
-                start = text.find(u'\n', start) + 1;
-            const std::size_t lineEnd = std::min(text.find(u'\n', start), text.size());
-            start = std::min(start + c.startColumn, lineEnd);
-            const ReplaceAllPlan whole = zelvo::ReplaceSubject(text, o, start, {}, u"f");
+        for (const int linesPerBatch : {1, 2, 4, 100})
+            for (const bool listed : {true, false}) {
+                TAdvSearchOptions o = Options(c.find, c.replace, c.toggles);
+                // Without a list of the replacements only the lines they write are made.
+                o.bListItemsReplaced = listed;
+                // The whole text's start: the line's offset and the column within the line.
+                std::size_t start = 0;
+                for (int line = 0; line < c.startLine; ++line)
+                    start = text.find(u'\n', start) + 1;
+                const std::size_t lineEnd = std::min(text.find(u'\n', start), text.size());
+                start = std::min(start + c.startColumn, lineEnd);
+                const ReplaceAllPlan whole = zelvo::ReplaceSubject(text, o, start, {}, u"f");
 
-            std::vector<std::u16string> lines;
-            for (std::size_t at = 0;;) {
-                const std::size_t end = text.find(u'\n', at);
-                lines.push_back(
-                    text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
-                if (end == std::u16string::npos)
-                    break;
-                at = end + 1;
+                std::vector<std::u16string> lines;
+                for (std::size_t at = 0;;) {
+                    const std::size_t end = text.find(u'\n', at);
+                    lines.push_back(
+                        text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
+                    if (end == std::u16string::npos)
+                        break;
+                    at = end + 1;
+                }
+                int next = 0;
+                const ReplaceAllPlan byLines = zelvo::ReplaceLines(
+                    [&](std::u16string& batch, int& first) {
+                        if (next >= static_cast<int>(lines.size()))
+                            return false;
+                        batch.clear();
+                        first = next;
+                        for (int k = 0; k < linesPerBatch && next < static_cast<int>(lines.size());
+                             ++k, ++next)
+                            batch += lines[static_cast<std::size_t>(next)] +
+                                     (next + 1 < static_cast<int>(lines.size()) ? u"\n" : u"");
+                        return true;
+                    },
+                    o, c.startLine, c.startColumn, u"f");
+                const std::string where = std::string(c.name) + " in batches of " +
+                                          std::to_string(linesPerBatch) + (listed ? ", listed" : "");
+                EXPECT_TRUE(byLines.ByLines) << where;
+                EXPECT_TRUE(byLines.Text.empty()) << where << ": no copy of the whole text";
+                EXPECT_EQ(byLines.Count, whole.Count) << where;
+                EXPECT_TRUE(byLines.Changes.empty())
+                    << where << ": the record keeps the lines, not a change list";
+                std::vector<std::u16string> after = lines;
+                int previous = -1;
+                ASSERT_EQ(byLines.Lines.size(), byLines.LineTexts.size()) << where;
+                for (std::size_t k = 0; k < byLines.Lines.size(); ++k) {
+                    const int line = byLines.Lines[k];
+                    const std::u16string put(byLines.LineTexts[k]);
+                    EXPECT_GT(line, previous) << where << ": lines ascending, each once";
+                    previous = line;
+                    ASSERT_LT(line, static_cast<int>(after.size())) << where;
+                    EXPECT_NE(after[static_cast<std::size_t>(line)], put)
+                        << where << ": only lines that change";
+                    after[static_cast<std::size_t>(line)] = put;
+                }
+                std::u16string joined;
+                for (std::size_t i = 0; i < after.size(); ++i)
+                    joined += (i ? u"\n" : u"") + after[i];
+                EXPECT_EQ(Narrow(joined), Narrow(whole.Text)) << where;
+                ASSERT_EQ(byLines.Items.size(), listed ? whole.Items.size() : 0) << where;
+                for (std::size_t i = 0; i < byLines.Items.size(); ++i) {
+                    EXPECT_EQ(byLines.Items[i].line, whole.Items[i].line) << where << " " << i;
+                    EXPECT_EQ(byLines.Items[i].posx, whole.Items[i].posx) << where << " " << i;
+                    EXPECT_EQ(Narrow(byLines.Items[i].sText), Narrow(whole.Items[i].sText))
+                        << where << " " << i;
+                }
             }
-            int next = 0;
-            const ReplaceAllPlan byLines = zelvo::ReplaceLines(
-                [&](std::u16string& batch, int& first) {
-                    if (next >= static_cast<int>(lines.size()))
-                        return false;
-                    batch.clear();
-                    first = next;
-                    for (int k = 0; k < linesPerBatch && next < static_cast<int>(lines.size()); ++k, ++next)
-                        batch += lines[static_cast<std::size_t>(next)] +
-                                 (next + 1 < static_cast<int>(lines.size()) ? u"\n" : u"");
-                    return true;
-                },
-                o, c.startLine, c.startColumn, u"f");
-            const std::string where = std::string(c.name) + " in batches of " + std::to_string(linesPerBatch);
-            EXPECT_TRUE(byLines.ByLines) << where;
-            EXPECT_TRUE(byLines.Text.empty()) << where << ": no copy of the whole text";
-            EXPECT_EQ(byLines.Count, whole.Count) << where;
-            EXPECT_TRUE(byLines.Changes.empty())
-                << where << ": the record keeps the lines, not a change list";
-            std::vector<std::u16string> after = lines;
-            int previous = -1;
-            ASSERT_EQ(byLines.Lines.size(), byLines.LineTexts.size()) << where;
-            for (std::size_t k = 0; k < byLines.Lines.size(); ++k) {
-                const int line = byLines.Lines[k];
-                const std::u16string put(byLines.LineTexts[k]);
-                EXPECT_GT(line, previous) << where << ": lines ascending, each once";
-                previous = line;
-                ASSERT_LT(line, static_cast<int>(after.size())) << where;
-                EXPECT_NE(after[static_cast<std::size_t>(line)], put) << where << ": only lines that change";
-                after[static_cast<std::size_t>(line)] = put;
-            }
-            std::u16string joined;
-            for (std::size_t i = 0; i < after.size(); ++i)
-                joined += (i ? u"\n" : u"") + after[i];
-            EXPECT_EQ(Narrow(joined), Narrow(whole.Text)) << where;
-            ASSERT_EQ(byLines.Items.size(), whole.Items.size()) << where;
-            for (std::size_t i = 0; i < whole.Items.size(); ++i) {
-                EXPECT_EQ(byLines.Items[i].line, whole.Items[i].line) << where << " " << i;
-                EXPECT_EQ(byLines.Items[i].posx, whole.Items[i].posx) << where << " " << i;
-                EXPECT_EQ(Narrow(byLines.Items[i].sText), Narrow(whole.Items[i].sText)) << where << " " << i;
-            }
-        }
 }
 
 // Which replaces go line by line: plain text that neither finds nor puts a line break, in a
@@ -614,6 +621,87 @@ TEST_F(ReplaceAllThreadsTest, AReplaceByLinesIsUndoneAndRedoneFromItsOwnLines)
                 EXPECT_EQ(memo->MemoTextLF(), before) << what;
                 memo->SetWordWrap(false);
             }
+}
+
+// A whole document of many rows is read and replaced in runs side by side: the plan is the
+// one a single pass over the same lines makes, wrapped lines cut nowhere but at their first
+// row, and the replace undoes to the text it was made on (shown without wrap: under wrap the
+// check would walk the rows for each line).
+TEST_F(ReplaceAllThreadsTest, ManyLinesReplacedInRunsMakeThePlanOfOnePass)
+{
+    for (const bool wrap : {false, true}) {
+        const std::string what = wrap ? "wrapped" : "not wrapped";
+        std::string file;
+        for (int i = 0; i < 300000; ++i) {
+            if (i % 7 == 0)
+                file += "ab " + std::string(static_cast<std::size_t>(i % 300), 'w') + " ab\n";
+            else
+                file += i % 3 == 0 ? "x ab " + std::to_string(i) + "\n" : "none " + std::to_string(i) + "\n";
+        }
+        file += "ab";
+        std::istringstream in(file);
+        memo->Lines()->LoadFromFile("", true, &in);
+        memo->SetWordWrap(wrap);
+        memo->GetInternalUndoList()->Clear();
+        TAdvSearchOptions o = Options(u"ab", u"xyz");
+        o.bListItemsReplaced = false;
+        o.bCase = true;
+        const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false, &o);
+        ASSERT_TRUE(source.ByLines) << what;
+        zelvo::ReplaceAllLineReader reader;
+        const ReplaceAllPlan one = zelvo::ReplaceLines(
+            [&](std::u16string& text, int& first) { return reader.Read(*memo, text, first); }, o, 0, 0, u"");
+        ReplaceAllPlan runs = zelvo::ReplaceAllNow(*memo, source, o, u"");
+        ASSERT_EQ(runs.Count, one.Count) << what;
+        ASSERT_EQ(runs.Lines, one.Lines) << what;
+        ASSERT_EQ(runs.LineTexts.size(), one.LineTexts.size()) << what;
+        for (std::size_t k = 0; k < one.LineTexts.size(); ++k)
+            ASSERT_EQ(runs.LineTexts[k], one.LineTexts[k]) << what << ": line " << one.Lines[k];
+        memo->SetWordWrap(false);
+        if (wrap)
+            continue;
+        const std::u16string before = memo->MemoTextLF();
+        ASSERT_TRUE(zelvo::ApplyReplaceAll(*memo, source, runs)) << what;
+        std::u16string expected;
+        std::size_t read = 0;
+        for (std::size_t at = before.find(u"ab"); at != std::u16string::npos; at = before.find(u"ab", read)) {
+            expected.append(before, read, at - read).append(u"xyz");
+            read = at + 2;
+        }
+        expected.append(before, read);
+        ASSERT_EQ(memo->MemoTextLF(), expected) << what;
+        memo->Undo();
+        EXPECT_EQ(memo->MemoTextLF(), before) << what;
+    }
+}
+
+// With letter case matched, lines whose bytes cannot hold the text are passed over unread:
+// the plan is the one made reading every line, for texts of one-byte chars, of a char only
+// wide lines hold, and from the caret.
+TEST_F(ReplaceAllThreadsTest, LinesThatCannotHoldTheTextMakeTheSamePlan)
+{
+    Load(u"caf\u00e9 ab\nno hit\nx\u00e9y\n\u20ac ab \u00e9\nab\u20ac\n\nlast \u00e9");
+    memo->GetInternalUndoList()->Clear();
+    for (const std::u16string find : {u"ab", u"\u00e9", u"\u20ac", u"b \u00e9", u"zz"})
+        for (const int caretLine : {0, 2}) {
+            const std::string what = Narrow(find) + " from line " + std::to_string(caretLine);
+            memo->SetTextCursor(1, caretLine, true);
+            TAdvSearchOptions o = Options(find, u"Q");
+            o.bCase = true;
+            o.bListItemsReplaced = false;
+            const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, caretLine > 0, &o);
+            ASSERT_TRUE(source.ByLines) << what;
+            zelvo::ReplaceAllLineReader reader;
+            const ReplaceAllPlan every = zelvo::ReplaceLines(
+                [&](std::u16string& text, int& first) { return reader.Read(*memo, text, first); }, o,
+                source.StartLine, source.StartColumn, u"");
+            const ReplaceAllPlan passing = zelvo::ReplaceAllNow(*memo, source, o, u"");
+            EXPECT_EQ(passing.Count, every.Count) << what;
+            EXPECT_EQ(passing.Lines, every.Lines) << what;
+            ASSERT_EQ(passing.LineTexts.size(), every.LineTexts.size()) << what;
+            for (std::size_t k = 0; k < every.LineTexts.size(); ++k)
+                EXPECT_EQ(passing.LineTexts[k], every.LineTexts[k]) << what << ": line " << every.Lines[k];
+        }
 }
 
 // A document whose rows changed between two batches (word wrap switched meanwhile, say) is
