@@ -1286,14 +1286,14 @@ public:
     // the pieces are cut in order.
     void ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString,
                     TParsedPiece& Out);
-    // The same for the UTF-8 bytes of a piece outside CSV files, ending in no cut sequence
-    // and no CR (the next piece takes those): a line of ASCII alone is cut and packed from
-    // the bytes as they are, with no UTF-16 text between; a line with other bytes is turned
-    // into text by Decode (units written, never more than bytes read) and cut as ParsePiece
-    // cuts it. Room, at least one unit a byte, holds the text of the lines that stay wide
-    // and must outlive the placing.
-    using Utf8Decoder = std::size_t (*)(const char* Bytes, std::size_t n, char16_t* Out);
-    void ParseUtf8Piece(std::string_view Bytes, const TRowFit& Fit, Utf8Decoder Decode, char16_t* Room,
+    // The same for the bytes of a piece outside CSV files in an encoding that writes ASCII as
+    // itself (UTF-8, single-byte pages), ending in no cut sequence and no CR (the next piece
+    // takes those): a line of ASCII alone is cut and packed from the bytes as they are, with
+    // no UTF-16 text between; a line with other bytes is turned into text by Decode (units
+    // written, never more than bytes read) and cut as ParsePiece cuts it. Room, at least one
+    // unit a byte, holds the text of the lines that stay wide and must outlive the placing.
+    using TBytesDecoder = std::function<std::size_t(const char* Bytes, std::size_t n, char16_t* Out)>;
+    void ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode, char16_t* Room,
                         TParsedPiece& Out);
     // bFirst: the piece starts the text; else its first line continues the last row.
     void PlacePiece(const TParsedPiece& Piece, bool bFirst);

@@ -13,6 +13,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -184,6 +185,14 @@ void WidenBytes(std::string_view bytes, const char16_t* table, char16_t* out)
         }
     }
 }
+
+// The units of ASCII, in order.
+constexpr std::array<char16_t, 0x80> kAsciiUnits = [] {
+    std::array<char16_t, 0x80> units{};
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(i);
+    return units;
+}();
 
 // How the bytes of one load become text.
 enum class Decoding { Utf16, Utf8, Bytes, CodePage };
@@ -429,9 +438,18 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     const char16_t* byteTable = decoding == Decoding::CodePage ? codePage.ByteTable() : nullptr;
     const bool apart = decoding != Decoding::CodePage || byteTable;
     const bool csv = !binary && IsCSVFile();
-    // UTF-8 outside CSV files is cut into lines from its bytes: the lines of ASCII alone, most
-    // of a source file, never become UTF-16 text on the way into their rows.
-    const bool fromBytes = decoding == Decoding::Utf8 && !csv && !binary;
+    // UTF-8 and the single-byte pages that read ASCII as itself are cut into lines from their
+    // bytes outside CSV files: the lines of ASCII alone, most of a source file, never become
+    // UTF-16 text on the way into their rows.
+    const bool asciiAsItself = decoding == Decoding::Utf8 || decoding == Decoding::Bytes ||
+                               (byteTable && std::equal(byteTable, byteTable + 0x80, kAsciiUnits.begin()));
+    const bool fromBytes = asciiAsItself && !csv && !binary;
+    const TBytesDecoder decodeLine = [&](const char* s, std::size_t n, char16_t* out) {
+        if (decoding == Decoding::Utf8)
+            return Utf8Decoding::Decode(s, n, out);
+        WidenBytes(std::string_view(s, n), byteTable, out);
+        return n;
+    };
     const TRowFit fit = CurrentRowFit();
     const int threads =
         std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1, kMostLoadThreads);
@@ -590,7 +608,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             // A CR or separator at the end waits for the next piece with the bytes.
             if (fromBytes && cut == 0 && !text.empty() && text.back() == '\r')
                 cut = 1;
-            else if (fromBytes && cut == 0 &&
+            else if (fromBytes && decoding == Decoding::Utf8 && cut == 0 &&
                      (text.ends_with("\xE2\x80\xA8") || text.ends_with("\xE2\x80\xA9")))
                 cut = 3;
             carry.assign(text.substr(text.size() - cut));
@@ -598,7 +616,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         }
         if (fromBytes) {
             forEach(batch, count, true, [&](Piece& p) {
-                ParseUtf8Piece(p.Bytes(), fit, &Utf8Decoding::Decode, p.WideRoom(p.Bytes().size() + 1),
+                ParseBytePiece(p.Bytes(), fit, decodeLine, p.WideRoom(p.Bytes().size() + 1),
                                p.parsed);
             });
             batchInString[which] = inString;

@@ -447,7 +447,7 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
     MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowChars, false);
 }
 
-void TQXMemoStrings::ParseUtf8Piece(std::string_view Bytes, const TRowFit& Fit, Utf8Decoder Decode,
+void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode,
                                     char16_t* Room, TParsedPiece& Out)
 {
     Out.lines.clear();

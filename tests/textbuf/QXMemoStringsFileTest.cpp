@@ -1324,12 +1324,12 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
     }
 }
 
-// UTF-8 is cut into lines from its bytes, outside CSV files; a CSV file is cut from its decoded
-// text, with the same pieces. Without a double quote the two cut alike: every row, flag and
-// document property comes out the same, with CRs, separators and sequences at the piece cuts,
-// lines too long to borrow their chars, lines past the forced width, expanded TABs and bytes
-// that are not UTF-8, on one thread and on eight.
-TEST(LoadSave, Utf8CutFromItsBytesGivesTheRowsOfItsText)
+// UTF-8 and single-byte pages are cut into lines from their bytes, outside CSV files; a CSV file
+// is cut from its decoded text, with the same pieces. Without a double quote the two cut alike:
+// every row, flag and document property comes out the same, with CRs, separators and sequences
+// at the piece cuts, lines too long to borrow their chars, lines past the forced width,
+// expanded TABs and bytes that are not UTF-8, on one thread and on eight.
+TEST(LoadSave, BytesCutIntoRowsGiveTheRowsOfTheirText)
 {
     std::mt19937 rng(160);
     const std::vector<std::string> words = {
@@ -1376,10 +1376,11 @@ TEST(LoadSave, Utf8CutFromItsBytesGivesTheRowsOfItsText)
         SCOPED_TRACE(c.name);
         LoadSetup asCsv = c.setup;
         asCsv.csvName = true;
-        for (const int threads : {1, 8}) {
+        for (const auto& [codePage, threads] : {std::pair{65001, 1}, {65001, 8}, {1252, 8}, {28591, 1}}) {
+            SCOPED_TRACE(codePage);
             SCOPED_TRACE(threads);
-            const LoadedState fromText = LoadWithThreads(c.bytes, 65001, threads, asCsv);
-            const LoadedState fromBytes = LoadWithThreads(c.bytes, 65001, threads, c.setup);
+            const LoadedState fromText = LoadWithThreads(c.bytes, codePage, threads, asCsv);
+            const LoadedState fromBytes = LoadWithThreads(c.bytes, codePage, threads, c.setup);
             ASSERT_EQ(fromText.rows.size(), fromBytes.rows.size());
             for (std::size_t i = 0; i < fromText.rows.size(); ++i) {
                 ASSERT_EQ(fromText.rows[i], fromBytes.rows[i]) << "row " << i;
