@@ -1256,12 +1256,12 @@ private:
     // What placing a line does after its rows are in: the break it ended with, the longest line.
     void EndPlacedLine(TPlaceState& st, std::size_t length, unsigned brk);
     void FinishPlacing(TPlaceState& st, bool endedWithBreak);
-    // Appends an empty row ended by the break cr, lf, for the caller to give its chars.
-    zelvo::WideText& AppendEmptyRow(bool cr, bool lf);
+    // Appends an empty row ended by the break cr, lf, for the caller to give its chars. bTold:
+    // the caller told a change from this row on already, under the hold of the lock it appends
+    // under (a load places a piece's thousands of rows with one).
+    zelvo::WideText& AppendEmptyRow(bool cr, bool lf, bool bTold = false);
     // Appends a row whose chars stay where they are (in the text blocks).
     void AppendBorrowedRow(std::u16string_view S, bool cr, bool lf);
-    // The same for n chars of one byte each in the blocks' narrow room.
-    void AppendNarrowRow(const char* Bytes, std::size_t n, bool cr, bool lf);
 
 public:
     // One piece of a large file cut into lines apart from the list (any thread may do it for

@@ -534,13 +534,15 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
     st.fit = CurrentRowFit();
     FAddToLastLine = !bFirst;
     std::u16string widened;
+    // The narrow rows below are appended as told here, once for the piece.
+    ItemsChangedFrom(FCount);
     for (const TLineSpan& line : Piece.lines) {
         if (!line.narrow) {
             PlaceLine(st, line.Wide(), line.brk, line.tab, line.packed);
         } else if (!FAddToLastLine && FitsOneRow(line.length, st.fit) && (st.fit.keepTabs || !line.tab)) {
             // A narrow line is never the piece's first, the one that may continue a row.
             FBreakTally.tabs = FBreakTally.tabs || line.tab;
-            AppendNarrowRow(static_cast<const char*>(line.chars), line.length, st.cr, st.lf);
+            AppendEmptyRow(st.cr, st.lf, true).BorrowNarrow(static_cast<const char*>(line.chars), line.length);
             EndPlacedLine(st, line.length, line.brk);
         } else {
             // The wrap settings changed while placing (a long line forced the wrap): the line
