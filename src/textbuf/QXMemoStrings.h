@@ -1293,8 +1293,8 @@ public:
     // written, never more than bytes read) and cut as ParsePiece cuts it. Room, at least one
     // unit a byte, holds the text of the lines that stay wide and must outlive the placing.
     using TBytesDecoder = std::function<std::size_t(const char* Bytes, std::size_t n, char16_t* Out)>;
-    void ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode, char16_t* Room,
-                        TParsedPiece& Out);
+    void ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode,
+                        char16_t* Room, TParsedPiece& Out);
     // bFirst: the piece starts the text; else its first line continues the last row.
     void PlacePiece(const TParsedPiece& Piece, bool bFirst);
 

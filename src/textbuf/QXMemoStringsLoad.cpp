@@ -616,8 +616,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         }
         if (fromBytes) {
             forEach(batch, count, true, [&](Piece& p) {
-                ParseBytePiece(p.Bytes(), fit, decodeLine, p.WideRoom(p.Bytes().size() + 1),
-                               p.parsed);
+                ParseBytePiece(p.Bytes(), fit, decodeLine, p.WideRoom(p.Bytes().size() + 1), p.parsed);
             });
             batchInString[which] = inString;
             return;

@@ -542,7 +542,8 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
         } else if (!FAddToLastLine && FitsOneRow(line.length, st.fit) && (st.fit.keepTabs || !line.tab)) {
             // A narrow line is never the piece's first, the one that may continue a row.
             FBreakTally.tabs = FBreakTally.tabs || line.tab;
-            AppendEmptyRow(st.cr, st.lf, true).BorrowNarrow(static_cast<const char*>(line.chars), line.length);
+            AppendEmptyRow(st.cr, st.lf, true)
+                .BorrowNarrow(static_cast<const char*>(line.chars), line.length);
             EndPlacedLine(st, line.length, line.brk);
         } else {
             // The wrap settings changed while placing (a long line forced the wrap): the line
