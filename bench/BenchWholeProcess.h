@@ -2,15 +2,16 @@
 // A program run as a whole process, as a user runs it from the shell (the C locale, standard
 // output to a file when one is named), and the processor time the process reports once it
 // ends, from wait4 (its reaped children's included). The caller's benchmark times it on the
-// wall clock. Its resident high-water mark is not reported: a process started from this one
-// begins with this one's (the kernel carries it over the exec), which holds the benchmark's
-// inputs.
+// wall clock. Its resident high-water mark (PeakBytes) is at least this process's resident
+// size when it started the other (the kernel carries it over the exec): it says what the
+// process took only where this one holds far less, none of the benchmark's inputs.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace zelvo::bench {
 struct ProcessUsage {
     bool Ok = false; // started, and ended with status 0
     double ProcessorSeconds = 0;
+    std::size_t PeakBytes = 0;
 };
 
 // The build's command-line tool that opens a file in an editor, runs a command and saves.
@@ -64,6 +66,7 @@ inline ProcessUsage RunWholeProcess(const std::vector<std::string>& Args, const 
     if (::wait4(pid, &status, 0, &usage) != pid)
         return used;
     used.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    used.PeakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
     used.ProcessorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return used;

@@ -12,7 +12,8 @@
 // millisecond shows it), with the processor time its thread spent in that stretch. Last, the window's save of
 // the large document after one key, to a copy of the file in the temporary folder with the save's checks,
 // clean-ups and backup switched on: its peak resident memory against the memory before it, and its time
-// against a plain copy of the same file (the floor).
+// against a plain copy of the same file (the floor), with the resident high-water mark of the whole
+// process up to the save's end (load, scans, keys, save) beside the file's size.
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 
@@ -565,6 +566,7 @@ void Save(benchmark::State& state)
     const fs::path copy = fs::path(w.folder.Path()) / "saved.c";
     const fs::path floor = fs::path(w.folder.Path()) / "floor.c";
     double beforeMB = 0, peakMB = 0, afterMB = 0, trimmedMB = 0, saveSeconds = 0, copySeconds = 0;
+    double sessionPeakMB = 0;
     bool saved = true;
     for (auto _ : state) {
         // The file the save replaces (and backs up) is a whole copy, as the user's would be.
@@ -573,9 +575,12 @@ void Save(benchmark::State& state)
         memo.SetFilePath(copy.u16string());
         memo.SetModified(true);
         beforeMB = static_cast<double>(zelvo::bench::ResidentBytes(false)) / 1e6;
+        // The mark so far: the load, the scans and every key before, in this one window.
+        sessionPeakMB = std::max(sessionPeakMB, static_cast<double>(zelvo::bench::PeakResidentBytes()) / 1e6);
         zelvo::bench::ResetPeakResident();
         saveSeconds = SecondsOf([&] { saved = w.form->Saving().SaveMemo(&memo) && saved; });
         peakMB = static_cast<double>(zelvo::bench::PeakResidentBytes()) / 1e6;
+        sessionPeakMB = std::max(sessionPeakMB, peakMB);
         afterMB = static_cast<double>(zelvo::bench::ResidentBytes(false)) / 1e6;
         trimmedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
         fs::remove(floor);
@@ -587,6 +592,9 @@ void Save(benchmark::State& state)
     state.counters["before_MB"] = beforeMB;
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_per_before"] = peakMB / beforeMB;
+    // The whole process's mark, the save's included, over the file's size (the aim: at most 2.5).
+    state.counters["session_peak_MB"] = sessionPeakMB;
+    state.counters["session_peak_per_file_byte"] = sessionPeakMB * 1e6 / static_cast<double>(w.fileBytes);
     state.counters["after_MB"] = afterMB;
     state.counters["after_trim_MB"] = trimmedMB;
     state.counters["save_s"] = saveSeconds;

@@ -274,14 +274,20 @@ void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default)
     FList[Index].FString.SetOwnerBits(BreakBits(Default->LinefeedCR(), Default->LinefeedLF()));
 }
 
-zelvo::WideText& TQXMemoStrings::AppendEmptyRow(bool cr, bool lf)
+zelvo::WideText& TQXMemoStrings::AppendEmptyRow(bool cr, bool lf, bool bTold)
 {
     if (FCount == FCapacity)
         Grow();
     TWideStringItem& item = FList[FCount];
     item = TWideStringItem{};
     item.FString.SetOwnerBits(BreakBits(cr, lf));
-    ClearSlots(FCount, 1);
+    if (!bTold) {
+        ClearSlots(FCount, 1);
+    } else {
+        if (FSlots)
+            FSlots[FCount] = 0;
+        ClearExtras(FCount, 1);
+    }
     ++FCount;
     AdjustVisible(1);
     return item.FString;
@@ -290,11 +296,6 @@ zelvo::WideText& TQXMemoStrings::AppendEmptyRow(bool cr, bool lf)
 void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf)
 {
     AppendEmptyRow(cr, lf).Borrow(S.data(), S.size());
-}
-
-void TQXMemoStrings::AppendNarrowRow(const char* Bytes, std::size_t n, bool cr, bool lf)
-{
-    AppendEmptyRow(cr, lf).BorrowNarrow(Bytes, n);
 }
 
 void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf)

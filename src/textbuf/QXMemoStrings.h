@@ -1265,12 +1265,12 @@ private:
     // What placing a line does after its rows are in: the break it ended with, the longest line.
     void EndPlacedLine(TPlaceState& st, std::size_t length, unsigned brk);
     void FinishPlacing(TPlaceState& st, bool endedWithBreak);
-    // Appends an empty row ended by the break cr, lf, for the caller to give its chars.
-    zelvo::WideText& AppendEmptyRow(bool cr, bool lf);
+    // Appends an empty row ended by the break cr, lf, for the caller to give its chars. bTold:
+    // the caller told a change from this row on already, under the hold of the lock it appends
+    // under (a load places a piece's thousands of rows with one).
+    zelvo::WideText& AppendEmptyRow(bool cr, bool lf, bool bTold = false);
     // Appends a row whose chars stay where they are (in the text blocks).
     void AppendBorrowedRow(std::u16string_view S, bool cr, bool lf);
-    // The same for n chars of one byte each in the blocks' narrow room.
-    void AppendNarrowRow(const char* Bytes, std::size_t n, bool cr, bool lf);
 
 public:
     // One piece of a large file cut into lines apart from the list (any thread may do it for
@@ -1295,6 +1295,15 @@ public:
     // the pieces are cut in order.
     void ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString,
                     TParsedPiece& Out);
+    // The same for the bytes of a piece outside CSV files in an encoding that writes ASCII as
+    // itself (UTF-8, single-byte pages), ending in no cut sequence and no CR (the next piece
+    // takes those): a line of ASCII alone is cut and packed from the bytes as they are, with
+    // no UTF-16 text between; a line with other bytes is turned into text by Decode (units
+    // written, never more than bytes read) and cut as ParsePiece cuts it. Room, at least one
+    // unit a byte, holds the text of the lines that stay wide and must outlive the placing.
+    using TBytesDecoder = std::function<std::size_t(const char* Bytes, std::size_t n, char16_t* Out)>;
+    void ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode,
+                        char16_t* Room, TParsedPiece& Out);
     // bFirst: the piece starts the text; else its first line continues the last row.
     void PlacePiece(const TParsedPiece& Piece, bool bFirst);
 

@@ -13,12 +13,14 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -38,6 +40,8 @@ constexpr int kCodePageWestern = 1252;
 constexpr std::int64_t kProgressAbove = 100000;
 constexpr int kMostLoadThreads = 8;
 constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
 // The longest a load with progress goes without a report. The window takes its events in the
 // report, so this is how long it may wait for them; an exception from the report stops the load.
 constexpr std::chrono::milliseconds kReportEvery{4};
@@ -181,6 +185,14 @@ void WidenBytes(std::string_view bytes, const char16_t* table, char16_t* out)
         }
     }
 }
+
+// The units of ASCII, in order.
+constexpr std::array<char16_t, 0x80> kAsciiUnits = [] {
+    std::array<char16_t, 0x80> units{};
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(i);
+    return units;
+}();
 
 // How the bytes of one load become text.
 enum class Decoding { Utf16, Utf8, Bytes, CodePage };
@@ -415,7 +427,9 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     // a piece decode on its own, and placed in order on this one: the rows come out as a
     // single pass over the text would make them. A sequence cut between two pieces (a UTF-8
     // char, a UTF-16 unit) is moved whole into the later piece before decoding, and a CR
-    // at the end of a piece waits for the next one, so that a CR LF stays one break.
+    // at the end of a piece waits for the next one, so that a CR LF stays one break. So does a
+    // line or paragraph separator: the piece after one that ended in a break would continue
+    // the row before the break.
     // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
     // not define are kept for the writer to put back.
     const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
@@ -424,6 +438,18 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     const char16_t* byteTable = decoding == Decoding::CodePage ? codePage.ByteTable() : nullptr;
     const bool apart = decoding != Decoding::CodePage || byteTable;
     const bool csv = !binary && IsCSVFile();
+    // UTF-8 and the single-byte pages that read ASCII as itself are cut into lines from their
+    // bytes outside CSV files: the lines of ASCII alone, most of a source file, never become
+    // UTF-16 text on the way into their rows.
+    const bool asciiAsItself = decoding == Decoding::Utf8 || decoding == Decoding::Bytes ||
+                               (byteTable && std::equal(byteTable, byteTable + 0x80, kAsciiUnits.begin()));
+    const bool fromBytes = asciiAsItself && !csv && !binary;
+    const TBytesDecoder decodeLine = [&](const char* s, std::size_t n, char16_t* out) {
+        if (decoding == Decoding::Utf8)
+            return Utf8Decoding::Decode(s, n, out);
+        WidenBytes(std::string_view(s, n), byteTable, out);
+        return n;
+    };
     const TRowFit fit = CurrentRowFit();
     const int threads =
         std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1, kMostLoadThreads);
@@ -440,7 +466,19 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         bool last = false;
         std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
         std::u16string_view Text() const { return {text.data(), textLength}; }
-        // Room for n units of text (and one more, for a CR from the piece before).
+        // Room for the text of the lines that stay wide when cut from the bytes: one unit a
+        // byte, allocated once and written only as far as such lines reach.
+        std::unique_ptr<char16_t[]> wide;
+        std::size_t wideRoom = 0;
+        char16_t* WideRoom(std::size_t n)
+        {
+            if (wideRoom < n) {
+                wide = std::make_unique_for_overwrite<char16_t[]>(n);
+                wideRoom = n;
+            }
+            return wide.get();
+        }
+        // Room for n units of text (and one more, for a break from the piece before).
         char16_t* TextRoom(std::size_t n)
         {
             if (text.size() < n + 1)
@@ -461,7 +499,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     std::size_t filled[2] = {0, 0};
     bool batchInString[2] = {false, false};
     std::string carry; // bytes of a sequence cut at the end of the piece before
-    bool heldCR = false;
+    char16_t held = 0; // the break that ended the piece before, moved into the next
     bool firstPiece = true;
     bool inString = false;
 
@@ -564,26 +602,41 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
             if (p.last || binary)
                 continue;
             const std::string_view text = p.Bytes();
-            const std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
-                                    : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
-                                                                 : 0;
+            std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
+                              : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
+                                                           : 0;
+            // A CR or separator at the end waits for the next piece with the bytes.
+            if (fromBytes && cut == 0 && !text.empty() && text.back() == '\r')
+                cut = 1;
+            else if (fromBytes && decoding == Decoding::Utf8 && cut == 0 &&
+                     (text.ends_with("\xE2\x80\xA8") || text.ends_with("\xE2\x80\xA9")))
+                cut = 3;
             carry.assign(text.substr(text.size() - cut));
             p.byteCount -= cut;
+        }
+        if (fromBytes) {
+            forEach(batch, count, true, [&](Piece& p) {
+                ParseBytePiece(p.Bytes(), fit, decodeLine, p.WideRoom(p.Bytes().size() + 1), p.parsed);
+            });
+            batchInString[which] = inString;
+            return;
         }
         forEach(batch, count, apart, decode);
         if (binary)
             return;
         for (std::size_t i = 0; i < count; ++i) {
             Piece& p = batch[i];
-            if (heldCR) {
+            if (held != 0) {
                 char16_t* t = p.TextRoom(p.textLength + 1);
                 std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
-                t[0] = u'\r';
+                t[0] = held;
                 ++p.textLength;
             }
-            heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
-            if (heldCR)
+            held = p.last || p.textLength == 0 ? 0 : p.text[p.textLength - 1];
+            if (held == u'\r' || held == kLineSeparator || held == kParagraphSeparator)
                 --p.textLength;
+            else
+                held = 0;
         }
         if (csv) {
             for (std::size_t i = 0; i < count; ++i)

@@ -156,6 +156,58 @@ void PackNarrow(std::u16string_view text, char* out)
         out[i] = static_cast<char>(text[i]);
 }
 
+// The end of the line at the start of b (n bytes): the offset of its CR or LF, or n. Sets tab
+// when a TAB and high when a byte from 0x80 on lies before it.
+std::size_t ByteLineEnd(const char* b, std::size_t n, bool& tab, bool& high)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tabs = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        const unsigned before = breaks != 0 ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+        tab = tab || (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabs))) & before) != 0;
+        high = high || (static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) != 0;
+        if (breaks != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(breaks));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c == '\r' || c == '\n')
+            return i;
+        tab = tab || c == '\t';
+        high = high || c >= 0x80;
+    }
+    return n;
+}
+
+// Copies the lines of a parsed piece that will be rows as they stand into the text blocks,
+// where their rows borrow them: packedChars units of wide lines, narrowChars bytes of narrow
+// ones (whose chars are bytes already, or units below U+0100 packed one byte each on the way).
+void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out, std::size_t packedChars,
+                    std::size_t narrowChars, bool narrowAsBytes)
+{
+    char16_t* room = packedChars > 0 ? Blocks.Take(packedChars) : nullptr;
+    char* narrowRoom = narrowChars > 0 ? Blocks.TakeNarrow(narrowChars) : nullptr;
+    for (TQXMemoStrings::TLineSpan& line : Out.lines) {
+        if (line.narrow) {
+            if (narrowAsBytes)
+                std::memcpy(narrowRoom, line.chars, line.length);
+            else
+                PackNarrow(line.Wide(), narrowRoom);
+            line.chars = narrowRoom;
+            narrowRoom += line.length;
+        } else if (line.packed) {
+            std::memcpy(room, line.chars, line.length * sizeof(char16_t));
+            line.chars = room;
+            room += line.length;
+        }
+    }
+}
+
 // BeginUpdate .. EndUpdate around a parse, also when it throws.
 class UpdateScope {
 public:
@@ -392,19 +444,76 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
                                                      static_cast<std::uint8_t>(b), lineTab, packed, narrow});
                        (narrow ? narrowChars : packedChars) += packed ? length : 0;
                    });
-    char16_t* room = packedChars > 0 ? FTextBlocks.Take(packedChars) : nullptr;
-    char* narrowRoom = narrowChars > 0 ? FTextBlocks.TakeNarrow(narrowChars) : nullptr;
-    for (TLineSpan& line : Out.lines) {
-        if (line.narrow) {
-            PackNarrow(line.Wide(), narrowRoom);
-            line.chars = narrowRoom;
-            narrowRoom += line.length;
-        } else if (line.packed) {
-            std::memcpy(room, line.chars, line.length * sizeof(char16_t));
-            line.chars = room;
-            room += line.length;
+    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowChars, false);
+}
+
+void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode,
+                                    char16_t* Room, TParsedPiece& Out)
+{
+    Out.lines.clear();
+    std::size_t packedChars = 0, narrowChars = 0;
+    char16_t* wide = Room; // where the next line that stays wide is written
+    // As ParsePiece has it, but a narrow line's chars are bytes here: the piece's own for a
+    // line of ASCII, or a decoded line's units packed over themselves in Room.
+    auto add = [&](const void* chars, std::size_t length, Brk b, bool tab, bool narrow) {
+        const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed &&
+                            FitsOneRow(length, Fit) && (Fit.keepTabs || !tab);
+        narrow = narrow && packed && !Out.lines.empty();
+        Out.lines.push_back(TLineSpan{chars, static_cast<std::uint32_t>(length), static_cast<std::uint8_t>(b),
+                                      tab, packed, narrow});
+        (narrow ? narrowChars : packedChars) += packed ? length : 0;
+    };
+    const char* bytes = Bytes.data();
+    const std::size_t n = Bytes.size();
+    Brk last = Brk::End;
+    for (std::size_t start = 0; start < n;) {
+        bool tab = false, high = false;
+        const std::size_t end = start + ByteLineEnd(bytes + start, n - start, tab, high);
+        Brk b = Brk::End;
+        if (end < n)
+            b = bytes[end] == '\n' ? Brk::LF : end + 1 < n && bytes[end + 1] == '\n' ? Brk::CRLF : Brk::CR;
+        const std::size_t next = end + BreakLength(b);
+        if (high) {
+            // Other chars than ASCII, separators among them maybe: the line and its break as
+            // text, cut as any text is.
+            const std::size_t units = Decode(bytes + start, next - start, wide);
+            bool noQuotes = false;
+            SplitLines(std::u16string_view(wide, units), false, noQuotes, true,
+                       [&](std::size_t from, std::size_t to, Brk brk, bool lineTab, bool narrow) {
+                           char16_t* chars = wide + from;
+                           const std::size_t length = to - from;
+                           const std::size_t before = Out.lines.size();
+                           add(chars, length, brk, lineTab, narrow);
+                           if (Out.lines[before].narrow) {
+                               PackNarrow(std::u16string_view(chars, length), reinterpret_cast<char*>(chars));
+                               Out.lines[before].chars = chars;
+                           }
+                           last = brk;
+                       });
+            wide += units;
+        } else if (!Out.lines.empty() && end > start) {
+            add(bytes + start, end - start, b, tab, true);
+            if (!Out.lines.back().narrow) {
+                // Too long for a row of its own, or its TABs are expanded: the placing reads
+                // it as text.
+                std::copy(bytes + start, bytes + end, wide);
+                Out.lines.back().chars = wide;
+                wide += end - start;
+            }
+            last = b;
+        } else {
+            // The piece's first line (it may continue the row the piece before ended with)
+            // and empty lines stay wide.
+            std::copy(reinterpret_cast<const unsigned char*>(bytes + start),
+                      reinterpret_cast<const unsigned char*>(bytes + end), wide);
+            add(wide, end - start, b, tab, false);
+            wide += end - start;
+            last = b;
         }
+        start = next;
     }
+    Out.endedWithBreak = n > 0 && last != Brk::End;
+    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowChars, true);
 }
 
 void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
@@ -425,13 +534,16 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
     st.fit = CurrentRowFit();
     FAddToLastLine = !bFirst;
     std::u16string widened;
+    // The narrow rows below are appended as told here, once for the piece.
+    ItemsChangedFrom(FCount);
     for (const TLineSpan& line : Piece.lines) {
         if (!line.narrow) {
             PlaceLine(st, line.Wide(), line.brk, line.tab, line.packed);
         } else if (!FAddToLastLine && FitsOneRow(line.length, st.fit) && (st.fit.keepTabs || !line.tab)) {
             // A narrow line is never the piece's first, the one that may continue a row.
             FBreakTally.tabs = FBreakTally.tabs || line.tab;
-            AppendNarrowRow(static_cast<const char*>(line.chars), line.length, st.cr, st.lf);
+            AppendEmptyRow(st.cr, st.lf, true)
+                .BorrowNarrow(static_cast<const char*>(line.chars), line.length);
             EndPlacedLine(st, line.length, line.brk);
         } else {
             // The wrap settings changed while placing (a long line forced the wrap): the line

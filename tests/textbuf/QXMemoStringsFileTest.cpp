@@ -1324,6 +1324,74 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
     }
 }
 
+// UTF-8 and single-byte pages are cut into lines from their bytes, outside CSV files; a CSV file
+// is cut from its decoded text, with the same pieces. Without a double quote the two cut alike:
+// every row, flag and document property comes out the same, with CRs, separators and sequences
+// at the piece cuts, lines too long to borrow their chars, lines past the forced width,
+// expanded TABs and bytes that are not UTF-8, on one thread and on eight.
+TEST(LoadSave, BytesCutIntoRowsGiveTheRowsOfTheirText)
+{
+    std::mt19937 rng(160);
+    const std::vector<std::string> words = {
+        "int ", "x",    "\t",           "caf\xC3\xA9 ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        "\xFF", "\xC3", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x01",         "\xC2\xA0"};
+    auto text = [&](std::size_t bytes, std::size_t ascii, const std::vector<std::string>& breaks) {
+        std::string out;
+        while (out.size() < bytes) {
+            out += std::string(rng() % ascii, static_cast<char>('a' + rng() % 26));
+            if (rng() % 3 == 0)
+                out += words[rng() % words.size()];
+            out += breaks[rng() % breaks.size()];
+        }
+        return out;
+    };
+    // Pieces of 500,000 bytes, each ending in the tail given.
+    auto cutAt = [](const std::string& tail) {
+        std::string s;
+        while (s.size() < 2'100'000) {
+            s += std::string(500'000 - (s.size() % 500'000) - tail.size(), 'a') + tail;
+            s += "\n\xC3\xA9 b\r\n";
+        }
+        return s;
+    };
+    const std::vector<std::string> mixed = {"\n", "\r\n", "\r", "\n", "", "\n\n"};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        LoadSetup setup;
+    };
+    const Case cases[] = {
+        {"mixed breaks and chars", text(2'300'000, 60, mixed), {}},
+        {"a CR at every cut", cutAt("\r"), {}},
+        {"a CR LF across every cut", cutAt("\r\n"), {}},
+        {"a sequence across every cut", cutAt("\xE2\x82"), {}},
+        {"a line separator at every cut", cutAt("\xE2\x80\xA8"), {}},
+        {"a paragraph separator at every cut", cutAt("\xE2\x80\xA9"), {}},
+        {"a line of other chars at every cut", cutAt("\n\xC3\xA9"), {}},
+        {"lines too long to borrow", text(1'600'000, 40'000, mixed), {false, false, false, 1 << 20}},
+        {"lines past the forced width", text(1'600'000, 1'500, mixed), {false, false, false, 700}},
+        {"TABs expanded", text(1'200'000, 60, mixed), {false, false, true, 4096}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSetup asCsv = c.setup;
+        asCsv.csvName = true;
+        for (const auto& [codePage, threads] : {std::pair{65001, 1}, {65001, 8}, {1252, 8}, {28591, 1}}) {
+            SCOPED_TRACE(codePage);
+            SCOPED_TRACE(threads);
+            const LoadedState fromText = LoadWithThreads(c.bytes, codePage, threads, asCsv);
+            const LoadedState fromBytes = LoadWithThreads(c.bytes, codePage, threads, c.setup);
+            ASSERT_EQ(fromText.rows.size(), fromBytes.rows.size());
+            for (std::size_t i = 0; i < fromText.rows.size(); ++i) {
+                ASSERT_EQ(fromText.rows[i], fromBytes.rows[i]) << "row " << i;
+                ASSERT_EQ(fromText.flags1[i], fromBytes.flags1[i]) << "row " << i;
+                ASSERT_EQ(fromText.flags2[i], fromBytes.flags2[i]) << "row " << i;
+            }
+            EXPECT_TRUE(fromText == fromBytes);
+        }
+    }
+}
+
 // Where no line is cut by the forced width, the pieces of a load give exactly the rows that
 // parsing the whole decoded text at once gives.
 namespace {
@@ -1412,6 +1480,48 @@ TEST(LoadSave, RowsAreThoseOfAPlainReadingWhateverTheRunsBetweenTheBreaks)
                 ASSERT_EQ(rows[i].flags, flags[i]) << i;
             }
         }
+    }
+}
+
+// A line or paragraph separator that ends a piece of the file ends its line as anywhere else:
+// the next piece's first line starts a row of its own.
+TEST(LoadSave, ASeparatorAtTheEndOfAPieceEndsItsLine)
+{
+    struct Case {
+        const char* name;
+        bool utf16;
+        const char* separator;
+    };
+    for (const Case c : {Case{"UTF-8, line separator", false, "\xE2\x80\xA8"},
+                         Case{"UTF-8, paragraph separator", false, "\xE2\x80\xA9"},
+                         Case{"UTF-16, line separator", true, "\xE2\x80\xA8"},
+                         Case{"UTF-16, paragraph separator", true, "\xE2\x80\xA9"}}) {
+        SCOPED_TRACE(c.name);
+        // Pieces are 500,000 bytes: 250,000 units of UTF-16, the first after its mark.
+        const std::string separator = c.separator;
+        std::string bytes;
+        std::u16string text;
+        if (c.utf16) {
+            for (std::size_t cut = 249'999; cut < 1'000'000; cut += 250'000) {
+                text += std::u16string(cut - text.size() - 1, u'a') + zelvo::Utf8ToUtf16(separator);
+                text += u"b\n";
+            }
+            bytes = "\xFF\xFE" + Utf16Bytes(text, false);
+        } else {
+            for (std::size_t cut = 500'000; cut < 2'000'000; cut += 500'000) {
+                bytes += std::string(cut - bytes.size() - separator.size(), 'a') + separator;
+                bytes += "b\n";
+            }
+            text = zelvo::Utf8ToUtf16(bytes);
+        }
+        Document doc;
+        doc.host.FForcewrapLength = 1 << 20;
+        doc.buffer.SetLoadThreads(4);
+        doc.LoadBytes(bytes, c.utf16 ? 50001 : 65001);
+        const std::vector<PlainRow> rows = PlainRows(text, false);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(doc.buffer.Count()));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(rows[i].text, doc.buffer.Get(static_cast<int>(i))) << i;
     }
 }
 
