@@ -2,6 +2,7 @@
 
 #include "editor/QXMemo.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
 
 namespace zelvo::test {
 
@@ -52,6 +53,27 @@ int EditorProbe::SaveCodePage() const
 double EditorProbe::FileTimeStamp() const
 {
     return memo_.FileTimeStamp();
+}
+
+int EditorProbe::TopLine() const
+{
+    return memo_.TopLine();
+}
+bool EditorProbe::HexView() const
+{
+    return memo_.HexView();
+}
+bool EditorProbe::TextDiffMode() const
+{
+    return memo_.TextDiffMode();
+}
+bool EditorProbe::HasFocus() const
+{
+    return memo_.HasFocus();
+}
+int EditorProbe::UndoCount() const
+{
+    return memo_.GetInternalUndoList()->Count();
 }
 
 int EditorProbe::CurX() const
@@ -108,6 +130,14 @@ void EditorProbe::PlaceCaretAndSelection(int curCol, int curRow, int startCol, i
                                          int endRow) const
 {
     memo_.PlaceCaretAndSelection(curCol, curRow, startCol, startRow, endCol, endRow);
+}
+void EditorProbe::SelectAll() const
+{
+    memo_.SelectAll(true);
+}
+void EditorProbe::SetReadOnly(bool on) const
+{
+    memo_.SetReadOnly(on);
 }
 void EditorProbe::SetColumnMode(bool on) const
 {

@@ -36,6 +36,14 @@ public:
     int SaveCodePage() const;
     double FileTimeStamp() const;
 
+    // The first row in view, and the views the document is shown in.
+    int TopLine() const;
+    bool HexView() const;
+    bool TextDiffMode() const;
+    bool HasFocus() const;
+    // How many records the undo history holds.
+    int UndoCount() const;
+
     // The caret and the selection's ends as the control keeps them (0-based column and row).
     int CurX() const;
     int CurY() const;
@@ -54,6 +62,9 @@ public:
     void SetSelection2(int startCol, int startRow, int endCol, int endRow) const;
     void PlaceCaretAndSelection(int curCol, int curRow, int startCol, int startRow, int endCol,
                                 int endRow) const;
+    // Everything selected, the caret left where it was and nothing repainted or announced.
+    void SelectAll() const;
+    void SetReadOnly(bool on) const;
     void SetColumnMode(bool on) const;
     void SetMonospacedFont(bool on) const;
     void Undo() const;
