@@ -20,7 +20,8 @@ if pid == 0:
 _, status, usage = os.wait4(pid, 0)
 code = os.waitstatus_to_exitcode(status)
 log = os.environ.get("ZELVO_COST_LOG")
-if log:
+# A failed step is left out: a clean build of sources that build does not make it.
+if log and code == 0:
     kind = "compile" if "-c" in argv else "link"
     # A program is the tests' when the objects it links are: the tools among the tests are
     # written beside the program.

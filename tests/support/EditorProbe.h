@@ -31,7 +31,12 @@ public:
     const std::u16string& FilePath() const;
     bool Modified() const;
     bool ReadOnly() const;
+    // A document File > New made, not yet saved; one that follows its file's growth.
+    bool NewDocument() const;
+    bool MonitorLogFileMode() const;
     bool BinaryMode() const;
+    // Every character of the text as loaded lies below U+0080.
+    bool IsASCII() const;
     // The code page the document is saved in.
     int SaveCodePage() const;
     double FileTimeStamp() const;
@@ -41,6 +46,9 @@ public:
     bool HexView() const;
     bool TextDiffMode() const;
     bool HasFocus() const;
+    bool WordWrap() const;
+    // Whether the editor takes the window's shortcuts as commands.
+    bool ProcessShortcuts() const;
     // How many records the undo history holds.
     int UndoCount() const;
 
