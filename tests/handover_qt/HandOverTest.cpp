@@ -216,7 +216,8 @@ TEST_F(HandOver, APatternsFilesOpenSortedBeforeThePlainNames)
     ASSERT_EQ(form.GetPageCount(), 3);
     const char* order[] = {"work/A.log", "work/b.log", "work/z.txt"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(zelvo::test::EditorProbe(*form.GetMemoControl(i)->Memo()).FilePath(), dir.File16(order[i])) << i;
+        EXPECT_EQ(zelvo::test::EditorProbe(*form.GetMemoControl(i)->Memo()).FilePath(), dir.File16(order[i]))
+            << i;
 }
 
 TEST_F(HandOver, AKilledInstanceIsTakenOver)
@@ -328,7 +329,8 @@ TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
     ProcessUntil([] { return false; }, 700);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(form.GetPageCount(), 2);
-    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), dir.File16("work/b.txt")) << "sorted: b is opened last";
+    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), dir.File16("work/b.txt"))
+        << "sorted: b is opened last";
     EXPECT_EQ(zelvo::test::ShownEditor(form).CurY(), 24);
 
     // A later hand-over without /L leaves the caret where the file's memory puts it.
