@@ -14,6 +14,6 @@ for header in "$@"; do
     END { for (o in hit) print o }' <<<"$deps" >"$build/header-cost.txt"
   n=$(wc -l <"$build/header-cost.txt")
   echo "$header: $n of $total objects ($((100 * n / total)) %)"
-  sed -E 's#^(src|tests|bench)/CMakeFiles/[^/]*\.dir/([^/]*)/.*#\1/\2#; s#^(tests)/CMakeFiles/[^/]*\.dir/[^/]*$#\1#' \
+  sed -E 's#^tests/fuzz/CMakeFiles/.*#tests/fuzz#; s#^(src|tests|bench)/CMakeFiles/[^/]*\.dir/([^/]*)/.*#\1/\2#; s#^(tests)/CMakeFiles/[^/]*\.dir/[^/]*$#\1#' \
     "$build/header-cost.txt" | sort | uniq -c | sort -rn | sed 's/^/  /'
 done
