@@ -30,7 +30,7 @@ namespace {
 using zelvo::test::ModalAnswer;
 using zelvo::test::Press;
 
-QString Fixture(const char* name)
+QString AppDataFile(const char* name)
 {
     return QStringLiteral(ZELVO_PROGRAM_DATA "/../tests/app/data/") + QString::fromLatin1(name);
 }
@@ -90,7 +90,7 @@ TEST(MainFormDocuments, FilesAreReadAsTheirBytesAndDeclarationsSay)
     form.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(form.OpenFile(Fixture(c.file)));
+        ASSERT_TRUE(form.OpenFile(AppDataFile(c.file)));
         zelvo::test::EditorProbe memo(*form.MemoHost()->Memo());
         EXPECT_EQ(memo.BinaryMode(), c.binary);
         EXPECT_EQ(memo.IsASCII(), c.ascii);
