@@ -3,10 +3,9 @@
 #include "app/forms/MainForm.h"
 #include "ui/forms/AboutBox.h"
 
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
-#include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "CommandDialog.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -71,8 +70,9 @@ TEST(HelpMenu, ChangeHistoryOpensTheShippedHistory)
     QCoreApplication::processEvents();
     TQXMemo* memo = form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
     ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(QString::fromStdU16String(memo->FilePath()).endsWith(QStringLiteral("/ReadMe/History.txt")));
-    EXPECT_EQ(memo->Lines()->Get(0), u"Zelvo change history");
+    const zelvo::test::EditorProbe shown(*memo);
+    EXPECT_TRUE(QString::fromStdU16String(shown.FilePath()).endsWith(QStringLiteral("/ReadMe/History.txt")));
+    EXPECT_EQ(shown.Row(0), u"Zelvo change history");
 }
 
 } // namespace

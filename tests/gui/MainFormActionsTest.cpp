@@ -5,9 +5,9 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/ShortcutKeys.h"
 #include "editor/EditorMessages.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -138,8 +138,8 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
     // Whatever the state, with a document in front and text selected.
     form.show();
     form.NewFileMenuItemClick();
-    form.MemoHost()->Memo()->SetMemoText(u"text");
-    form.MemoHost()->Memo()->SelectAll(true);
+    zelvo::test::ShownEditor(form).SetMemoText(u"text");
+    zelvo::test::ShownEditor(form).SelectAll();
     Settle();
     for (const QString& name : missing)
         EXPECT_FALSE(form.Action(name)->isEnabled()) << Narrow(name);
@@ -182,8 +182,8 @@ TEST(MainFormActions, CutAndCopyNeedTheFocusInTheEditor)
     form.activateWindow();
     form.NewFileMenuItemClick();
     zelvo::QtMemoHost* host = form.MemoHost();
-    host->Memo()->SetMemoText(u"some text");
-    host->Memo()->SelectAll(true);
+    zelvo::test::EditorProbe(*host->Memo()).SetMemoText(u"some text");
+    zelvo::test::EditorProbe(*host->Memo()).SelectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     host->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
@@ -194,7 +194,7 @@ TEST(MainFormActions, CutAndCopyNeedTheFocusInTheEditor)
     // tells the editor, and still offers them.
     QFocusEvent popupOut(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(host, &popupOut);
-    ASSERT_FALSE(host->Memo()->HasFocus());
+    ASSERT_FALSE(zelvo::test::EditorProbe(*host->Memo()).HasFocus());
     form.RequestActionUpdate();
     Settle();
     for (const char* name : {"CutAction", "CopyAction", "PasteAction"})
@@ -213,7 +213,7 @@ TEST(MainFormActions, CutAndCopyNeedTheFocusInTheEditor)
         EXPECT_FALSE(form.Action(QString::fromLatin1(name))->isEnabled()) << name;
     // Smart paste asks for no focus; the selection is still there.
     EXPECT_TRUE(form.Action(QStringLiteral("SmartPasteAction"))->isEnabled());
-    EXPECT_EQ(host->Memo()->Selection(), u"some text");
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).Selection(), u"some text");
     host->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
     Settle();
@@ -225,7 +225,7 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
     TMainForm form;
     form.show();
     form.NewFileMenuItemClick();
-    form.MemoHost()->Memo()->SetMemoText(u"text");
+    zelvo::test::ShownEditor(form).SetMemoText(u"text");
     Settle();
     const std::set<std::string> text = EnabledCommands(form);
     const QStringList textCommands = {
@@ -236,7 +236,7 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
         EXPECT_EQ(text.count(Narrow(name)), 1u) << Narrow(name);
     // Hex view, switched on through its own command.
     form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
-    ASSERT_TRUE(form.MemoHost()->Memo()->HexView());
+    ASSERT_TRUE(zelvo::test::ShownEditor(form).HexView());
     Settle();
     std::set<std::string> hex = EnabledCommands(form);
     for (const QString& name : textCommands)
@@ -245,7 +245,7 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
         EXPECT_EQ(hex.count(name), 1u) << name << " in hex view";
     // A document in binary mode.
     form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
-    ASSERT_TRUE(form.MemoHost()->Memo()->BinaryMode());
+    ASSERT_TRUE(zelvo::test::ShownEditor(form).BinaryMode());
     Settle();
     const std::set<std::string> binary = EnabledCommands(form);
     for (const QString& name : textCommands)
@@ -365,21 +365,21 @@ TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
     ASSERT_TRUE(ProcessUntil([&] { return form.isActiveWindow(); }));
     form.NewFileMenuItemClick();
     zelvo::QtMemoHost* host = form.MemoHost();
-    host->Memo()->SetMemoText(u"one\ntwo");
+    zelvo::test::EditorProbe(*host->Memo()).SetMemoText(u"one\ntwo");
     host->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
     Settle();
     // The main keyboard's 5 is not the number pad's, and each runs its own command.
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
-    EXPECT_EQ(host->Memo()->Selection(), u"");
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).Selection(), u"");
     form.Commands().SetActionShortcuts(QStringLiteral("UppercaseAction"), {scCtrl | '5', kNoShortCut});
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
-    const std::u16string selected = host->Memo()->Selection();
+    const std::u16string selected = zelvo::test::EditorProbe(*host->Memo()).Selection();
     EXPECT_TRUE(selected.starts_with(u"one") && selected.ends_with(u"two"))
         << QString::fromStdU16String(selected).toStdString();
     Settle();
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
-    EXPECT_EQ(host->Memo()->MemoTextLF(), u"ONE\nTWO");
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).MemoTextLF(), u"ONE\nTWO");
 }
 
 } // namespace
@@ -401,9 +401,9 @@ TEST(MainFormActions, TypingAndUndoingReachSaveAtOnce)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(host, &release);
     Settle();
-    ASSERT_TRUE(host->Memo()->Modified());
+    ASSERT_TRUE(zelvo::test::EditorProbe(*host->Memo()).Modified());
     EXPECT_TRUE(save->isEnabled()) << "Ctrl+S must save what was just typed";
-    host->Memo()->Undo();
+    zelvo::test::EditorProbe(*host->Memo()).Undo();
     Settle();
-    EXPECT_EQ(save->isEnabled(), host->Memo()->Modified());
+    EXPECT_EQ(save->isEnabled(), zelvo::test::EditorProbe(*host->Memo()).Modified());
 }

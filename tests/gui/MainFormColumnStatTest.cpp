@@ -1,10 +1,10 @@
 // Tools > Statistics in the main window: the selected column's numbers in the statistics
 // window, in the locale's number format, and copied from there as aligned text.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "ui/forms/ColumnStatForm.h"
 
+#include "EditorProbe.h"
 #include "CommandDialog.h"
 #include "TempDir.h"
 
@@ -28,11 +28,11 @@ class MainFormColumnStat : public ::testing::Test {
 protected:
     MainFormColumnStat() { form.show(); }
 
-    TQXMemo& Open(const std::string& text)
+    zelvo::test::EditorProbe Open(const std::string& text)
     {
         dir.Write("doc.txt", text);
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
-        return *form.MemoHost()->Memo();
+        return zelvo::test::EditorProbe(*form.MemoHost()->Memo());
     }
     // Runs the command; `answer` gets the statistics window while it is shown.
     void RunWith(const std::function<void(TColumnStatForm&)>& answer)
@@ -52,9 +52,9 @@ TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
 {
     form.UpdateActions();
     EXPECT_FALSE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled()) << "without a document";
-    TQXMemo& memo = Open("a 10    x\nb 20.5  y\nc 30    z\n");
+    zelvo::test::EditorProbe memo = Open("a 10    x\nb 20.5  y\nc 30    z\n");
     memo.SetColumnMode(true);
-    memo.SetSelection2(2, 0, 8, 2, true, false);
+    memo.SetSelection2(2, 0, 8, 2);
     QGuiApplication::clipboard()->clear();
     RunWith([](TColumnStatForm& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Column Statistics"));
@@ -77,9 +77,9 @@ TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
 
 TEST_F(MainFormColumnStat, ReadsAndShowsTheLocalesDecimalSeparator)
 {
-    TQXMemo& memo = Open("1.5\n2,5\n-1\n");
+    zelvo::test::EditorProbe memo = Open("1.5\n2,5\n-1\n");
     memo.SetColumnMode(true);
-    memo.SetSelection2(0, 0, 3, 2, true, false);
+    memo.SetSelection2(0, 0, 3, 2);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     RunWith([](TColumnStatForm& window) {

@@ -2,14 +2,13 @@
 // main window: the dialogs' rules, their settings, the filtered number boxes, and the commands
 // they run; and a file inserted at the caret, and the word deletions of the keyboard.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
-#include "textbuf/QXMemoStrings.h"
 #include "ui/forms/AlignColumnsForm.h"
 #include "ui/forms/InputQuery.h"
 #include "ui/forms/InsertNumbersForm.h"
 
+#include "EditorProbe.h"
 #include "CommandDialog.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
@@ -46,15 +45,15 @@ protected:
             });
     }
 
-    TQXMemo& Open(const std::string& text)
+    zelvo::test::EditorProbe Open(const std::string& text)
     {
         dir.Write("doc.txt", text);
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
-        return *form.MemoHost()->Memo();
+        return zelvo::test::EditorProbe(*form.MemoHost()->Memo());
     }
     std::string Text()
     {
-        return QString::fromStdU16String(form.MemoHost()->Memo()->MemoTextLF()).toStdString();
+        return QString::fromStdU16String(zelvo::test::ShownEditor(form).MemoTextLF()).toStdString();
     }
     // Triggers the menu item; `answer` gets the dialog while it is shown and closes it.
     template <class Form> void RunWith(const char* item, const std::function<void(Form&)>& answer)
@@ -74,7 +73,7 @@ protected:
 
 TEST_F(MainFormColumns, AlignsFromTheDialogAndKeepsItsChoices)
 {
-    TQXMemo& memo = Open("a,b\nabcdef,g");
+    zelvo::test::EditorProbe memo = Open("a,b\nabcdef,g");
     memo.SetMonospacedFont(true);
     RunWith<TAlignColumnsForm>("emfAlignedColumns", [](TAlignColumnsForm& d) {
         EXPECT_FALSE(d.btnOk->isEnabled()) << "no delimiter yet";
@@ -108,9 +107,9 @@ TEST_F(MainFormColumns, AlignsFromTheDialogAndKeepsItsChoices)
 
 TEST_F(MainFormColumns, InsertNumbersDialogRulesAndFilteredBoxes)
 {
-    TQXMemo& memo = Open("x\nx\nx");
+    zelvo::test::EditorProbe memo = Open("x\nx\nx");
     memo.SetColumnMode(true);
-    memo.SetSelection2(0, 0, 0, 2, true, false);
+    memo.SetSelection2(0, 0, 0, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("12a,3"));
     RunWith<TInsertNumbersForm>("emeInsertAscNumbers", [](TInsertNumbersForm& d) {
         EXPECT_FALSE(d.cbLowerCase->isEnabled());
@@ -182,7 +181,7 @@ TEST_F(MainFormColumns, InputQueryFiltersOnlyWhenAskedForNumbers)
 
 TEST_F(MainFormColumns, AColumnBlockIsFilledWithTheTextAskedForAndCleared)
 {
-    TQXMemo& memo = Open("abcd\nefgh\nijkl");
+    zelvo::test::EditorProbe memo = Open("abcd\nefgh\nijkl");
     memo.SetColumnMode(true);
     memo.PlaceCaretAndSelection(3, 2, 1, 0, 3, 2);
     RunWith<TInputQ>("emeColumnsFill", [](TInputQ& dialog) {
@@ -211,7 +210,7 @@ TEST_F(MainFormColumns, AColumnBlockIsFilledWithTheTextAskedForAndCleared)
 TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
 {
     dir.Write("part.txt", "one\ntwo");
-    TQXMemo& memo = Open("ab");
+    zelvo::test::EditorProbe memo = Open("ab");
     memo.SetTextCursor(1, 0, true);
     const auto choose = [this](const std::string& file) {
         RunWith<QFileDialog>("emeInsertFile", [&](QFileDialog& dialog) {
@@ -233,7 +232,7 @@ TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
 
 TEST_F(MainFormColumns, WordsAreDeletedFromTheKeyboardsCommands)
 {
-    TQXMemo& memo = Open("one two three");
+    zelvo::test::EditorProbe memo = Open("one two three");
     memo.SetTextCursor(4, 0, true);
     form.UpdateActions();
     ASSERT_TRUE(form.Action(QStringLiteral("DeleteWordAction"))->isEnabled());

@@ -3,11 +3,10 @@
 #include "app/forms/CompareController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
-#include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +40,10 @@ protected:
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
     }
     zelvo::QtMemoHost* Host(int page) { return form.HostAt(page); }
+    static zelvo::test::EditorProbe Editor(zelvo::QtMemoHost* host)
+    {
+        return zelvo::test::EditorProbe(*host->Memo());
+    }
     // Compares the documents of two tabs from the first one, as the menu does.
     bool Compare(int leftPage, int rightPage)
     {
@@ -80,11 +83,11 @@ TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
     zelvo::QtMemoHost* left = Host(0);
     zelvo::QtMemoHost* right = Host(1);
     ASSERT_TRUE(Compare(0, 1));
-    EXPECT_TRUE(left->Memo()->TextDiffMode());
+    EXPECT_TRUE(Editor(left).TextDiffMode());
     EXPECT_EQ(form.Compare().ComparedWith(left), right);
     ExpectSideBySide(left, right);
     // Rows line up: the added last line has a placeholder on the left.
-    EXPECT_EQ(left->Memo()->Lines()->Count(), right->Memo()->Lines()->Count());
+    EXPECT_EQ(Editor(left).RowCount(), Editor(right).RowCount());
 
     form.PageControl()->setCurrentIndex(1);
     QCoreApplication::processEvents();
@@ -108,14 +111,14 @@ TEST_F(MainFormCompare, OnlyOtherDocumentsShownAsTextAreOffered)
     form.PageControl()->setCurrentIndex(2);
     QCoreApplication::processEvents();
     Trigger("ToggleHexViewAction");
-    ASSERT_TRUE(Host(2)->Memo()->HexView());
+    ASSERT_TRUE(Editor(Host(2)).HexView());
     EXPECT_EQ(form.Compare().CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1)}));
     // A compared document shown in hex leaves the comparison.
     ASSERT_TRUE(Compare(0, 1));
     Trigger("ToggleHexViewAction");
-    EXPECT_TRUE(Host(0)->Memo()->HexView());
+    EXPECT_TRUE(Editor(Host(0)).HexView());
     EXPECT_EQ(form.Compare().ComparedWith(Host(1)), nullptr);
-    EXPECT_FALSE(Host(1)->Memo()->TextDiffMode());
+    EXPECT_FALSE(Editor(Host(1)).TextDiffMode());
 }
 
 TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
@@ -125,37 +128,37 @@ TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
     form.PageControl()->setCurrentIndex(0);
     form.UpdateActions();
     EXPECT_FALSE(form.Action(QStringLiteral("EndCompareAction"))->isEnabled());
-    const int rows = right->Memo()->Lines()->Count();
+    const int rows = Editor(right).RowCount();
     ASSERT_TRUE(form.Compare().CompareHosts(left, right));
-    TQXMemo* memo = left->Memo();
+    const zelvo::test::EditorProbe memo = Editor(left);
     // The differences show on an annotation bar beside each editor, off though the view's bar is.
     EXPECT_NE(zelvo::AnnotationPanelOf(left), nullptr);
     EXPECT_NE(zelvo::AnnotationPanelOf(right), nullptr);
-    EXPECT_EQ(memo->CurY(), 1); // the first difference
+    EXPECT_EQ(memo.CurY(), 1); // the first difference
     Trigger("NextDifferenceAction");
-    EXPECT_EQ(memo->CurY(), 6);
-    EXPECT_EQ(right->Memo()->CurY(), 6);
+    EXPECT_EQ(memo.CurY(), 6);
+    EXPECT_EQ(Editor(right).CurY(), 6);
     Trigger("PreviousDifferenceAction");
-    EXPECT_EQ(memo->CurY(), 1);
+    EXPECT_EQ(memo.CurY(), 1);
     // The fold-node moves go from difference to difference in compare mode.
     Trigger("NextNodeAction");
-    EXPECT_EQ(memo->CurY(), 6);
+    EXPECT_EQ(memo.CurY(), 6);
     Trigger("PreviousNodeAction");
-    EXPECT_EQ(memo->CurY(), 1);
+    EXPECT_EQ(memo.CurY(), 1);
     // The old line goes over the new one.
     Trigger("CopyDifferenceToOtherAction");
-    EXPECT_EQ(right->Memo()->Lines()->Get(1), u"b");
+    EXPECT_EQ(Editor(right).Row(1), u"b");
     // Ending gives each document its own page back, the texts as they are now.
     Trigger("EndCompareAction");
-    EXPECT_FALSE(memo->TextDiffMode());
-    EXPECT_FALSE(right->Memo()->TextDiffMode());
+    EXPECT_FALSE(memo.TextDiffMode());
+    EXPECT_FALSE(Editor(right).TextDiffMode());
     EXPECT_EQ(form.Compare().ComparedWith(left), nullptr);
     EXPECT_EQ(zelvo::AnnotationPanelOf(left), nullptr);
     EXPECT_EQ(zelvo::AnnotationPanelOf(right), nullptr);
     EXPECT_TRUE(form.PageControl()->widget(0)->isAncestorOf(left));
     EXPECT_TRUE(form.PageControl()->widget(1)->isAncestorOf(right));
-    EXPECT_EQ(right->Memo()->Lines()->Count(), rows); // no placeholder left
-    EXPECT_EQ(right->Memo()->Lines()->Get(1), u"b");
+    EXPECT_EQ(Editor(right).RowCount(), rows); // no placeholder left
+    EXPECT_EQ(Editor(right).Row(1), u"b");
     form.UpdateActions();
     EXPECT_FALSE(form.Action(QStringLiteral("NextDifferenceAction"))->isEnabled());
 }
@@ -176,7 +179,7 @@ TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
         ASSERT_TRUE(form.Saving().CloseDocument(gone->Memo()));
         QCoreApplication::processEvents();
         EXPECT_TRUE(gone.isNull());
-        EXPECT_FALSE(kept->Memo()->TextDiffMode());
+        EXPECT_FALSE(Editor(kept).TextDiffMode());
         EXPECT_EQ(form.Compare().ComparedWith(kept), nullptr);
         EXPECT_TRUE(kept->isVisible());
         EXPECT_TRUE(form.PageControl()->widget(form.PageIndexOf(kept))->isAncestorOf(kept));
@@ -205,14 +208,14 @@ TEST_F(MainFormCompare, EachSideScrollsWithTheOther)
         QApplication::setActiveWindow(&form);
         wheeled->setFocus();
         QCoreApplication::processEvents();
-        const int before = wheeled->Memo()->TopLine();
+        const int before = Editor(wheeled).TopLine();
         const QPoint at(wheeled->width() / 2, wheeled->height() / 2);
         QWheelEvent wheel(at, wheeled->mapToGlobal(at), QPoint(), QPoint(0, wheeled == left ? -120 : 120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(wheeled, &wheel);
         QCoreApplication::processEvents();
-        EXPECT_NE(wheeled->Memo()->TopLine(), before);
-        EXPECT_EQ(other->Memo()->TopLine(), wheeled->Memo()->TopLine());
+        EXPECT_NE(Editor(wheeled).TopLine(), before);
+        EXPECT_EQ(Editor(other).TopLine(), Editor(wheeled).TopLine());
     }
     // Parted, each scrolls alone again.
     form.Compare().EndComparison(left);
@@ -220,14 +223,14 @@ TEST_F(MainFormCompare, EachSideScrollsWithTheOther)
     QCoreApplication::processEvents();
     left->setFocus();
     QCoreApplication::processEvents();
-    const int leftTop = left->Memo()->TopLine();
-    const int rightTop = right->Memo()->TopLine();
+    const int leftTop = Editor(left).TopLine();
+    const int rightTop = Editor(right).TopLine();
     const QPoint at(left->width() / 2, left->height() / 2);
     QWheelEvent wheel(at, left->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(left, &wheel);
-    EXPECT_NE(left->Memo()->TopLine(), leftTop);
-    EXPECT_EQ(right->Memo()->TopLine(), rightTop);
+    EXPECT_NE(Editor(left).TopLine(), leftTop);
+    EXPECT_EQ(Editor(right).TopLine(), rightTop);
 }
 
 TEST_F(MainFormCompare, TheEditorBesideTakingTheFocusBringsItsTabToTheFront)

@@ -2,11 +2,10 @@
 // declarations say, a missing file offered as a new document, an open file's tab activated.
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
-#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUnicodeStrings.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
 
@@ -31,7 +30,7 @@ namespace {
 using zelvo::test::ModalAnswer;
 using zelvo::test::Press;
 
-QString Fixture(const char* name)
+QString AppDataFile(const char* name)
 {
     return QStringLiteral(ZELVO_PROGRAM_DATA "/../tests/app/data/") + QString::fromLatin1(name);
 }
@@ -58,7 +57,7 @@ TEST(MainFormDocuments, EachFileOpensInItsOwnTabAndAnOpenFileIsActivated)
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.Path().string()) + QStringLiteral("/./one.txt")));
     EXPECT_EQ(form.GetPageCount(), 3);
     EXPECT_EQ(form.PageControl()->currentIndex(), 0);
-    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"first\n");
+    EXPECT_EQ(zelvo::test::ShownEditor(form).MemoTextLF(), u"first\n");
     // Also while the tabs are being updated, when no editor is handed out.
     form.BeginUpdate();
     EXPECT_EQ(form.MemoHost(), nullptr);
@@ -67,7 +66,7 @@ TEST(MainFormDocuments, EachFileOpensInItsOwnTabAndAnOpenFileIsActivated)
     EXPECT_EQ(form.GetPageCount(), 3);
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
     for (int i = 0; i < form.GetPageCount(); ++i)
-        EXPECT_TRUE(form.GetMemoControl(i)->Memo()->Options().FProcessShortcuts) << i;
+        EXPECT_TRUE(zelvo::test::EditorProbe(*form.GetMemoControl(i)->Memo()).ProcessShortcuts()) << i;
 }
 
 TEST(MainFormDocuments, FilesAreReadAsTheirBytesAndDeclarationsSay)
@@ -91,15 +90,15 @@ TEST(MainFormDocuments, FilesAreReadAsTheirBytesAndDeclarationsSay)
     form.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(form.OpenFile(Fixture(c.file)));
-        TQXMemo& memo = *form.MemoHost()->Memo();
+        ASSERT_TRUE(form.OpenFile(AppDataFile(c.file)));
+        zelvo::test::EditorProbe memo(*form.MemoHost()->Memo());
         EXPECT_EQ(memo.BinaryMode(), c.binary);
         EXPECT_EQ(memo.IsASCII(), c.ascii);
         if (c.codePage > 0) {
-            EXPECT_EQ(static_cast<int>(memo.Lines()->SaveFormat().FCodePage), c.codePage);
+            EXPECT_EQ(memo.SaveCodePage(), c.codePage);
         }
         if (!c.lastRow.empty()) {
-            EXPECT_EQ(std::u16string(memo.Lines()->View(memo.Lines()->Count() - 2)), c.lastRow);
+            EXPECT_EQ(memo.Row(memo.RowCount() - 2), c.lastRow);
         }
     }
     EXPECT_EQ(form.GetPageCount(), static_cast<int>(std::size(cases)));
@@ -135,7 +134,7 @@ TEST(MainFormDocuments, AMissingFileIsOfferedAsANewDocument)
         }
         ASSERT_EQ(form.GetPageCount(), before + 1);
         EXPECT_EQ(form.PageControl()->tabText(before), c.tab);
-        EXPECT_TRUE(form.MemoHost()->Memo()->DocumentState().FNewDocument);
+        EXPECT_TRUE(zelvo::test::ShownEditor(form).NewDocument());
     }
     // Created when asked for without a question.
     TOpenFileOptions create;
@@ -195,8 +194,8 @@ TEST(MainFormDocuments, WordWrapBelongsToEachDocument)
     QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
     QCoreApplication::processEvents(); // the commands' update pass
     wrap->trigger();
-    EXPECT_TRUE(form.GetMemoControl(1)->Memo()->WordWrap());
-    EXPECT_FALSE(form.GetMemoControl(0)->Memo()->WordWrap());
+    EXPECT_TRUE(zelvo::test::EditorProbe(*form.GetMemoControl(1)->Memo()).WordWrap());
+    EXPECT_FALSE(zelvo::test::EditorProbe(*form.GetMemoControl(0)->Memo()).WordWrap());
     form.PageControl()->setCurrentIndex(0);
     EXPECT_FALSE(wrap->isChecked());
     form.PageControl()->setCurrentIndex(1);

@@ -5,10 +5,10 @@
 #include "app/forms/FileChangeController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST_F(MainFormFileChanges, AWriteASecondAfterTheEditorsOwnSaveIsAskedAbout)
 {
     // A formatter or a checkout right after a save: the next save would overwrite it unasked.
     TQXMemo* memo = Open("a.txt", "one");
-    memo->InsertText(u"x");
+    zelvo::test::EditorProbe(*memo).InsertText(u"x");
     ASSERT_TRUE(form.Saving().SaveDocument(memo));
     Touch("a.txt", "formatted", 1);
     answers = {kNo};
@@ -110,7 +110,7 @@ TEST_F(MainFormFileChanges, AWriteASecondAfterTheEditorsOwnSaveIsAskedAbout)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file was changed by another program.")))
         << "065";
-    EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt")) << "No takes the new time";
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).FileTimeStamp(), StampOf("a.txt")) << "No takes the new time";
     form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);
 }
@@ -125,8 +125,8 @@ TEST_F(MainFormFileChanges, ADocumentNeverReadFromItsPathIsAskedOnceTheFileAppea
     answers = {kYes};
     form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(memo->MemoText(), u"from elsewhere");
-    EXPECT_EQ(memo->FileTimeStamp(), StampOf("later.txt"));
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).MemoText(), u"from elsewhere");
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).FileTimeStamp(), StampOf("later.txt"));
 }
 
 TEST_F(MainFormFileChanges, NoKeepsTheTextAndTheNewTimeSoTheQuestionDoesNotComeBack)
@@ -136,16 +136,16 @@ TEST_F(MainFormFileChanges, NoKeepsTheTextAndTheNewTimeSoTheQuestionDoesNotComeB
     answers = {kNo};
     form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(memo->MemoText(), u"one");
-    EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt"));
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).MemoText(), u"one");
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).FileTimeStamp(), StampOf("a.txt"));
     form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u) << "the file did not change again";
     Touch("a.txt", "three", 60);
     answers = {kYes};
     form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(memo->MemoText(), u"three");
-    EXPECT_FALSE(memo->Modified());
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).MemoText(), u"three");
+    EXPECT_FALSE(zelvo::test::EditorProbe(*memo).Modified());
 }
 
 TEST_F(MainFormFileChanges, ADeletedFileAnsweredNoStaysOpenModifiedAndIsNotAskedAgain)
@@ -158,8 +158,8 @@ TEST_F(MainFormFileChanges, ADeletedFileAnsweredNoStaysOpenModifiedAndIsNotAsked
     EXPECT_FALSE(asked[0].withAlways) << "the close question has no Always";
     EXPECT_TRUE(asked[0].text.contains(Path("gone.txt")));
     EXPECT_EQ(form.GetPageCount(), 1);
-    EXPECT_TRUE(memo->Modified());
-    EXPECT_EQ(memo->MemoText(), u"kept");
+    EXPECT_TRUE(zelvo::test::EditorProbe(*memo).Modified());
+    EXPECT_EQ(zelvo::test::EditorProbe(*memo).MemoText(), u"kept");
     form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);
 }
@@ -172,7 +172,7 @@ TEST_F(MainFormFileChanges, ADeletedFileAnsweredYesIsClosed)
     answers = {kYes};
     form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(form.GetPageCount(), 1);
-    EXPECT_EQ(Memo()->FilePath(), dir.File16("stays.txt"));
+    EXPECT_EQ(zelvo::test::EditorProbe(*Memo()).FilePath(), dir.File16("stays.txt"));
 }
 
 TEST_F(MainFormFileChanges, YesToAllReloadsTheChangedFilesButTheDeletedOneIsStillAsked)
@@ -190,7 +190,7 @@ TEST_F(MainFormFileChanges, YesToAllReloadsTheChangedFilesButTheDeletedOneIsStil
     EXPECT_FALSE(asked[0].withAlways);
     EXPECT_TRUE(asked[1].withAlways);
     for (TQXMemo* memo : memos)
-        EXPECT_EQ(memo->MemoText(), u"new");
+        EXPECT_EQ(zelvo::test::EditorProbe(*memo).MemoText(), u"new");
     EXPECT_EQ(form.GetPageCount(), 4);
 }
 
@@ -198,9 +198,9 @@ TEST_F(MainFormFileChanges, AnEarlierYesToAllStillAsksAboutUnsavedChanges)
 {
     TQXMemo* edited = Open("edited.txt", "old");
     Open("plain.txt", "old");
-    edited->SetTextCursor(0, 0, true);
-    edited->InsertText(u"mine ");
-    ASSERT_TRUE(edited->Modified());
+    zelvo::test::EditorProbe(*edited).SetTextCursor(0, 0, true);
+    zelvo::test::EditorProbe(*edited).InsertText(u"mine ");
+    ASSERT_TRUE(zelvo::test::EditorProbe(*edited).Modified());
     Touch("edited.txt", "new", 60);
     Touch("plain.txt", "new", 60);
     answers = {kYesToAll, kNo};
@@ -208,8 +208,8 @@ TEST_F(MainFormFileChanges, AnEarlierYesToAllStillAsksAboutUnsavedChanges)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[0].text.contains(QStringLiteral("unsaved")));
     EXPECT_TRUE(asked[1].text.contains(QStringLiteral("unsaved"))) << asked[1].text.toStdString();
-    EXPECT_EQ(edited->MemoText(), u"mine old");
-    EXPECT_TRUE(edited->Modified());
+    EXPECT_EQ(zelvo::test::EditorProbe(*edited).MemoText(), u"mine old");
+    EXPECT_TRUE(zelvo::test::EditorProbe(*edited).Modified());
 }
 
 TEST_F(MainFormFileChanges, DocumentsWithoutAFileOfTheirOwnAreNeverLookedAt)
@@ -217,8 +217,8 @@ TEST_F(MainFormFileChanges, DocumentsWithoutAFileOfTheirOwnAreNeverLookedAt)
     TQXMemo* source = Open("source.txt", "text");
     ASSERT_NE(source, nullptr);
     form.TabControl().tabCloneDocumentClick();
-    const std::u16string clonePath = Memo()->FilePath();
-    ASSERT_NE(clonePath, source->FilePath());
+    const std::u16string clonePath = zelvo::test::EditorProbe(*Memo()).FilePath();
+    ASSERT_NE(clonePath, zelvo::test::EditorProbe(*source).FilePath());
     form.NewDocument(QStringLiteral("*Results"), zelvo::kCodePageAutoDetect, false);
     form.NewDocument(QStringLiteral("Unnamed.txt"), zelvo::kCodePageAutoDetect, false);
     // A file appears under the clone's name.

@@ -4,7 +4,6 @@
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/TextToolsController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchController.h"
 #include "ui/forms/SortForm.h"

@@ -1,9 +1,9 @@
 // Where the keys go when a dialog or a menu of the window closes: back to the window and its
 // editor, also where no window manager hands the window its activation back.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"
 
@@ -37,9 +37,9 @@ protected:
             << "active " << form.isActiveWindow() << ", focus on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                             : "nothing");
-        const std::u16string before = host->Memo()->MemoTextLF();
+        const std::u16string before = zelvo::test::EditorProbe(*host->Memo()).MemoTextLF();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
-        EXPECT_EQ(host->Memo()->MemoTextLF(), before + u"x");
+        EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).MemoTextLF(), before + u"x");
     }
 
     TMainForm form;

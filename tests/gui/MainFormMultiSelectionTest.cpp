@@ -2,9 +2,9 @@
 // entry dialog the window gives its editors.
 #include "app/forms/MainForm.h"
 #include "commands/forms/MemoRTL.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(MainFormMultiSelection, CtrlDAddsTheNextOccurrenceAndCtrlShiftDTakesItBack)
     ASSERT_TRUE(ProcessUntil([&] { return form.isActiveWindow(); }));
     form.NewFileMenuItemClick();
     zelvo::QtMemoHost* host = form.MemoHost();
-    TQXMemo& memo = *host->Memo();
+    zelvo::test::EditorProbe memo(*host->Memo());
     memo.SetMemoText(u"foo bar foo\nfoo");
     memo.PlaceCaretAndSelection(3, 0, 0, 0, 3, 0);
     host->setFocus();
@@ -45,11 +45,11 @@ TEST(MainFormMultiSelection, CtrlDAddsTheNextOccurrenceAndCtrlShiftDTakesItBack)
     Settle();
     ASSERT_TRUE(form.Action(QStringLiteral("MultiAddAndFindNextAction"))->isEnabled());
     QTest::keyClick(host, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(memo.CaretState().FMultiCursorList.size(), 2u);
+    EXPECT_EQ(memo.MultiCursorCount(), 2u);
     QTest::keyClick(host, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(memo.CaretState().FMultiCursorList.size(), 3u);
+    EXPECT_EQ(memo.MultiCursorCount(), 3u);
     QTest::keyClick(host, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(memo.CaretState().FMultiCursorList.size(), 2u);
+    EXPECT_EQ(memo.MultiCursorCount(), 2u);
     // Typed text goes to every caret left.
     QTest::keyClicks(host, QStringLiteral("X"));
     EXPECT_EQ(memo.MemoTextLF(), u"X bar X\nfoo");

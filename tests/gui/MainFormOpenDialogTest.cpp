@@ -4,12 +4,11 @@
 #include "app/forms/OpeningController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
-#include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -69,7 +68,7 @@ TEST_F(MainFormOpenDialog, ChosenFilesOpenInTheOrderOfTheirNames)
     ASSERT_EQ(form.GetPageCount(), 3);
     const char* order[] = {"A.txt", "b.txt", "c.txt"};
     for (int page = 0; page < 3; ++page)
-        EXPECT_EQ(MemoAt(page)->FilePath(), dir.File16(order[page]));
+        EXPECT_EQ(zelvo::test::EditorProbe(*MemoAt(page)).FilePath(), dir.File16(order[page]));
     ASSERT_GE(asked.encodings.size(), 5u);
     EXPECT_FALSE(asked.readOnlyText.isEmpty());
 }
@@ -97,15 +96,15 @@ TEST_F(MainFormOpenDialog, TheEncodingEntryAndTheCheckBoxesDecideHowTheFileOpens
         answer.binary = c.binary;
         form.Opening().emfOpenClick();
         TQXMemo* memo = form.MemoHost()->Memo();
-        EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), c.codePage);
-        EXPECT_EQ(memo->ReadOnly(), c.readOnly);
+        EXPECT_EQ(zelvo::test::EditorProbe(*memo).SaveCodePage(), c.codePage);
+        EXPECT_EQ(zelvo::test::EditorProbe(*memo).ReadOnly(), c.readOnly);
         form.Saving().CloseDocument(memo);
     }
     answer.files = {QString::fromStdString(dir.File("be.txt"))};
     answer.encodingIndex = 4;
     answer.readOnly = false;
     form.Opening().emfOpenClick();
-    EXPECT_EQ(form.MemoHost()->Memo()->MemoText(), u"hi");
+    EXPECT_EQ(zelvo::test::ShownEditor(form).MemoText(), u"hi");
 }
 
 TEST_F(MainFormOpenDialog, CancellingOpensNothing)
@@ -142,9 +141,9 @@ TEST(MainFormNewMenu, IsBuiltOnceAndItsBinaryEntryMakesABinaryDocument)
     ASSERT_NE(binary, nullptr);
     binary->actions().front()->trigger();
     ASSERT_EQ(form.GetPageCount(), 1);
-    EXPECT_TRUE(form.MemoHost()->Memo()->BinaryMode());
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).BinaryMode());
     menu->actions()[4]->menu()->actions().front()->trigger();
-    EXPECT_TRUE(form.MemoHost()->Memo()->FilePath().ends_with(u".py"));
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).FilePath().ends_with(u".py"));
 }
 
 // File > New opens: the File menu fills it as it opens, with the document kinds of the
@@ -190,7 +189,7 @@ TEST(MainFormNewMenu, FillsAsTheFileMenuOpensAndMakesADocumentOfTheChosenKind)
     EXPECT_EQ(ruby->actions()[1]->text(), QStringLiteral(".rake"));
     ruby->actions()[1]->trigger();
     ASSERT_EQ(form.GetPageCount(), 1);
-    EXPECT_TRUE(form.MemoHost()->Memo()->FilePath().ends_with(u".rake"));
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).FilePath().ends_with(u".rake"));
 
     // While a macro records, its document stays the one shown: no new one comes in front.
     QAction* record = form.MenuItem(QStringLiteral("emMacroQuickRec"));

@@ -7,13 +7,13 @@
 #include "app/forms/OpeningController.h"
 #include "app/forms/SavingController.h"
 #include "search/forms/SearchController.h"
-#include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "search/forms/SearchCountForm.h"
 #include "search/forms/SearchResultsPanel.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -85,11 +85,11 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
     ASSERT_TRUE(hit.isValid());
     Q_EMIT form.Searching().ResultsPanel()->View()->doubleClicked(hit);
     ASSERT_TRUE(form.Opening().IsFileOpen(Path("b.txt"), page));
-    TQXMemo& memo = *form.MemoHost()->Memo();
+    zelvo::test::EditorProbe memo(*form.MemoHost()->Memo());
     EXPECT_EQ(memo.FilePath(), Path("b.txt").toStdU16String());
     EXPECT_EQ(memo.Selection(), u"needle");
-    EXPECT_EQ(memo.CaretState().FSelStartY, 2);
-    EXPECT_EQ(memo.CaretState().FSelStartX, 17);
+    EXPECT_EQ(memo.SelStartY(), 2);
+    EXPECT_EQ(memo.SelStartX(), 17);
 
     // The X hides the panel; the menu item shows it again with the same results.
     form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();

@@ -3,10 +3,10 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
 #include "search/forms/SearchController.h"
-#include "editor/QXMemo.h"
 #include "app/forms/StatusPanels.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -51,27 +51,27 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
     form.Searching().SetFindToggles(toggles);
     form.Searching().SetFindComboText(QStringLiteral("a\\r\\nb"));
     form.Searching().FindNextActionExecute();
-    TQXMemo& memo = *form.MemoHost()->Memo();
+    zelvo::test::EditorProbe memo(*form.MemoHost()->Memo());
     EXPECT_EQ(memo.Selection(), u"a\r\nb");
-    EXPECT_EQ(memo.CaretState().FSelStartY, 1);
+    EXPECT_EQ(memo.SelStartY(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(next->isEnabled());
     next->trigger();
-    EXPECT_EQ(memo.CaretState().FSelStartY, 3);
+    EXPECT_EQ(memo.SelStartY(), 3);
     EXPECT_EQ(memo.Selection(), u"a\r\nb");
     previous->trigger();
-    EXPECT_EQ(memo.CaretState().FSelStartY, 1);
+    EXPECT_EQ(memo.SelStartY(), 1);
     EXPECT_TRUE(asked.empty());
     // Past the last one the window asks; No keeps the hit.
     next->trigger();
     next->trigger();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(memo.CaretState().FSelStartY, 3);
-    EXPECT_EQ(memo.CaretState().FCurY, 4);
+    EXPECT_EQ(memo.SelStartY(), 3);
+    EXPECT_EQ(memo.CurY(), 4);
     answer = mrYes;
     next->trigger();
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(memo.CaretState().FSelStartY, 1);
+    EXPECT_EQ(memo.SelStartY(), 1);
 }
 
 // An expression's hit leaves caret, selection and status bar as a plain search's hit does:
@@ -84,7 +84,7 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
     form.show();
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("cat.txt"))));
     QCoreApplication::processEvents();
-    TQXMemo& memo = *form.MemoHost()->Memo();
+    zelvo::test::EditorProbe memo(*form.MemoHost()->Memo());
     std::vector<QString> panels;
     for (const bool regex : {false, true}) {
         SCOPED_TRACE(regex ? "expression" : "plain");
@@ -96,8 +96,8 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
         form.Searching().FindNextActionExecute();
         QCoreApplication::processEvents();
         EXPECT_EQ(memo.Selection(), u"sat");
-        EXPECT_EQ(memo.CaretState().FCurX, 11);
-        EXPECT_EQ(memo.CaretState().FCurY, 0);
+        EXPECT_EQ(memo.CurX(), 11);
+        EXPECT_EQ(memo.CurY(), 0);
         panels.push_back(form.Status().StatusPanel(zelvo::spCursor)->text());
         EXPECT_TRUE(panels.back().startsWith(QStringLiteral("Ln 1, Col 12"))) << panels.back().toStdString();
         QTest::keyClick(form.MemoHost(), Qt::Key_Right, Qt::ShiftModifier);
@@ -111,7 +111,7 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
 std::pair<QRgb, QRgb> Backgrounds(zelvo::QtMemoHost& host, int line, int first, int second)
 {
     const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    TQXMemo& memo = *host.Memo();
+    zelvo::test::EditorProbe memo(*host.Memo());
     const TRect a = memo.CharRect(first, line), b = memo.CharRect(second, line);
     return {image.pixel(a.Left + 1, a.Top + 1), image.pixel(b.Left + 1, b.Top + 1)};
 }
@@ -130,7 +130,7 @@ TEST(MainFormSearch, SelectedAndHighlightedWordsArePaintedInEveryKindOfDocument)
         dir.Write(name, "cat dog cat\ndog cat x\n");
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
         zelvo::QtMemoHost& host = *form.MemoHost();
-        TQXMemo& memo = *host.Memo();
+        zelvo::test::EditorProbe memo(*host.Memo());
         QCoreApplication::processEvents();
         // Line 1 holds "dog" at 0 and "cat" at 4; the caret stays on line 0 so that line 1
         // keeps the plain background.

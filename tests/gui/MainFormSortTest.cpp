@@ -3,11 +3,11 @@
 // Format menus.
 #include "app/forms/MainForm.h"
 #include "app/forms/TextToolsController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "ui/forms/ColumnPickerForm.h"
 #include "ui/forms/SortForm.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 #include "ui/LanguageFiles.h"
 
@@ -39,11 +39,11 @@ class MainFormSort : public ::testing::Test {
 protected:
     MainFormSort() { form.show(); }
 
-    TQXMemo& Open(const std::string& text, const std::string& name = "doc.txt")
+    zelvo::test::EditorProbe Open(const std::string& text, const std::string& name = "doc.txt")
     {
         dir.Write(name, text);
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
-        return *form.MemoHost()->Memo();
+        return zelvo::test::EditorProbe(*form.MemoHost()->Memo());
     }
     void Trigger(const char* item)
     {
@@ -59,7 +59,7 @@ protected:
         EXPECT_NE(form.TextTools().SortForm(), nullptr);
         return *form.TextTools().SortForm();
     }
-    std::string Text() { return Narrow(form.MemoHost()->Memo()->MemoTextLF()); }
+    std::string Text() { return Narrow(zelvo::test::ShownEditor(form).MemoTextLF()); }
 
     zelvo::test::TempDir dir;
     TMainForm form;
@@ -237,7 +237,7 @@ TEST_F(MainFormSort, ThePickerChecksThePassedColumnsAndOkWaitsForACheck)
 // the chosen one goes into the key's edits.
 TEST_F(MainFormSort, TheKeysButtonFillsItsColumnsFromThePicker)
 {
-    TQXMemo& memo = Open("head\n\nx  yy\tz\n");
+    zelvo::test::EditorProbe memo = Open("head\n\nx  yy\tz\n");
     memo.SetTextCursor(0, 1, true);
     TSortForm& d = Dialog();
     d.Keys[0].ColumnStart->setText(QStringLiteral("4"));
@@ -260,7 +260,7 @@ TEST_F(MainFormSort, TheKeysButtonFillsItsColumnsFromThePicker)
 
 TEST_F(MainFormSort, TheMenusMoveLinesAndIndentByFold)
 {
-    TQXMemo& memo = Open("one\ntwo\nthree");
+    zelvo::test::EditorProbe memo = Open("one\ntwo\nthree");
     memo.SetTextCursor(0, 0, true);
     Trigger("emeMoveLinesDown");
     EXPECT_EQ(Text(), "two\none\nthree");

@@ -65,7 +65,7 @@ QPoint Centre(TMainForm& form, int index)
     return form.TabBar()->tabRect(index).center();
 }
 
-QString Q(const std::string& s)
+QString FromStd(const std::string& s)
 {
     return QString::fromStdString(s);
 }
@@ -121,7 +121,7 @@ protected:
     QString Write(const char* name, const char* text = "one\ntwo\n")
     {
         dir.Write(name, text);
-        return Q(dir.File(name));
+        return FromStd(dir.File(name));
     }
     void Open(std::initializer_list<const char*> names)
     {
@@ -153,7 +153,7 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
         form.PageControl()->setCurrentIndex(c.tab);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(form.windowTitle(),
-                  QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File(c.name))));
+                  QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(FromStd(dir.File(c.name))));
         EXPECT_EQ(form.Status().StatusPanel(zelvo::spSyntax)->text(), c.type);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emeReadOnly"))->isChecked(), c.readOnly);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvWordwrap"))->isChecked(), c.wrapped);
@@ -230,9 +230,9 @@ TEST_F(MainFormTabs, CtrlTabAndCtrlPageDownSwitchTabsAndWrap)
         ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return focus->hasFocus(); }));
         QTest::keyClick(focus, c.key, c.modifiers);
         EXPECT_EQ(form.PageControl()->currentIndex(), c.tab) << "key " << c.key;
-        EXPECT_EQ(form.windowTitle(),
-                  QStringLiteral("Zelvo - ") +
-                      QDir::toNativeSeparators(Q(dir.File(std::string(1, char('a' + c.tab)) + ".txt"))));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") +
+                                          QDir::toNativeSeparators(
+                                              FromStd(dir.File(std::string(1, char('a' + c.tab)) + ".txt"))));
         EXPECT_EQ(MemoAt(form, c.tab)->MemoTextLF(), u"one\ntwo\n") << "no key reached the text";
     }
 
@@ -522,7 +522,7 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     QStringList asked;
     form.Saving().SetSaveDialog(std::make_unique<CancellingSaveDialog>(asked));
     EXPECT_FALSE(form.Saving().SaveMemo(clone));
-    EXPECT_EQ(asked, QStringList{Q(dir.File("a (1).txt"))});
+    EXPECT_EQ(asked, QStringList{FromStd(dir.File("a (1).txt"))});
     EXPECT_FALSE(std::filesystem::exists(dir.File("a (1).txt")));
 
     // Another window counts its own clones; names on disk and of open documents are skipped.
@@ -532,7 +532,7 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     other.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(other.PageControl()->tabText(1), QStringLiteral("b (1).txt"));
     Write("a (3).txt");
-    ASSERT_TRUE(other.OpenFile(Q(dir.File("a.txt"))));
+    ASSERT_TRUE(other.OpenFile(FromStd(dir.File("a.txt"))));
     other.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(other.PageControl()->tabText(3), QStringLiteral("a (4).txt"));
 }
@@ -549,9 +549,9 @@ TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(ext->GetPageCount(), 1);
     EXPECT_EQ(ext->windowTitle(),
-              QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File("a.txt"))));
+              QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(FromStd(dir.File("a.txt"))));
     EXPECT_TRUE(ext->MemoHost()->Memo()->MemoActive());
-    EXPECT_EQ(ext->FindDocMemo(Q(dir.File("A.TXT"))), 0);
+    EXPECT_EQ(ext->FindDocMemo(FromStd(dir.File("A.TXT"))), 0);
     // A secondary window closes with its own documents and leaves the list.
     const QPointer<TMainForm> closing = ext;
     EXPECT_TRUE(closing->close());

@@ -2,7 +2,6 @@
 // words on request, keeps the "Case" choice in the settings, sorts by the clicked header and
 // copies both views as padded text.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/WordCountForm.h"

@@ -5,14 +5,13 @@
 // back where it was.
 #include "app/forms/MainForm.h"
 #include "search/forms/SearchController.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/ReplaceToolForm.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchResultsPanel.h"
 #include "textbuf/MemIni.h"
-#include "textbuf/QXMemoUndo.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
 
@@ -62,6 +61,7 @@ protected:
     zelvo::SearchBars& Bars() { return *form.Searching().SearchBars(); }
     QComboBox* Find() { return Bars().cboFind(); }
     QComboBox* Replace() { return Bars().cboReplace(); }
+    zelvo::test::EditorProbe Editor() const { return zelvo::test::EditorProbe(*memo); }
 
     zelvo::test::TempDir settings;
     zelvo::test::TempDir dir;
@@ -110,7 +110,7 @@ TEST_F(SearchBarsTest, FindTakesAOneLineSelectionElseTheLastHistoryEntries)
         {"one word", 6, 0, 10, 0, QStringLiteral("beta"), QString()},
     };
     for (const auto& c : cases) {
-        memo->PlaceCaretAndSelection(c.ex, c.ey, c.sx, c.sy, c.ex, c.ey);
+        Editor().PlaceCaretAndSelection(c.ex, c.ey, c.sx, c.sy, c.ex, c.ey);
         form.UpdateActions();
         form.MenuItem(QStringLiteral("emsFind"))->trigger();
         EXPECT_EQ(Find()->currentText(), c.find) << c.name;
@@ -143,16 +143,16 @@ TEST_F(SearchBarsTest, TheExpressionToggleTurnsMarksIntoEscapesAndBack)
     EXPECT_FALSE(Bars().Toggle(QStringLiteral("cbCase"))->isEnabled());
 
     // The mark searches for a TAB, and so does its escape in an expression.
-    memo->SetMemoText(u"x\ty");
+    Editor().SetMemoText(u"x\ty");
     Bars().Toggle(QStringLiteral("cbPreserveCase"))->click();
     Find()->setEditText(tab);
     Bars().Button(QStringLiteral("btnFindNext"))->click();
-    EXPECT_EQ(memo->Selection(), u"\t");
+    EXPECT_EQ(Editor().Selection(), u"\t");
     regex->click();
     EXPECT_EQ(Find()->currentText(), QStringLiteral("\\t"));
-    memo->SetTextCursor(0, 0, true);
+    Editor().SetTextCursor(0, 0, true);
     Bars().Button(QStringLiteral("btnFindNext"))->click();
-    EXPECT_EQ(memo->Selection(), u"\t");
+    EXPECT_EQ(Editor().Selection(), u"\t");
 }
 
 TEST_F(SearchBarsTest, TabCopiesTheFindTextIntoAnEmptyReplaceBox)
@@ -173,9 +173,9 @@ TEST_F(SearchBarsTest, TabCopiesTheFindTextIntoAnEmptyReplaceBox)
     Key(Find()->lineEdit(), Qt::Key_Tab);
     EXPECT_EQ(Replace()->currentText(), QStringLiteral("delta"));
     // Enter in the find box is Next.
-    memo->SetTextCursor(0, 0, true);
+    Editor().SetTextCursor(0, 0, true);
     Key(Find()->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(memo->Selection(), u"gamma");
+    EXPECT_EQ(Editor().Selection(), u"gamma");
 }
 
 TEST_F(SearchBarsTest, HistoriesAndTogglesAreStoredAndReadBack)
@@ -230,15 +230,15 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Find()->setEditText(QStringLiteral("alpha"));
     Replace()->setEditText(QStringLiteral("omega"));
-    const int records = memo->GetInternalUndoList()->Count();
+    const int records = Editor().UndoCount();
     Bars().Button(QStringLiteral("btnReplaceAll"))->click();
     QElapsedTimer timer;
     timer.start();
     while (form.Searching().SearchRunning() && timer.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(memo->MemoTextLF(), u"omega beta\ngamma omega\n");
-    EXPECT_EQ(memo->GetInternalUndoList()->Count(), records + 1);
-    EXPECT_FALSE(memo->ReadOnly());
+    EXPECT_EQ(Editor().MemoTextLF(), u"omega beta\ngamma omega\n");
+    EXPECT_EQ(Editor().UndoCount(), records + 1);
+    EXPECT_FALSE(Editor().ReadOnly());
     zelvo::SearchResultsPanel* results = form.Searching().ResultsPanel();
     EXPECT_TRUE(results->isVisible());
     EXPECT_FALSE(Bars().isVisible()) << "the results take the panel";
@@ -246,16 +246,16 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
     EXPECT_EQ(results->Model().rowCount(results->Model().index(0, 0)), 2);
     EXPECT_TRUE(results->Header()->text().contains(QStringLiteral("\"alpha\" => \"omega\"")))
         << results->Header()->text().toStdString();
-    memo->Undo();
-    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
+    Editor().Undo();
+    EXPECT_EQ(Editor().MemoTextLF(), u"alpha beta\ngamma alpha\n");
 
     // A read-only document: nothing replaced, nothing listed.
-    memo->SetReadOnly(true);
+    Editor().SetReadOnly(true);
     form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Bars().Button(QStringLiteral("btnReplaceAll"))->click();
     EXPECT_FALSE(form.Searching().SearchRunning());
-    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
+    EXPECT_EQ(Editor().MemoTextLF(), u"alpha beta\ngamma alpha\n");
     EXPECT_FALSE(results->isVisible());
 }
 
@@ -273,13 +273,13 @@ TEST_F(SearchBarsTest, TheReplaceWindowReplacesHitsAndReopensWhereItWas)
     EXPECT_EQ(tool->Button(QStringLiteral("btnOnce"))->text(), QStringLiteral("Once"));
     EXPECT_EQ(tool->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(80, 90));
     // A selection made by hand is no hit: Replace finds the next one from there instead.
-    memo->PlaceCaretAndSelection(10, 0, 6, 0, 10, 0);
+    Editor().PlaceCaretAndSelection(10, 0, 6, 0, 10, 0);
     tool->Button(QStringLiteral("btnReplace"))->click();
-    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
-    EXPECT_EQ(memo->Selection(), u"alpha");
-    EXPECT_EQ(memo->CurY(), 1);
+    EXPECT_EQ(Editor().MemoTextLF(), u"alpha beta\ngamma alpha\n");
+    EXPECT_EQ(Editor().Selection(), u"alpha");
+    EXPECT_EQ(Editor().CurY(), 1);
     tool->Button(QStringLiteral("btnReplace"))->click();
-    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma omega\n");
+    EXPECT_EQ(Editor().MemoTextLF(), u"alpha beta\ngamma omega\n");
 
     tool->move(form.frameGeometry().topLeft() + QPoint(200, 150));
     tool->Button(QStringLiteral("btnClose"))->click();

@@ -514,10 +514,6 @@ TEST_F(ThemesFormTest, ExportAndImportGoThroughTheProfileMenu)
     EXPECT_NE(store.ReadString(u"Theme_Zelvo Dark", u"Author", u""), u"g") << "not applied";
 }
 
-} // namespace
-
-namespace {
-
 const zelvo::TListItemEx* Item(const TThemesForm& d, std::u16string_view name)
 {
     for (const zelvo::TListItemEx& item : d.Items())
@@ -531,8 +527,6 @@ void ChooseHighlighter(TThemesForm& d, int index)
     d.cboHighlighter->setCurrentIndex(index);
     emit d.cboHighlighter->activated(index);
 }
-
-} // namespace
 
 // The element rows follow the chosen highlighter: their captions in the list,
 // their colours resolved from the chosen section, the highlighter's own keys marking a row.
@@ -562,8 +556,6 @@ TEST_F(ThemesFormTest, TheElementRowsFollowTheChosenHighlighter)
     });
 }
 
-namespace {
-
 int RowOf(const TThemesForm& d, std::u16string_view name, zelvo::TElementType kind)
 {
     for (size_t i = 0; i < d.Items().size(); ++i)
@@ -589,8 +581,6 @@ QPoint PartCentre(const TThemesForm& d, int row, const QRect& rect, int code)
     ADD_FAILURE() << "no part " << code << " in row " << row;
     return {};
 }
-
-} // namespace
 
 // A row is drawn where the hit test finds its parts: the colour and background cells hold the
 // element's colours, the caption is in the element column.
@@ -623,8 +613,6 @@ TEST_F(ThemesFormTest, TheElementRowsAreDrawnWhereTheirPartsAre)
     });
 }
 
-namespace {
-
 // Answers the web colour dialog: keeps the colour it was opened on and chooses code with OK.
 struct ColorAnswer {
     QString code = QStringLiteral("#123456");
@@ -654,8 +642,6 @@ void ClickPart(TThemesForm& d, std::u16string_view name, zelvo::TElementType kin
     ASSERT_EQ(d.ElementPartAt(p.x(), p.y()), code);
     QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, {}, p);
 }
-
-} // namespace
 
 // Picking colours through the web colour dialog, without its alpha: the dialog starts on the
 // colour the cell shows, the chosen one is written at once, into the highlighter's keys when
@@ -846,8 +832,6 @@ TEST_F(ThemesFormTest, TheRemovalQuestionNamesTheThemeAndEveryCaptionShowsWhole)
     });
 }
 
-namespace {
-
 // The hover text of the part with that code of a row, as the list shows it.
 QString HoverText(TThemesForm& d, std::u16string_view name, zelvo::TElementType kind, int code)
 {
@@ -865,8 +849,6 @@ QString HoverText(TThemesForm& d, std::u16string_view name, zelvo::TElementType 
     QCoreApplication::sendEvent(viewport, &move);
     return viewport->toolTip();
 }
-
-} // namespace
 
 // Resting the mouse on a part of an element row says what a click there does, in the words
 // of the language file's [Hints] 400 to 409; the parts without a hint show none.
@@ -958,3 +940,5 @@ TEST_F(ThemesFormTest, EveryRowLiesWithinTheListAtTheOpeningSizeAndNarrower)
         d.btnCancel->click();
     });
 }
+
+} // namespace

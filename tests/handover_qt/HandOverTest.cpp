@@ -1,5 +1,6 @@
 // One instance per user: a later start of the built program hands its arguments over and
 // ends; other programs paste through the same socket (tests/tools/ZelvoSend.cpp).
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -7,7 +8,6 @@
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/RunOnce.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <QByteArray>
@@ -139,9 +139,9 @@ TEST_F(HandOver, ALaterStartHandsItsFilesToTheFirstWindowAndEnds)
 
     ASSERT_TRUE(
         ProcessUntil([&] { return form.GetPageCount() == 1 && !form.CommandLine().ParamsPending(); }, 5000));
-    TQXMemo* memo = form.MemoHost()->Memo();
-    EXPECT_EQ(memo->FilePath(), dir.File16("work/a.txt"));
-    EXPECT_EQ(memo->CurY(), 9);
+    const zelvo::test::EditorProbe memo = zelvo::test::ShownEditor(form);
+    EXPECT_EQ(memo.FilePath(), dir.File16("work/a.txt"));
+    EXPECT_EQ(memo.CurY(), 9);
 }
 
 // One user's starts on two displays keep to themselves: the second display's start becomes the
@@ -169,7 +169,7 @@ TEST_F(HandOver, DisplaysKeepToThemselves)
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
     ASSERT_TRUE(
         ProcessUntil([&] { return form.GetPageCount() == 1 && !form.CommandLine().ParamsPending(); }, 5000));
-    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/b.txt"));
+    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), dir.File16("work/b.txt"));
 }
 
 TEST_F(HandOver, ALaterStartWaitsForTheFirstWindow)
@@ -198,11 +198,11 @@ TEST_F(HandOver, SwitchesOfAHandOverReachTheDocument)
     HandTo(form, {u"/monitor", u"log.txt"});
     EXPECT_FALSE(form.isMinimized()) << "a minimised window is restored";
     ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
-    EXPECT_TRUE(form.MemoHost()->Memo()->MonitorLogFileMode());
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).MonitorLogFileMode());
     HandTo(form, {u"/R", u"r.txt"});
     ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
-    EXPECT_TRUE(form.MemoHost()->Memo()->ReadOnly());
-    EXPECT_FALSE(form.MemoHost()->Memo()->MonitorLogFileMode());
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).ReadOnly());
+    EXPECT_FALSE(zelvo::test::ShownEditor(form).MonitorLogFileMode());
 }
 
 TEST_F(HandOver, APatternsFilesOpenSortedBeforeThePlainNames)
@@ -216,7 +216,8 @@ TEST_F(HandOver, APatternsFilesOpenSortedBeforeThePlainNames)
     ASSERT_EQ(form.GetPageCount(), 3);
     const char* order[] = {"work/A.log", "work/b.log", "work/z.txt"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form.GetMemoControl(i)->Memo()->FilePath(), dir.File16(order[i])) << i;
+        EXPECT_EQ(zelvo::test::EditorProbe(*form.GetMemoControl(i)->Memo()).FilePath(), dir.File16(order[i]))
+            << i;
 }
 
 TEST_F(HandOver, AKilledInstanceIsTakenOver)
@@ -245,15 +246,15 @@ TEST_F(HandOver, PastedTextIsReindentedAtTheCaretAndAlwaysAnswered)
 
     dir.Write("work/p.txt", "    \nend\n");
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("work/p.txt"))));
-    TQXMemo* memo = form.MemoHost()->Memo();
-    memo->SetTextCursor(4, 0, true);
+    const zelvo::test::EditorProbe memo = zelvo::test::ShownEditor(form);
+    memo.SetTextCursor(4, 0, true);
     EXPECT_EQ(Send({QStringLiteral("a\\nb")}), 0);
-    EXPECT_EQ(memo->MemoTextLF(), u"    a\n    b\nend\n");
+    EXPECT_EQ(memo.MemoTextLF(), u"    a\n    b\nend\n");
 
     // A selection, the caret at its later end: the text takes the selection's place.
-    memo->PlaceCaretAndSelection(3, 2, 1, 2, 3, 2);
+    memo.PlaceCaretAndSelection(3, 2, 1, 2, 3, 2);
     EXPECT_EQ(Send({QStringLiteral("X")}), 0);
-    EXPECT_EQ(memo->MemoTextLF().substr(12), u"eX\n");
+    EXPECT_EQ(memo.MemoTextLF().substr(12), u"eX\n");
 }
 
 // Other programs of the user cannot make the instance hold what they declare: a frame above
@@ -311,7 +312,7 @@ TEST_F(HandOver, SendersAreBoundedInNumberFrameSizeAndTime)
     dir.Write("work/p.txt", "\n");
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("work/p.txt"))));
     EXPECT_EQ(Send({QStringLiteral("after")}), 0);
-    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"after\n");
+    EXPECT_EQ(zelvo::test::ShownEditor(form).MemoTextLF(), u"after\n");
 }
 
 TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
@@ -328,15 +329,16 @@ TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
     ProcessUntil([] { return false; }, 700);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(form.GetPageCount(), 2);
-    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/b.txt")) << "sorted: b is opened last";
-    EXPECT_EQ(form.MemoHost()->Memo()->CurY(), 24);
+    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), dir.File16("work/b.txt"))
+        << "sorted: b is opened last";
+    EXPECT_EQ(zelvo::test::ShownEditor(form).CurY(), 24);
 
     // A later hand-over without /L leaves the caret where the file's memory puts it.
     dir.Write("work/c.txt", Lines(30));
     HandTo(form, {u"c.txt"});
     ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
-    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/c.txt"));
-    EXPECT_EQ(form.MemoHost()->Memo()->CurY(), 0);
+    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), dir.File16("work/c.txt"));
+    EXPECT_EQ(zelvo::test::ShownEditor(form).CurY(), 0);
 }
 
 TEST_F(HandOver, TheFirstStartsCommandLineCreatesMissingFilesAndReportsBadSwitches)
@@ -349,8 +351,8 @@ TEST_F(HandOver, TheFirstStartsCommandLineCreatesMissingFilesAndReportsBadSwitch
     EXPECT_EQ(form.GetPageCount(), 0) << "the command line waits for its timer";
     ASSERT_TRUE(
         ProcessUntil([&] { return form.GetPageCount() == 2 && !form.CommandLine().ParamsPending(); }, 5000));
-    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), missing.toStdU16String());
-    EXPECT_TRUE(form.MemoHost()->Memo()->DocumentState().FNewDocument);
+    EXPECT_EQ(zelvo::test::ShownEditor(form).FilePath(), missing.toStdU16String());
+    EXPECT_TRUE(zelvo::test::ShownEditor(form).NewDocument());
     EXPECT_FALSE(std::filesystem::exists(missing.toStdString())) << "nothing is written before a save";
     EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("/L:x")))
         << form.statusBar()->currentMessage().toStdString();

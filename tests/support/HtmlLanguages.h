@@ -2,14 +2,13 @@
 // A syntax folder for pages with embedded languages: the shipped HTML, JavaScript, CSS and
 // PHP definitions beside a small SVG definition of the tests' own (none ships), and an
 // HtmlMulti.ini that names them, CSS left out on request. Loaded into an editor as the
-// window loads a page's definition.
-#include "editor/QXMemo.h"
-#include "syntax/QXSyntax.h"
-
+// window loads a page's definition (HtmlLanguages.cpp).
 #include "TempDir.h"
 
 #include <filesystem>
 #include <string>
+
+class TQXCustomMemo;
 
 namespace zelvo::test {
 
@@ -45,15 +44,7 @@ public:
     // The page's definition loaded into Memo, with or without its embedded languages.
     void Load(TQXCustomMemo& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
     // One of the folder's definitions ("HTML", "CSS" ...) as the document's own.
-    void LoadAs(TQXCustomMemo& Memo, const std::string& name, bool multiSyntax = true) const
-    {
-        Memo.FreeSyntaxStyles();
-        Memo.SetIsHtml(false);
-        Memo.Options().FHtmlMultiSyntax = multiSyntax;
-        TQXSyntax loader;
-        loader.LoadStyleFromFile(&Memo, dir_.File16(name + ".syx"), std::u16string(name.begin(), name.end()),
-                                 1, u"");
-    }
+    void LoadAs(TQXCustomMemo& Memo, const std::string& name, bool multiSyntax = true) const;
 
 private:
     TempDir dir_;

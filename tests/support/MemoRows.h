@@ -1,25 +1,13 @@
 #pragma once
 // An editor's text replaced by the rows given, one row each, without the editor's refreshes
-// in between.
-#include "editor/QXMemo.h"
-#include "textbuf/QXMemoStrings.h"
-
+// in between (MemoRows.cpp).
 #include <string>
 #include <vector>
 
+class TQXMemo;
+
 namespace zelvo::test {
 
-inline void PutRows(TQXMemo& memo, const std::vector<std::u16string>& rows)
-{
-    TQXMemoStrings& lines = *memo.Lines();
-    memo.SetLetRefresh(false);
-    lines.Clear();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (i == 0 && lines.Count() == 1)
-            lines.Put(0, rows[0]);
-        else
-            lines.DoAdd(rows[i]);
-    memo.SetLetRefresh(true);
-}
+void PutRows(TQXMemo& memo, const std::vector<std::u16string>& rows);
 
 } // namespace zelvo::test

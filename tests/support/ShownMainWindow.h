@@ -2,7 +2,6 @@
 // A main window of a fixed size, shown, with a new document as File > New makes it; memo is
 // the editor of the document shown, followed as files open in their own tabs.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 
 #include <string>
 #include <utility>
+
+class TQXMemo;
 
 namespace zelvo::test {
 
