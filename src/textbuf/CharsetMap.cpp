@@ -5,7 +5,9 @@
 #include "textbuf/unitCharsetMap.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <string_view>
 
 namespace zelvo {
 namespace {
@@ -393,13 +395,20 @@ std::size_t WideToCodePageBuffer(int CodePage, const char16_t* Src, std::size_t 
     return n;
 }
 
+namespace {
+
+// The detectors read the start of a file: enough text to judge, little to wait for.
+constexpr std::size_t kDetectionWindow = 8192;
+
+} // namespace
+
 int DetectCodePage(const std::string& Data, std::vector<std::u16string>& List, int DefaultCP, bool* Firm)
 {
     if (DefaultCP == 0)
         DefaultCP = SystemAnsiCodePage();
     if (Firm)
         *Firm = false;
-    const std::size_t window = std::min<std::size_t>(Data.size(), 8192);
+    const std::size_t window = std::min<std::size_t>(Data.size(), kDetectionWindow);
     const auto found = DetectCodePages(Data.data(), window, 8);
     if (found.empty())
         return DefaultCP;
@@ -441,6 +450,26 @@ bool HasFourByteGb18030(std::string_view bytes)
     return false;
 }
 
+// Text whose bytes above ASCII are this few distinct values reads as well in one single-byte
+// page as in another: the detectors' choice among them is chance.
+constexpr std::size_t kDistinctHighBytesOfEvidence = 4;
+
+// Whether the detection window holds too few distinct bytes above ASCII to tell a single-byte
+// page from the Western one, CodePage reading each of them as one character. A repeated short
+// line ("naïve", "Zoë") made the detectors name a Central European DOS page, a Mac page or
+// ISO-8859-3 at random, and the text showed wrong characters.
+bool TooFewHighBytesToTellAPage(std::string_view Window, int CodePage)
+{
+    std::bitset<128> seen;
+    for (const char c : Window)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            seen.set(static_cast<unsigned char>(c) - 0x80u);
+    if (seen.count() >= kDistinctHighBytesOfEvidence)
+        return false;
+    std::u16string read;
+    return MultiByteToWide(CodePage, Window.data(), Window.size(), read) == Window.size();
+}
+
 } // namespace
 
 int DetectLegacyCodePage(const std::string& Data)
@@ -456,6 +485,8 @@ int DetectLegacyCodePage(const std::string& Data)
         return kWestern;
     if (codePage == 54936 && !HasFourByteGb18030(Data))
         return 936;
+    if (TooFewHighBytesToTellAPage(std::string_view(Data).substr(0, kDetectionWindow), codePage))
+        return kWestern;
     return codePage;
 }
 

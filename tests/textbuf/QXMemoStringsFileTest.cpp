@@ -494,6 +494,11 @@ const LegacyFile kLegacyFiles[] = {
     {"ja.shift_jis", "ja.utf8.txt", {932}}, {"zh.gbk", "zh.utf8.txt", {936}},
     {"ko.euc_kr", "ko.utf8.txt", {949}},    {"fr.cp1252", "fr.utf8.txt", {1252}},
     {"random.high", nullptr, {1252}}, // 200 random bytes of 0x80 and above
+    // One short line again and again: one or two bytes above ASCII tell no page from another,
+    // and the detectors named a Central European DOS page, a Mac page and ISO-8859-3 for these.
+    {"short-naive.cp1252", "short-naive.utf8.txt", {1252}},
+    {"short-zoe.cp1252", "short-zoe.utf8.txt", {1252}},
+    {"short-ca-va.cp1252", "short-ca-va.utf8.txt", {1252}},
 };
 
 TEST(LoadSave, LegacyPagesReadUnderAUtf8Default)
