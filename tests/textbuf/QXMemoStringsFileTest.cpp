@@ -489,10 +489,14 @@ struct LegacyFile {
 };
 
 const LegacyFile kLegacyFiles[] = {
-    {"ru.cp1251", "ru.utf8.txt", {1251}},   {"ru.koi8_r", "ru.utf8.txt", {20866}},
-    {"cs.cp1250", "cs.utf8.txt", {1250}},   {"el.iso8859_7", "el.utf8.txt", {1253, 28597}},
-    {"ja.shift_jis", "ja.utf8.txt", {932}}, {"zh.gbk", "zh.utf8.txt", {936}},
-    {"ko.euc_kr", "ko.utf8.txt", {949}},    {"fr.cp1252", "fr.utf8.txt", {1252}},
+    {"ru.cp1251", "ru.utf8.txt", {1251}},
+    {"ru.koi8_r", "ru.utf8.txt", {20866}},
+    {"cs.cp1250", "cs.utf8.txt", {1250}},
+    {"el.iso8859_7", "el.utf8.txt", {1253, 28597}},
+    {"ja.shift_jis", "ja.utf8.txt", {932}},
+    {"zh.gbk", "zh.utf8.txt", {936}},
+    {"ko.euc_kr", "ko.utf8.txt", {949}},
+    {"fr.cp1252", "fr.utf8.txt", {1252}},
     {"random.high", nullptr, {1252}}, // 200 random bytes of 0x80 and above
     // One short line again and again: one or two bytes above ASCII tell no page from another,
     // and the detectors named a Central European DOS page, a Mac page and ISO-8859-3 for these.
