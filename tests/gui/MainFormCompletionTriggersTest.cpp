@@ -2,10 +2,11 @@
 // (a property's colon in a style sheet, a blank inside a tag, a tag's start, a member dot)
 // and by Ctrl+Space, filtered by the word part left of the caret as it opens.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "editor/AutoCompletion.h"
+#include "editor/MemoPopupWindows.h"
 #include "platform/qt/QtMemoHost.h"
-#include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,22 +31,23 @@ protected:
         form.show();
     }
     // The document with the caret at its end, the editor focused.
-    TQXMemo* Open(const std::string& name, const std::string& text)
+    std::optional<zelvo::test::EditorProbe> Open(const std::string& name, const std::string& text)
     {
         settings.Write(name, text);
         if (!form.OpenFile(QString::fromStdString(settings.File(name))))
-            return nullptr;
-        TQXMemo* memo = form.MemoHost()->Memo();
-        const int last = memo->Lines()->Count() - 1;
-        const int end = memo->GetLineLength(last);
-        memo->PlaceCaretAndSelection(end, last, end, last, end, last);
+            return std::nullopt;
+        const zelvo::test::EditorProbe memo = zelvo::test::ShownEditor(form);
+        const int last = memo.RowCount() - 1;
+        const int end = memo.LineLength(last);
+        memo.PlaceCaretAndSelection(end, last, end, last, end, last);
         form.MemoHost()->setFocus();
         return memo;
     }
-    static std::vector<std::u16string> Shown(const TQXMemo& memo)
+    TAutoForm& List() const { return form.MemoHost()->Popups()->CompletionForm(); }
+    std::vector<std::u16string> Shown() const
     {
         std::vector<std::u16string> out;
-        for (const auto& item : memo.CompletionForm().FList.Items())
+        for (const auto& item : List().FList.Items())
             out.push_back(item.text);
         return out;
     }
@@ -69,11 +72,11 @@ TEST_F(CompletionTriggers, EachTriggerOpensTheListAfterAPause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TQXMemo* memo = Open(c.file, c.text);
-        ASSERT_NE(memo, nullptr);
+        const std::optional<zelvo::test::EditorProbe> memo = Open(c.file, c.text);
+        ASSERT_TRUE(memo.has_value());
         QTest::keyClicks(form.MemoHost(), c.typed);
         EXPECT_TRUE(zelvo::test::ProcessUntil([&] { return memo->CompletionPopupVisible(); }, 4000));
-        const std::vector<std::u16string> shown = Shown(*memo);
+        const std::vector<std::u16string> shown = Shown();
         EXPECT_FALSE(shown.empty());
         if (!c.offered.empty()) {
             EXPECT_NE(std::find(shown.begin(), shown.end(), c.offered), shown.end())
@@ -87,16 +90,16 @@ TEST_F(CompletionTriggers, EachTriggerOpensTheListAfterAPause)
 // the list opened whole with "aqua" selected.
 TEST_F(CompletionTriggers, CtrlSpaceOpensTheListFilteredByTheWordLeftOfTheCaret)
 {
-    TQXMemo* memo = Open("e.css", "p {\n  color: r");
-    ASSERT_NE(memo, nullptr);
+    const std::optional<zelvo::test::EditorProbe> memo = Open("e.css", "p {\n  color: r");
+    ASSERT_TRUE(memo.has_value());
     QTest::keyClick(form.MemoHost(), Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return memo->CompletionPopupVisible(); }, 4000));
-    const std::vector<std::u16string> shown = Shown(*memo);
+    const std::vector<std::u16string> shown = Shown();
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"red"), shown.end());
     for (const std::u16string& s : shown)
         EXPECT_EQ(s.substr(0, 1), u"r") << std::string(s.begin(), s.end());
-    EXPECT_EQ(memo->CompletionForm().FList.ItemIndex, 0);
+    EXPECT_EQ(List().FList.ItemIndex, 0);
     memo->HideFormAutoCompletion();
 }
 

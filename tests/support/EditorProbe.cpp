@@ -36,6 +36,11 @@ std::u16string EditorProbe::Row(int row) const
     return memo_.Lines()->Strings(row);
 }
 
+int EditorProbe::LineLength(int row) const
+{
+    return memo_.GetLineLength(row);
+}
+
 const std::u16string& EditorProbe::FilePath() const
 {
     return memo_.FilePath();
@@ -206,6 +211,16 @@ void EditorProbe::SetMonospacedFont(bool on) const
 void EditorProbe::Undo() const
 {
     memo_.Undo();
+}
+
+bool EditorProbe::CompletionPopupVisible() const
+{
+    return memo_.CompletionPopupVisible();
+}
+
+void EditorProbe::HideFormAutoCompletion() const
+{
+    memo_.HideFormAutoCompletion();
 }
 
 } // namespace zelvo::test

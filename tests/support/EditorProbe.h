@@ -28,6 +28,8 @@ public:
     void InsertText(const std::u16string& text) const;
     int RowCount() const;
     std::u16string Row(int row) const;
+    // The length of the line a row starts, its wrapped rows joined.
+    int LineLength(int row) const;
     const std::u16string& FilePath() const;
     bool Modified() const;
     bool ReadOnly() const;
@@ -76,6 +78,11 @@ public:
     void SetColumnMode(bool on) const;
     void SetMonospacedFont(bool on) const;
     void Undo() const;
+
+    // Whether the completion list is shown, and closing it; its items are the popup windows'
+    // role of the control (editor/MemoPopupWindows.h).
+    bool CompletionPopupVisible() const;
+    void HideFormAutoCompletion() const;
 
 private:
     TQXMemo& memo_;
