@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -249,23 +250,25 @@ std::string HandOverDisplayTag()
 
 std::string HandOverSocketPath(std::string_view mapName)
 {
-    auto folder = [](const char* variable) -> std::string {
+    std::string name = std::string(mapName) + "-" + std::to_string(::getuid());
+    if (const std::string tag = HandOverDisplayTag(); !tag.empty())
+        name += "-" + tag;
+    // A socket's path must fit its address with the terminating zero; a longer one cannot be
+    // listened on, and a second start would then open a window of its own.
+    constexpr std::size_t kMostPath = sizeof(sockaddr_un::sun_path) - 1;
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(variable);
         struct stat st {};
-        return value && *value && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) ? std::string(value)
-                                                                                 : std::string();
-    };
-    std::string dir = folder("XDG_RUNTIME_DIR");
-    if (dir.empty())
-        dir = folder("TMPDIR");
-    if (dir.empty())
-        dir = "/tmp";
-    if (dir.back() != '/')
-        dir += '/';
-    std::string path = dir + std::string(mapName) + "-" + std::to_string(::getuid());
-    if (const std::string tag = HandOverDisplayTag(); !tag.empty())
-        path += "-" + tag;
-    return path;
+        if (!value || !*value || ::stat(value, &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        std::string path = value;
+        if (path.back() != '/')
+            path += '/';
+        path += name;
+        if (path.size() <= kMostPath)
+            return path;
+    }
+    return "/tmp/" + name;
 }
 
 std::string EncodeHandOverFrame(std::uint32_t code, std::u16string_view text)

@@ -74,8 +74,9 @@ std::uint32_t HandOverMaxBytes(std::uint32_t code);
 
 // The per-user, per-display socket of the running instance: mapName, the user id and the
 // display's tag (HandOverDisplayTag, left out when empty), in $XDG_RUNTIME_DIR when that
-// folder exists, else in $TMPDIR or /tmp. One user's instances on two displays (two X
-// servers, a session through ssh -X) each keep their own.
+// folder exists, else in $TMPDIR or /tmp; a folder whose path would make the socket's too
+// long for the system's socket address is passed over for the next. One user's instances on
+// two displays (two X servers, a session through ssh -X) each keep their own.
 std::string HandOverSocketPath(std::string_view mapName);
 // The display of this process ($WAYLAND_DISPLAY, else $DISPLAY, without an X screen number)
 // as a part of a file name: letters, digits, "." and "-" stay, every other byte is "_" and

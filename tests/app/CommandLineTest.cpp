@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 using zelvo::ParamPlan;
@@ -249,25 +254,24 @@ TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
 
 namespace {
 
-// Sets the two display variables for a scope (nullptr: unset) and puts back what was there.
-class DisplayVariables {
+// Sets environment variables for a scope (nullptr: unset) and puts back what was there.
+class ScopedVariables {
 public:
-    DisplayVariables(const char* x11, const char* wayland)
+    ScopedVariables(std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            const char* value = std::getenv(name);
-            kept_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            kept_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            Set(name, value);
         }
-        Set("DISPLAY", x11);
-        Set("WAYLAND_DISPLAY", wayland);
     }
-    ~DisplayVariables()
+    ~ScopedVariables()
     {
-        Set("DISPLAY", kept_[0] ? kept_[0]->c_str() : nullptr);
-        Set("WAYLAND_DISPLAY", kept_[1] ? kept_[1]->c_str() : nullptr);
+        for (const auto& [name, value] : kept_)
+            Set(name.c_str(), value ? value->c_str() : nullptr);
     }
-    DisplayVariables(const DisplayVariables&) = delete;
-    DisplayVariables& operator=(const DisplayVariables&) = delete;
+    ScopedVariables(const ScopedVariables&) = delete;
+    ScopedVariables& operator=(const ScopedVariables&) = delete;
 
 private:
     static void Set(const char* name, const char* value)
@@ -277,7 +281,7 @@ private:
         else
             ::unsetenv(name);
     }
-    std::vector<std::optional<std::string>> kept_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };
 
 } // namespace
@@ -304,13 +308,13 @@ TEST(HandOverSocket, EachDisplayHasItsOwnAndOneDisplayOne)
     };
     std::string uid;
     {
-        const DisplayVariables none(nullptr, nullptr);
+        const ScopedVariables none({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
         const std::string path = zelvo::HandOverSocketPath("Zelvo");
         uid = path.substr(path.rfind('-') + 1);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x11 ? c.x11 : "(unset)") + " / " + (c.wayland ? c.wayland : "(unset)"));
-        const DisplayVariables display(c.x11, c.wayland);
+        const ScopedVariables display({{"DISPLAY", c.x11}, {"WAYLAND_DISPLAY", c.wayland}});
         EXPECT_EQ(zelvo::HandOverDisplayTag(), c.tag);
         const std::string path = zelvo::HandOverSocketPath("Zelvo");
         const std::string name = path.substr(path.rfind('/') + 1);
@@ -320,9 +324,43 @@ TEST(HandOverSocket, EachDisplayHasItsOwnAndOneDisplayOne)
     std::vector<std::string> tags;
     for (const char* wayland :
          {"/run/user/1000/a-rather-long-socket-name-0", "/run/user/1000/a-rather-long-socket-name-1"}) {
-        const DisplayVariables display(":0", wayland);
+        const ScopedVariables display({{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", wayland}});
         tags.push_back(zelvo::HandOverDisplayTag());
         EXPECT_LE(tags.back().size(), 32u);
     }
     EXPECT_NE(tags[0], tags[1]);
+}
+
+// A runtime folder so deep that the socket's path would not fit a socket address is passed over
+// for the next folder, as a missing one is: listening there would fail and every start would
+// open a window of its own.
+TEST(HandOverSocket, AFolderTooDeepForASocketIsPassedOver)
+{
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "zelvo-socket-test";
+    const std::filesystem::path deep = base / std::string(120, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string shallow = base.string();
+    struct Case {
+        const char* runtime;
+        const char* tmp;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {shallow.c_str(), nullptr, shallow},
+        {deep.c_str(), shallow.c_str(), shallow},
+        {deep.c_str(), deep.c_str(), "/tmp"},
+        {deep.c_str(), nullptr, "/tmp"},
+    };
+    for (const Case& c : cases) {
+        const ScopedVariables folders({{"XDG_RUNTIME_DIR", c.runtime},
+                                       {"TMPDIR", c.tmp},
+                                       {"DISPLAY", ":95"},
+                                       {"WAYLAND_DISPLAY", nullptr}});
+        const std::string path = zelvo::HandOverSocketPath("Zelvo");
+        SCOPED_TRACE(path);
+        EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path));
+        EXPECT_EQ(path.substr(0, path.rfind('/')), c.folder);
+        EXPECT_EQ(path.substr(path.rfind('/') + 1), "Zelvo-" + std::to_string(::getuid()) + "-_3A95");
+    }
+    std::filesystem::remove_all(base);
 }
