@@ -21,7 +21,7 @@ extern char** environ;
 namespace zelvo::bench {
 
 struct ProcessUsage {
-    bool Ok = false; // started, and ended with status 0
+    bool Ok = false; // started, and ended with the status asked for (0 unless told)
     double ProcessorSeconds = 0;
     std::size_t PeakBytes = 0;
 };
@@ -32,7 +32,8 @@ inline std::string TextIoTool()
     return std::string(ZELVO_BUILD_DIR) + "/zelvo-textio";
 }
 
-inline ProcessUsage RunWholeProcess(const std::vector<std::string>& Args, const std::string& StdoutPath = {})
+inline ProcessUsage RunWholeProcess(const std::vector<std::string>& Args, const std::string& StdoutPath = {},
+                                    int OkStatus = 0)
 {
     std::vector<char*> argv;
     for (const std::string& a : Args)
@@ -65,7 +66,7 @@ inline ProcessUsage RunWholeProcess(const std::vector<std::string>& Args, const 
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid)
         return used;
-    used.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    used.Ok = WIFEXITED(status) && WEXITSTATUS(status) == OkStatus;
     used.PeakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
     used.ProcessorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;

@@ -9,6 +9,9 @@
 // the compare's worker included); diff's, the whole child process. Both count the lines their
 // comparison takes out of the first file and puts in from the second (`edits`): the two
 // shortest edit scripts have the same length.
+//
+// CompareWhole is the same work as a user's whole wait, one process each: `zelvo-textio compare`
+// (start, open both files in editors, compare, print the count, end) beside diff's process.
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
 
@@ -17,6 +20,7 @@
 
 #include "BenchProcessorTime.h"
 #include "BenchTempFolder.h"
+#include "BenchWholeProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -191,6 +195,38 @@ void Compare_floor(benchmark::State& state)
     }
 }
 
+// The edits a whole process printed ("edits=N"), or -1.
+int PrintedEdits(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line.rfind("edits=", 0) == 0 ? std::atoi(line.c_str() + 6) : -1;
+}
+
+void CompareWhole_ours(benchmark::State& state)
+{
+    const auto& [pa, pb] = Files();
+    const std::string printed = zelvo::bench::FolderOf("zelvo-bench-compare") + "/edits.txt";
+    if (zelvo::bench::TimeWholeProcess(state, {zelvo::bench::TextIoTool(), "compare", pa, pb}, printed))
+        state.counters["edits"] = PrintedEdits(printed);
+}
+
+void CompareWhole_floor(benchmark::State& state)
+{
+    const auto& [pa, pb] = Files();
+    zelvo::bench::ProcessUsage used;
+    for (auto _ : state) {
+        // diff answers 1 when the files differ, as they do.
+        used = zelvo::bench::RunWholeProcess({"diff", pa, pb}, "/dev/null", 1);
+        if (!used.Ok) {
+            state.SkipWithError("diff failed");
+            return;
+        }
+    }
+    state.counters["cpu_s"] = used.ProcessorSeconds;
+}
+
 } // namespace
 
 BENCHMARK(Compare_ours)->Name("compare/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -199,3 +235,5 @@ BENCHMARK(CompareMiddleSnake_ours)
     ->Name("compare_middle_snake/ours")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(CompareWhole_ours)->Name("CompareWhole/ours")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CompareWhole_floor)->Name("CompareWhole/floor")->Unit(benchmark::kMillisecond)->Iterations(5);

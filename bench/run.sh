@@ -48,6 +48,8 @@ sides = {
                        "undo record (load untimed), floor FormatJSON on the same text in memory",
     "compare": "ours / GNU diff: ours both files loaded into two editors and compared (this process, every "
                "thread), floor diff on the same two files as a whole process",
+    "CompareWhole": "ours / GNU diff: both whole processes, zelvo-textio compare (start, both files opened in "
+                    "editors, compared, the count printed) beside diff",
 }
 for fn in sorted(os.listdir(sys.argv[1])):
     try:

@@ -2,6 +2,7 @@
 // zelvo-textio copy IN OUT [--codepage N] [--breaks windows|unix|mac]
 // zelvo-textio replace IN OUT FIND REPLACEMENT
 // zelvo-textio sort IN OUT numeric|text
+// zelvo-textio compare OLD NEW
 // Checks the editor's loader and writer from the shell. "info" loads FILE as the editor
 // would (code-page detection on) and prints one line:
 //   codepage=N bom=0|1 breaks=<kind> lines=N
@@ -10,8 +11,11 @@
 // user does in the window, as whole processes to set beside the shell's tools: open IN in an
 // editor, run the editor's own replace all (every FIND, letter case matched, by REPLACEMENT;
 // prints replaced=N) or its ascending sort of every line (numeric, or text with letter case
-// aside and numbers in their natural order), and save to OUT. Exits non-zero with the reason
-// on failure.
+// aside and numbers in their natural order), and save to OUT. "compare" opens OLD and NEW in
+// two editors and compares them as the compare mode does; it prints edits=N, the lines taken
+// out of OLD and put in from NEW (a changed line is one of each), the count a line diff's
+// "<" and ">" lines make. Exits non-zero with the reason on failure.
+#include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/HeadlessControlHost.h"
@@ -34,7 +38,8 @@ namespace {
 const char* const kUsage = "usage: zelvo-textio info FILE\n"
                            "       zelvo-textio copy IN OUT [--codepage N] [--breaks windows|unix|mac]\n"
                            "       zelvo-textio replace IN OUT FIND REPLACEMENT\n"
-                           "       zelvo-textio sort IN OUT numeric|text\n";
+                           "       zelvo-textio sort IN OUT numeric|text\n"
+                           "       zelvo-textio compare OLD NEW\n";
 
 // The editor control as far as loading and saving go: no wrapping, detection on.
 class ToolMemo final : public zelvo::HeadlessMemo {
@@ -117,10 +122,10 @@ private:
     std::unique_ptr<TQXMemo> memo_;
 };
 
-// A whole-document command's process ends once its file is saved: the system takes the
+// A whole-document command's process ends once its work is out: the system takes the
 // editor's memory back at once, where taking millions of rows apart one by one would keep
 // the caller waiting for nothing.
-[[noreturn]] void EndSaved()
+[[noreturn]] void EndWhenDone()
 {
     std::fflush(stdout);
     std::_Exit(0);
@@ -150,7 +155,7 @@ int Replace(const std::string& in, const std::string& out, const std::string& fi
     if (const int failed = editor.Save(out))
         return failed;
     std::printf("replaced=%d\n", replaced);
-    EndSaved();
+    EndWhenDone();
 }
 
 int Sort(const std::string& in, const std::string& out, const std::string& order)
@@ -166,7 +171,25 @@ int Sort(const std::string& in, const std::string& out, const std::string& order
         editor.Memo().acnSortSelectedLines(false);
     if (const int failed = editor.Save(out))
         return failed;
-    EndSaved();
+    EndWhenDone();
+}
+
+int Compare(const std::string& oldPath, const std::string& newPath)
+{
+    OpenedEditor left(oldPath), right(newPath);
+    if (!zelvo::CompareDocuments(left.Memo(), right.Memo(), zelvo::CompareOptions{}))
+        return Fail("the documents could not be compared");
+    // A row of either side that the comparison marks and that is a line of its file (not a
+    // placeholder standing for the other side's line) is one line out or in.
+    int edits = 0;
+    for (OpenedEditor* side : {&left, &right}) {
+        const TQXMemoStrings& rows = *side->Memo().Lines();
+        for (int i = 0; i < rows.Count(); ++i)
+            if (rows.ReadLineAttribute(i).TextDiffKind > 0 && rows.GetLineEnabled(i))
+                ++edits;
+    }
+    std::printf("edits=%d\n", edits);
+    EndWhenDone();
 }
 
 } // namespace
@@ -218,6 +241,8 @@ int main(int argc, char** argv)
             return Replace(argv[2], argv[3], argv[4], argv[5]);
         if (command == "sort" && argc == 5)
             return Sort(argv[2], argv[3], argv[4]);
+        if (command == "compare" && argc == 4)
+            return Compare(argv[2], argv[3]);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -30,6 +30,21 @@ check(sort_text "item10 b\nItem9 a\nitem9 c\nalpha\n" "alpha\nItem9 a\nitem9 c\n
 check(sort_numeric "10 ten\n9.5 nine\n-2 minus\n100 hundred\n"
       "-2 minus\n9.5 nine\n10 ten\n100 hundred\n" "" sort numeric)
 
+# compare counts the lines out of the first file and in from the second as a line diff does:
+# a changed line is one of each, an added or removed line one.
+function(check_compare name old new printed)
+  file(WRITE "${WORK}/${name}.old" "${old}")
+  file(WRITE "${WORK}/${name}.new" "${new}")
+  execute_process(COMMAND "${TOOL}" compare "${WORK}/${name}.old" "${WORK}/${name}.new"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL printed)
+    set(failures "${failures}\n${name}: exit ${rc}, printed [${out}], expected [${printed}] ${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+check_compare(compare_same "a\nb\n" "a\nb\n" "edits=0\n")
+check_compare(compare_edits "a\nb\nc\nd\n" "a\nB\nc\nd\ne\n" "edits=3\n")
+check_compare(compare_gone "a\nb\nc\n" "c\n" "edits=2\n")
+
 # A file that is not there and an order not known fail, and write nothing.
 execute_process(COMMAND "${TOOL}" sort "${WORK}/missing.txt" "${WORK}/missing.out" text RESULT_VARIABLE rc
                 OUTPUT_QUIET ERROR_QUIET)
@@ -40,6 +55,12 @@ execute_process(COMMAND "${TOOL}" sort "${WORK}/sort_text.in" "${WORK}/unknown.o
                 OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 2 OR EXISTS "${WORK}/unknown.out")
   set(failures "${failures}\nunknown order: exit ${rc}")
+endif()
+
+execute_process(COMMAND "${TOOL}" compare "${WORK}/missing.txt" "${WORK}/sort_text.in" RESULT_VARIABLE rc
+                OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  set(failures "${failures}\ncompare with a missing file: exit ${rc}")
 endif()
 
 if(failures)
