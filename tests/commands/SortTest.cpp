@@ -55,6 +55,19 @@ public:
 
 using Strings = std::vector<std::string>;
 
+// Every row of R sorted by Sort, by number or by text (blanks aside), either way.
+void SortWhole(TSuperSort& Sort, Rows& R, bool Numeric, bool Descending)
+{
+    TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+    if (Numeric)
+        options.Include(TSuperSortOptions::srtEvalNumeric);
+    if (Descending)
+        options.Include(TSuperSortOptions::srtDescending);
+    Sort.FStartAtLine = 0;
+    Sort.FEndAtLine = R.Count() - 1;
+    Sort.SortStrings(R, {}, options);
+}
+
 Strings Sorted(const Strings& in, TSuperSortOptionSet options,
                const std::vector<std::u16string>& switches = {}, int first = 0, int last = -2)
 {
@@ -297,16 +310,9 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
                 s.push_back(alphabet[random() % (sizeof alphabet - 1)]);
             in.push_back(s);
         }
-        TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
-        if (numeric)
-            options.Include(TSuperSortOptions::srtEvalNumeric);
-        if (descending)
-            options.Include(TSuperSortOptions::srtDescending);
         Rows rows(in);
         TSuperSort sort;
-        sort.FStartAtLine = 0;
-        sort.FEndAtLine = count - 1;
-        sort.SortStrings(rows, {}, options);
+        SortWhole(sort, rows, numeric, descending);
 
         auto cmp = [&](const std::string& a, const std::string& b) {
             if (numeric)
@@ -321,6 +327,64 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
         ASSERT_EQ(got, expected) << "round " << round;
         for (const auto& [text, from] : rows.rows)
             ASSERT_EQ(Narrow(text), in[static_cast<size_t>(from)]);
+    }
+}
+
+// Rows enough to be dealt into buckets between sampled keys and sorted on several threads, of
+// shapes that make the samples poor bounds (every key equal, few distinct keys, keys already in
+// order or in reverse): the order is a stable sort's with the same comparison, ascending and
+// descending, by number and by text.
+TEST(SuperSort, ManyRowsDealtIntoBucketsAgreeWithAStableSort)
+{
+    const int n = 60000;
+    std::mt19937 random(11);
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> row;
+    };
+    const Case cases[] = {
+        {"every key equal", [](int) { return std::string("same 7"); }},
+        {"three keys",
+         [&](int) { return std::to_string(random() % 3) + " x" + std::to_string(random() % 9); }},
+        {"ascending", [](int r) { return std::to_string(r) + ".5 b"; }},
+        {"descending", [](int r) { return std::to_string(n - r) + " Zeta" + std::to_string(r % 10); }},
+        {"random words",
+         [&](int) {
+             static const char* const words[] = {"alpha", "Beta", "gamma", "delta"};
+             return std::string(words[random() % 4]) + std::to_string(random() % 500) + " " +
+                    std::to_string(random() % 1000);
+         }},
+    };
+    for (const Case& c : cases) {
+        Strings in;
+        for (int r = 0; r < n; ++r)
+            in.push_back(c.row(r));
+        for (const bool numeric : {true, false})
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (numeric ? ", numeric" : ", text") +
+                             (descending ? ", descending" : ", ascending"));
+                Rows rows(in);
+                TSuperSort sort;
+                SortWhole(sort, rows, numeric, descending);
+                std::vector<double> numbers;
+                std::vector<std::u16string> keys;
+                for (const std::string& t : in) {
+                    numbers.push_back(sort.GetNumericValue(Wide(t)));
+                    keys.push_back(sort.GetKey(Wide(t)));
+                }
+                auto less = [&](int a, int b) {
+                    if (numeric)
+                        return numbers[static_cast<size_t>(a)] < numbers[static_cast<size_t>(b)];
+                    return NaturalCompare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
+                };
+                std::vector<int> from(static_cast<size_t>(n));
+                std::iota(from.begin(), from.end(), 0);
+                std::stable_sort(from.begin(), from.end(),
+                                 [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+                for (int k = 0; k < n; ++k)
+                    ASSERT_EQ(rows.rows[static_cast<size_t>(k)].second, from[static_cast<size_t>(k)])
+                        << "place " << k;
+            }
     }
 }
 
