@@ -5,6 +5,7 @@
 #include "commands/AdvancedSort.h"
 #include "commands/SuperSort.h"
 #include "editor/QXMemo.h"
+#include "platform/Utf8.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
@@ -12,10 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -735,6 +738,41 @@ TEST_F(AdvancedSort, AColumnBlockKeepsItsEndsAndItsScreenColumns)
     EXPECT_EQ(Block(), before);
     EXPECT_EQ(std::vector<int>({c.FSelStartX, c.FSelStartY, c.FCurX, c.FCurY}),
               std::vector<int>({3, 0, 1, 2}));
+    EXPECT_EQ(d.Check(), "");
+}
+
+// Rows loaded from a file one byte a char, enough to be sorted and saved on several threads: the
+// saved bytes are the lines in a stable order by number, and one undo saves the file as it was
+// loaded, byte for byte.
+TEST_F(AdvancedSort, ManyLoadedRowsSortedSavedAndUndoneKeepEveryByte)
+{
+    std::mt19937 random(21);
+    std::vector<std::string> lines;
+    std::string file;
+    for (int r = 0; r < 50000; ++r) {
+        lines.push_back(std::to_string(random() % 5000) + "." + std::to_string(random() % 100) + " caf\xC3\xA9" +
+                        std::to_string(r));
+        file += lines.back() + "\n";
+    }
+    d.LoadFile(zelvo::Utf8ToUtf16(file));
+    memo.GetInternalUndoList()->Clear();
+    ASSERT_TRUE(memo.Lines()->GetPointerToListItem(7)->FString.Narrow());
+    auto saved = [&] {
+        std::ostringstream out;
+        EXPECT_TRUE(memo.Lines()->SaveToFile("memory.txt", &out)) << memo.Lines()->LastError();
+        return out.str();
+    };
+    ASSERT_EQ(saved(), file);
+    memo.acnSortSelectedLinesNumeric();
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr);
+    });
+    std::string sorted;
+    for (const std::string& line : lines)
+        sorted += line + "\n";
+    EXPECT_TRUE(saved() == sorted);
+    memo.Undo();
+    EXPECT_TRUE(saved() == file);
     EXPECT_EQ(d.Check(), "");
 }
 
