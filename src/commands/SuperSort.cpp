@@ -78,6 +78,39 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// A decimal of at most 15 digits with a point at most (and a minus in front), as the library
+// reads it: the digits as a whole number and the power of ten are both exact, so their quotient
+// is the number rounded once, as the library rounds it. False for any other text, which the
+// library reads instead; most keys a sort reads are such numbers.
+bool ReadShortDecimal(const char* Begin, const char* End, double& Value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = Begin != End && *Begin == '-';
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1; // none until the point
+    for (const char* p = Begin + (negative ? 1 : 0); p != End; ++p) {
+        if (*p == '.') {
+            if (decimals >= 0)
+                return false;
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++digits > 15)
+            return false;
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (digits == 0)
+        return false;
+    Value = static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+    if (negative)
+        Value = -Value;
+    return true;
+}
+
 } // namespace
 
 int MemoStringsRows::Count() const
@@ -368,6 +401,8 @@ double TSuperSort::GetNumericValue(std::u16string_view Line) const
     if (begin != last && *begin == '+')
         ++begin;
     double value = 0;
+    if (ReadShortDecimal(begin, last, value))
+        return value;
     const auto result = std::from_chars(begin, last, value);
     if (result.ec != std::errc() || result.ptr != last)
         return 0;

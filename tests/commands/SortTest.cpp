@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -140,6 +141,30 @@ TEST(SuperSort, ReadsNumbersWithEitherSeparator)
     // A column key starts the number at its first column.
     sort.Prepare({u"-k 4,6"}, {TSuperSortOptions::srtEvalNumeric});
     EXPECT_EQ(sort.GetNumericValue(u"ab 12"), 12);
+}
+
+// A number is read as the library reads its digits, to the last bit (the sign of a zero too),
+// short or long, with the point anywhere or nowhere.
+TEST(SuperSort, ReadsNumbersToTheLastBitAsTheLibraryDoes)
+{
+    std::mt19937 random(9);
+    TSuperSort sort;
+    for (int round = 0; round < 20000; ++round) {
+        std::string digits;
+        for (int k = 1 + static_cast<int>(random() % 20); k > 0; --k)
+            digits += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0)
+            digits.insert(random() % (digits.size() + 1), ".");
+        if (round % 3 == 0)
+            digits.insert(0, "-");
+        double expected = 0;
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        if (read.ec != std::errc() || read.ptr != digits.data() + digits.size())
+            expected = 0;
+        const double got = sort.GetNumericValue(Wide(digits + " tail"));
+        ASSERT_EQ(got, expected) << digits;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << digits;
+    }
 }
 
 TEST(SuperSort, TakesColumnAndFieldKeys)
@@ -750,8 +775,8 @@ TEST_F(AdvancedSort, ManyLoadedRowsSortedSavedAndUndoneKeepEveryByte)
     std::vector<std::string> lines;
     std::string file;
     for (int r = 0; r < 50000; ++r) {
-        lines.push_back(std::to_string(random() % 5000) + "." + std::to_string(random() % 100) + " caf\xC3\xA9" +
-                        std::to_string(r));
+        lines.push_back(std::to_string(random() % 5000) + "." + std::to_string(random() % 100) +
+                        " caf\xC3\xA9" + std::to_string(r));
         file += lines.back() + "\n";
     }
     d.LoadFile(zelvo::Utf8ToUtf16(file));
