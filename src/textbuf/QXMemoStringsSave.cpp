@@ -182,12 +182,16 @@ bool EncodeSideBySide(const SideBySideRows& Cut, const std::function<std::size_t
     std::mutex held;
     std::condition_variable changed;
     std::deque<Piece> pieces; // claimed and not yet written, in the rows' order
+    // Written pieces' buffers, taken again by the next pieces: a buffer grows once and its pages
+    // are not faulted in again for every piece.
+    std::vector<std::string> spare;
     int nextRow = 0;
     bool stop = false;
     std::exception_ptr failure;
     auto encode = [&](int worker) {
         for (;;) {
             Piece* piece = nullptr;
+            std::string out;
             {
                 std::unique_lock lock(held);
                 changed.wait(lock, [&] { return stop || nextRow >= Cut.Rows || pieces.size() < window; });
@@ -204,8 +208,11 @@ bool EncodeSideBySide(const SideBySideRows& Cut, const std::function<std::size_t
                 piece = &pieces.emplace_back(); // a deque's elements stay put as others come and go
                 piece->from = from;
                 piece->to = row;
+                if (!spare.empty()) {
+                    out = std::move(spare.back());
+                    spare.pop_back();
+                }
             }
-            std::string out;
             int lossy = -1;
             std::exception_ptr thrown;
             try {
@@ -242,6 +249,9 @@ bool EncodeSideBySide(const SideBySideRows& Cut, const std::function<std::size_t
             }
             if (!Write(piece.bytes, piece.lossy))
                 return false;
+            piece.bytes.clear();
+            const std::lock_guard lock(held);
+            spare.push_back(std::move(piece.bytes));
         }
     };
     bool ok = false;
