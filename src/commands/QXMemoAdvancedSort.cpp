@@ -223,6 +223,7 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
             return;
         auto record = std::make_unique<TSortUndo>();
         record->Unique = repeats;
+        record->nLines.reserve(plan.Kept.size());
         for (const int from : plan.Kept)
             record->nLines.push_back(first + from);
         for (const int from : plan.Removed)

@@ -189,11 +189,15 @@ void TQXMemo::OpenFoldsOverRows(int FirstRow, int LastRow)
 {
     const int first = std::max(FirstRow - 1, 0);
     const int last = std::min(LastRow + 1, FLines->Count() - 1);
-    for (int row = first; row <= last; ++row)
-        if (IsLineHidden(row) || IsClosedNode(row) || IsClosedRegion(row)) {
+    // Every row of a whole-document command is looked at: its attribute is read once.
+    const bool folding = FoldingInForce();
+    for (int row = first; row <= last; ++row) {
+        const TAttribute& a = FLines->ReadLineAttribute(row);
+        if (a.Hidden() || (folding && (IsClosedNode(a) || IsClosedRegion(a)))) {
             OpenAllNodes(true, false);
             return;
         }
+    }
 }
 
 // --- blank lines ---------------------------------------------------------------------------------

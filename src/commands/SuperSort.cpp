@@ -78,6 +78,39 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// A decimal of at most 15 digits with a point at most (and a minus in front), as the library
+// reads it: the digits as a whole number and the power of ten are both exact, so their quotient
+// is the number rounded once, as the library rounds it. False for any other text, which the
+// library reads instead; most keys a sort reads are such numbers.
+bool ReadShortDecimal(const char* Begin, const char* End, double& Value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = Begin != End && *Begin == '-';
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1; // none until the point
+    for (const char* p = Begin + (negative ? 1 : 0); p != End; ++p) {
+        if (*p == '.') {
+            if (decimals >= 0)
+                return false;
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++digits > 15)
+            return false;
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (digits == 0)
+        return false;
+    Value = static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+    if (negative)
+        Value = -Value;
+    return true;
+}
+
 } // namespace
 
 int MemoStringsRows::Count() const
@@ -368,6 +401,8 @@ double TSuperSort::GetNumericValue(std::u16string_view Line) const
     if (begin != last && *begin == '+')
         ++begin;
     double value = 0;
+    if (ReadShortDecimal(begin, last, value))
+        return value;
     const auto result = std::from_chars(begin, last, value);
     if (result.ec != std::errc() || result.ptr != last)
         return 0;
@@ -398,6 +433,72 @@ int CompareKeys(const PrefixedKey& A, const PrefixedKey& B)
 int SideBySideThreads()
 {
     return std::clamp(zelvo::UsableCores(), 1, 16);
+}
+
+// Rows Lo .. Hi of the keys, at the partitioning's Depth.
+struct SortPart {
+    int lo, hi, depth;
+};
+
+// Buckets a thread, and keys sampled a bucket to choose their bounds.
+constexpr int kBucketsPerThread = 4;
+constexpr int kSamplesPerBucket = 32;
+
+// The keys (row k's key Plain[k]) dealt into Keys by buckets, the buckets in order, each a part
+// to sort on its own: the bounds between buckets are keys sampled evenly from the rows, so the
+// buckets come out about alike in size, and a bucket holds the rows from its lower bound up to
+// its upper one (Before orders every two rows, so each row has one bucket). Counting and dealing
+// run side by side on Threads threads, each over its own run of rows.
+template <class Key, class Before>
+std::vector<SortPart> DealIntoBuckets(const std::vector<Key>& Plain, std::vector<Ranked<Key>>& Keys,
+                                      int Threads, const Before& before)
+{
+    const int n = static_cast<int>(Plain.size());
+    const int buckets = Threads * kBucketsPerThread;
+    const int step = std::max(n / (buckets * kSamplesPerBucket), 1);
+    std::vector<Ranked<Key>> samples;
+    for (int k = step / 2; k < n; k += step)
+        samples.push_back({Plain[static_cast<size_t>(k)], k});
+    std::sort(samples.begin(), samples.end(), before);
+    std::vector<Ranked<Key>> bounds;
+    for (int b = 1; b < buckets; ++b)
+        bounds.push_back(samples[samples.size() * static_cast<size_t>(b) / static_cast<size_t>(buckets)]);
+    auto bucketOf = [&](int k) {
+        const Ranked<Key> row{Plain[static_cast<size_t>(k)], k};
+        return static_cast<int>(std::upper_bound(bounds.begin(), bounds.end(), row, before) - bounds.begin());
+    };
+    auto runStart = [&](int t) { return static_cast<int>(static_cast<long long>(n) * t / Threads); };
+    std::vector<std::uint16_t> dealt(static_cast<size_t>(n));
+    // counts[t * buckets + b]: rows of thread t's run in bucket b, then where the first goes.
+    std::vector<int> counts(static_cast<size_t>(Threads * buckets), 0);
+    zelvo::RunSideBySide(Threads, [&](int t) {
+        int* count = counts.data() + static_cast<ptrdiff_t>(t) * buckets;
+        for (int k = runStart(t); k < runStart(t + 1); ++k) {
+            const int b = bucketOf(k);
+            dealt[static_cast<size_t>(k)] = static_cast<std::uint16_t>(b);
+            ++count[b];
+        }
+    });
+    std::vector<SortPart> parts;
+    int at = 0;
+    for (int b = 0; b < buckets; ++b) {
+        const int start = at;
+        for (int t = 0; t < Threads; ++t) {
+            int& count = counts[static_cast<size_t>(t * buckets + b)];
+            const int rows = count;
+            count = at;
+            at += rows;
+        }
+        if (at > start)
+            parts.push_back({start, at - 1, 1});
+    }
+    zelvo::RunSideBySide(Threads, [&](int t) {
+        int* place = counts.data() + static_cast<ptrdiff_t>(t) * buckets;
+        for (int k = runStart(t); k < runStart(t + 1); ++k)
+            Keys[static_cast<size_t>(place[dealt[static_cast<size_t>(k)]]++)] = {
+                Plain[static_cast<size_t>(k)], k};
+    });
+    return parts;
 }
 
 } // namespace
@@ -446,16 +547,11 @@ std::vector<int> TSuperSort::Order(std::vector<Key> Plain, Compare KeyCompare)
 {
     const int n = static_cast<int>(Plain.size());
     std::vector<Ranked<Key>> Keys(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k)
-        Keys[static_cast<size_t>(k)] = {Plain[static_cast<size_t>(k)], k};
-    Plain = {};
     auto before = [&](const Ranked<Key>& a, const Ranked<Key>& b) {
         const int c = KeyCompare(a.key, b.key);
         return (FDescending ? -c : c) < 0 || (c == 0 && a.at < b.at);
     };
-    struct Part {
-        int lo, hi, depth;
-    };
+    using Part = SortPart;
     // One partition of P around its middle key: the smaller side comes back one level deeper
     // as Next, the larger one at the same level as Waiting.
     auto split = [&](const Part p, Part& next, Part& waiting) {
@@ -500,23 +596,19 @@ std::vector<int> TSuperSort::Order(std::vector<Key> Plain, Compare KeyCompare)
     FLastDepth = 0;
     if (n > 1) {
         // The parts do not overlap, so they may be sorted side by side: no two rows compare
-        // equal, so the order does not depend on the threads. The large parts are split
-        // first, here, into pieces enough for every processor.
+        // equal, so the order does not depend on the threads. Many rows are first dealt into
+        // buckets between keys sampled from them, on every processor, and the buckets are the
+        // parts; fewer rows make one part.
         const int threads = SideBySideThreads();
-        std::vector<Part> parts{{0, n - 1, 1}};
-        const int large = std::max(n / (threads * 4), kLeastSideBySide);
-        for (size_t k = 0; threads > 1 && n >= kLeastSideBySide * 2 && k < parts.size();) {
-            Part p = parts[k];
-            if (p.hi - p.lo < large) {
-                ++k;
-                continue;
-            }
-            FLastDepth = std::max(FLastDepth, p.depth);
-            Part waiting{};
-            split(p, parts[k], waiting);
-            if (waiting.lo < waiting.hi)
-                parts.push_back(waiting);
+        std::vector<Part> parts;
+        if (threads > 1 && n >= kLeastSideBySide * 2) {
+            parts = DealIntoBuckets(Plain, Keys, threads, before);
+        } else {
+            for (int k = 0; k < n; ++k)
+                Keys[static_cast<size_t>(k)] = {Plain[static_cast<size_t>(k)], k};
+            parts.push_back({0, n - 1, 1});
         }
+        Plain = {};
         std::sort(parts.begin(), parts.end(),
                   [](const Part& a, const Part& b) { return a.hi - a.lo > b.hi - b.lo; });
         std::atomic<size_t> taken{0};

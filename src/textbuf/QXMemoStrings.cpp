@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/Cores.h"
 #include "textbuf/FoldSpanIndex.h"
 #include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
@@ -1324,6 +1325,13 @@ std::string_view TQXMemoStrings::NarrowChars(int line) const
     return ValidIndex(line) ? FList[line].FString.NarrowBytes() : std::string_view();
 }
 
+namespace {
+
+// Fewer rows than this are put in their new order on one thread.
+constexpr int kLeastRowsPermutedSideBySide = 100'000;
+
+} // namespace
+
 void TQXMemoStrings::PermuteRows(int First, const std::vector<int>& From)
 {
     const int n = static_cast<int>(From.size());
@@ -1335,12 +1343,19 @@ void TQXMemoStrings::PermuteRows(int First, const std::vector<int>& From)
             return;
         seen[static_cast<std::size_t>(from)] = true;
     }
-    // Every array gathered once, where exchanges walk each cycle row by row.
+    // Every array gathered once, where exchanges walk each cycle row by row; many rows on every
+    // core, as each item read is a cache miss.
+    const int runs = n >= kLeastRowsPermutedSideBySide ? std::clamp(zelvo::UsableCores(), 1, 16) : 1;
     auto gather = [&](auto* items) {
         using Item = std::remove_pointer_t<decltype(items)>;
         std::vector<Item> moved(From.size());
-        for (std::size_t k = 0; k < From.size(); ++k)
-            moved[k] = items[First + From[k]];
+        zelvo::RunSideBySide(runs, [&](int run) {
+            const std::size_t to =
+                From.size() * static_cast<std::size_t>(run + 1) / static_cast<std::size_t>(runs);
+            for (std::size_t k = From.size() * static_cast<std::size_t>(run) / static_cast<std::size_t>(runs);
+                 k < to; ++k)
+                moved[k] = items[First + From[k]];
+        });
         std::copy(moved.begin(), moved.end(), items + First);
     };
     std::lock_guard lock(FLock);

@@ -6,19 +6,26 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/Cores.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 // Where the encoded text goes: a caller's stream or a file being replaced.
 class zelvo::TextSink {
@@ -34,6 +41,11 @@ constexpr int kBatchRows = 100;
 constexpr int kLargeBatchRows = 300;
 constexpr int kLargeDocumentRows = 10000;
 constexpr std::size_t kWriteBytes = 1 << 20;
+// A large document is encoded on this many threads at most, in pieces of about this many chars,
+// with up to this many pieces a thread waiting to be written.
+constexpr int kMostSaveThreads = 16;
+constexpr std::size_t kPieceChars = 1 << 18;
+constexpr std::size_t kPiecesAheadPerThread = 2;
 
 using ByteSink = zelvo::TextSink;
 
@@ -143,6 +155,144 @@ void AppendLatin1AsUtf8(std::string_view bytes, std::string& out)
     }
 }
 
+// Rows 0 .. Rows - 1 cut into pieces of whole batches and about kPieceChars chars, encoded on
+// Threads threads (Encode(worker, from, to, bytes) gives the first row of a batch that lost
+// chars, or -1) and handed to Write in their order on the calling thread, which stops at the
+// first false. Few pieces wait to be written at a time, so the bytes held stay small beside the
+// text. An exception from Encode or Write is thrown on once every thread has stopped.
+struct SideBySideRows {
+    int Threads;
+    int Rows;
+    int Batch;
+};
+
+bool EncodeSideBySide(const SideBySideRows& Cut, const std::function<std::size_t(int Row)>& Chars,
+                      const std::function<int(int Worker, int From, int To, std::string& Out)>& Encode,
+                      const std::function<bool(const std::string& Bytes, int Lossy)>& Write)
+{
+    struct Piece {
+        int from = 0;
+        int to = 0;
+        int lossy = -1;
+        bool done = false;
+        std::string bytes;
+        std::exception_ptr failure;
+    };
+    const std::size_t window = static_cast<std::size_t>(Cut.Threads) * kPiecesAheadPerThread;
+    std::mutex held;
+    std::condition_variable changed;
+    std::deque<Piece> pieces; // claimed and not yet written, in the rows' order
+    // Written pieces' buffers, taken again by the next pieces: a buffer grows once and its pages
+    // are not faulted in again for every piece.
+    std::vector<std::string> spare;
+    int nextRow = 0;
+    bool stop = false;
+    std::exception_ptr failure;
+    auto encode = [&](int worker) {
+        for (;;) {
+            Piece* piece = nullptr;
+            std::string out;
+            {
+                std::unique_lock lock(held);
+                changed.wait(lock, [&] { return stop || nextRow >= Cut.Rows || pieces.size() < window; });
+                if (stop || nextRow >= Cut.Rows)
+                    return;
+                const int from = nextRow;
+                std::size_t chars = 0;
+                int row = from;
+                do {
+                    for (const int end = std::min(row + Cut.Batch, Cut.Rows); row < end; ++row)
+                        chars += Chars(row);
+                } while (row < Cut.Rows && chars < kPieceChars);
+                nextRow = row;
+                piece = &pieces.emplace_back(); // a deque's elements stay put as others come and go
+                piece->from = from;
+                piece->to = row;
+                if (!spare.empty()) {
+                    out = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
+            int lossy = -1;
+            std::exception_ptr thrown;
+            try {
+                lossy = Encode(worker, piece->from, piece->to, out);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(held);
+                piece->bytes = std::move(out);
+                piece->lossy = lossy;
+                piece->failure = thrown;
+                piece->done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    auto write = [&] {
+        for (;;) {
+            Piece piece;
+            {
+                std::unique_lock lock(held);
+                changed.wait(lock,
+                             [&] { return pieces.empty() ? nextRow >= Cut.Rows : pieces.front().done; });
+                if (pieces.empty())
+                    return true;
+                piece = std::move(pieces.front());
+                pieces.pop_front();
+            }
+            changed.notify_all();
+            if (piece.failure) {
+                failure = piece.failure;
+                return false;
+            }
+            if (!Write(piece.bytes, piece.lossy))
+                return false;
+            piece.bytes.clear();
+            const std::lock_guard lock(held);
+            spare.push_back(std::move(piece.bytes));
+        }
+    };
+    bool ok = false;
+    zelvo::RunSideBySide(Cut.Threads + 1, [&](int run) {
+        if (run > 0) {
+            encode(run - 1);
+            return;
+        }
+        // The encoders stop however the writing ends, a throw included.
+        struct Stop {
+            std::mutex& held;
+            std::condition_variable& changed;
+            bool& stop;
+            ~Stop()
+            {
+                {
+                    const std::lock_guard lock(held);
+                    stop = true;
+                }
+                changed.notify_all();
+            }
+        } stopping{held, changed, stop};
+        ok = write();
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    return ok;
+}
+
+// How many rows ahead of the one being written the chars of a row are asked for.
+constexpr int kRowsAhead = 16;
+
+void PrefetchChars(const zelvo::WideText& Text)
+{
+    const std::string_view narrow = Text.NarrowBytes();
+    if (narrow.empty())
+        return;
+    __builtin_prefetch(narrow.data());
+    __builtin_prefetch(narrow.data() + narrow.size() - 1);
+}
+
 // The kind an EditorConfig end_of_line value asks for; current when the value is unknown.
 TSysTextType EditorConfigKind(const std::u16string& endOfLine, TSysTextType value, TSysTextType current)
 {
@@ -250,81 +400,132 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                                 : kind == TextOut::Utf8                          ? NarrowOut::Utf8
                                 : kind == TextOut::CodePage && FCodePage == 1252 ? NarrowOut::Windows1252
                                                                                  : NarrowOut::None;
-    std::u16string text;
-    std::u16string scratch; // a narrow row widened for the encoder, not for good
-    std::int64_t written = 0;
-    bool wroteRow = false;
-    bool lossless = true;
-    std::unique_ptr<CodePageWriter> pages;
-    // Text waiting for the encoder goes out before any bytes written past it.
-    auto encodeWaiting = [&] {
-        if (!text.empty())
-            EncodeText(text, bytes, lossless, pages);
-        text.clear();
+    // What encoding consecutive rows carries from one row to the next.
+    struct RowRun {
+        std::u16string text;    // rows waiting for the encoder
+        std::u16string scratch; // a narrow row widened for the encoder, not for good
+        std::unique_ptr<CodePageWriter> pages;
+        bool lossless = true;
+        bool wroteRow = false;
     };
-    // Most rows of a loaded document are still one byte a char: they go straight into the
-    // bytes, without being widened, gathered and narrowed again.
-    auto appendRow = [&](int r) {
-        const std::string_view narrow =
-            narrowOut != NarrowOut::None ? FList[r].FString.NarrowBytes() : std::string_view();
-        if (narrow.empty() || (narrowOut == NarrowOut::Windows1252 && !HoldsNoC1Controls(narrow))) {
-            text += FList[r].FString.Read(scratch);
-            return;
-        }
-        encodeWaiting();
-        if (narrowOut != NarrowOut::Utf8)
-            bytes.append(narrow);
-        else
-            AppendLatin1AsUtf8(narrow, bytes);
-    };
-    auto appendBreak = [&](std::u16string_view lineBreak) {
-        if (narrowOut == NarrowOut::None || !text.empty()) {
-            text += lineBreak;
-            return;
-        }
-        for (const char16_t c : lineBreak)
-            bytes += static_cast<char>(c);
-    };
-    for (int first = 0; first == 0 || first < FCount; first += batch) {
-        lossless = true;
-        const int last = std::min(first + batch, FCount);
-        for (int r = first; r < last; ++r) {
-            if (FTextDiffRows) {
-                // Compare-mode placeholders are no lines of the document: a line break goes
-                // only between two rows that are written.
-                if (!GetLineEnabled(r))
-                    continue;
-                if (!binary && wroteRow && !GetWrapped(r))
-                    appendBreak(breakBefore(r));
-                wroteRow = true;
-                appendRow(r);
-                continue;
+    // Rows From .. To - 1 (From the first row of a batch) and the breaks after them appended to
+    // Out; the first row of the first batch that lost chars, or -1.
+    auto encodeRows = [&](RowRun& run, int from, int to, std::string& out) {
+        // Text waiting for the encoder goes out before any bytes written past it.
+        auto encodeWaiting = [&] {
+            if (!run.text.empty())
+                EncodeText(run.text, out, run.lossless, run.pages);
+            run.text.clear();
+        };
+        // Most rows of a loaded document are still one byte a char: they go straight into the
+        // bytes, without being widened, gathered and narrowed again.
+        auto appendRow = [&](int r) {
+            const std::string_view narrow =
+                narrowOut != NarrowOut::None ? FList[r].FString.NarrowBytes() : std::string_view();
+            if (narrow.empty() || (narrowOut == NarrowOut::Windows1252 && !HoldsNoC1Controls(narrow))) {
+                run.text += FList[r].FString.Read(run.scratch);
+                return;
             }
-            appendRow(r);
-            if (!binary && r + 1 < FCount && !GetWrapped(r + 1))
-                appendBreak(breakBefore(r + 1));
+            encodeWaiting();
+            if (narrowOut != NarrowOut::Utf8)
+                out.append(narrow);
+            else
+                AppendLatin1AsUtf8(narrow, out);
+        };
+        auto appendBreak = [&](std::u16string_view lineBreak) {
+            if (narrowOut == NarrowOut::None || !run.text.empty()) {
+                run.text += lineBreak;
+                return;
+            }
+            for (const char16_t c : lineBreak)
+                out += static_cast<char>(c);
+        };
+        int lossy = -1;
+        for (int first = from; first < to; first += batch) {
+            run.lossless = true;
+            const int last = std::min(first + batch, to);
+            for (int r = first; r < last; ++r) {
+                // A row's chars lie wherever the load or an edit put them, out of order once
+                // the rows are sorted: asked for rows ahead, they arrive side by side.
+                if (narrowOut != NarrowOut::None && r + kRowsAhead < to)
+                    PrefetchChars(FList[r + kRowsAhead].FString);
+                if (FTextDiffRows) {
+                    // Compare-mode placeholders are no lines of the document: a line break goes
+                    // only between two rows that are written.
+                    if (!GetLineEnabled(r))
+                        continue;
+                    if (!binary && run.wroteRow && !GetWrapped(r))
+                        appendBreak(breakBefore(r));
+                    run.wroteRow = true;
+                    appendRow(r);
+                    continue;
+                }
+                appendRow(r);
+                if (!binary && r + 1 < FCount && !GetWrapped(r + 1))
+                    appendBreak(breakBefore(r + 1));
+            }
+            encodeWaiting();
+            if (!run.lossless && lossy < 0)
+                lossy = first;
         }
-        encodeWaiting();
-        if (!lossless && !FAllowCharLoss) {
-            FCharsLost = true;
-            FLastError = "Code page " + std::to_string(FCodePage) +
-                         " cannot hold some characters of the text (from row " + std::to_string(first + 1) +
-                         ")";
+        return lossy;
+    };
+    auto charsLost = [&](int first) {
+        FCharsLost = true;
+        FLastError = "Code page " + std::to_string(FCodePage) +
+                     " cannot hold some characters of the text (from row " + std::to_string(first + 1) + ")";
+        return false;
+    };
+    std::int64_t written = 0;
+    auto put = [&](std::string_view out) {
+        if (!out.empty() && !sink.Write(out.data(), out.size())) {
+            FLastError = sink.Error();
             return false;
         }
+        written += static_cast<std::int64_t>(out.size());
+        return true;
+    };
+    // Rows lie where the load or the last edit left them, which a sort has put out of order:
+    // a large document's rows are read on several threads, a cache miss each, and written in
+    // order. A page's encoder carries state from row to row, and so do compare-mode rows.
+    const int threads = FCount > kLargeDocumentRows && kind != TextOut::CodePage && !FTextDiffRows
+                            ? std::clamp(zelvo::UsableCores(), 1, kMostSaveThreads)
+                            : 1;
+    if (threads > 1) {
+        if (!put(bytes))
+            return false;
+        std::vector<RowRun> runs(static_cast<std::size_t>(threads));
+        const bool ok = EncodeSideBySide(
+            {threads, FCount, batch},
+            [&](int row) { return static_cast<std::size_t>(FList[row].FString.Length()); },
+            [&](int worker, int from, int to, std::string& out) {
+                return encodeRows(runs[static_cast<std::size_t>(worker)], from, to, out);
+            },
+            [&](const std::string& out, int lossy) {
+                if (lossy >= 0 && !FAllowCharLoss)
+                    return charsLost(lossy);
+                return put(out);
+            });
+        if (!ok || !put(tail))
+            return false;
+        FCurrentStreamPos = written;
+        return true;
+    }
+    RowRun run;
+    for (int first = 0; first == 0 || first < FCount; first += batch) {
+        const int last = std::min(first + batch, FCount);
+        if (encodeRows(run, first, last, bytes) >= 0 && !FAllowCharLoss)
+            return charsLost(first);
         // Batches are gathered into writes of about a megabyte.
         if (bytes.size() < kWriteBytes && last < FCount)
             continue;
         if (last >= FCount) {
-            if (pages)
-                pages->Finish(bytes);
+            if (run.pages)
+                run.pages->Finish(bytes);
             bytes += tail;
         }
-        if (!bytes.empty() && !sink.Write(bytes.data(), bytes.size())) {
-            FLastError = sink.Error();
+        if (!put(bytes))
             return false;
-        }
-        written += static_cast<std::int64_t>(bytes.size());
         bytes.clear();
     }
     FCurrentStreamPos = written;

@@ -5,17 +5,21 @@
 #include "commands/AdvancedSort.h"
 #include "commands/SuperSort.h"
 #include "editor/QXMemo.h"
+#include "platform/Utf8.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,19 @@ public:
 };
 
 using Strings = std::vector<std::string>;
+
+// Every row of R sorted by Sort, by number or by text (blanks aside), either way.
+void SortWhole(TSuperSort& Sort, Rows& R, bool Numeric, bool Descending)
+{
+    TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+    if (Numeric)
+        options.Include(TSuperSortOptions::srtEvalNumeric);
+    if (Descending)
+        options.Include(TSuperSortOptions::srtDescending);
+    Sort.FStartAtLine = 0;
+    Sort.FEndAtLine = R.Count() - 1;
+    Sort.SortStrings(R, {}, options);
+}
 
 Strings Sorted(const Strings& in, TSuperSortOptionSet options,
                const std::vector<std::u16string>& switches = {}, int first = 0, int last = -2)
@@ -124,6 +141,30 @@ TEST(SuperSort, ReadsNumbersWithEitherSeparator)
     // A column key starts the number at its first column.
     sort.Prepare({u"-k 4,6"}, {TSuperSortOptions::srtEvalNumeric});
     EXPECT_EQ(sort.GetNumericValue(u"ab 12"), 12);
+}
+
+// A number is read as the library reads its digits, to the last bit (the sign of a zero too),
+// short or long, with the point anywhere or nowhere.
+TEST(SuperSort, ReadsNumbersToTheLastBitAsTheLibraryDoes)
+{
+    std::mt19937 random(9);
+    TSuperSort sort;
+    for (int round = 0; round < 20000; ++round) {
+        std::string digits;
+        for (int k = 1 + static_cast<int>(random() % 20); k > 0; --k)
+            digits += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0)
+            digits.insert(random() % (digits.size() + 1), ".");
+        if (round % 3 == 0)
+            digits.insert(0, "-");
+        double expected = 0;
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        if (read.ec != std::errc() || read.ptr != digits.data() + digits.size())
+            expected = 0;
+        const double got = sort.GetNumericValue(Wide(digits + " tail"));
+        ASSERT_EQ(got, expected) << digits;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << digits;
+    }
 }
 
 TEST(SuperSort, TakesColumnAndFieldKeys)
@@ -297,16 +338,9 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
                 s.push_back(alphabet[random() % (sizeof alphabet - 1)]);
             in.push_back(s);
         }
-        TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
-        if (numeric)
-            options.Include(TSuperSortOptions::srtEvalNumeric);
-        if (descending)
-            options.Include(TSuperSortOptions::srtDescending);
         Rows rows(in);
         TSuperSort sort;
-        sort.FStartAtLine = 0;
-        sort.FEndAtLine = count - 1;
-        sort.SortStrings(rows, {}, options);
+        SortWhole(sort, rows, numeric, descending);
 
         auto cmp = [&](const std::string& a, const std::string& b) {
             if (numeric)
@@ -321,6 +355,64 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
         ASSERT_EQ(got, expected) << "round " << round;
         for (const auto& [text, from] : rows.rows)
             ASSERT_EQ(Narrow(text), in[static_cast<size_t>(from)]);
+    }
+}
+
+// Rows enough to be dealt into buckets between sampled keys and sorted on several threads, of
+// shapes that make the samples poor bounds (every key equal, few distinct keys, keys already in
+// order or in reverse): the order is a stable sort's with the same comparison, ascending and
+// descending, by number and by text.
+TEST(SuperSort, ManyRowsDealtIntoBucketsAgreeWithAStableSort)
+{
+    const int n = 60000;
+    std::mt19937 random(11);
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> row;
+    };
+    const Case cases[] = {
+        {"every key equal", [](int) { return std::string("same 7"); }},
+        {"three keys",
+         [&](int) { return std::to_string(random() % 3) + " x" + std::to_string(random() % 9); }},
+        {"ascending", [](int r) { return std::to_string(r) + ".5 b"; }},
+        {"descending", [](int r) { return std::to_string(n - r) + " Zeta" + std::to_string(r % 10); }},
+        {"random words",
+         [&](int) {
+             static const char* const words[] = {"alpha", "Beta", "gamma", "delta"};
+             return std::string(words[random() % 4]) + std::to_string(random() % 500) + " " +
+                    std::to_string(random() % 1000);
+         }},
+    };
+    for (const Case& c : cases) {
+        Strings in;
+        for (int r = 0; r < n; ++r)
+            in.push_back(c.row(r));
+        for (const bool numeric : {true, false})
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (numeric ? ", numeric" : ", text") +
+                             (descending ? ", descending" : ", ascending"));
+                Rows rows(in);
+                TSuperSort sort;
+                SortWhole(sort, rows, numeric, descending);
+                std::vector<double> numbers;
+                std::vector<std::u16string> keys;
+                for (const std::string& t : in) {
+                    numbers.push_back(sort.GetNumericValue(Wide(t)));
+                    keys.push_back(sort.GetKey(Wide(t)));
+                }
+                auto less = [&](int a, int b) {
+                    if (numeric)
+                        return numbers[static_cast<size_t>(a)] < numbers[static_cast<size_t>(b)];
+                    return NaturalCompare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
+                };
+                std::vector<int> from(static_cast<size_t>(n));
+                std::iota(from.begin(), from.end(), 0);
+                std::stable_sort(from.begin(), from.end(),
+                                 [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+                for (int k = 0; k < n; ++k)
+                    ASSERT_EQ(rows.rows[static_cast<size_t>(k)].second, from[static_cast<size_t>(k)])
+                        << "place " << k;
+            }
     }
 }
 
@@ -671,6 +763,41 @@ TEST_F(AdvancedSort, AColumnBlockKeepsItsEndsAndItsScreenColumns)
     EXPECT_EQ(Block(), before);
     EXPECT_EQ(std::vector<int>({c.FSelStartX, c.FSelStartY, c.FCurX, c.FCurY}),
               std::vector<int>({3, 0, 1, 2}));
+    EXPECT_EQ(d.Check(), "");
+}
+
+// Rows loaded from a file one byte a char, enough to be sorted and saved on several threads: the
+// saved bytes are the lines in a stable order by number, and one undo saves the file as it was
+// loaded, byte for byte.
+TEST_F(AdvancedSort, ManyLoadedRowsSortedSavedAndUndoneKeepEveryByte)
+{
+    std::mt19937 random(21);
+    std::vector<std::string> lines;
+    std::string file;
+    for (int r = 0; r < 50000; ++r) {
+        lines.push_back(std::to_string(random() % 5000) + "." + std::to_string(random() % 100) +
+                        " caf\xC3\xA9" + std::to_string(r));
+        file += lines.back() + "\n";
+    }
+    d.LoadFile(zelvo::Utf8ToUtf16(file));
+    memo.GetInternalUndoList()->Clear();
+    ASSERT_TRUE(memo.Lines()->GetPointerToListItem(7)->FString.Narrow());
+    auto saved = [&] {
+        std::ostringstream out;
+        EXPECT_TRUE(memo.Lines()->SaveToFile("memory.txt", &out)) << memo.Lines()->LastError();
+        return out.str();
+    };
+    ASSERT_EQ(saved(), file);
+    memo.acnSortSelectedLinesNumeric();
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr);
+    });
+    std::string sorted;
+    for (const std::string& line : lines)
+        sorted += line + "\n";
+    EXPECT_TRUE(saved() == sorted);
+    memo.Undo();
+    EXPECT_TRUE(saved() == file);
     EXPECT_EQ(d.Check(), "");
 }
 

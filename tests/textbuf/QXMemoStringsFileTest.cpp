@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -914,6 +915,88 @@ TEST(Save, TenThousandAndOneRowsGiveTheSameBytesAsTenThousand)
         EXPECT_EQ(rows, doc.buffer.Count());
         EXPECT_EQ(doc.SavedBytes(), bytes) << rows;
     }
+}
+
+// A document of many rows is encoded on several threads and written in order: the bytes are its
+// rows' texts one after another, wherever their chars lie (a sort leaves them scattered), for
+// rows still held one byte a char, rows of their own after an edit and chars beyond Latin-1.
+TEST(Save, ManyRowsOutOfTheirLoadedOrderGiveTheBytesOfTheirTexts)
+{
+    const int n = 120'000;
+    std::mt19937 random(3);
+    std::string bytes;
+    for (int r = 0; r < n; ++r) {
+        switch (r % 5) {
+        case 0:
+            bytes += "row " + std::to_string(r);
+            break;
+        case 1:
+            bytes += "caf\xC3\xA9 \xC2\xA0" + std::to_string(random());
+            break;
+        case 2:
+            break;
+        case 3:
+            bytes += std::string(random() % 300, 'x');
+            break;
+        default:
+            bytes += "\xE4\xB8\xAD\xE6\x96\x87 " + std::to_string(r);
+        }
+        bytes += '\n';
+    }
+    std::vector<int> from(static_cast<std::size_t>(n));
+    std::iota(from.begin(), from.end(), 0);
+    std::shuffle(from.begin(), from.end(), random);
+    struct Case {
+        int codePage;
+        TSysTextType kind;
+    };
+    for (const Case c : {Case{65001, sttUnix}, Case{1200, sttWindows}, Case{65001, sttMac}}) {
+        SCOPED_TRACE(std::to_string(c.codePage) + " " + std::to_string(c.kind));
+        Document doc;
+        doc.LoadBytes(bytes, 65001);
+        ASSERT_EQ(n + 1, doc.buffer.Count());
+        ASSERT_TRUE(doc.buffer.GetPointerToListItem(1)->FString.Narrow());
+        for (int r = 0; r < n; r += 997)
+            doc.buffer.Put(r, u"edited \u00E9 \u4E2D " + zelvo::Utf8ToUtf16(std::to_string(r)));
+        doc.buffer.PermuteRows(0, from);
+        doc.buffer.SetCodePage(static_cast<std::uint32_t>(c.codePage));
+        doc.buffer.SetSysTextType(c.kind);
+        const std::u16string lineBreak = c.kind == sttUnix ? u"\n" : c.kind == sttMac ? u"\r" : u"\r\n";
+        std::u16string text;
+        for (int r = 0; r < doc.buffer.Count(); ++r)
+            text += (r > 0 ? lineBreak : u"") + doc.buffer.Get(r);
+        std::string expected;
+        if (c.codePage == 65001) {
+            expected = zelvo::Utf16ToUtf8(text);
+        } else {
+            for (const char16_t u : text) {
+                expected += static_cast<char>(u & 0xFF);
+                expected += static_cast<char>(u >> 8);
+            }
+        }
+        const std::string saved = doc.SavedBytes();
+        ASSERT_EQ(expected.size(), saved.size());
+        EXPECT_TRUE(expected == saved);
+    }
+}
+
+// A char the page cannot hold far down a document of many rows stops the save as in a short one:
+// the message names the first row of the rows checked with it, and the old file stays.
+TEST(Save, ACharThePageCannotHoldFarDownStopsTheSave)
+{
+    TempDir dir;
+    dir.Write("doc.txt", "old content");
+    std::string bytes;
+    for (int r = 0; r < 200'000; ++r)
+        bytes += "line " + std::to_string(r) + "\n";
+    Document doc;
+    doc.host.FIsASCII = true;
+    doc.LoadBytes(bytes, 1252);
+    doc.buffer.Put(150'100, u"line \u4E2D");
+    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+    EXPECT_TRUE(doc.buffer.CharsLost());
+    EXPECT_NE(std::string::npos, doc.buffer.LastError().find("(from row 150001)")) << doc.buffer.LastError();
+    EXPECT_EQ("old content", dir.Read("doc.txt"));
 }
 
 TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
