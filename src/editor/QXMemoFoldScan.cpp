@@ -1676,8 +1676,8 @@ public:
     // The row's twins as the scan left them so far.
     void Twins(int Row, RowFacts& f) const
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            const Entry& e = it->second;
+        if (const Entry* found = Find(Row)) {
+            const Entry& e = *found;
             f.tempHead = (e.flags & kTempNodeHead) != 0;
             f.tempEnd = (e.flags & kTempNodeEnd) != 0;
             f.tempEndBefore = e.endBefore;
@@ -1690,26 +1690,26 @@ public:
     // Changes the row's planned twins through Change, cleared on first use.
     void Write(int Row, const std::function<void(RowAttributeRef&)>& Change)
     {
-        auto [it, made] = entries_.try_emplace(Row);
-        if (made && Row >= first_) {
-            const auto at = static_cast<std::size_t>(Row - first_);
-            if (at >= entered_.size())
-                entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
-            entered_[at] = true;
+        if (!Find(Row)) {
+            Enter(Row).level = Level(Row);
+            if (Row >= first_) {
+                const auto at = static_cast<std::size_t>(Row - first_);
+                if (at >= entered_.size())
+                    entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
+                entered_[at] = true;
+            }
         }
-        if (made)
-            it->second.level = Level(Row);
-        Load(it->second, scratch_);
+        Load(*Find(Row), scratch_);
         {
             RowAttributeRef a(scratch_, RowAttributeRef::Owner([this] { return &scratch_; }));
             Change(a);
         }
-        Save(scratch_, it->second);
+        Save(scratch_, *Find(Row));
     }
     void SetLevel(int Row, std::int8_t Value)
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            it->second.level = Value;
+        if (Entry* e = Find(Row)) {
+            e->level = Value;
         } else if (Row >= first_) {
             // Grown as folds reach further: a scan of a few rows allocates for those only.
             const auto at = static_cast<std::size_t>(Row - first_);
@@ -1721,8 +1721,8 @@ public:
     // The row heads a fold with this id (one the rows below hold at its end).
     void SetId(int Row, std::int32_t Id)
     {
-        if (const auto it = Find(Row); it != entries_.end())
-            it->second.id = Id;
+        if (Entry* e = Find(Row))
+            e->id = Id;
     }
     // The rows from From to before To lie inside a fold whose head stands above the plan's rows,
     // marked before any fold of the plan's: they take its level where no later fold gives them
@@ -1730,15 +1730,21 @@ public:
     void Enclose(int From, int To, std::int8_t Value)
     {
         ranges_.push_back({From, To, Value});
-        for (auto& [row, entry] : entries_)
+        for (auto& [row, entry] : above_)
             if (row >= From && row < To)
                 entry.level = Value;
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            for (Entry& entry : blocks_[b]) {
+                const auto row = static_cast<std::int64_t>(b) * kBlockRows + entry.offset;
+                if (row >= From && row < To)
+                    entry.level = Value;
+            }
     }
     // Brings the row's twins to the plan where they differ; false when they were so already.
     template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make)
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            Load(it->second, scratch_);
+        if (const Entry* e = Find(Row)) {
+            Load(*e, scratch_);
             if (SameTwins(scratch_, Current))
                 return false;
             auto a = Make();
@@ -1768,6 +1774,7 @@ private:
         std::int8_t rgnLevel = -1;
         TCEListItemType kind = ceNone;
         bool endBefore = false;
+        std::uint16_t offset = 0; // the row's in its block of rows
     };
     // The entry's twins in A, as ClearTemp leaves a fresh row's where the entry holds nothing.
     static void Load(const Entry& e, TAttribute& A)
@@ -1800,21 +1807,44 @@ private:
                 return it->level;
         return -1;
     }
-    // The row's entry; most rows have none, and a look at a flag beside the levels answers
-    // for them without a look into the map.
-    std::unordered_map<int, Entry>::const_iterator Find(int Row) const
+    // The row's entry, null when none; most rows have none, and a look at a flag beside the
+    // levels answers for them without a look into the blocks.
+    const Entry* Find(int Row) const
     {
         if (Row >= first_) {
             const auto at = static_cast<std::size_t>(Row - first_);
             if (at >= entered_.size() || !entered_[at])
-                return entries_.end();
+                return nullptr;
         }
-        return entries_.find(Row);
+        if (Row < 0) {
+            const auto it = above_.find(Row);
+            return it == above_.end() ? nullptr : &it->second;
+        }
+        const auto b = static_cast<std::size_t>(Row / kBlockRows);
+        if (b >= blocks_.size())
+            return nullptr;
+        const std::vector<Entry>& block = blocks_[b];
+        const auto offset = static_cast<std::uint16_t>(Row % kBlockRows);
+        const auto at = std::lower_bound(block.begin(), block.end(), offset,
+                                         [](const Entry& e, std::uint16_t o) { return e.offset < o; });
+        return at != block.end() && at->offset == offset ? &*at : nullptr;
     }
-    std::unordered_map<int, Entry>::iterator Find(int Row)
+    Entry* Find(int Row) { return const_cast<Entry*>(std::as_const(*this).Find(Row)); }
+    // A new entry for a row that has none (its place in its block may move others).
+    Entry& Enter(int Row)
     {
-        const auto it = static_cast<const FoldPlan&>(*this).Find(Row);
-        return it == entries_.cend() ? entries_.end() : entries_.find(Row);
+        if (Row < 0)
+            return above_[Row];
+        const auto b = static_cast<std::size_t>(Row / kBlockRows);
+        if (b >= blocks_.size())
+            blocks_.resize(b + 1);
+        std::vector<Entry>& block = blocks_[b];
+        const auto offset = static_cast<std::uint16_t>(Row % kBlockRows);
+        const auto at = std::lower_bound(block.begin(), block.end(), offset,
+                                         [](const Entry& e, std::uint16_t o) { return e.offset < o; });
+        Entry& e = *block.emplace(at);
+        e.offset = offset;
+        return e;
     }
     int first_;
     std::vector<std::int8_t> levels_; // -1 where no fold of the plan's gave one
@@ -1824,8 +1854,12 @@ private:
     };
     std::vector<Range> ranges_; // see Enclose
     std::vector<bool> entered_; // rows from first_ on that have an entry
-    std::unordered_map<int, Entry> entries_;
-    TAttribute scratch_; // an entry's twins while they are written or compared
+    // The entries of each block of rows by row: a map's node and bucket for each entry held
+    // twice what the entry holds, over the millions of head and end rows of a large file.
+    static constexpr int kBlockRows = 1024;
+    std::vector<std::vector<Entry>> blocks_;
+    std::map<int, Entry> above_; // rows before the document's first (no scan marks one)
+    TAttribute scratch_;         // an entry's twins while they are written or compared
 };
 
 } // namespace
