@@ -22,7 +22,7 @@ namespace zelvo {
 class FoldCountLog {
 public:
     FoldCountLog() = default;
-    // A copy shares the rows; what either counts after goes to a store of its own.
+    // A copy shares the rows; what the copy counts goes to a store of its own.
     FoldCountLog(const FoldCountLog& Other) : runs_(Other.runs_), size_(Other.size_) {}
     FoldCountLog& operator=(const FoldCountLog& Other)
     {
