@@ -10,6 +10,7 @@
 // copies none. A row is given an attribute of its own only when it needs one.
 #include "editor/QXMemo.h"
 
+#include "editor/FoldCountLog.h"
 #include "platform/FreedMemory.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
@@ -228,14 +229,16 @@ struct FoldRows {
     // Head + 1 on, the least depth from which a search there stays open, whatever its head's
     // indentation or (not any) for a head at Indent only. Its reads below the head stand for
     // no fold: they do not keep the rows they passed from being clean (see ScanFolds).
-    // ReadBefore: the rows read before it began.
-    struct OpenDepth {
-        int depth;
-        bool any;
+    // ReadBefore: the rows read before it began. The rows before AnyFrom are those of a head
+    // at Indent only (a row whose search stays open whatever its head's comes below every
+    // such row); Each gives each row's depth (its number counted from Head + 1), from the
+    // last row up.
+    struct OpenDepths {
+        std::size_t count = 0;
+        std::size_t anyFrom = 0;
+        std::function<void(const std::function<void(std::size_t, int)>&)> each;
     };
-    std::function<void(const TNodes*, int Indent, int Head, const std::vector<OpenDepth>& Depths,
-                       int ReadBefore)>
-        open;
+    std::function<void(const TNodes*, int Indent, int Head, const OpenDepths& Depths, int ReadBefore)> open;
     std::function<int()> readSoFar;
     // A row the scan went over again without reading it (what it found there is kept).
     std::function<void(int)> touched;
@@ -261,7 +264,7 @@ struct FoldRows {
     // the start of each row from the first on; the row the fold ends at, -1 when every row is
     // to be scanned.
     std::vector<Resume> enclosing;
-    std::function<int(std::size_t Fold, int End, int Agreed, std::vector<int> Depths)> enclosed;
+    std::function<int(std::size_t Fold, int End, int Agreed, zelvo::FoldCountLog Depths)> enclosed;
     // Of a counting search from Head (at Indent, as for openFrom) at Depth at the start of Row:
     // where the earlier scan's search from that head ended when it stood there as deep (the
     // rows from there on are the same: this one ends there too); -1 when it did not.
@@ -278,8 +281,8 @@ struct FoldRows {
         std::int8_t level;
         TCEListItemType kind;
         int from;
-        std::vector<int> depths; // at the start of each row from From on
-        int agreed;              // from this row on it stood as the earlier scan's; INT_MAX if not
+        zelvo::FoldCountLog depths; // at the start of each row from From on (Depth)
+        int agreed;                 // from this row on it stood as the earlier scan's; INT_MAX if not
         int readBefore, markedBefore;
     };
     std::function<void(Found&&)> found;
@@ -455,14 +458,14 @@ private:
     std::size_t nextText_ = 0;
     // Of the search under way, at the start of each row below its head: its depth, and the
     // least it came to on the row (see FoldRows::open).
-    std::vector<int> depths_, lows_;
+    zelvo::FoldCountLog depths_;
     // A long count of a block's begins and ends (to its end, to the last row, or to where it
     // was known to stay open): its definition, the first row below its head, and its depth
     // and least depth on each row.
     struct Count {
         const TNodes* def = nullptr;
         int from = 0;
-        std::vector<int> depths, lows;
+        zelvo::FoldCountLog depths;
     } count_;
     std::deque<BlockMarkCache> marks_; // one per definition searched
     // Of the search of the enclosingAt_-th enclosing block (FoldRows::enclosing) under way:
@@ -933,8 +936,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     // its depths (FoldRows::found); from countFrom on when rows were passed without counting.
     const bool track = counts && belowHead && !id.text.empty() && !resumed && rows_.found;
     int countFrom = h + 1;
-    depths_.clear();
-    lows_.clear();
+    depths_.Clear();
     // The least depth the count comes to from the row where it stopped on: INT_MAX at the last
     // row, 0 when unknown.
     int lowBelow = INT_MAX;
@@ -942,27 +944,37 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
     // head, when it stays open), unless one kept reaches further.
     auto keepCount = [&] {
         constexpr std::size_t kLongCount = 256;
-        const int end = h + 1 + static_cast<int>(depths_.size());
-        if (indentTest || !counts || depths_.size() < kLongCount ||
-            (count_.def == &d && end < count_.from + static_cast<int>(count_.depths.size())))
+        const int end = h + 1 + static_cast<int>(depths_.Size());
+        if (indentTest || !counts || depths_.Size() < kLongCount ||
+            (count_.def == &d && end < count_.from + static_cast<int>(count_.depths.Size())))
             return;
         count_.def = &d;
         count_.from = h + 1;
         count_.depths = depths_;
-        count_.lows = lows_;
     };
     auto stayedOpen = [&] {
         if (!counts || (depth == 0 && indent < 0))
             return h;
         // Of a row whose count never came to nothing below: a search as deep as this one less
         // the most the count fell from there stays open too, whatever its head.
-        std::vector<FoldRows::OpenDepth> open(depths_.size());
+        // The least depth from a row on only grows from row to row: the rows where it is above
+        // nothing are the last ones.
+        FoldRows::OpenDepths open;
+        open.count = depths_.Size();
+        open.anyFrom = open.count;
         int low = lowBelow;
-        for (std::size_t i = depths_.size(); i-- > 0;) {
-            low = std::min(low, lows_[i]);
-            open[i] = low > 0 ? FoldRows::OpenDepth{depths_[i] - low + 1, true}
-                              : FoldRows::OpenDepth{depths_[i], false};
-        }
+        depths_.EachBackward([&](std::size_t i, int, int rowLow) {
+            low = std::min(low, rowLow);
+            if (low > 0)
+                open.anyFrom = i;
+        });
+        open.each = [&](const std::function<void(std::size_t, int)>& visit) {
+            int least = lowBelow;
+            depths_.EachBackward([&](std::size_t i, int rowDepth, int rowLow) {
+                least = std::min(least, rowLow);
+                visit(i, least > 0 ? rowDepth - least + 1 : rowDepth);
+            });
+        };
         rows_.open(&d, indent, h, open, readBefore);
         keepCount();
         return h;
@@ -1058,18 +1070,15 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
         // the rows where that one stays above the difference without counting them again,
         // and counts on from the row where it may end.
         if (counts && !indentTest && begun && depth > 0 && r > h && count_.def == &d && r >= count_.from &&
-            static_cast<std::size_t>(r - count_.from) + 1 < count_.depths.size()) {
+            static_cast<std::size_t>(r - count_.from) + 1 < count_.depths.Size()) {
             const auto at = static_cast<std::size_t>(r - count_.from);
-            const std::size_t last = count_.depths.size() - 1;
-            const int k = count_.depths[at] - depth;
-            std::size_t i = at;
-            for (; i < last && count_.lows[i] - k > 0; ++i) {
-                depths_.push_back(count_.depths[i] - k);
-                lows_.push_back(count_.lows[i] - k);
-            }
+            const std::size_t last = count_.depths.Size() - 1;
+            const int k = count_.depths.Depth(at) - depth;
+            const std::size_t i = count_.depths.FirstLowAtMost(at, last, k);
+            depths_.Borrow(count_.depths, at, i - at, k);
             if (i > at) {
                 r = count_.from + static_cast<int>(i);
-                depth = count_.depths[i] - k;
+                depth = count_.depths.Depth(i) - k;
                 if (rows_.touched)
                     rows_.touched(r - 1);
             }
@@ -1088,8 +1097,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
                     return stayedOpen();
                 }
             }
-            depths_.push_back(depth);
-            lows_.push_back(depth);
+            depths_.Push(depth, depth);
         }
         if (const BlockMarkCache::Row* kept = cache ? cache->Find(r) : nullptr) {
             if (rows_.touched)
@@ -1186,7 +1194,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level, const FoldRows
             least = std::min(least, depth);
         }
         if (counted)
-            lows_.back() = least;
+            depths_.SetLastLow(least);
         const int q = closedAt > 0 ? closedAt : depth == 0 ? firstEnd : 0;
         if (q == 0 || (r == h && q <= p))
             continue;
@@ -1430,7 +1438,7 @@ bool FoldScan::Run()
             resumed_ = {};
         }
         const int end = rows_.enclosed(i, resumed_.end, resumed_.agreed, std::move(depths_));
-        depths_.clear();
+        depths_.Clear();
         if (end < 0)
             return true;
         if (end > a)
@@ -1668,8 +1676,8 @@ public:
     // The row's twins as the scan left them so far.
     void Twins(int Row, RowFacts& f) const
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            const Entry& e = it->second;
+        if (const Entry* found = Find(Row)) {
+            const Entry& e = *found;
             f.tempHead = (e.flags & kTempNodeHead) != 0;
             f.tempEnd = (e.flags & kTempNodeEnd) != 0;
             f.tempEndBefore = e.endBefore;
@@ -1682,26 +1690,26 @@ public:
     // Changes the row's planned twins through Change, cleared on first use.
     void Write(int Row, const std::function<void(RowAttributeRef&)>& Change)
     {
-        auto [it, made] = entries_.try_emplace(Row);
-        if (made && Row >= first_) {
-            const auto at = static_cast<std::size_t>(Row - first_);
-            if (at >= entered_.size())
-                entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
-            entered_[at] = true;
+        if (!Find(Row)) {
+            Enter(Row).level = Level(Row);
+            if (Row >= first_) {
+                const auto at = static_cast<std::size_t>(Row - first_);
+                if (at >= entered_.size())
+                    entered_.resize(std::max(at + 1, entered_.size() + entered_.size() / 2), false);
+                entered_[at] = true;
+            }
         }
-        if (made)
-            it->second.level = Level(Row);
-        Load(it->second, scratch_);
+        Load(*Find(Row), scratch_);
         {
             RowAttributeRef a(scratch_, RowAttributeRef::Owner([this] { return &scratch_; }));
             Change(a);
         }
-        Save(scratch_, it->second);
+        Save(scratch_, *Find(Row));
     }
     void SetLevel(int Row, std::int8_t Value)
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            it->second.level = Value;
+        if (Entry* e = Find(Row)) {
+            e->level = Value;
         } else if (Row >= first_) {
             // Grown as folds reach further: a scan of a few rows allocates for those only.
             const auto at = static_cast<std::size_t>(Row - first_);
@@ -1713,8 +1721,8 @@ public:
     // The row heads a fold with this id (one the rows below hold at its end).
     void SetId(int Row, std::int32_t Id)
     {
-        if (const auto it = Find(Row); it != entries_.end())
-            it->second.id = Id;
+        if (Entry* e = Find(Row))
+            e->id = Id;
     }
     // The rows from From to before To lie inside a fold whose head stands above the plan's rows,
     // marked before any fold of the plan's: they take its level where no later fold gives them
@@ -1722,15 +1730,21 @@ public:
     void Enclose(int From, int To, std::int8_t Value)
     {
         ranges_.push_back({From, To, Value});
-        for (auto& [row, entry] : entries_)
+        for (auto& [row, entry] : above_)
             if (row >= From && row < To)
                 entry.level = Value;
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            for (Entry& entry : blocks_[b]) {
+                const auto row = static_cast<std::int64_t>(b) * kBlockRows + entry.offset;
+                if (row >= From && row < To)
+                    entry.level = Value;
+            }
     }
     // Brings the row's twins to the plan where they differ; false when they were so already.
     template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make)
     {
-        if (const auto it = Find(Row); it != entries_.end()) {
-            Load(it->second, scratch_);
+        if (const Entry* e = Find(Row)) {
+            Load(*e, scratch_);
             if (SameTwins(scratch_, Current))
                 return false;
             auto a = Make();
@@ -1760,6 +1774,7 @@ private:
         std::int8_t rgnLevel = -1;
         TCEListItemType kind = ceNone;
         bool endBefore = false;
+        std::uint16_t offset = 0; // the row's in its block of rows
     };
     // The entry's twins in A, as ClearTemp leaves a fresh row's where the entry holds nothing.
     static void Load(const Entry& e, TAttribute& A)
@@ -1792,21 +1807,44 @@ private:
                 return it->level;
         return -1;
     }
-    // The row's entry; most rows have none, and a look at a flag beside the levels answers
-    // for them without a look into the map.
-    std::unordered_map<int, Entry>::const_iterator Find(int Row) const
+    // The row's entry, null when none; most rows have none, and a look at a flag beside the
+    // levels answers for them without a look into the blocks.
+    const Entry* Find(int Row) const
     {
         if (Row >= first_) {
             const auto at = static_cast<std::size_t>(Row - first_);
             if (at >= entered_.size() || !entered_[at])
-                return entries_.end();
+                return nullptr;
         }
-        return entries_.find(Row);
+        if (Row < 0) {
+            const auto it = above_.find(Row);
+            return it == above_.end() ? nullptr : &it->second;
+        }
+        const auto b = static_cast<std::size_t>(Row / kBlockRows);
+        if (b >= blocks_.size())
+            return nullptr;
+        const std::vector<Entry>& block = blocks_[b];
+        const auto offset = static_cast<std::uint16_t>(Row % kBlockRows);
+        const auto at = std::lower_bound(block.begin(), block.end(), offset,
+                                         [](const Entry& e, std::uint16_t o) { return e.offset < o; });
+        return at != block.end() && at->offset == offset ? &*at : nullptr;
     }
-    std::unordered_map<int, Entry>::iterator Find(int Row)
+    Entry* Find(int Row) { return const_cast<Entry*>(std::as_const(*this).Find(Row)); }
+    // A new entry for a row that has none (its place in its block may move others).
+    Entry& Enter(int Row)
     {
-        const auto it = static_cast<const FoldPlan&>(*this).Find(Row);
-        return it == entries_.cend() ? entries_.end() : entries_.find(Row);
+        if (Row < 0)
+            return above_[Row];
+        const auto b = static_cast<std::size_t>(Row / kBlockRows);
+        if (b >= blocks_.size())
+            blocks_.resize(b + 1);
+        std::vector<Entry>& block = blocks_[b];
+        const auto offset = static_cast<std::uint16_t>(Row % kBlockRows);
+        const auto at = std::lower_bound(block.begin(), block.end(), offset,
+                                         [](const Entry& e, std::uint16_t o) { return e.offset < o; });
+        Entry& e = *block.emplace(at);
+        e.offset = offset;
+        return e;
     }
     int first_;
     std::vector<std::int8_t> levels_; // -1 where no fold of the plan's gave one
@@ -1816,8 +1854,12 @@ private:
     };
     std::vector<Range> ranges_; // see Enclose
     std::vector<bool> entered_; // rows from first_ on that have an entry
-    std::unordered_map<int, Entry> entries_;
-    TAttribute scratch_; // an entry's twins while they are written or compared
+    // The entries of each block of rows by row: a map's node and bucket for each entry held
+    // twice what the entry holds, over the millions of head and end rows of a large file.
+    static constexpr int kBlockRows = 1024;
+    std::vector<std::vector<Entry>> blocks_;
+    std::map<int, Entry> above_; // rows before the document's first (no scan marks one)
+    TAttribute scratch_;         // an entry's twins while they are written or compared
 };
 
 } // namespace
@@ -2122,14 +2164,15 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         // fifth kind are found open, no row below stands clean.
         using OpenKind = FoldScanMemory::OpenKind;
         constexpr std::size_t kSlots = FoldScanMemory::kSlots;
-        std::array<std::vector<int>, kSlots> openMin;
+        std::array<zelvo::NarrowDepths, kSlots> openMin;
         std::array<OpenKind, kSlots> openKind{};
         std::array<std::uint16_t, kSlots> openIndex; // into memory->kinds
         openIndex.fill(FoldScanMemory::kNone);
         bool mixed = false;
         auto openAt = [&openMin, start](std::size_t slot, int row) {
             const auto at = static_cast<std::size_t>(row - start);
-            return row >= start && slot < kSlots && at < openMin[slot].size() ? openMin[slot][at] : INT_MAX;
+            return row >= start && slot < kSlots && at < openMin[slot].Size() ? openMin[slot].At(at)
+                                                                              : INT_MAX;
         };
         auto slotOf = [&openKind](const OpenKind& k) {
             return static_cast<std::size_t>(std::find(openKind.begin(), openKind.end(), k) -
@@ -2186,28 +2229,38 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         rows.resolvedAbove = [&reach] { reach.markedAbove = true; };
         rows.readSoFar = [&reach] { return reach.maxRead; };
         rows.touched = read;
-        rows.open = [&](const TNodes* d, int indent, int head, const std::vector<FoldRows::OpenDepth>& depths,
+        rows.open = [&](const TNodes* d, int indent, int head, const FoldRows::OpenDepths& depths,
                         int readBefore) {
             reach.maxRead = std::max(readBefore, head);
             const int from = head + 1;
             if (mixed || from < start)
                 return;
-            const auto end = static_cast<std::size_t>(from - start) + depths.size();
+            const auto first = static_cast<std::size_t>(from - start);
+            const std::size_t end = first + depths.count;
+            // The slots in the order of the rows: the rows of a head at its indentation come first.
             std::array<std::size_t, 2> slots{kSlots, kSlots}; // whatever the head's indentation, at its
-            for (std::size_t i = 0; i < depths.size(); ++i) {
-                std::size_t& slot = slots[depths[i].any ? 0 : 1];
-                if (slot == kSlots) {
-                    slot = takeSlot({d, depths[i].any ? -1 : indent});
-                    if (slot == kSlots) {
-                        mixed = true;
-                        return;
-                    }
-                    if (openMin[slot].size() < end)
-                        openMin[slot].resize(end, INT_MAX);
-                }
-                int& m = openMin[slot][static_cast<std::size_t>(from - start) + i];
-                m = std::min(m, depths[i].depth);
+            auto take = [&](bool any) {
+                std::size_t& slot = slots[any ? 0 : 1];
+                slot = takeSlot({d, any ? -1 : indent});
+                if (slot != kSlots && openMin[slot].Size() < end)
+                    openMin[slot].Resize(end);
+                return slot != kSlots;
+            };
+            // Where no slot is left, the rows before stand as marked and no row below is clean.
+            std::size_t marked = depths.count;
+            if (depths.anyFrom > 0 && !take(false)) {
+                mixed = true;
+                return;
             }
+            if (depths.anyFrom < depths.count && !take(true)) {
+                mixed = true;
+                marked = depths.anyFrom;
+            }
+            depths.each([&](std::size_t i, int depth) {
+                if (i >= marked)
+                    return;
+                openMin[slots[i >= depths.anyFrom ? 0 : 1]].Lower(first + i, depth);
+            });
         };
         // The earlier scan's clean row where the row stood, below the changed rows, when the
         // state on the row above is the same: from there on the rows are the same.
@@ -2336,7 +2389,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         struct Around {
             FoldScanMemory::Fold fold;
             int from;
-            std::vector<int> depths; // at the start of the rows from From on
+            zelvo::FoldCountLog depths; // at the start of the rows from From on
             int agreed = INT_MAX;
             std::uint32_t index = kNoFold; // into memory->folds, once a clean row names it
             bool ours = false;             // found by this scan
@@ -2350,8 +2403,8 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         };
         // The depth of a fold's search at the start of the row; INT_MIN when not known.
         auto depthAt = [&](const Around& f, int row) {
-            if (row >= f.from && static_cast<std::size_t>(row - f.from) < f.depths.size())
-                return f.depths[static_cast<std::size_t>(row - f.from)];
+            if (row >= f.from && static_cast<std::size_t>(row - f.from) < f.depths.Size())
+                return f.depths.Depth(static_cast<std::size_t>(row - f.from));
             if (row >= f.agreed)
                 if (const FoldScanMemory::Clean* same = sameClean(row))
                     for (std::uint32_t i = same->inside; i < same->inside + same->insideCount; ++i)
@@ -2387,7 +2440,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         };
         // A fold around the first row: marked from there on as far as it now reaches, with the
         // id and kind its head holds.
-        rows.enclosed = [&, this](std::size_t i, int end, int agreed, std::vector<int> depths) {
+        rows.enclosed = [&, this](std::size_t i, int end, int agreed, zelvo::FoldCountLog depths) {
             reach.maxRead = start - 1;
             const std::uint32_t old = before->inside[startClean->inside + i].fold;
             const FoldScanMemory::Fold& fold = before->folds[old];

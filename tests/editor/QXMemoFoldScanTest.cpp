@@ -914,6 +914,28 @@ TEST_F(FoldScanTest, BlocksInsideALongBlockEndWhereTheirCountsDoWithoutReadingTh
     }
 }
 
+// The scan keeps the marks of the rows it folds by blocks of rows until it writes them: folds
+// inside a long block, over many such blocks, the long block's end marked before the rows
+// above it, each row's marks written where they belong; the counts inside the long one go as
+// its count went, less their depth, however far from where it began.
+TEST_F(FoldScanTest, FoldsOverManyBlocksOfRowsInsideALongOneAreMarkedOnTheirOwnRows)
+{
+    UseC({kBraces});
+    constexpr int kFunctions = 3000;
+    std::vector<std::u16string> rows{u"{"};
+    std::string expected = "0-" + std::to_string(4 * kFunctions + 1);
+    for (int f = 0; f < kFunctions; ++f) {
+        rows.insert(rows.end(), {u"f() {", u"    if (a) {", u"    }", u"}"});
+        const int head = 1 + 4 * f;
+        expected += " " + std::to_string(head) + "-" + std::to_string(head + 3) + " " +
+                    std::to_string(head + 1) + "-" + std::to_string(head + 2);
+    }
+    rows.insert(rows.end(), {u"}", u"z"});
+    SetText(rows);
+    memo->Scan();
+    EXPECT_EQ(Folds(), expected);
+}
+
 // Conditional sections inside a long one (a header's guard around the whole file) end where
 // the long one's count found them ending, when the end stands at their head's indentation:
 // the rows of a section are not read again for its own end (each row is read as a head
