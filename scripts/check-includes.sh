@@ -187,12 +187,8 @@ judge 'editor/QXMemo\.h"' "$control_files" "$control_members $control_friends $c
 # --- 3. the window's controllers ----------------------------------------------------------------
 # A controller of the main window reaches a document through a narrow interface of its own
 # (search/SearchDocument.h, ui/SyntaxDocument.h) or the control's roles (editor/Memo*Role.h),
-# not through the whole control. Listed: the controllers that still call the control. The
-# text tools run the control's own commands, a hundred of them one each: the whole command
-# set is what they use of it.
-controllers_with_control="
-app/forms/TextToolsController.cpp
-"
+# not through the whole control. No exceptions are left.
+controllers_with_control=""
 controller_files=$(find . -path '*/forms/*' -name '*Controller*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
 judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
   "includes editor/QXMemo.h (reach the document through the controller's document interface)" \

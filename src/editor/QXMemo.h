@@ -98,6 +98,7 @@
 #include "editor/DiagnosticItem.h"
 #include "editor/MemoAbbreviationRole.h"
 #include "editor/MemoCaretState.h"
+#include "editor/MemoCommandRole.h"
 #include "editor/MemoCompletionState.h"
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
@@ -228,6 +229,7 @@ class TQXCustomMemo : public TObject,
                       public zelvo::MemoFileRole,
                       public zelvo::MemoPrintRole,
                       public zelvo::MemoAbbreviationRole,
+                      public zelvo::MemoCommandRole,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,

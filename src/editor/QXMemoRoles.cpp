@@ -1,5 +1,6 @@
 // The control's roles, handed to readers that see the control only under its declaration.
 #include "editor/MemoAbbreviationRole.h"
+#include "editor/MemoCommandRole.h"
 #include "editor/MemoFileRole.h"
 #include "editor/MemoPrintRole.h"
 #include "editor/MemoTextRole.h"
@@ -30,5 +31,6 @@ template struct MemoRoleAccess<MemoViewRole>;
 template struct MemoRoleAccess<MemoFileRole>;
 template struct MemoRoleAccess<MemoPrintRole>;
 template struct MemoRoleAccess<MemoAbbreviationRole>;
+template struct MemoRoleAccess<MemoCommandRole>;
 
 } // namespace zelvo
