@@ -170,12 +170,14 @@ editor/QXMemoUndoLineView.cpp
 editor/QXMemoUndoView.cpp
 "
 # The helpers the member files share (free functions and edit guards declared with the
-# control), and the macro player, which drives the control through its public commands.
+# control), the macro player, which drives the control through its public commands, and the
+# access to the control's roles, which hands a reader the role it asks for.
 control_helpers="
 editor/MacroPlayer.cpp
 editor/QXMemoCompletionRequest.h
 editor/QXMemoEditScope.h
 editor/QXMemoHelpers.cpp
+editor/QXMemoRoles.cpp
 "
 control_files=$(find editor view commands -path '*/forms' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | grep -vx editor/QXMemo.h | sort)
 judge 'editor/QXMemo\.h"' "$control_files" "$control_members $control_friends $control_helpers" \
@@ -184,20 +186,9 @@ judge 'editor/QXMemo\.h"' "$control_files" "$control_members $control_friends $c
 
 # --- 3. the window's controllers ----------------------------------------------------------------
 # A controller of the main window reaches a document through a narrow interface of its own
-# (search/SearchDocument.h, ui/SyntaxDocument.h), not through the whole control. Listed: the
-# controllers that still call the control.
-controllers_with_control="
-app/forms/RecoveryController.cpp
-app/forms/TabBarController.cpp
-app/forms/SavingController.cpp
-app/forms/FileChangeController.cpp
-app/forms/HexController.cpp
-app/forms/MacroController.cpp
-app/forms/StatusController.cpp
-app/forms/ViewController.cpp
-app/forms/TextToolsController.cpp
-app/forms/OpeningController.cpp
-"
+# (search/SearchDocument.h, ui/SyntaxDocument.h) or the control's roles (editor/Memo*Role.h),
+# not through the whole control. No exceptions are left.
+controllers_with_control=""
 controller_files=$(find . -path '*/forms/*' -name '*Controller*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
 judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
   "includes editor/QXMemo.h (reach the document through the controller's document interface)" \
@@ -216,25 +207,16 @@ platform/qt/QtMemoHost.cpp
 platform/qt/QtMemoHostDrag.cpp
 tools/TextIoTool.cpp
 "
-# The main window, which makes the controls, applies the settings to them and follows them.
+# The main window, which makes the controls, applies the settings to them and connects
+# them to its parts; its parts' hosts (MainFormHosts.h, included by MainForm.cpp alone) hand
+# the controls on and clone one into another.
 outside_window="
 app/forms/MainForm.cpp
-app/forms/MainFormColorDialog.cpp
-app/forms/MainFormCustomize.cpp
-app/forms/MainFormHelp.cpp
 app/forms/MainFormHosts.h
-app/forms/MainFormLogFollow.cpp
-app/forms/MainFormOptions.cpp
-app/forms/MainFormStatus.cpp
-app/forms/MainFormTabs.cpp
 "
 # The implementations of the narrow interfaces over the control, and what applies the
 # settings, the colour themes and the syntaxes to its options.
 outside_adapters="
-app/ComparedDocuments.cpp
-app/FileChanges.cpp
-app/HandOverDocument.cpp
-app/SpellingDocument.cpp
 search/SearchDocument.cpp
 syntax/QXSyntax.cpp
 ui/MemoSettings.cpp
@@ -244,9 +226,6 @@ ui/ThemeColors.cpp
 "
 # Readers that still call the control's members directly, to move to roles of their own.
 outside_readers="
-app/EmmetCommands.cpp
-app/FileQue.cpp
-app/PrintJobs.cpp
 search/AdvSearchThread.cpp
 search/QFind.cpp
 search/RegExFind.cpp

@@ -1,6 +1,7 @@
 #include "app/ComparedDocuments.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoViewRole.h"
 
 #include <memory>
 
@@ -8,7 +9,8 @@ namespace zelvo {
 
 bool ComparableAsText(const TQXMemo& memo)
 {
-    return !memo.HexView() && !memo.BinaryMode();
+    const MemoViewRole& view = ViewRoleOf(memo);
+    return !view.HexView() && !view.BinaryMode();
 }
 
 void FollowScrolling(TQXMemo& left, TQXMemo& right)
@@ -16,8 +18,8 @@ void FollowScrolling(TQXMemo& left, TQXMemo& right)
     // The rows line up, so each side scrolls to where the other one is: one position read and
     // written on the other side, not again while that side's own scroll reports back.
     auto following = std::make_shared<bool>(false);
-    const auto mirror = [following](TQXMemo* from, TQXMemo* to, int (TQXMemo::*read)() const,
-                                    void (TQXMemo::*write)(int)) {
+    const auto mirror = [following](MemoViewRole* from, MemoViewRole* to, int (MemoViewRole::*read)() const,
+                                    void (MemoViewRole::*write)(int)) {
         return [following, from, to, read, write](TObject*, int) {
             if (!*following && (to->*read)() != (from->*read)()) {
                 *following = true;
@@ -26,28 +28,29 @@ void FollowScrolling(TQXMemo& left, TQXMemo& right)
             }
         };
     };
-    const auto follow = [&mirror](TQXMemo* from, TQXMemo* to) {
-        from->Events().OnVScrollChange = mirror(from, to, &TQXMemo::TopLine, &TQXMemo::SetTopLine);
-        from->Events().OnHScrollChange = mirror(from, to, &TQXMemo::LeftCol, &TQXMemo::SetLeftCol);
+    const auto follow = [&mirror](MemoViewRole* from, MemoViewRole* to) {
+        from->Events().OnVScrollChange = mirror(from, to, &MemoViewRole::TopLine, &MemoViewRole::SetTopLine);
+        from->Events().OnHScrollChange = mirror(from, to, &MemoViewRole::LeftCol, &MemoViewRole::SetLeftCol);
     };
-    follow(&left, &right);
-    follow(&right, &left);
+    follow(&ViewRoleOf(left), &ViewRoleOf(right));
+    follow(&ViewRoleOf(right), &ViewRoleOf(left));
 }
 
 void StopFollowingScroll(TQXMemo& memo)
 {
-    memo.Events().OnVScrollChange = nullptr;
-    memo.Events().OnHScrollChange = nullptr;
+    MemoEventHandlers& events = ViewRoleOf(memo).Events();
+    events.OnVScrollChange = nullptr;
+    events.OnHScrollChange = nullptr;
 }
 
 void ShowFirstDifference(TQXMemo& memo)
 {
-    memo.FindFirstDiff();
+    ViewRoleOf(memo).FindFirstDiff();
 }
 
 bool HasOwnAnnotationPanel(const TQXMemo& memo)
 {
-    return memo.HasAnnotationPanel();
+    return ViewRoleOf(memo).HasAnnotationPanel();
 }
 
 } // namespace zelvo

@@ -1,7 +1,13 @@
 #include "app/EmmetCommands.h"
 
 #include "editor/ClipText.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoAbbreviationRole.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
+#include <utility>
 #include "emmet/Emmet.h"
 #include "platform/FileIO.h"
 #include "platform/IniDocument.h"
@@ -250,14 +256,14 @@ EmmetCommands::~EmmetCommands() = default;
 
 std::u16string EmmetCommands::EmmetSyntaxAtCursor(TQXMemo& memo, std::u16string_view statusSyntax) const
 {
-    const TQXCustomMemoStyles* set = memo.StyleAtCursor();
+    const TQXCustomMemoStyles* set = zelvo::TextRoleOf(memo).StyleAtCursor();
     return EmmetSyntaxFor(set != nullptr, set ? std::u16string_view(set->FSyntaxName) : std::u16string_view(),
                           set && set->ScriptType == scCSS, statusSyntax);
 }
 
 std::u16string EmmetCommands::ClipGroupAtCursor(TQXMemo& memo)
 {
-    const TQXCustomMemoStyles* set = memo.StyleAtCursor();
+    const TQXCustomMemoStyles* set = zelvo::TextRoleOf(memo).StyleAtCursor();
     return set && !set->FSyntaxName.empty() ? set->FSyntaxName : std::u16string(u"Text File");
 }
 
@@ -266,14 +272,15 @@ std::u16string EmmetCommands::ExpandEmmet(TQXMemo& memo, std::u16string_view abb
                                           std::u16string_view statusSyntax, std::u16string& section,
                                           bool& bMultiCursorTabs)
 {
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(memo);
     bMultiCursorTabs = false;
     const TExpandOptions opt =
         ReadSnippetsConfig(FSettingsFolder + u"/Data/SnippetsConfig.ini",
-                           SnippetsConfigSection(statusSyntax, syntax), memo.TabSize());
+                           SnippetsConfigSection(statusSyntax, syntax), text.TabSize());
     // The page's tag names keep a word that is no tag from becoming one; the expander keeps the
     // first list it is given.
     if (syntax == u"html") {
-        if (const TQXCustomMemoStyles* set = memo.SyntaxStyles()) {
+        if (const TQXCustomMemoStyles* set = text.SyntaxStyles()) {
             std::vector<std::u16string> tags;
             for (const auto& group : set->FTags)
                 for (int i = 0; i < group->KeyWords.Count(); ++i)
@@ -284,10 +291,10 @@ std::u16string EmmetCommands::ExpandEmmet(TQXMemo& memo, std::u16string_view abb
     std::u16string result =
         FEmmet->ExpandAbbreviation(abbreviation, syntax, selText, section, bMultiCursorTabs, opt);
     if (result.empty() && IsStyleSheetSyntax(syntax)) {
-        const int row = memo.CaretState().FCurY;
-        if (row >= 0 && row < memo.Lines()->Count())
+        const int row = text.CaretState().FCurY;
+        if (row >= 0 && row < text.Lines()->Count())
             result =
-                StyleSheetFallback(syntax, memo.Lines()->View(row), memo.CaretState().FCurX, abbreviation);
+                StyleSheetFallback(syntax, text.Lines()->View(row), text.CaretState().FCurX, abbreviation);
     }
     return result;
 }
@@ -307,26 +314,28 @@ std::u16string EmmetCommands::EmmetExpand(TQXMemo& memo, std::u16string_view abb
 bool EmmetCommands::InsertAbbreviation(TQXMemo& memo, const std::u16string& abbreviation,
                                        std::u16string_view statusSyntax)
 {
+    zelvo::MemoAbbreviationRole& abbreviations = zelvo::AbbreviationRoleOf(memo);
     if (abbreviation.empty())
         return false;
-    if (auto clip = GetSnippetText(FClips, ClipGroupAtCursor(memo), abbreviation, memo.Selection())) {
-        memo.ExpandClip(abbreviation, clip->text, clip->tabs);
+    if (auto clip = GetSnippetText(FClips, ClipGroupAtCursor(memo), abbreviation,
+                                   zelvo::TextRoleOf(memo).Selection())) {
+        abbreviations.ExpandClip(abbreviation, clip->text, clip->tabs);
         return true;
     }
     bool multi = false;
     std::u16string section;
     const std::u16string text = EmmetExpand(memo, abbreviation, u"", statusSyntax, multi, section);
-    return !text.empty() && memo.InsertExpandedAbbreviation(text, multi);
+    return !text.empty() && abbreviations.InsertExpandedAbbreviation(text, multi);
 }
 
 bool EmmetCommands::ExpandAbbreviationAtCursor(TQXMemo& memo, std::u16string_view statusSyntax)
 {
-    const std::u16string abbreviation = memo.ExtractAbbreviationAtCursor(true);
+    const std::u16string abbreviation = zelvo::AbbreviationRoleOf(memo).ExtractAbbreviationAtCursor(true);
     if (InsertAbbreviation(memo, abbreviation, statusSyntax))
         return true;
     // Nothing went in: the abbreviation is left as it was, not selected.
     if (!abbreviation.empty())
-        memo.ClearSelection(true);
+        zelvo::TextRoleOf(memo).ClearSelection(true);
     return false;
 }
 
@@ -339,20 +348,22 @@ bool EmmetCommands::ExpandAbbreviation(TQXMemo& memo, std::u16string_view abbrev
 bool EmmetCommands::WrapWithAbbreviation(TQXMemo& memo, std::u16string_view abbreviation,
                                          std::u16string_view statusSyntax)
 {
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
     if (abbreviation.empty())
         return false;
-    const bool hadSelection = memo.SelectionExists();
+    const bool hadSelection = textRole.SelectionExists();
     if (!hadSelection) {
-        const int row = memo.CaretState().FCurY;
-        if (row < 0 || row >= memo.Lines()->Count())
+        const int row = textRole.CaretState().FCurY;
+        if (row < 0 || row >= textRole.Lines()->Count())
             return false;
-        const std::u16string_view line = memo.Lines()->View(row);
+        const std::u16string_view line = textRole.Lines()->View(row);
         std::size_t first = 0;
         while (first < line.size() && IsBlank(line[first]))
             ++first;
-        memo.SetSelection2(static_cast<int>(first), row, static_cast<int>(line.size()), row, false, false);
+        textRole.SetSelection2(static_cast<int>(first), row, static_cast<int>(line.size()), row, false,
+                               false);
     }
-    std::u16string text = memo.Selection();
+    std::u16string text = textRole.Selection();
     if (hadSelection) {
         std::u16string stripped;
         bool atLineStart = true;
@@ -367,7 +378,7 @@ bool EmmetCommands::WrapWithAbbreviation(TQXMemo& memo, std::u16string_view abbr
     bool multi = false;
     std::u16string section;
     const std::u16string result = EmmetExpand(memo, abbreviation, text, statusSyntax, multi, section);
-    return !result.empty() && memo.InsertExpandedAbbreviation(result, multi);
+    return !result.empty() && zelvo::AbbreviationRoleOf(memo).InsertExpandedAbbreviation(result, multi);
 }
 
 std::u16string
@@ -376,8 +387,9 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
                                    std::u16string_view statusSyntax, const std::u16string& clipTitle,
                                    const std::u16string& emmetTitle, const std::u16string& snippetTitle)
 {
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
     bMultiCursorTabs = false;
-    const std::u16string selText = bIncludeSelection ? memo.Selection() : std::u16string();
+    const std::u16string selText = bIncludeSelection ? textRole.Selection() : std::u16string();
     std::u16string text, kind, syntaxName;
     const std::u16string group = ClipGroupAtCursor(memo);
     // The preview shows what goes into the document once its stops are passed: their
@@ -392,8 +404,8 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
         }
     } else {
         text = EmmetExpand(memo, abbreviation, selText, statusSyntax, bMultiCursorTabs, syntaxName);
-        const clip::ConvertedAbbreviation converted =
-            clip::ConvertAbbreviation(text, 0, memo.Options().FTabAsSpaces, memo.TabSize(), bMultiCursorTabs);
+        const clip::ConvertedAbbreviation converted = clip::ConvertAbbreviation(
+            text, 0, zelvo::ViewRoleOf(memo).Options().FTabAsSpaces, textRole.TabSize(), bMultiCursorTabs);
         if (converted.Ok) {
             const bool lineFeedsOnly = text.find(u'\r') == std::u16string::npos;
             text = clip::TextWithoutStops(converted.Text, converted.Tabs);
@@ -409,7 +421,7 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
     }
     if (!kind.empty())
         title = kind + u" (" + syntaxName + u")";
-    ReplaceAll(text, u"\t", std::u16string(static_cast<std::size_t>(std::max(memo.TabSize(), 0)), u' '));
+    ReplaceAll(text, u"\t", std::u16string(static_cast<std::size_t>(std::max(textRole.TabSize(), 0)), u' '));
     return text;
 }
 
@@ -426,7 +438,7 @@ std::u16string EmmetCommands::TitledPreview(TQXMemo& memo, std::u16string_view a
 std::optional<EmmetCommands::AbbreviationHintText>
 EmmetCommands::AbbreviationHint(TQXMemo& memo, std::u16string_view statusSyntax, const MiscText& miscText)
 {
-    const std::u16string abbreviation = memo.ExtractAbbreviationAtCursor(false);
+    const std::u16string abbreviation = zelvo::AbbreviationRoleOf(memo).ExtractAbbreviationAtCursor(false);
     AbbreviationHintText hint;
     bool multi = false;
     hint.text = TitledPreview(memo, abbreviation, false, hint.title, false, multi, statusSyntax, miscText);
@@ -442,13 +454,13 @@ bool EmmetCommands::ShowAbbreviationHint(TQXMemo& memo, std::u16string_view stat
 {
     const auto hint = AbbreviationHint(memo, statusSyntax, miscText);
     if (hint)
-        memo.ShowAbbreviationHint(hint->title, hint->text);
+        zelvo::AbbreviationRoleOf(memo).ShowAbbreviationHint(hint->title, hint->text);
     return hint.has_value();
 }
 
 void EmmetCommands::ShowAbbreviationList(TQXMemo& memo)
 {
-    memo.acnAutoCompleteEmmet();
+    zelvo::AbbreviationRoleOf(memo).acnAutoCompleteEmmet();
 }
 
 void EmmetCommands::CompletionList(TQXMemo& memo, std::u16string_view token, TElWideStringList& list,
@@ -493,7 +505,7 @@ void EmmetCommands::CompletionList(TQXMemo& memo, std::u16string_view token, TEl
         item->IsEmmet = entry.emmet;
         list.AddObject(text, item.release());
     }
-    if (const TQXCustomMemoStyles* set = memo.SyntaxStyles()) {
+    if (const TQXCustomMemoStyles* set = zelvo::TextRoleOf(memo).SyntaxStyles()) {
         if (set->FAutoCompleteSort == 1)
             list.SetSorted(true);
         else if (set->FAutoCompleteSort == 0 || set->FAutoCompleteSort == 2)
@@ -503,12 +515,13 @@ void EmmetCommands::CompletionList(TQXMemo& memo, std::u16string_view token, TEl
 
 void EmmetCommands::ConnectMemo(TQXMemo& memo, WindowSide side)
 {
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
     auto shared = std::make_shared<WindowSide>(std::move(side));
-    memo.Events().OnExpandAbbreviationAtCursor = [this, &memo, shared](TObject*, bool& bExpanded) {
+    view.Events().OnExpandAbbreviationAtCursor = [this, &memo, shared](TObject*, bool& bExpanded) {
         bExpanded = ExpandAbbreviationAtCursor(memo, shared->statusSyntax());
         shared->answered();
     };
-    memo.Events().OnExpandAbbreviation = [this, &memo, shared](TObject*, const std::u16string& abbrev,
+    view.Events().OnExpandAbbreviation = [this, &memo, shared](TObject*, const std::u16string& abbrev,
                                                                std::u16string& value, std::u16string& title,
                                                                bool bEmmetSnippet, bool& bMultiCursorTabs) {
         // Value comes in as "1" when the selection is to be taken in.
@@ -517,7 +530,7 @@ void EmmetCommands::ConnectMemo(TQXMemo& memo, WindowSide side)
                               shared->statusSyntax(), shared->miscText);
         shared->answered();
     };
-    memo.Events().OnGetAutoCompletionList = [this, &memo, shared](TObject*, const std::u16string& token,
+    view.Events().OnGetAutoCompletionList = [this, &memo, shared](TObject*, const std::u16string& token,
                                                                   TElWideStringList* list, bool bUserMenu) {
         if (!list)
             return;
@@ -530,7 +543,7 @@ void EmmetCommands::ConnectMemo(TQXMemo& memo, WindowSide side)
 
 bool EmmetCommands::CompletionListShown(const TQXMemo& memo)
 {
-    return memo.CompletionPopupVisible();
+    return zelvo::AbbreviationRoleOf(memo).CompletionPopupVisible();
 }
 
 } // namespace zelvo

@@ -1,7 +1,7 @@
 #include "app/FileChanges.h"
 
 #include "app/DocumentOpening.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
 #include "platform/FileIO.h"
 
 #include <filesystem>
@@ -36,15 +36,17 @@ void TakeFileStamp(TQXMemo& memo, const std::u16string& path)
 FileStamp StoredFileStamp(const TQXMemo& memo)
 {
     FileStamp stamp;
-    stamp.time = memo.FileTimeStamp();
-    stamp.size = memo.FileSize();
+    const MemoFileRole& file = FileRoleOf(memo);
+    stamp.time = file.FileTimeStamp();
+    stamp.size = file.FileSize();
     return stamp;
 }
 
 void SetFileStamp(TQXMemo& memo, FileStamp stamp)
 {
-    memo.SetFileTimeStamp(stamp.time);
-    memo.SetFileSize(stamp.size);
+    MemoFileRole& file = FileRoleOf(memo);
+    file.SetFileTimeStamp(stamp.time);
+    file.SetFileSize(stamp.size);
 }
 
 bool FileCheckSkipsName(std::u16string_view path)

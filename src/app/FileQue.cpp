@@ -1,7 +1,10 @@
 #include "app/FileQue.h"
 
 #include "app/DocumentOpening.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/Utf8.h"
@@ -438,9 +441,10 @@ void TFileQue::ImportOldFile()
 
 void TFileQue::AddFiledata(TQXMemo& memo, std::u16string_view serverPath)
 {
-    if (!memo.DocumentState().FCanSaveFileInfo || !FileExists(memo.FilePath()))
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(memo);
+    if (!file.DocumentState().FCanSaveFileInfo || !FileExists(file.FilePath()))
         return;
-    const std::u16string path = memo.FilePath();
+    const std::u16string path = file.FilePath();
     auto it = std::find_if(FInfoList.begin(), FInfoList.end(),
                            [&](const TFileInfo& f) { return f.LocalFile == path; });
     TFileInfo info = it == FInfoList.end() ? TFileInfo{} : std::move(*it);
@@ -453,25 +457,28 @@ void TFileQue::AddFiledata(TQXMemo& memo, std::u16string_view serverPath)
 
 void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_view serverPath)
 {
-    TQXMemoStrings& lines = *memo.Lines();
-    if (!memo.BinaryMode()) {
-        info.Wordwrap = FSwitches.storeWordwrap && memo.WordWrap();
-        info.ReadOnly = FSwitches.storeReadOnlyState && memo.ReadOnly();
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
+    TQXMemoStrings& lines = *textRole.Lines();
+    if (!view.BinaryMode()) {
+        info.Wordwrap = FSwitches.storeWordwrap && view.WordWrap();
+        info.ReadOnly = FSwitches.storeReadOnlyState && fileRole.ReadOnly();
         if (FSwitches.storeCursor) {
-            const auto& state = memo.DocumentState();
-            info.CurX = state.FOpenCurX > 0 ? state.FOpenCurX : memo.CurX();
-            info.CurY = state.FOpenCurY > 0 ? state.FOpenCurY : memo.CurY();
-            info.TopLine = memo.GetTopLine();
-            info.SelStart = {memo.SelStartX(), memo.SelStartY()};
-            info.SelEnd = {memo.SelEndX(), memo.SelEndY()};
+            const auto& state = fileRole.DocumentState();
+            info.CurX = state.FOpenCurX > 0 ? state.FOpenCurX : textRole.CurX();
+            info.CurY = state.FOpenCurY > 0 ? state.FOpenCurY : textRole.CurY();
+            info.TopLine = view.GetTopLine();
+            info.SelStart = {textRole.SelStartX(), textRole.SelStartY()};
+            info.SelEnd = {textRole.SelEndX(), textRole.SelEndY()};
         }
         if (FSwitches.storeEncoding) {
             info.Enc = static_cast<std::int32_t>(lines.SaveFormat().FCodePage);
-            info.EncXML = memo.TextHostState().FCodePageXML;
-            info.BOM = memo.UseBOM();
+            info.EncXML = view.TextHostState().FCodePageXML;
+            info.BOM = fileRole.UseBOM();
         }
         if (FSwitches.storeFoldState || FSwitches.storeBookmarks) {
-            const bool folds = FSwitches.storeFoldState && memo.AllowNodes() && memo.GetRegionNodes();
+            const bool folds = FSwitches.storeFoldState && fileRole.AllowNodes() && fileRole.GetRegionNodes();
             std::u16string selFolds, foldRows, regionRows, bookmarks, linemarks;
             const auto guard = lines.Guard();
             for (int row = 0; row < lines.Count(); ++row) {
@@ -504,20 +511,20 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
             }
         }
         if (FSwitches.storeRightMargin)
-            info.RightMargin = memo.TextHostState().FRightMargin;
+            info.RightMargin = view.TextHostState().FRightMargin;
     }
     // Binary mode alone does not tell a binary file: a text shown in hex is read as bytes too,
     // and goes back to the encoding, mark and word wrap it had.
-    const bool binaryFile = memo.DocumentState().FIsOpenedAsBinaryFile;
+    const bool binaryFile = fileRole.DocumentState().FIsOpenedAsBinaryFile;
     if (FSwitches.storeHexView)
-        info.HexView = memo.HexView() ? (binaryFile ? 2 : 1) : 0;
+        info.HexView = view.HexView() ? (binaryFile ? 2 : 1) : 0;
     if (FSwitches.storeHighlightedExpressions) {
         info.HighlightedExpressions.clear();
-        for (const THighlightExpression& e : memo.HighlightExpressionList())
+        for (const THighlightExpression& e : fileRole.HighlightExpressionList())
             info.HighlightedExpressions += e.Text + std::u16string(kExpressionBreak);
     }
-    if (memo.BinaryMode() && memo.HexView() && !binaryFile) {
-        const TQXHexView::TextModeState& text = memo.HexViewObject().TextMode();
+    if (view.BinaryMode() && view.HexView() && !binaryFile) {
+        const TQXHexView::TextModeState& text = view.HexViewObject().TextMode();
         info.Wordwrap = FSwitches.storeWordwrap && text.FTextModeWordWrap;
         if (FSwitches.storeEncoding) {
             info.Enc = static_cast<std::int32_t>(text.FTextModeEncoding);
@@ -525,40 +532,42 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
         }
     }
     // AddFiledata took only an editor whose file exists.
-    info.DateTime = FileTimeStampOf(memo.FilePath());
+    info.DateTime = FileTimeStampOf(fileRole.FilePath());
     info.LocalRemoteID = 0;
     info.RemoteFile = std::u16string(serverPath);
-    info.LocalFile = memo.FilePath();
+    info.LocalFile = fileRole.FilePath();
     info.Modified = true;
 }
 
 void TFileQue::GetFileData(TQXMemo& memo, std::u16string_view serverPath)
 {
-    const TFileInfo* info = Find(memo.FilePath());
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
+    const TFileInfo* info = Find(fileRole.FilePath());
     if (!info && !serverPath.empty())
         info = Find(GetLocalPath(serverPath));
     if (!info)
         return;
-    const double written = FileTimeStampOf(memo.FilePath());
+    const double written = FileTimeStampOf(fileRole.FilePath());
     // The entry holds the stamp read from the file, written and read back as the same number.
     const bool changed = info->DateTime != written;
     if (FSwitches.storeReadOnlyState)
-        memo.SetReadOnly(info->ReadOnly);
+        fileRole.SetReadOnly(info->ReadOnly);
     // Rows may have moved in a file changed elsewhere: its folds would close the wrong ones.
     if (FSwitches.storeFoldState && !changed)
-        memo.SetRememberedFolds(info->FoldLines, info->RegionLines, info->SelFoldLines);
+        fileRole.SetRememberedFolds(info->FoldLines, info->RegionLines, info->SelFoldLines);
     if (FSwitches.storeBookmarks)
-        memo.SetRememberedMarks(info->BookmarkLines, info->LinemarkLines);
+        fileRole.SetRememberedMarks(info->BookmarkLines, info->LinemarkLines);
     if (FSwitches.storeWordwrap)
-        memo.SetWordWrap(info->Wordwrap);
+        view.SetWordWrap(info->Wordwrap);
     if (FSwitches.storeRightMargin && info->RightMargin > -10)
-        memo.SetRightMargin(info->RightMargin);
+        view.SetRightMargin(info->RightMargin);
     if (FSwitches.storeCursor) {
-        memo.SetOpenPosition(info->CurX, info->CurY, info->SelStart, info->SelEnd);
-        memo.SetTopLine(info->TopLine);
+        fileRole.SetOpenPosition(info->CurX, info->CurY, info->SelStart, info->SelEnd);
+        view.SetTopLine(info->TopLine);
     }
     if (FSwitches.storeHighlightedExpressions)
-        memo.SetHighlightExpressionList(RememberedExpressions(info->HighlightedExpressions, *FIniExp));
+        fileRole.SetHighlightExpressionList(RememberedExpressions(info->HighlightedExpressions, *FIniExp));
 }
 
 void TFileQue::GetEncoding(std::u16string_view path, std::int32_t& enc, bool& bom, std::int32_t& encXML) const

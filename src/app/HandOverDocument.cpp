@@ -1,28 +1,30 @@
 #include "app/HandOverDocument.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 
 namespace zelvo {
 
 bool GoToParamLine(TQXMemo& memo, int line)
 {
-    if (memo.HexView())
+    if (ViewRoleOf(memo).HexView())
         return false;
     if (line > 0)
-        memo.acnGotoLine(line, 0, false);
+        TextRoleOf(memo).acnGotoLine(line, 0, false);
     return true;
 }
 
 void PasteHandedOver(TQXMemo& memo, const std::u16string& text)
 {
-    if (memo.SelectionExists()) {
+    MemoTextRole& doc = TextRoleOf(memo);
+    if (doc.SelectionExists()) {
         // The paste goes in at the selection's earlier end.
-        const bool startFirst = memo.SelStartY() < memo.SelEndY() ||
-                                (memo.SelStartY() == memo.SelEndY() && memo.SelStartX() <= memo.SelEndX());
-        memo.SetTextCursor(startFirst ? memo.SelStartX() : memo.SelEndX(),
-                           startFirst ? memo.SelStartY() : memo.SelEndY(), false);
+        const bool startFirst = doc.SelStartY() < doc.SelEndY() ||
+                                (doc.SelStartY() == doc.SelEndY() && doc.SelStartX() <= doc.SelEndX());
+        doc.SetTextCursor(startFirst ? doc.SelStartX() : doc.SelEndX(),
+                          startFirst ? doc.SelStartY() : doc.SelEndY(), false);
     }
-    memo.SmartPasteText(text, false, true);
+    doc.SmartPasteText(text, false, true);
 }
 
 } // namespace zelvo

@@ -1,6 +1,10 @@
 #include "app/PrintJobs.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoPrintRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
+#include "view/MemoViewState.h"
 #include "platform/Surface.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXIniFiles.h"
@@ -94,11 +98,12 @@ std::u16string ExpandPrintFields(std::u16string Text, const PrintFieldValues& Va
 
 PrintDocumentFacts DescribeForPrinting(TQXMemo& Memo)
 {
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(Memo);
     PrintDocumentFacts facts;
-    facts.filePath = Memo.FilePath();
-    facts.hexView = Memo.HexView();
-    facts.binaryMode = Memo.BinaryMode();
-    facts.hasSelection = Memo.CanCopy();
+    facts.filePath = zelvo::FileRoleOf(Memo).FilePath();
+    facts.hexView = view.HexView();
+    facts.binaryMode = view.BinaryMode();
+    facts.hasSelection = zelvo::TextRoleOf(Memo).CanCopy();
     return facts;
 }
 
@@ -137,10 +142,11 @@ namespace {
 
 int RowCountOf(TQXMemo& memo, bool hex)
 {
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(memo);
     if (!hex)
-        return memo.Lines()->Count();
-    const int perRow = std::max(1, memo.HexBytesPerRow());
-    const int units = memo.Lines()->GetHexCount();
+        return text.Lines()->Count();
+    const int perRow = std::max(1, zelvo::ViewRoleOf(memo).HexBytesPerRow());
+    const int units = text.Lines()->GetHexCount();
     return (units + perRow - 1) / perRow;
 }
 
@@ -150,7 +156,7 @@ int RowsOfLine(TQXMemo& memo, int row, bool hex)
     if (hex)
         return 1;
     int rows = 1;
-    memo.Lines()->GetUnwrappedLine(row, rows);
+    zelvo::TextRoleOf(memo).Lines()->GetUnwrappedLine(row, rows);
     return std::max(rows, 1);
 }
 
@@ -169,7 +175,7 @@ std::pair<int, int> LineStartOf(TQXMemo& memo, int row, bool hex)
 
 void TPrintJobs::WholeDocument(Job& J)
 {
-    J.hex = J.memo.HexView();
+    J.hex = zelvo::ViewRoleOf(J.memo).HexView();
     const int rows = RowCountOf(J.memo, J.hex);
     if (rows > 0)
         J.ranges.push_back({0, rows - 1});
@@ -203,12 +209,14 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
                                 bool Preview, const PrintJobChoices& Choices,
                                 const PrintPageSettings& Settings)
 {
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(Memo);
+    zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(Memo);
     Job job(Memo, FilePath, Name, Preview, Choices, Settings);
-    job.hex = Memo.HexView();
+    job.hex = viewRole.HexView();
     int lastLine = 0;
     if (job.hex) {
         // The hex view's selection: the rows of its units.
-        const TQXHexView& view = Memo.HexViewObject();
+        const TQXHexView& view = viewRole.HexViewObject();
         const int perRow = std::max(1, view.BytesPerRow());
         const int a = view.SelectionAnchorUnit(), e = view.SelectionEndUnit();
         if (a == e)
@@ -217,7 +225,7 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
         lastLine = job.ranges.back().second + 1;
     } else {
         TElWideStringList list;
-        if (Memo.GetSelectionRanges(list) <= 0)
+        if (text.GetSelectionRanges(list) <= 0)
             return;
         for (int i = 0; i < list.Count(); ++i) {
             const std::u16string entry = list.Strings(i);
@@ -251,19 +259,19 @@ void TPrintJobs::PrintSelection(TQXMemo& Memo, const std::u16string& FilePath, c
         int sx, sy, ex, ey, anchor, end;
         ~Restore()
         {
-            memo.SetSelection2(sx, sy, ex, ey, false, false);
+            zelvo::TextRoleOf(memo).SetSelection2(sx, sy, ex, ey, false, false);
             if (hex)
-                memo.HexViewObject().SelectUnits(anchor, end);
-            memo.Invalidate();
+                zelvo::ViewRoleOf(memo).HexViewObject().SelectUnits(anchor, end);
+            zelvo::ViewRoleOf(memo).Invalidate();
         }
-    } restore{Memo, job.hex, Memo.SelStartX(), Memo.SelStartY(), Memo.SelEndX(), Memo.SelEndY(), 0, 0};
+    } restore{Memo, job.hex, text.SelStartX(), text.SelStartY(), text.SelEndX(), text.SelEndY(), 0, 0};
     if (job.hex) {
-        TQXHexView& view = Memo.HexViewObject();
+        TQXHexView& view = viewRole.HexViewObject();
         restore.anchor = view.SelectionAnchorUnit();
         restore.end = view.SelectionEndUnit();
         view.CollapseSelection();
     } else {
-        Memo.ClearSelection(false);
+        text.ClearSelection(false);
     }
     Run(job);
 }
@@ -282,8 +290,9 @@ void TPrintJobs::Run(Job& J)
     // A click on "Abort" after the last job stopped must not stop this one.
     FAbortPrinting = false;
     TQXMemo& memo = J.memo;
-    memo.InitPrinting();
-    J.numbers = J.settings.lineNumbers && !J.hex && !memo.BinaryMode();
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
+    zelvo::PrintRoleOf(memo).InitPrinting();
+    J.numbers = J.settings.lineNumbers && !J.hex && !view.BinaryMode();
     FPrinter.SetLeftMargin(10);
     FPrinter.SetTopMargin(10);
     FPrinter.SetRightMargin(10);
@@ -302,11 +311,11 @@ void TPrintJobs::Run(Job& J)
 
     J.printRect = FPrinter.GetPrintRect();
     zelvo::Surface& canvas = FPrinter.GetCanvas(0);
-    J.font = J.hex ? memo.ViewState().FFont : memo.ViewState().FPrintFont;
+    J.font = J.hex ? view.ViewState().FFont : view.ViewState().FPrintFont;
     // A font given in the screen's pixels keeps its size in points on paper, whose pixels are
     // many times smaller; the fitting below sizes it in points too.
     if (J.font.pixelHeight > 0) {
-        J.font.pointSize = J.font.pixelHeight * 72.0 / std::max(1, memo.ViewState().FCurrentDPI);
+        J.font.pointSize = J.font.pixelHeight * 72.0 / std::max(1, view.ViewState().FCurrentDPI);
         J.font.pixelHeight = 0;
     }
     SetUpFont(J, canvas);
@@ -314,11 +323,11 @@ void TPrintJobs::Run(Job& J)
     // The font fitted to the page: a sample as wide as the page should be fills it.
     if (J.hex || J.choices.autoAdjust) {
         if (J.hex)
-            J.sample = memo.HexViewObject().GetTextFromLine(0);
+            J.sample = view.HexViewObject().GetTextFromLine(0);
         // As many columns as the right margin marks, at least 80, and a few for the line
         // numbers' column.
         if (J.sample.empty())
-            J.sample = std::u16string(static_cast<std::size_t>(std::max(memo.RightMargin(), 80) + 7), u'n');
+            J.sample = std::u16string(static_cast<std::size_t>(std::max(view.RightMargin(), 80) + 7), u'n');
         const int width = J.printRect.Width();
         const int measured = std::max(1, canvas.TextWidth(J.sample));
         int size = std::max(1, static_cast<int>(J.font.pointSize) * width / measured);
@@ -377,6 +386,7 @@ void TPrintJobs::Run(Job& J)
 int TPrintJobs::Render(Job& J, bool Draw)
 {
     TQXMemo& memo = J.memo;
+    zelvo::MemoPrintRole& printing = zelvo::PrintRoleOf(memo);
     zelvo::Surface* canvas = &FPrinter.GetCanvas(0);
     const int lh = J.lineHeight;
     int page = 1;
@@ -392,7 +402,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
 
     TStyle state = J.ranges.empty() ? TStyle(zelvo::StyleRef::Cleared())
                                     : (J.ranges.front().first > 0 && J.choices.syntax
-                                           ? memo.GetUpStyle(J.ranges.front().first - 1, false)
+                                           ? printing.GetUpStyle(J.ranges.front().first - 1, false)
                                            : TStyle(zelvo::StyleRef::Cleared()));
     TQXCustomMemoStyles* styles = nullptr;
     TPoint walk{-1, -1};
@@ -403,7 +413,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
         // The numbers are the lines' own: the first range's line counted from the start.
         int lineIndex = LineStartOf(memo, from, J.hex).second;
         if (row != J.ranges.front().first && J.choices.syntax)
-            state = memo.GetUpStyle(row - 1, false);
+            state = printing.GetUpStyle(row - 1, false);
         while (row <= to && !stopped) {
             if (off == 0 && FAbortPrinting) {
                 stopped = true;
@@ -425,7 +435,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
                     SetUpFont(J, *canvas);
                 } else if (recording && J.choices.syntax) {
                     // The rows before were only measured: the state is the one before this row.
-                    state = memo.GetUpStyle(row - 1, false);
+                    state = printing.GetUpStyle(row - 1, false);
                 }
                 pageRow = 1;
                 startPage();
@@ -443,9 +453,9 @@ int TPrintJobs::Render(Job& J, bool Draw)
                 canvas->TextOut(J.printRect.Left, rect.Top, text + u": ");
             }
             if (J.choices.syntax)
-                memo.PrintLine(*canvas, row, rect, off, state, walk, J.choices.wrap, styles, !recording);
+                printing.PrintLine(*canvas, row, rect, off, state, walk, J.choices.wrap, styles, !recording);
             else
-                memo.PrintLineBW(*canvas, row, rect, off, state, walk, J.choices.wrap, !recording);
+                printing.PrintLineBW(*canvas, row, rect, off, state, walk, J.choices.wrap, !recording);
             if (J.choices.wrap && off != 0)
                 continue;
             off = 0;
@@ -454,7 +464,7 @@ int TPrintJobs::Render(Job& J, bool Draw)
             // screen: a line cut at the page's edge printed only part of what it opens or
             // closes.
             if (recording && J.choices.syntax && !J.hex)
-                state = memo.GetUpStyle(row + rows - 1, false);
+                state = printing.GetUpStyle(row + rows - 1, false);
             row += rows;
             ++lineIndex;
             if (++printed % 30 == 0) {

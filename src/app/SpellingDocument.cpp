@@ -1,6 +1,8 @@
 #include "app/SpellingDocument.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 
 namespace zelvo {
 
@@ -8,26 +10,27 @@ namespace {
 
 class MemoSpellingDocument final : public SpellingDocument {
 public:
-    explicit MemoSpellingDocument(TQXMemo& memo) : memo_(memo) {}
-    bool ShowsBytes() const override { return memo_.HexView() || memo_.BinaryMode(); }
-    bool HasSelection() const override { return memo_.CanCopy(); }
-    std::u16string WordAtCaret() override { return memo_.SpellWordAtCursor(false); }
-    void ReplaceWordAtCaret(const std::u16string& word) override { memo_.SpellReplaceWordAtCursor(word); }
+    explicit MemoSpellingDocument(TQXMemo& memo) : text_(TextRoleOf(memo)), view_(ViewRoleOf(memo)) {}
+    bool ShowsBytes() const override { return view_.HexView() || view_.BinaryMode(); }
+    bool HasSelection() const override { return text_.CanCopy(); }
+    std::u16string WordAtCaret() override { return text_.SpellWordAtCursor(false); }
+    void ReplaceWordAtCaret(const std::u16string& word) override { text_.SpellReplaceWordAtCursor(word); }
     void CheckAgain(const std::u16string& language) override
     {
-        memo_.SetSpellLanguage(language);
-        memo_.RefreshSpelling();
+        text_.SetSpellLanguage(language);
+        text_.RefreshSpelling();
     }
     void AskThrough(std::function<bool()> allow,
                     std::function<bool(const std::u16string&, TElWideStringList*)> check) override
     {
-        memo_.Events().OnAllowSpellCheck = [allow](TObject*, bool& bAllow) { bAllow = allow(); };
-        memo_.Events().OnSpellCheck = [check](TObject*, const std::u16string& aWord, TElWideStringList* aList,
+        view_.Events().OnAllowSpellCheck = [allow](TObject*, bool& bAllow) { bAllow = allow(); };
+        view_.Events().OnSpellCheck = [check](TObject*, const std::u16string& aWord, TElWideStringList* aList,
                                               bool& bMissSpelled) { bMissSpelled = check(aWord, aList); };
     }
 
 private:
-    TQXMemo& memo_;
+    MemoTextRole& text_;
+    MemoViewRole& view_;
 };
 
 } // namespace

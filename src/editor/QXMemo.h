@@ -96,20 +96,26 @@
 #include "editor/EditorMessages.h"
 #include "editor/BraceSearch.h"
 #include "editor/DiagnosticItem.h"
+#include "editor/MemoAbbreviationRole.h"
 #include "editor/MemoCaretState.h"
+#include "editor/MemoCommandRole.h"
 #include "editor/MemoCompletionState.h"
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
+#include "editor/MemoFileRole.h"
 #include "editor/MemoFindState.h"
 #include "editor/MemoHintState.h"
 #include "editor/MemoInputState.h"
 #include "editor/MemoOptions.h"
 #include "editor/MemoPopupWindows.h"
+#include "editor/MemoPrintRole.h"
 #include "editor/MemoSyntaxState.h"
+#include "editor/MemoTextRole.h"
 #include "editor/MemoThreadState.h"
 #include "editor/MemoTimers.h"
 #include "editor/MemoTypes.h"
+#include "editor/MemoViewRole.h"
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
 #include "search/FindOptions.h"
@@ -218,6 +224,12 @@ struct TColorValueBox {
 class TQXCustomMemo : public TObject,
                       public zelvo::MemoServices,
                       public zelvo::MemoPopupWindows,
+                      public zelvo::MemoTextRole,
+                      public zelvo::MemoViewRole,
+                      public zelvo::MemoFileRole,
+                      public zelvo::MemoPrintRole,
+                      public zelvo::MemoAbbreviationRole,
+                      public zelvo::MemoCommandRole,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,

@@ -3,7 +3,9 @@
 #include "app/forms/FileChangeController.h"
 #include "app/forms/FileChangeWindowHost.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"
@@ -74,7 +76,7 @@ void FileChangeController::MarkDerivedClone(TQXMemo* clone)
 {
     for (int page = 0; page < FHost.Tabs().count(); ++page)
         if (auto* host = FHost.HostOfPage(page); host && host->Memo() == clone)
-            host->setProperty(kDerivedClonePath, Q(clone->FilePath()));
+            host->setProperty(kDerivedClonePath, Q(zelvo::FileRoleOf(*clone).FilePath()));
 }
 
 void FileChangeController::CheckExternalChanges()
@@ -84,7 +86,7 @@ void FileChangeController::CheckExternalChanges()
     FileChangeAnswers answers;
     for (int tab = FHost.Tabs().count() - 1; tab >= 0; --tab)
         CheckFileChanged(tab, answers);
-    if (FHost.ActiveMemo() && FHost.ActiveMemo()->DocumentState().FClosing)
+    if (FHost.ActiveMemo() && zelvo::FileRoleOf(*FHost.ActiveMemo()).DocumentState().FClosing)
         return;
     FHost.Saving().UpdateLineBreakStatus();
     FHost.Saving().UpdateStatusEncoding(0);
@@ -96,28 +98,30 @@ void FileChangeController::CheckFileChanged(int tabIndex, FileChangeAnswers& ans
 {
     auto* host = FHost.HostOfPage(tabIndex);
     TQXMemo* memo = FHost.MemoOfPage(tabIndex);
-    if (!host || !memo || memo->DocumentState().FClosing)
+    if (!host || !memo || zelvo::FileRoleOf(*memo).DocumentState().FClosing)
         return;
-    if (memo->MonitorLogFileMode()) {
-        if (zelvo::FileExists(memo->FilePath()))
-            zelvo::TakeFileStamp(*memo, memo->FilePath());
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+    if (file.MonitorLogFileMode()) {
+        if (zelvo::FileExists(file.FilePath()))
+            zelvo::TakeFileStamp(*memo, file.FilePath());
         return;
     }
-    const std::u16string tempPath = memo->DocumentState().FTempFilePath;
+    const std::u16string tempPath = file.DocumentState().FTempFilePath;
     const bool fromTemp = !FileMissing(tempPath);
-    const std::u16string path = fromTemp ? tempPath : memo->FilePath();
+    const std::u16string path = fromTemp ? tempPath : file.FilePath();
     // The temporary copy's size is not kept: its time alone tells.
     zelvo::FileStamp stored = zelvo::StoredFileStamp(*memo);
     if (fromTemp)
-        stored = {memo->TempFileTimeStamp(), -1};
+        stored = {file.TempFileTimeStamp(), -1};
     if (zelvo::FileCheckSkipsName(path))
         return;
-    if (memo->FileTimeStamp() == 0 && host->property(kDerivedClonePath).toString() == Q(memo->FilePath()))
+    if (file.FileTimeStamp() == 0 && host->property(kDerivedClonePath).toString() == Q(file.FilePath()))
         return;
     const zelvo::FileStamp current = zelvo::FileStampOf(path);
-    auto forgetTemp = [memo] {
-        memo->SetTempFilePath({});
-        memo->SetTempFileTimeStamp(0);
+    auto forgetTemp = [&file] {
+        file.SetTempFilePath({});
+        file.SetTempFileTimeStamp(0);
     };
     if (!zelvo::FileStampChanged(stored, current)) {
         forgetTemp();
@@ -139,16 +143,16 @@ void FileChangeController::CheckFileChanged(int tabIndex, FileChangeAnswers& ans
             FHost.Tabs().setCurrentIndex(tabIndex);
             FHost.Saving().CloseDocument(memo);
         } else {
-            memo->ClearAndSetModified(false, false);
+            file.ClearAndSetModified(false, false);
             FHost.RequestActionUpdate();
         }
         return;
     }
     // Unsaved changes are never dropped on an earlier "to all": the user hears of them.
-    const bool modified = memo->Modified();
+    const bool modified = file.Modified();
     int answer = answers.changed;
     if (modified || (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll)) {
-        memo->ResetButtons();
+        view.ResetButtons();
         QString text =
             FHost.LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
         if (modified)
@@ -162,11 +166,11 @@ void FileChangeController::CheckFileChanged(int tabIndex, FileChangeAnswers& ans
             asked = AskFileChangeQuestion(title, text, true);
         } catch (...) {
             FCheckTimeStampDialogOpen = false;
-            memo->ResetButtons();
+            view.ResetButtons();
             throw;
         }
         FCheckTimeStampDialogOpen = false;
-        memo->ResetButtons();
+        view.ResetButtons();
         answers.changed = asked;
         answer = asked;
     }
@@ -174,8 +178,8 @@ void FileChangeController::CheckFileChanged(int tabIndex, FileChangeAnswers& ans
         QThread::msleep(kReloadDelayMs); // the other program may still be writing
         FHost.Saving().ReloadMemoFile(memo, fromTemp);
     }
-    if (fromTemp && zelvo::FileExists(memo->FilePath()))
-        zelvo::TakeFileStamp(*memo, memo->FilePath());
+    if (fromTemp && zelvo::FileExists(file.FilePath()))
+        zelvo::TakeFileStamp(*memo, file.FilePath());
     else if (zelvo::FileExists(path))
         zelvo::TakeFileStamp(*memo, path);
     else

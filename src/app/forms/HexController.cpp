@@ -5,7 +5,10 @@
 #include "app/forms/SavingController.h"
 
 #include "ui/MemoSettings.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -44,9 +47,9 @@ constexpr CopyAsItem kCopyAsItems[] = {
 // Byte-order mark lengths of the encodings whose mark the hex view shows as bytes.
 int MarkLength(const TQXMemo& memo)
 {
-    if (!memo.UseBOM())
+    if (!zelvo::FileRoleOf(memo).UseBOM())
         return 0;
-    switch (memo.Lines()->SaveFormat().FCodePage) {
+    switch (zelvo::TextRoleOf(memo).Lines()->SaveFormat().FCodePage) {
     case 1200:
     case 1201:
         return 2;
@@ -71,10 +74,10 @@ HexController::~HexController() = default;
 void HexController::ShowHexViewState()
 {
     // The menu item and the tool button show the document in front.
-    const bool hex = FHost.ActiveMemo() && FHost.ActiveMemo()->HexView();
+    const bool hex = FHost.ActiveMemo() && zelvo::ViewRoleOf(*FHost.ActiveMemo()).HexView();
     FHost.Action(QStringLiteral("ToggleHexViewAction"))->setChecked(hex);
     if (FHost.ActiveMemo())
-        FHost.SetHexViewMode(hex ? (FHost.ActiveMemo()->BinaryMode() ? 1 : 2) : 0);
+        FHost.SetHexViewMode(hex ? (zelvo::ViewRoleOf(*FHost.ActiveMemo()).BinaryMode() ? 1 : 2) : 0);
     FHost.RequestActionUpdate();
 }
 
@@ -87,28 +90,31 @@ void HexController::ToggleHexViewExecute(bool checked)
         FHost.SetActiveMemoActive(false);
     TQXMemo* memo = FHost.ActiveMemo();
     // Insert or overwrite stays as it was: reading the bytes in again must not reset it.
-    const bool overwrite = memo && memo->Overwrite();
+    const bool overwrite = memo && zelvo::TextRoleOf(*memo).Overwrite();
     const auto keepTypingMode = [&] {
-        if (memo && memo->Overwrite() != overwrite) {
-            memo->SetOverwrite(overwrite);
+        if (memo && zelvo::TextRoleOf(*memo).Overwrite() != overwrite) {
+            zelvo::TextRoleOf(*memo).SetOverwrite(overwrite);
             FHost.UpdateStatusEditMode();
         }
     };
     if (memo) {
+        zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(*memo);
+        zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(*memo);
         const auto remembered = FHexTextModes.find(memo);
         const bool reloaded = remembered != FHexTextModes.end();
-        if (checked && !reloaded && !memo->BinaryMode() && !memo->HexView() &&
+        if (checked && !reloaded && !viewRole.BinaryMode() && !viewRole.HexView() &&
             FHost.SettingsStore().ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
             const int offset =
-                memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
-            const HexTextMode mode{static_cast<int>(memo->Lines()->SaveFormat().FCodePage), memo->UseBOM(),
-                                   memo->WordWrap()};
+                textRole.TextFromPos(textRole.CaretState().FCurX, textRole.CaretState().FCurY) +
+                MarkLength(*memo);
+            const HexTextMode mode{static_cast<int>(textRole.Lines()->SaveFormat().FCodePage),
+                                   zelvo::FileRoleOf(*memo).UseBOM(), viewRole.WordWrap()};
             // The text's steps stay undoable behind a marker; undo meets it and switches back.
             if (!FHexSwitchFromUndo)
-                memo->HexViewObject().HexEditBegin();
+                viewRole.HexViewObject().HexEditBegin();
             if (FHost.Saving().ReloadAsTextOrHex(0, false, -1)) {
                 FHexTextModes.insert(memo, mode);
-                memo->SetHexView(true);
+                viewRole.SetHexView(true);
                 HexGotoAddress(*memo, offset);
             }
             keepTypingMode();
@@ -119,18 +125,18 @@ void HexController::ToggleHexViewExecute(bool checked)
         // setting says now: it was never meant to stay bytes.
         if (!checked && reloaded) {
             const HexTextMode mode = *remembered;
-            int offset = memo->HexViewObject().CaretAddress();
+            int offset = viewRole.HexViewObject().CaretAddress();
             if (!FHexSwitchFromUndo)
-                memo->HexViewObject().HexEditEnd();
-            memo->SetHexView(false);
+                viewRole.HexViewObject().HexEditEnd();
+            viewRole.SetHexView(false);
             if (FHost.Saving().ReloadAsTextOrHex(mode.codePage, mode.useBOM, mode.wordWrap ? 1 : 0)) {
                 FHexTextModes.remove(memo);
                 offset = std::max(0, offset - MarkLength(*memo));
                 int x = 0, y = 0;
-                memo->PosFromText(offset, x, y);
-                memo->SetTextCursor(x, y, true);
+                textRole.PosFromText(offset, x, y);
+                textRole.SetTextCursor(x, y, true);
             } else {
-                memo->SetHexView(true);
+                viewRole.SetHexView(true);
             }
             keepTypingMode();
             ShowHexViewState();
@@ -138,8 +144,8 @@ void HexController::ToggleHexViewExecute(bool checked)
         }
         // Stepping over the marker with undo or redo switches back without a new marker.
         if (!FHexSwitchFromUndo)
-            checked ? memo->HexViewObject().HexEditBegin() : memo->HexViewObject().HexEditEnd();
-        memo->SetHexView(checked);
+            checked ? viewRole.HexViewObject().HexEditBegin() : viewRole.HexViewObject().HexEditEnd();
+        viewRole.SetHexView(checked);
         FHost.Tabs().update();
     }
     keepTypingMode();
@@ -148,12 +154,13 @@ void HexController::ToggleHexViewExecute(bool checked)
 
 void HexController::HexGotoAddress(TQXMemo& memo, int address)
 {
-    TQXHexView& view = memo.HexViewObject();
+    zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(memo);
+    TQXHexView& view = viewRole.HexViewObject();
     view.HexGotoAddress(address);
     // The caret's row in the middle of the view, as a find shows its match.
     const int rows = view.CharHeight() > 0 ? view.TextRect().Height() / view.CharHeight() : 0;
-    memo.SetTopLine(std::max(0, view.CaretRow() - rows / 2));
-    memo.Invalidate();
+    viewRole.SetTopLine(std::max(0, view.CaretRow() - rows / 2));
+    viewRole.Invalidate();
 }
 
 void HexController::ForgetHexTextMode(const TQXMemo* memo)
@@ -195,8 +202,8 @@ QMenu* HexController::HexPopupMenu()
         item->setObjectName(QString::fromLatin1(i.name));
         const TQXHexView::CopyKind kind = i.kind;
         connect(item, &QAction::triggered, this, onMemo([kind](TQXMemo& memo) {
-                    if (memo.HexView())
-                        memo.HexViewObject().CopyAsToClipboard(kind);
+                    if (zelvo::ViewRoleOf(memo).HexView())
+                        zelvo::ViewRoleOf(memo).HexViewObject().CopyAsToClipboard(kind);
                 }));
     }
     command("HexPopPaste", "PasteAction");
@@ -227,23 +234,23 @@ QMenu* HexController::HexPopupMenu()
     // A choice sets the editor and is kept for documents of its kind: new ones take it at
     // once, open ones when the settings are next applied to them.
     const auto keep = [this](TQXMemo& memo, zelvo::HexSetting setting, int v) {
-        zelvo::WriteMemoHexSetting(FHost.SettingsStore(), memo.BinaryMode(), setting, v);
+        zelvo::WriteMemoHexSetting(FHost.SettingsStore(), zelvo::ViewRoleOf(memo).BinaryMode(), setting, v);
     };
     radios("mHexBytesPerRow", "Bytes per row",
            {{"mHexBytesPerRow1", "16", 16}, {"mHexBytesPerRow2", "24", 24}, {"mHexBytesPerRow3", "32", 32}},
            [keep](TQXMemo& memo, int v) {
-               memo.SetHexBytesPerRow(v);
+               zelvo::ViewRoleOf(memo).SetHexBytesPerRow(v);
                keep(memo, zelvo::HexSetting::BytesPerRow, v);
            });
     radios("mHexBytesPerColumn", "Bytes per column",
            {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}}, [keep](TQXMemo& memo, int v) {
-               memo.SetHexBytesPerColumn(v);
+               zelvo::ViewRoleOf(memo).SetHexBytesPerColumn(v);
                keep(memo, zelvo::HexSetting::BytesPerColumn, v);
            });
     radios("mHexAnsiAscii", "Display ANSI/ASCII", {{"mHexAsAnsi", "ANSI", 0}, {"mHexAsAscii", "ASCII", 1}},
            [keep](TQXMemo& memo, int v) {
-               memo.SetHexTextAsAscii(v == 1);
-               memo.Invalidate();
+               zelvo::ViewRoleOf(memo).SetHexTextAsAscii(v == 1);
+               zelvo::ViewRoleOf(memo).Invalidate();
                keep(memo, zelvo::HexSetting::Ascii, v);
            });
     menu->addSeparator();
@@ -254,8 +261,9 @@ QMenu* HexController::HexPopupMenu()
 void HexController::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
 {
     TQXMemo* memo = host ? host->Memo() : nullptr;
-    if (!memo || !(memo->HexView() || memo->BinaryMode()))
+    if (!memo || !(zelvo::ViewRoleOf(*memo).HexView() || zelvo::ViewRoleOf(*memo).BinaryMode()))
         return;
+    zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(*memo);
     QMenu* menu = HexPopupMenu();
     // The clipboard entries read as the Edit menu's and are enabled as its commands are.
     const auto caption = [this, menu](const char* name, std::u16string_view key, std::u16string_view def,
@@ -270,17 +278,17 @@ void HexController::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
     caption("HexPopPaste", u"1005", u"&Paste", "PasteAction");
     caption("HexPopDelete", u"1006", u"&Delete", "DeleteAction");
     // The copies need a selection in the hex view.
-    const bool selected = memo->HexView() && memo->HexViewObject().GetSelectionLength() > 0;
+    const bool selected = viewRole.HexView() && viewRole.HexViewObject().GetSelectionLength() > 0;
     menu->findChild<QMenu*>(QStringLiteral("HexPopCopyAs"))->setEnabled(selected);
     const auto mark = [menu](const char* name, int value) {
         for (QAction* item : menu->findChild<QMenu*>(QString::fromLatin1(name))->actions())
             item->setChecked(item->data().toInt() == value);
     };
-    mark("mHexBytesPerRow", memo->HexBytesPerRow());
-    mark("mHexBytesPerColumn", memo->HexBytesPerColumn());
-    mark("mHexAnsiAscii", memo->HexTextAsAscii() ? 1 : 0);
+    mark("mHexBytesPerRow", viewRole.HexBytesPerRow());
+    mark("mHexBytesPerColumn", viewRole.HexBytesPerColumn());
+    mark("mHexAnsiAscii", viewRole.HexTextAsAscii() ? 1 : 0);
     // Two bytes per column are a binary document's.
-    menu->findChild<QAction*>(QStringLiteral("mHexBytesPerColumn2"))->setEnabled(memo->BinaryMode());
+    menu->findChild<QAction*>(QStringLiteral("mHexBytesPerColumn2"))->setEnabled(viewRole.BinaryMode());
     menu->popup(host->mapToGlobal(QPoint(x, y)));
 }
 
@@ -292,7 +300,7 @@ void HexController::HexEditChange(TQXMemo* memo)
         return;
     QAction* toggle = FHost.Action(QStringLiteral("ToggleHexViewAction"));
     FHexSwitchFromUndo = true;
-    toggle->setChecked(!memo->HexView());
+    toggle->setChecked(!zelvo::ViewRoleOf(*memo).HexView());
     ToggleHexViewExecute(toggle->isChecked());
     FHexSwitchFromUndo = false;
 }

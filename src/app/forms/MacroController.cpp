@@ -7,7 +7,7 @@
 
 #include "editor/Macro.h"
 #include "editor/MacroPlayer.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoTextRole.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <QMainWindow>
@@ -68,10 +68,10 @@ void MacroController::SetMacroRecording(bool Value)
     FMacroRecording = Value;
     if (Value) {
         FMacroMemo = FHost.ActiveMemo();
-        FMacroMemo->SetRecordMacro(true);
-        FMacroMemo->MacroHolder()->Clear();
+        zelvo::TextRoleOf(*FMacroMemo).SetRecordMacro(true);
+        zelvo::TextRoleOf(*FMacroMemo).MacroHolder()->Clear();
     } else if (FMacroMemo) {
-        FMacroMemo->SetRecordMacro(false);
+        zelvo::TextRoleOf(*FMacroMemo).SetRecordMacro(false);
         FMacroMemo = nullptr;
     }
     // The recording belongs to one document: the others cannot be switched to meanwhile.
@@ -81,10 +81,10 @@ void MacroController::SetMacroRecording(bool Value)
 
 void MacroController::MacroQuickRecActionExecute()
 {
-    if (!FHost.IsTextMemoActive() || FMacroRecording || !FHost.ActiveMemo()->MacroHolder())
+    if (!FHost.IsTextMemoActive() || FMacroRecording || !zelvo::TextRoleOf(*FHost.ActiveMemo()).MacroHolder())
         return;
     const std::u16string name = FHost.LanguageText(u"Macro", u"010", u"_QuickMacro").toStdU16String();
-    const std::u16string folder = FHost.ActiveMemo()->MacroHolder()->SavePath();
+    const std::u16string folder = zelvo::TextRoleOf(*FHost.ActiveMemo()).MacroHolder()->SavePath();
     FMacroName = name;
     FMacroShortcut = zelvo::MacroShortcut(folder, name).value_or(0);
     SetMacroRecording(true);
@@ -105,7 +105,7 @@ void MacroController::MacroStopActionExecute()
     if (!memo)
         return;
     try {
-        memo->MacroHolder()->SaveMacro(FMacroName);
+        zelvo::TextRoleOf(*memo).MacroHolder()->SaveMacro(FMacroName);
     } catch (const std::exception& e) {
         // The recorded lines stay in the editor; only the file is missing.
         FHost.Window().statusBar()->showMessage(QString::fromUtf8(e.what()));

@@ -4,7 +4,11 @@
 #include "app/forms/MainForm.h"
 
 #include "editor/Macro.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoInputState.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
+#include "view/MemoViewState.h"
 #include "syntax/QXMemoStyles.h"
 #include "settings/forms/WebColorDlg.h"
 #include "settings/forms/WebColorFormHost.h"
@@ -47,16 +51,17 @@ private:
 // value's text is selected when nothing is, so that OK writes over it.
 void OpenOnCaretColor(TQXMemo& memo, TWebColorForm& dialog)
 {
-    const TQXCustomMemoStyles* set = memo.StyleAtCursor();
-    if (set && !set->FHexIdentifier.empty() && memo.ViewState().FCaretVisible)
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
+    const TQXCustomMemoStyles* set = textRole.StyleAtCursor();
+    if (set && !set->FHexIdentifier.empty() && zelvo::ViewRoleOf(memo).ViewState().FCaretVisible)
         dialog.Hex = set->FHexIdentifier;
-    const MemoCaretState& caret = memo.CaretState();
+    const MemoCaretState& caret = textRole.CaretState();
     TColorHintInfo info;
-    TColor color = memo.GetColorAtXY(caret.FCurX + 1, caret.FCurY, info);
+    TColor color = textRole.GetColorAtXY(caret.FCurX + 1, caret.FCurY, info);
     if (color == clNone && caret.FCurX > 0)
-        color = memo.GetColorAtXY(caret.FCurX, caret.FCurY, info);
-    if (color != clNone && !memo.CanCopy())
-        memo.SetSelection2(info.PosX - 1, info.PosY, info.PosX - 1 + info.PosLen, info.PosY, true, false);
+        color = textRole.GetColorAtXY(caret.FCurX, caret.FCurY, info);
+    if (color != clNone && !textRole.CanCopy())
+        textRole.SetSelection2(info.PosX - 1, info.PosY, info.PosX - 1 + info.PosLen, info.PosY, true, false);
     dialog.FSelColor = color;
     dialog.FColorHintInfo = info;
 }
@@ -68,6 +73,7 @@ void TMainForm::ShowColorDialog()
     TQXMemo* memo = IsTextMemoActive() ? FMemo : nullptr;
     if (!memo)
         return;
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(*memo);
     ColorDialogWindow host(*this);
     TWebColorForm dialog(host);
     dialog.FShowOutput = true;
@@ -75,13 +81,14 @@ void TMainForm::ShowColorDialog()
     const int result = dialog.exec();
     FSettings->WriteInteger(u"OptionsEditMisc", u"ColorOutputIndex", dialog.cboOutput->currentIndex());
     // The document in front when the dialog opened, if it still is.
-    if (result != TWebColorForm::mrOk || memo != FMemo || !IsTextMemoActive() || memo->CaretState().FSyncEdit)
+    if (result != TWebColorForm::mrOk || memo != FMemo || !IsTextMemoActive() ||
+        textRole.CaretState().FSyncEdit)
         return;
-    if (memo->InputState().FRecordMacro)
-        memo->MacroHolder()->AddItem(showColorDlg, 0, u"");
+    if (textRole.InputState().FRecordMacro)
+        textRole.MacroHolder()->AddItem(showColorDlg, 0, u"");
     const QString text = dialog.txtOutput->text();
     if (dialog.rbOutputEditor->isChecked())
-        memo->InsertText(text.toStdU16String());
+        textRole.InsertText(text.toStdU16String());
     else
         QGuiApplication::clipboard()->setText(text);
 }

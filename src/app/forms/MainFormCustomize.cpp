@@ -7,7 +7,8 @@
 
 #include "app/WindowCustomize.h"
 #include "app/forms/DocumentTabBar.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
@@ -121,14 +122,14 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         if (!host || host->Loading())
             continue;
         TQXMemo* memo = host->Memo();
-        memo->SetThemeLight(light);
-        memo->SetThemeDark(colours.shadow);
-        memo->SetThemeFace(colours.face);
+        zelvo::ViewRoleOf(*memo).SetThemeLight(light);
+        zelvo::ViewRoleOf(*memo).SetThemeDark(colours.shadow);
+        zelvo::ViewRoleOf(*memo).SetThemeFace(colours.face);
         if (again)
-            FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(memo->FilePath()),
+            FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(zelvo::FileRoleOf(*memo).FilePath()),
                                         i == PageControl1->currentIndex());
         SetMemoOptions(memo);
-        memo->Invalidate();
+        zelvo::ViewRoleOf(*memo).Invalidate();
     }
     if (FSpelling)
         FSpelling->ApplySettings();

@@ -4,7 +4,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/SettingsFolder.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -54,7 +54,7 @@ void TMainForm::OpenCmdPromptActionExecute()
         FLastPromptFolder = QDir::currentPath();
     // A document never saved has a name but no file, and no folder of its own.
     if (FMemo) {
-        const QFileInfo file(QString::fromStdU16String(FMemo->FilePath()));
+        const QFileInfo file(QString::fromStdU16String(zelvo::FileRoleOf(*FMemo).FilePath()));
         if (file.isAbsolute() && file.exists())
             FLastPromptFolder = file.absolutePath();
     }

@@ -208,6 +208,7 @@ public:
     {
         return form_.NewDocument(name, zelvo::kCodePageAutoDetect, useBOM);
     }
+    void CloneFrom(TQXMemo& clone, TQXMemo& source) override { clone.CloneFromMemo(source); }
     void MarkDerivedClone(TQXMemo* clone) override { form_.FileChanges().MarkDerivedClone(clone); }
     bool IsOpenInAnyWindow(const QString& path) const override
     {

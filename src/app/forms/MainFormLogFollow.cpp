@@ -5,7 +5,10 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/ViewController.h"
 #include "editor/EditorMessages.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -28,8 +31,10 @@ constexpr int kFollowTimerMs = 1000;
 
 void TMainForm::StartFollowing(TQXMemo* memo)
 {
-    if (!memo || memo->FilePath().empty())
+    if (!memo || zelvo::FileRoleOf(*memo).FilePath().empty())
         return;
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(*memo);
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     if (!FLogWatcher) {
         FLogWatcher = new QFileSystemWatcher(this);
         // Changes come in bursts while a program writes: one follow for the burst.
@@ -43,10 +48,9 @@ void TMainForm::StartFollowing(TQXMemo* memo)
         connect(FFollowTimer, &QTimer::timeout, this, [this] { FollowLogs(); });
     }
     // What was read at the load is where the follow goes on.
-    FLogTails[memo] =
-        std::make_unique<zelvo::LogTail>(memo->FilePath(), memo->Lines()->LoadedSize(),
-                                         static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
-    FLogWatcher->addPath(QString::fromStdU16String(memo->FilePath()));
+    FLogTails[memo] = std::make_unique<zelvo::LogTail>(
+        file.FilePath(), text.Lines()->LoadedSize(), static_cast<int>(text.Lines()->SaveFormat().FCodePage));
+    FLogWatcher->addPath(QString::fromStdU16String(file.FilePath()));
     FFollowTimer->start();
 }
 
@@ -57,7 +61,7 @@ void TMainForm::FollowLogs()
     std::unordered_set<const TQXMemo*> present;
     for (int i = 0; i < PageControl1->count(); ++i) {
         TQXMemo* memo = MemoOf(i);
-        if (!memo || !memo->MonitorLogFileMode())
+        if (!memo || !zelvo::FileRoleOf(*memo).MonitorLogFileMode())
             continue;
         const auto found = FLogTails.find(memo);
         if (found == FLogTails.end())
@@ -72,12 +76,12 @@ void TMainForm::FollowLogs()
             std::u16string added;
             switch (tail.Poll(added)) {
             case zelvo::LogTail::Change::Grown:
-                memo->AppendLogTail(added);
+                zelvo::FileRoleOf(*memo).AppendLogTail(added);
                 break;
             case zelvo::LogTail::Change::Shrunk:
-                memo->ReloadFile(false);
-                tail.Restart(memo->Lines()->LoadedSize());
-                memo->AppendLogTail({});
+                zelvo::FileRoleOf(*memo).ReloadFile(false);
+                tail.Restart(zelvo::TextRoleOf(*memo).Lines()->LoadedSize());
+                zelvo::FileRoleOf(*memo).AppendLogTail({});
                 break;
             case zelvo::LogTail::Change::None:
                 break;
@@ -117,24 +121,25 @@ void TMainForm::MemoMouseWheel(bool ctrl, int nLines, int step)
 
 void TMainForm::ConnectShellEvents(TQXMemo* memo)
 {
-    memo->Events().OnMouseWheelUp = [this](TObject*, TShiftState shift, int nLines) {
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+    view.Events().OnMouseWheelUp = [this](TObject*, TShiftState shift, int nLines) {
         MemoMouseWheel((shift & ssCtrl) != 0, nLines, 1);
     };
-    memo->Events().OnMouseWheelDown = [this](TObject*, TShiftState shift, int nLines) {
+    view.Events().OnMouseWheelDown = [this](TObject*, TShiftState shift, int nLines) {
         MemoMouseWheel((shift & ssCtrl) != 0, nLines, -1);
     };
-    memo->Events().OnMemoReadBooleanSetting = [this](TObject*, const std::u16string& section,
-                                                     const std::u16string& key, bool& value, bool bDefault) {
+    view.Events().OnMemoReadBooleanSetting = [this](TObject*, const std::u16string& section,
+                                                    const std::u16string& key, bool& value, bool bDefault) {
         if (FSettings)
             value = FSettings->ReadBool(section, key, bDefault);
     };
-    memo->Events().OnMemoWriteBooleanSetting = [this](TObject*, const std::u16string& section,
-                                                      const std::u16string& key, bool value) {
+    view.Events().OnMemoWriteBooleanSetting = [this](TObject*, const std::u16string& section,
+                                                     const std::u16string& key, bool value) {
         if (FSettings)
             FSettings->WriteBool(section, key, value);
     };
     // A log rule the editor had to give up on (its expression fails on the text).
-    memo->Events().OnLogOutputEvent = [this](TObject*, const std::u16string& s) {
+    view.Events().OnLogOutputEvent = [this](TObject*, const std::u16string& s) {
         statusBar()->showMessage(QString::fromStdU16String(s));
     };
     // The editor's debug lines are dropped: OnDebugWrite stays unassigned.

@@ -7,7 +7,7 @@
 #include "settings/WebColorValues.h"
 #include "ui/forms/LanguageController.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoViewRole.h"
 #include "textbuf/MemIni.h"
 
 #include <QCoreApplication>
@@ -64,7 +64,7 @@ void TMainForm::emiOptionsClick()
 {
     TQXMemo* memo = FMemo;
     if (memo)
-        memo->SuspendThread(true);
+        zelvo::ViewRoleOf(*memo).SuspendThread(true);
     if (!FOptions)
         FOptions = new TOptionDialog(std::make_unique<OptionsWindow>(*this, FLastOptionPage), this);
     if (FOptions->exec() == QDialog::Accepted) {
@@ -72,5 +72,5 @@ void TMainForm::emiOptionsClick()
         SetCustomize(false, FOptions->FHighlighterOptionsChanged, FOptions->FFoldingOptionsChanged);
     }
     if (memo && memo == FMemo)
-        memo->SuspendThread(false);
+        zelvo::ViewRoleOf(*memo).SuspendThread(false);
 }

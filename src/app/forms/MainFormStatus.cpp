@@ -7,7 +7,9 @@
 
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
@@ -60,10 +62,10 @@ void TMainForm::MemoFocused(TQXMemo* memo)
 {
     if (FClosingApplication || !memo)
         return;
-    FActiveMemo = memo->DocumentState().FClosing ? nullptr : memo;
+    FActiveMemo = zelvo::FileRoleOf(*memo).DocumentState().FClosing ? nullptr : memo;
     FCompare->FollowComparedFocus(memo);
-    if (memo->HexView())
-        SetHexViewMode(memo->BinaryMode() ? 1 : 2);
+    if (zelvo::ViewRoleOf(*memo).HexView())
+        SetHexViewMode(zelvo::ViewRoleOf(*memo).BinaryMode() ? 1 : 2);
     else if (FHexViewMode > 0)
         SetHexViewMode(0);
 }
@@ -107,7 +109,7 @@ void TMainForm::FormAfterMonitorDpiChanged(int oldDpi, int newDpi)
     statusBar()->setFont(font);
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* host = HostAt(i))
-            host->Memo()->UpdateDPI(newDpi, oldDpi);
+            zelvo::ViewRoleOf(*host->Memo()).UpdateDPI(newDpi, oldDpi);
     FScreenDpi = newDpi;
     FToolbarImageSize = zelvo::ToolbarImageSize(newDpi);
     SetToolbarImages();
@@ -137,8 +139,8 @@ void TMainForm::WMEnterSizeMove()
     FSizeMoveActive = true;
     for (int i = 0; i < PageControl1->count(); ++i)
         if (TQXMemo* memo = MemoOf(i)) {
-            memo->EnterSizeMove();
-            memo->SetMemoActive(false);
+            zelvo::ViewRoleOf(*memo).EnterSizeMove();
+            zelvo::ViewRoleOf(*memo).SetMemoActive(false);
         }
 }
 
@@ -148,8 +150,8 @@ void TMainForm::WMExitSizeMove()
         return;
     for (int i = 0; i < PageControl1->count(); ++i)
         if (TQXMemo* memo = MemoOf(i)) {
-            memo->ExitSizeMove();
-            memo->SetMemoActive(true);
+            zelvo::ViewRoleOf(*memo).ExitSizeMove();
+            zelvo::ViewRoleOf(*memo).SetMemoActive(true);
         }
 }
 

@@ -17,7 +17,13 @@
 #include "app/forms/DocumentPage.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/EditorMessages.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoViewRole.h"
+#include "textbuf/MemoTextHost.h"
+#include "view/MemoGutterState.h"
+#include "view/MemoViewState.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
@@ -136,13 +142,13 @@ bool TMainForm::PageControl1Changing()
     if (FStatus->StatusPanel(zelvo::spSyntax))
         FStatus->StatusPanel(zelvo::spSyntax)->setText({});
     if (zelvo::QtMemoHost* host = GetMemoControl(-1))
-        host->Memo()->SetMemoActive(false);
+        zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(false);
     return true;
 }
 
 void TMainForm::ShowWordWrapState()
 {
-    Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && FMemo->WordWrap());
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && zelvo::ViewRoleOf(*FMemo).WordWrap());
 }
 
 void TMainForm::TabChangeRefresh()
@@ -151,14 +157,16 @@ void TMainForm::TabChangeRefresh()
     ShowWordWrapState();
     FHex->ShowHexViewState();
     QAction* lineNumbers = MenuItem(QStringLiteral("emvShowLineNumbers"));
-    lineNumbers->setEnabled(!FMemo || !FMemo->BinaryMode());
-    if (FMemo && !FMemo->BinaryMode())
-        lineNumbers->setChecked(FMemo->GutterState().FLineNumbers);
-    MenuItem(QStringLiteral("emvUseAltFont"))->setChecked(FMemo && FMemo->ViewState().FUseAltFont);
+    lineNumbers->setEnabled(!FMemo || !zelvo::ViewRoleOf(*FMemo).BinaryMode());
+    if (FMemo && !zelvo::ViewRoleOf(*FMemo).BinaryMode())
+        lineNumbers->setChecked(zelvo::ViewRoleOf(*FMemo).GutterState().FLineNumbers);
+    MenuItem(QStringLiteral("emvUseAltFont"))
+        ->setChecked(FMemo && zelvo::ViewRoleOf(*FMemo).ViewState().FUseAltFont);
     if (FMemo)
-        MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
+        MenuItem(QStringLiteral("emeReadOnly"))->setChecked(zelvo::FileRoleOf(*FMemo).ReadOnly());
     FTabBar->update();
-    FStatus->UpdateStatusModified(FMemo && FMemo->Modified(), FMemo && FMemo->ReadOnly());
+    FStatus->UpdateStatusModified(FMemo && zelvo::FileRoleOf(*FMemo).Modified(),
+                                  FMemo && zelvo::FileRoleOf(*FMemo).ReadOnly());
     FStatus->UpdateStatusEditMode();
     FStatus->UpdateStatusCursor();
 }
@@ -167,21 +175,23 @@ QString TMainForm::DocumentTypeText() const
 {
     if (!FMemo)
         return {};
-    if (FMemo->BinaryMode())
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*FMemo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*FMemo);
+    if (view.BinaryMode())
         return LanguageText(u"Templates", u"0005", u"Binary file");
     // A highlighter the user picked is the document's type, whatever its extension maps to.
-    if (FMemo->DocumentState().FManualHighlighter) {
-        const std::u16string& type = FMemo->DocumentState().FSyntaxType;
+    if (fileRole.DocumentState().FManualHighlighter) {
+        const std::u16string& type = fileRole.DocumentState().FSyntaxType;
         if (type == u"PlainText")
             return LanguageText(u"Templates", u"0001", u"Text file");
         if (type == u"Terminal")
             return LanguageText(u"Templates", u"0002", u"ASCII");
         return Q(type);
     }
-    const QString name = QFileInfo(QString::fromStdU16String(FMemo->FilePath())).fileName();
+    const QString name = QFileInfo(QString::fromStdU16String(fileRole.FilePath())).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot);
-    if (FMemo->TextHostState().FIsASCII)
+    if (view.TextHostState().FIsASCII)
         return LanguageText(u"Templates", u"0002", u"ASCII");
     if (extension.compare(QStringLiteral(".syx"), Qt::CaseInsensitive) == 0)
         return LanguageText(u"Templates", u"0003", u"Syntax Definition");
@@ -203,7 +213,7 @@ int TMainForm::FindDocMemo(const QString& path) const
 {
     for (int i = 0; i < PageControl1->count(); ++i) {
         const zelvo::QtMemoHost* host = HostAt(i);
-        if (host && Q(host->Memo()->FilePath()).compare(path, Qt::CaseInsensitive) == 0)
+        if (host && Q(zelvo::FileRoleOf(*host->Memo()).FilePath()).compare(path, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -212,7 +222,7 @@ int TMainForm::FindDocMemo(const QString& path) const
 void TMainForm::SetActiveMemoActive(bool Value)
 {
     if (zelvo::QtMemoHost* host = GetMemoControl(-1))
-        host->Memo()->SetMemoActive(Value);
+        zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(Value);
 }
 
 // ===== secondary main windows =====
@@ -250,7 +260,7 @@ void TMainForm::MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target)
     const QString caption = PageControl1->tabText(page);
     const QString tip = PageControl1->tabToolTip(page);
     TQXMemo* memo = host->Memo();
-    memo->SetMemoActive(false);
+    zelvo::ViewRoleOf(*memo).SetMemoActive(false);
     FSearching->CancelSearchUsing(host);
     // Document ids count per window: the target gives the document one of its own.
     host->setProperty("zelvoDocumentId", QVariant());
@@ -274,7 +284,7 @@ void TMainForm::UpdateMovedTab()
         return;
     ConnectMemoEvents(host);
     PageControl1Change();
-    host->Memo()->SetMemoActive(true);
+    zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(true);
     activateWindow();
     host->setFocus();
 }

@@ -12,7 +12,10 @@
 #include "app/forms/FileDialogs.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -318,16 +321,18 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
     QtMemoHost* host =
         FHost.CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
     TQXMemo* memo = host->Memo();
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
+    zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(*memo);
     if (mode.binary) {
-        memo->SetBinaryMode(true);
-        memo->SetOpenedAsBinaryFile(true);
+        fileRole.SetBinaryMode(true);
+        fileRole.SetOpenedAsBinaryFile(true);
     }
     const Settings settings(FHost.SettingsStore());
-    memo->Lines()->SetSysTextType(settings.ReadLineBreak(LineBreakSetting::OpenedFiles));
+    zelvo::TextRoleOf(*memo).Lines()->SetSysTextType(settings.ReadLineBreak(LineBreakSetting::OpenedFiles));
     // The control's own shortcuts wait until the document is set up.
-    memo->Options().FProcessShortcuts = false;
-    memo->SetFilePath(path16);
-    memo->Options().FProcessShortcuts = true;
+    viewRole.Options().FProcessShortcuts = false;
+    fileRole.SetFilePath(path16);
+    viewRole.Options().FProcessShortcuts = true;
     if (mode.binary) {
         FHost.Languages().SetSyntaxForExt(memo, u".txt", true);
     } else if (options.bSetHighlighter) {
@@ -335,11 +340,11 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
     }
     const bool editorConfig = FHost.Saving().ReadEditorConfigFor(memo);
     if (editorConfig)
-        in.editorConfigCharset = memo->EdCfg_Charset();
+        in.editorConfigCharset = fileRole.EdCfg_Charset();
     FHost.SetMemoOptions(memo);
     TakeFileStamp(*memo, path16);
-    in.currentBOM = memo->UseBOM();
-    memo->SetFileEncoding(PlanOpening(in).encoding);
+    in.currentBOM = fileRole.UseBOM();
+    fileRole.SetFileEncoding(PlanOpening(in).encoding);
 
     const bool loaded = ReadIntoEditor(host, info, why);
     if (!loaded) {
@@ -350,29 +355,29 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
         return false;
     }
     if (!options.sFilePath.isEmpty())
-        memo->SetFilePath(options.sFilePath.toStdU16String());
+        fileRole.SetFilePath(options.sFilePath.toStdU16String());
     // Bytes shown as bytes keep every break they have.
     if (editorConfig && !mode.binary)
         FHost.Saving().ApplyEditorConfigEndOfLine(memo);
-    memo->SetReadOnly(options.bReadOnly || !info.isWritable());
+    fileRole.SetReadOnly(options.bReadOnly || !info.isWritable());
     FHost.Window().setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
     FHost.SetActiveMemo(memo);
     if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
-        memo->SetWordWrap(true);
+        viewRole.SetWordWrap(true);
     SetMemoFoldOptions(*memo, FHost.SettingsStore());
     FHost.RestoreFileState(memo);
     if (!options.bNoRecent)
         FHost.AddRecentFile(path16);
-    memo->SuspendThread(false);
+    viewRole.SuspendThread(false);
     FHost.SetCreatingNewDocument(false);
     if (mode.binary || mode.hexText) {
         // What is remembered of the file is applied before the view changes (the hex view
         // stops the background thread that would apply it), so the file's state may be
         // stored again when it closes.
-        memo->UpdateFoldData(true);
+        viewRole.UpdateFoldData(true);
     }
     if (mode.binary) {
-        memo->SetHexView(true);
+        viewRole.SetHexView(true);
         FHost.Hex().ShowHexViewState();
     } else if (mode.hexText) {
         // As the user switches: the bytes read again, with what the text view returns to.
@@ -393,30 +398,32 @@ TQXMemo* OpeningController::NewDocument(const QString& FileName, int CodePage, b
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QtMemoHost* host = FHost.CreateDocumentTab(caption, QDir::toNativeSeparators(FileName));
     TQXMemo* memo = host->Memo();
-    memo->SetFilePath(FileName.toStdU16String());
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+    fileRole.SetFilePath(FileName.toStdU16String());
     const std::u16string extension = LowerExtension(FileName.toStdU16String());
     FHost.Languages().SetSyntaxForExt(memo, extension, true);
     FHost.SetMemoOptions(memo);
-    memo->Options().FProcessShortcuts = true;
-    TQXMemoStrings* lines = memo->Lines();
+    view.Options().FProcessShortcuts = true;
+    TQXMemoStrings* lines = zelvo::TextRoleOf(*memo).Lines();
     if (bBinary) {
         // One char per byte: the legacy page of the user's language, as for an opened binary file.
         lines->SetCodePage(static_cast<std::uint32_t>(LegacySingleByteCodePage()));
-        memo->SetBinaryMode(true);
-        memo->SetOpenedAsBinaryFile(true); // bytes from the start, never a text
+        fileRole.SetBinaryMode(true);
+        fileRole.SetOpenedAsBinaryFile(true); // bytes from the start, never a text
     } else {
         lines->SetCodePage(static_cast<std::uint32_t>(CodePage));
-        memo->SetUseBOM(bUseBOM);
+        fileRole.SetUseBOM(bUseBOM);
     }
     if (bASCII) {
         // An ASCII document saves one byte per char; a Unicode page would write the chars
         // encoded instead (UTF-8 is written before the byte-valued rule is asked), so it
         // reports the legacy single-byte page.
-        memo->SetAsciiText(true);
+        fileRole.SetAsciiText(true);
         if (IsUnicodeCodePage(CodePage))
             lines->SetCodePage(static_cast<std::uint32_t>(LegacySingleByteCodePage()));
     } else if (extension == u".nfo" || extension == u".diz") {
-        memo->SetAsciiText(true);
+        fileRole.SetAsciiText(true);
         lines->SetCodePage(kCodePageOem);
     }
     const Settings settings(FHost.SettingsStore());
@@ -427,16 +434,16 @@ TQXMemo* OpeningController::NewDocument(const QString& FileName, int CodePage, b
         kind = sttMac;
     lines->SetSysTextType(kind);
     if (!bBinary && FHost.SettingsStore().ReadBool(u"EditorMisc", u"Wordwrap", false))
-        memo->SetWordWrap(true);
+        view.SetWordWrap(true);
     FHost.Window().setWindowTitle(QStringLiteral("Zelvo - ") + FileName);
-    memo->SetNewDocument(true);
-    memo->LinesChanged(true, true, true);
-    memo->SetHasLoaded(true);
-    memo->SuspendThread(false);
+    fileRole.SetNewDocument(true);
+    view.LinesChanged(true, true, true);
+    fileRole.SetHasLoaded(true);
+    view.SuspendThread(false);
     FHost.SetActiveMemo(memo);
     FHost.SetCreatingNewDocument(false);
     if (bBinary) {
-        memo->SetHexView(true);
+        view.SetHexView(true);
         FHost.Hex().ShowHexViewState();
     }
     FHost.RefreshActiveTab();
@@ -483,7 +490,7 @@ bool OpeningController::IsFileOpen(const QString& FileName, int& nPage) const
     const std::u16string wanted = FileName.toStdU16String();
     for (int i = 0; i < FHost.Tabs().count(); ++i) {
         const auto* host = FHost.HostOfPage(i);
-        if (host && SameDocumentPath(host->Memo()->FilePath(), wanted)) {
+        if (host && SameDocumentPath(zelvo::FileRoleOf(*host->Memo()).FilePath(), wanted)) {
             nPage = i;
             return true;
         }
@@ -500,6 +507,7 @@ bool OpeningController::ReadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
     if (!loaded)
         return false;
     TQXMemo* memo = host->Memo();
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
     if (TraceLoad()) {
         Trace("load ended");
         std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
@@ -511,16 +519,16 @@ bool OpeningController::ReadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
             static_cast<double>(FTraceBusy.nsecsElapsed()) / 1e6);
         FHost.TraceNextTextPaint();
     }
-    memo->SetHasLoaded(true);
-    memo->SetTextCursor(0, 0, true);
-    memo->ResizeScrollBars(false, 0);
-    memo->Invalidate();
+    zelvo::FileRoleOf(*memo).SetHasLoaded(true);
+    zelvo::TextRoleOf(*memo).SetTextCursor(0, 0, true);
+    view.ResizeScrollBars(false, 0);
+    view.Invalidate();
     return true;
 }
 
 bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, QString& why)
 {
-    TQXMemoStrings* lines = host->Memo()->Lines();
+    TQXMemoStrings* lines = zelvo::TextRoleOf(*host->Memo()).Lines();
     if (TraceLoad())
         Trace("load started");
     // From here to the end the rows are being rebuilt: the editor neither paints nor takes
@@ -532,7 +540,7 @@ bool OpeningController::LoadIntoEditor(QtMemoHost* host, const QFileInfo& info, 
     FCancelAsked = false;
     // The background thread rests until the document is set up: it would go over rows the
     // load is still placing, and the load's end would wait for its pass to finish.
-    host->Memo()->SuspendThread(true);
+    zelvo::ViewRoleOf(*host->Memo()).SuspendThread(true);
     host->BeginLoad();
     // Commands of the window find no document in front while this one is filled (as for
     // its tab), rather than acting on the one that was in front before it.
@@ -608,8 +616,10 @@ void OpeningController::emfOpenClick()
         FOpenDialog = MakeFileOpenDialog();
     OpenDialogRequest request;
     if (FHost.SettingsStore().ReadBool(u"Customize", u"FollowActive", true))
-        if (const QtMemoHost* host = FHost.ActiveHost(); host && !host->Memo()->FilePath().empty())
-            request.folder = QFileInfo(QString::fromStdU16String(host->Memo()->FilePath())).absolutePath();
+        if (const QtMemoHost* host = FHost.ActiveHost();
+            host && !zelvo::FileRoleOf(*host->Memo()).FilePath().empty())
+            request.folder = QFileInfo(QString::fromStdU16String(zelvo::FileRoleOf(*host->Memo()).FilePath()))
+                                 .absolutePath();
     const std::vector<std::u16string> encodings = OpenEncodingList();
     request.encodings = encodings;
     request.encodings.front() = FHost.LanguageText(u"Misc", u"120", u"Auto Detect").toStdU16String();

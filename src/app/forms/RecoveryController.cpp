@@ -8,7 +8,8 @@
 #include "app/Recovery.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RecoveryWindowHost.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -204,13 +205,13 @@ bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool mar
             return false;
         }
         RecoveryRecord record;
-        record.path = memo->FilePath();
-        record.modified = memo->Modified();
-        record.stamp = memo->FileTimeStamp();
+        record.path = zelvo::FileRoleOf(*memo).FilePath();
+        record.modified = zelvo::FileRoleOf(*memo).Modified();
+        record.stamp = zelvo::FileRoleOf(*memo).FileTimeStamp();
         if (record.modified) {
             record.name = RecoveryCopyName(pass, static_cast<int>(records.size()), record.path);
-            if (!memo->SaveToFile(folder.PathOf(record.name), false, false, true, true, {}, false, false,
-                                  &error))
+            if (!zelvo::FileRoleOf(*memo).SaveToFile(folder.PathOf(record.name), false, false, true, true, {},
+                                                     false, false, &error))
                 return fail(QString::fromStdString(error));
         }
         records.push_back(std::move(record));
@@ -320,10 +321,11 @@ bool RecoveryController::RestoreRecord(const RecoveryRecord& record, const Recov
     TQXMemo* memo = FHost.ActiveHost() ? FHost.ActiveHost()->Memo() : nullptr;
     if (!memo)
         return false;
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
     SetFileStamp(*memo, stamp);
-    memo->SetNewDocument(!QDir::isAbsolutePath(path));
+    fileRole.SetNewDocument(!QDir::isAbsolutePath(path));
     if (record.modified)
-        memo->ClearAndSetModified(false, false);
+        fileRole.ClearAndSetModified(false, false);
     const int page = FHost.Tabs().currentIndex();
     QString caption = QFileInfo(path).fileName();
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -346,9 +348,9 @@ void RecoveryController::SaveSession()
     QStringList paths;
     for (int page = 0; page < FHost.Tabs().count(); ++page) {
         const TQXMemo* memo = FHost.MemoOfPage(page);
-        if (!memo || memo->DocumentState().FNewDocument)
+        if (!memo || zelvo::FileRoleOf(*memo).DocumentState().FNewDocument)
             continue;
-        const QString path = Q(memo->FilePath());
+        const QString path = Q(zelvo::FileRoleOf(*memo).FilePath());
         if (!path.isEmpty() && !path.startsWith(QLatin1Char('*')))
             paths << path;
     }

@@ -9,7 +9,10 @@
 #include "app/FileChanges.h"
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -120,7 +123,7 @@ void SavingController::ConnectSaveHandlers()
         connect(FHost.MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
     };
     FHost.OnCommand("SaveAction", [this] {
-        if (FHost.ActiveMemo() && FHost.ActiveMemo()->Modified())
+        if (FHost.ActiveMemo() && zelvo::FileRoleOf(*FHost.ActiveMemo()).Modified())
             SaveMemo();
     });
     FHost.OnCommand("SaveAsAction", [this] { SaveDocumentAs(); });
@@ -166,7 +169,8 @@ bool SavingController::SaveMemo(TQXMemo* memo)
     try {
         return SaveDocument(memo);
     } catch (const std::exception& e) {
-        ShowSaveFailure(QString::fromStdU16String(memo->FilePath()), QString::fromUtf8(e.what()));
+        ShowSaveFailure(QString::fromStdU16String(zelvo::FileRoleOf(*memo).FilePath()),
+                        QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -179,7 +183,7 @@ bool SavingController::SaveDocument(TQXMemo* memo)
         return true;
     const SaveSettings settings = ReadSaveSettings(FHost.SettingsStore());
     CheckZeroWidthBeforeSave(memo);
-    const QString path = QString::fromStdU16String(memo->FilePath());
+    const QString path = QString::fromStdU16String(zelvo::FileRoleOf(*memo).FilePath());
     if (!HasOwnFile(path))
         return SaveDocumentAs(QString(), memo);
     // The file's own read-only mark (its owner may not write it), whoever saves it.
@@ -190,42 +194,45 @@ bool SavingController::SaveDocument(TQXMemo* memo)
 
 bool SavingController::WriteDocument(TQXMemo* memo)
 {
-    const QString path = QString::fromStdU16String(memo->FilePath());
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
+    const QString path = QString::fromStdU16String(file.FilePath());
     if (!HasOwnFile(path))
         return SaveDocumentAs(QString(), memo);
     const SaveSettings settings = ReadSaveSettings(FHost.SettingsStore());
     if (!WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
         return false;
-    zelvo::TakeFileStamp(*memo, memo->FilePath());
-    memo->SetModified(false);
+    zelvo::TakeFileStamp(*memo, file.FilePath());
+    file.SetModified(false);
     FHost.RequestActionUpdate(); // what can be saved has changed
     return true;
 }
 
 void SavingController::CheckZeroWidthBeforeSave(TQXMemo* memo)
 {
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     std::u16string list;
     if (!FHost.SettingsStore().ReadBool(u"Save", u"CheckForZWSP", false) ||
-        !memo->CheckForZeroWidthSpaces(list))
+        !file.CheckForZeroWidthSpaces(list))
         return;
     const QString text =
         FHost.LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
         QStringLiteral("\n\n") +
         QString::fromStdU16String(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (FHost.Prompt(QString(), text.trimmed(), mbYes | mbNo, mtConfirmation) == mrYes)
-        memo->acnRemoveZeroWidthSpaces();
+        file.acnRemoveZeroWidthSpaces();
 }
 
 bool SavingController::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup,
                                  bool bBackupExt, const std::u16string& backupFolder)
 {
-    TQXMemoStrings& lines = *memo->Lines();
+    TQXMemoStrings& lines = *zelvo::TextRoleOf(*memo).Lines();
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     for (;;) {
         std::string error;
-        const bool written = ownPath ? memo->SaveDocument(bBackup, bBackupExt, false, false, backupFolder,
-                                                          false, false, &error)
-                                     : memo->SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false,
-                                                        false, backupFolder, false, false, &error);
+        const bool written =
+            ownPath ? file.SaveDocument(bBackup, bBackupExt, false, false, backupFolder, false, false, &error)
+                    : file.SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false, false, backupFolder,
+                                      false, false, &error);
         lines.SetAllowCharLoss(false);
         if (written)
             return true;
@@ -263,11 +270,11 @@ bool SavingController::ExportDocument(ExportKind kind, TQXMemo* memo)
         memo = FHost.ActiveMemo();
     if (!memo)
         return false;
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     static constexpr const char* kExtensions[] = {"html", "xhtml", "rtf"};
     // The document's name with the export's extension, beside the document.
-    const SaveDialogRequest request =
-        zelvo::ConvertedFileRequest(QString::fromStdU16String(memo->FilePath()),
-                                    QString::fromLatin1(kExtensions[static_cast<int>(kind)]));
+    const SaveDialogRequest request = zelvo::ConvertedFileRequest(
+        QString::fromStdU16String(file.FilePath()), QString::fromLatin1(kExtensions[static_cast<int>(kind)]));
     SaveDialogAnswer answer;
     if (!AskFileName(request, answer))
         return false;
@@ -276,18 +283,18 @@ bool SavingController::ExportDocument(ExportKind kind, TQXMemo* memo)
     bool written = false;
     switch (kind) {
     case ExportKind::Html:
-        written = memo->SaveToHTML(target);
+        written = file.SaveToHTML(target);
         break;
     case ExportKind::Xhtml:
-        written = memo->SaveToHtmlBW(target);
+        written = file.SaveToHtmlBW(target);
         break;
     case ExportKind::Rtf:
-        written = memo->SaveToRTF(target);
+        written = file.SaveToRTF(target);
         break;
     }
     QApplication::restoreOverrideCursor();
     if (!written)
-        ShowSaveFailure(answer.path, QString::fromStdString(memo->ExportError()));
+        ShowSaveFailure(answer.path, QString::fromStdString(file.ExportError()));
     return written;
 }
 
@@ -296,8 +303,8 @@ SaveDialogRequest SavingController::SaveRequestFor(const TQXMemo& memo, const QS
     SaveDialogRequest request;
     request.proposed = WithoutCloneMark(path);
     request.defaultExtension = QFileInfo(request.proposed).suffix();
-    request.codePage = static_cast<int>(memo.Lines()->SaveFormat().FCodePage);
-    request.useBOM = memo.UseBOM();
+    request.codePage = static_cast<int>(zelvo::TextRoleOf(memo).Lines()->SaveFormat().FCodePage);
+    request.useBOM = zelvo::FileRoleOf(memo).UseBOM();
     return request;
 }
 
@@ -314,10 +321,11 @@ bool SavingController::SaveDocumentAs(const QString& name, TQXMemo* memo)
         memo = FHost.ActiveMemo();
     if (!memo)
         return false;
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     const std::u16string oldExtension =
-        QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
+        QFileInfo(QString::fromStdU16String(file.FilePath())).suffix().toStdU16String();
     const SaveDialogRequest request =
-        SaveRequestFor(*memo, name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
+        SaveRequestFor(*memo, name.isEmpty() ? QString::fromStdU16String(file.FilePath()) : name);
     SaveDialogAnswer answer;
     if (!AskFileName(request, answer))
         return false;
@@ -331,8 +339,8 @@ void SavingController::AfterSaveAs(TQXMemo* memo, const QString& path, const std
 {
     const std::u16string path16 = QFileInfo(path).absoluteFilePath().toStdU16String();
     zelvo::TakeFileStamp(*memo, path16);
-    memo->SetFilePath(path16);
-    memo->SetModified(false);
+    zelvo::FileRoleOf(*memo).SetFilePath(path16);
+    zelvo::FileRoleOf(*memo).SetModified(false);
     FHost.RequestActionUpdate(); // what can be saved has changed
     const QString extension = QFileInfo(path).suffix();
     if (extension.toStdU16String() != oldExtension)
@@ -364,16 +372,18 @@ bool SavingController::ReadEditorConfigFor(TQXMemo* memo)
         return false;
     if (!FEditorConfig)
         FEditorConfig = std::make_unique<TEditorConfig>();
-    FEditorConfig->ReadPropertiesFor(memo->EditorConfigTarget().get());
+    FEditorConfig->ReadPropertiesFor(zelvo::FileRoleOf(*memo).EditorConfigTarget().get());
     return true;
 }
 
 void SavingController::ApplyEditorConfigEndOfLine(TQXMemo* memo)
 {
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(*memo);
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
     // The file's end_of_line decides the breaks of the next save. A value we do not know
     // leaves the document's breaks alone rather than guessing at them.
-    TSysTextType kind = memo->Lines()->SaveFormat().FSysTextType;
-    switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
+    TSysTextType kind = textRole.Lines()->SaveFormat().FSysTextType;
+    switch (zelvo::LineBreakForEndOfLine(fileRole.EdCfg_EndOfLine())) {
     case zelvo::EditorConfigLineBreak::CrLf:
         kind = sttWindows;
         break;
@@ -386,19 +396,20 @@ void SavingController::ApplyEditorConfigEndOfLine(TQXMemo* memo)
     case zelvo::EditorConfigLineBreak::Unchanged:
         break;
     }
-    if (kind == memo->Lines()->SaveFormat().FSysTextType)
+    if (kind == textRole.Lines()->SaveFormat().FSysTextType)
         return;
-    memo->Lines()->SetNewlineType(kind);
+    textRole.Lines()->SetNewlineType(kind);
     // The text now differs from the file on disk wherever a break does.
-    if (LogicalLines(*memo->Lines()) > 1)
-        memo->MarkDocumentModified();
+    if (LogicalLines(*textRole.Lines()) > 1)
+        fileRole.MarkDocumentModified();
 }
 
 void SavingController::ApplyEditorConfigCharset(TQXMemo* memo)
 {
-    if (const auto charset = zelvo::EditorConfigCharsetEncoding(memo->EdCfg_Charset())) {
-        memo->Lines()->SetCodePage(static_cast<std::uint32_t>(charset->codePage));
-        memo->SetUseBOM(charset->bom);
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
+    if (const auto charset = zelvo::EditorConfigCharsetEncoding(file.EdCfg_Charset())) {
+        zelvo::TextRoleOf(*memo).Lines()->SetCodePage(static_cast<std::uint32_t>(charset->codePage));
+        file.SetUseBOM(charset->bom);
     }
 }
 
@@ -408,13 +419,13 @@ bool SavingController::SaveAllDocuments()
     bool result = true;
     for (int i = 0; i < FHost.Tabs().count(); ++i) {
         TQXMemo* memo = FHost.MemoOfPage(i);
-        if (!memo || !memo->Modified())
+        if (!memo || !zelvo::FileRoleOf(*memo).Modified())
             continue;
-        const QString path = QString::fromStdU16String(memo->FilePath());
+        const QString path = QString::fromStdU16String(zelvo::FileRoleOf(*memo).FilePath());
         if (HasOwnFile(path)) {
             CheckZeroWidthBeforeSave(memo);
             if (WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
-                zelvo::TakeFileStamp(*memo, memo->FilePath());
+                zelvo::TakeFileStamp(*memo, zelvo::FileRoleOf(*memo).FilePath());
             else
                 result = false;
             continue;
@@ -429,14 +440,14 @@ bool SavingController::SaveAllDocuments()
         if (!AskFileName(request, answer))
             continue; // skipped; the pass goes on
         if (answer.codePage != request.codePage || answer.useBOM != request.useBOM)
-            memo->ConvertEncoding(answer.codePage, answer.useBOM);
+            zelvo::FileRoleOf(*memo).ConvertEncoding(answer.codePage, answer.useBOM);
         CheckZeroWidthBeforeSave(memo);
         if (!WriteMemo(memo, answer.path, false, settings.backup, settings.backupExt, settings.folder)) {
             result = false; // the document keeps its path and stays modified
             continue;
         }
         AfterSaveAs(memo, answer.path, QFileInfo(path).suffix().toStdU16String());
-        FHost.AddRecentFile(memo->FilePath());
+        FHost.AddRecentFile(zelvo::FileRoleOf(*memo).FilePath());
     }
     FHost.Tabs().update();
     return result;
@@ -451,7 +462,7 @@ bool SavingController::QuerySaveDocument(TQXMemo* memo)
     if (!memo)
         return true;
     bool agreed = true;
-    if (memo->Modified()) {
+    if (zelvo::FileRoleOf(*memo).Modified()) {
         switch (FHost.Prompt(
             FHost.LanguageText(u"Messages", u"021", u"Zelvo"),
             FHost.LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
@@ -475,11 +486,12 @@ bool SavingController::QuerySaveAll()
     int state = mrNone;
     for (int i = 0; i < FHost.Tabs().count(); ++i) {
         TQXMemo* memo = FHost.MemoOfPage(i);
-        if (!memo || state == mrNoToAll || !memo->Modified())
+        if (!memo || state == mrNoToAll || !zelvo::FileRoleOf(*memo).Modified())
             continue;
         if (state != mrYesToAll) {
             FHost.Tabs().setCurrentIndex(i);
-            const QString name = QFileInfo(QString::fromStdU16String(memo->FilePath())).fileName();
+            const QString name =
+                QFileInfo(QString::fromStdU16String(zelvo::FileRoleOf(*memo).FilePath())).fileName();
             state = FHost.Prompt(
                 FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
                 QString::fromStdU16String(zelvo::QuestionNaming(
@@ -515,10 +527,10 @@ bool SavingController::CloseDocument(TQXMemo* memo)
     const int page = PageOf(memo);
     if (page < 0 || !QuerySaveDocument(memo))
         return false;
-    FHost.AddRecentFile(memo->FilePath());
-    memo->StopTimersAndThreads(false);
-    if (memo->CaptureClipboard())
-        memo->acnRemoveClipboardCapture();
+    FHost.AddRecentFile(zelvo::FileRoleOf(*memo).FilePath());
+    zelvo::ViewRoleOf(*memo).StopTimersAndThreads(false);
+    if (zelvo::FileRoleOf(*memo).CaptureClipboard())
+        zelvo::FileRoleOf(*memo).acnRemoveClipboardCapture();
     FHost.RemoveDocumentTab(FHost.HostOfPage(page));
     if (FHost.Tabs().count() == 0) {
         FHost.ForgetActiveMemo();
@@ -551,10 +563,10 @@ bool SavingController::CloseAllDocuments()
                 FHost.CancelLoad();
                 continue;
             }
-            FHost.AddRecentFile(host->Memo()->FilePath());
-            host->Memo()->StopTimersAndThreads(false);
-            if (host->Memo()->CaptureClipboard())
-                host->Memo()->acnRemoveClipboardCapture();
+            FHost.AddRecentFile(zelvo::FileRoleOf(*host->Memo()).FilePath());
+            zelvo::ViewRoleOf(*host->Memo()).StopTimersAndThreads(false);
+            if (zelvo::FileRoleOf(*host->Memo()).CaptureClipboard())
+                zelvo::FileRoleOf(*host->Memo()).acnRemoveClipboardCapture();
             FHost.Tabs().removeTab(i);
             delete host;
         }
@@ -577,19 +589,20 @@ void SavingController::ReloadCurrentDocument()
 
 void SavingController::ReloadMemoFile(TQXMemo* memo, bool bTempFile)
 {
-    const bool readOnly = memo->ReadOnly();
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
+    const bool readOnly = fileRole.ReadOnly();
     try {
-        memo->ReloadFile(bTempFile);
+        fileRole.ReloadFile(bTempFile);
     } catch (const std::exception& e) {
         FHost.Prompt(QString(),
                      FHost.LanguageText(u"Messages", u"011", u"Could not open the file!") +
-                         QStringLiteral("\n\n") + Native(memo->FilePath()) + QStringLiteral("\n") +
+                         QStringLiteral("\n\n") + Native(fileRole.FilePath()) + QStringLiteral("\n") +
                          QString::fromUtf8(e.what()),
                      mbOK, mtError);
     }
-    memo->SetReadOnly(readOnly);
-    memo->SetModified(false);
-    memo->SetModifiedAndSaved(false);
+    fileRole.SetReadOnly(readOnly);
+    fileRole.SetModified(false);
+    fileRole.SetModifiedAndSaved(false);
     FHost.RequestActionUpdate(); // what can be saved has changed
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
@@ -601,7 +614,9 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
     TQXMemo* memo = FHost.ActiveMemo();
     if (!memo)
         return false;
-    TQXMemoStrings& lines = *memo->Lines();
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+    TQXMemoStrings& lines = *zelvo::TextRoleOf(*memo).Lines();
     std::vector<std::pair<int, int>> bookmarks;
     std::vector<int> linemarks;
     for (int i = 0; i < lines.Count(); ++i) {
@@ -613,7 +628,7 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
     }
     // The text as its next save would write it: the switch reads these bytes, not the file.
     std::ostringstream bytes;
-    if (!lines.SaveToFile(zelvo::FileNameToNative(memo->FilePath()), &bytes)) {
+    if (!lines.SaveToFile(zelvo::FileNameToNative(fileRole.FilePath()), &bytes)) {
         const QString encoding =
             QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
         FHost.Prompt(
@@ -624,30 +639,30 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
             mbOK, mtWarning);
         return false;
     }
-    const bool wasModified = memo->Modified();
+    const bool wasModified = fileRole.Modified();
     // The steps of the other form stay undoable behind a hex-editing marker next to the list's
     // position (just added, or just stepped over); without one they would meet text they
     // were not made in.
-    const TQXUndoList& undo = *memo->GetInternalUndoList();
+    const TQXUndoList& undo = *fileRole.GetInternalUndoList();
     const auto marker = [&undo](int index) {
         return index >= 0 && index < undo.Count() && dynamic_cast<const TEnterHexEditUndo*>(undo.Get(index));
     };
     const bool keepUndo = marker(undo.Pos()) || marker(undo.Pos() - 1);
-    memo->SuspendThread(true);
+    view.SuspendThread(true);
     if (codePage == 0) {
-        memo->SetBinaryMode(true);
+        fileRole.SetBinaryMode(true);
     } else {
-        memo->SetBinaryMode(false);
+        fileRole.SetBinaryMode(false);
         lines.SetCodePage(static_cast<std::uint32_t>(codePage));
-        memo->SetUseBOM(useBOM);
+        fileRole.SetUseBOM(useBOM);
         if (wordWrap >= 0)
-            memo->SetWordWrap(wordWrap == 1);
+            view.SetWordWrap(wordWrap == 1);
     }
-    FHost.Languages().SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()),
-                                      true);
+    FHost.Languages().SetSyntaxForExt(
+        memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(fileRole.FilePath()), true);
     std::istringstream in(bytes.str());
     try {
-        lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), !keepUndo, &in);
+        lines.LoadFromFile(zelvo::FileNameToNative(fileRole.FilePath()), !keepUndo, &in);
     } catch (const std::exception& e) {
         FHost.Prompt(QString(), QString::fromUtf8(e.what()), mbOK, mtError);
     }
@@ -656,7 +671,7 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
         if (row >= lines.Count())
             continue;
         lines.GetLineAttribute(row)->Bookmark = static_cast<std::int8_t>(number);
-        memo->SetBookmarkListValue(number, true);
+        fileRole.SetBookmarkListValue(number, true);
     }
     for (int row : linemarks)
         if (row < lines.Count())
@@ -664,14 +679,14 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
     // The text the user had not saved is still not saved; with the steps kept, their list
     // knows where the saved text lies.
     if (!keepUndo && wasModified)
-        memo->MarkDocumentModified();
+        fileRole.MarkDocumentModified();
     else if (!keepUndo)
-        memo->SetModified(false);
+        fileRole.SetModified(false);
     FHost.RequestActionUpdate(); // what can be saved has changed
-    memo->UpdateFoldData(true);
-    memo->LinesChanged(true, true, true);
+    view.UpdateFoldData(true);
+    view.LinesChanged(true, true, true);
     if (codePage != 0)
-        memo->SuspendThread(false);
+        view.SuspendThread(false);
     FHost.PageControl1Change();
     return true;
 }
@@ -682,9 +697,10 @@ void SavingController::SetDocumentReadOnly(bool value, TQXMemo* memo)
         memo = FHost.ActiveMemo();
     if (!memo)
         return;
-    memo->SetReadOnly(value);
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
+    file.SetReadOnly(value);
     if (memo == FHost.ActiveMemo())
-        FHost.Action(QStringLiteral("ReadOnlyAction"))->setChecked(memo->ReadOnly());
+        FHost.Action(QStringLiteral("ReadOnlyAction"))->setChecked(file.ReadOnly());
     FHost.RequestActionUpdate();
     FHost.Tabs().update();
 }
@@ -697,17 +713,19 @@ void SavingController::ReadOnlyActionExecute(bool checked)
 void SavingController::ConvertEncoding(int codePage, bool bUseBOM)
 {
     if (FHost.ActiveMemo())
-        FHost.ActiveMemo()->ConvertEncoding(codePage, bUseBOM);
+        zelvo::FileRoleOf(*FHost.ActiveMemo()).ConvertEncoding(codePage, bUseBOM);
 }
 
 void SavingController::emfEncodingClick(int codePage, bool bUseBOM)
 {
-    if (!FHost.ActiveMemo() || FHost.ActiveMemo()->BinaryMode()) {
+    if (!FHost.ActiveMemo() || zelvo::ViewRoleOf(*FHost.ActiveMemo()).BinaryMode()) {
         UpdateStatusEncoding(0); // the marks go back to what the document has
         return;
     }
-    const int current = static_cast<int>(FHost.ActiveMemo()->Lines()->SaveFormat().FCodePage);
-    if (EncodingItem(current, FHost.ActiveMemo()->UseBOM()) == EncodingItem(codePage, bUseBOM))
+    const int current =
+        static_cast<int>(zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines()->SaveFormat().FCodePage);
+    if (EncodingItem(current, zelvo::FileRoleOf(*FHost.ActiveMemo()).UseBOM()) ==
+        EncodingItem(codePage, bUseBOM))
         return; // the entry already chosen: no step to undo
     ConvertEncoding(codePage, bUseBOM);
     UpdateStatusEncoding(0);
@@ -715,13 +733,14 @@ void SavingController::emfEncodingClick(int codePage, bool bUseBOM)
 
 void SavingController::emfLineBreakClick(TSysTextType kind)
 {
-    if (FHost.ActiveMemo() && FHost.ActiveMemo()->Lines()->SaveFormat().FSysTextType != kind) {
-        TQXMemoStrings& lines = *FHost.ActiveMemo()->Lines();
+    if (FHost.ActiveMemo() &&
+        zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines()->SaveFormat().FSysTextType != kind) {
+        TQXMemoStrings& lines = *zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines();
         lines.SetSysTextType(kind);
-        FHost.ActiveMemo()->Invalidate();
+        zelvo::ViewRoleOf(*FHost.ActiveMemo()).Invalidate();
         // A one-line document has no break to write: it is the same file.
         if (lines.SaveFormat().FSysTextType == kind && LogicalLines(lines) > 1)
-            FHost.ActiveMemo()->MarkDocumentModified();
+            zelvo::FileRoleOf(*FHost.ActiveMemo()).MarkDocumentModified();
     }
     UpdateLineBreakStatus();
 }
@@ -738,13 +757,13 @@ void SavingController::UpdateLineBreakStatus()
     static constexpr std::u16string_view texts[] = {u"(Windows)",     u"(Unix)",
                                                     u"(Macintosh)",   u"(*Mixed Windows)",
                                                     u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
-    const int kind = FHost.ActiveMemo()->Lines()->SaveFormat().FSysTextType;
+    const int kind = zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines()->SaveFormat().FSysTextType;
     const bool mixed = kind >= sttMixedWindows;
     FHost.MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
     FHost.MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
     const QString type = FHost.DocumentTypeText();
     FHost.StatusPanelAt(zelvo::spSyntax)
-        .setText(FHost.ActiveMemo()->BinaryMode()
+        .setText(zelvo::ViewRoleOf(*FHost.ActiveMemo()).BinaryMode()
                      ? type
                      : type + QLatin1Char(' ') + FHost.LanguageText(u"Messages", keys[kind], texts[kind]));
     FHost.StatusBarResize();
@@ -757,8 +776,8 @@ void SavingController::UpdateStatusEncoding(int codePage)
                                                      zelvo::SystemAnsiCodePage());
     bool bom = true;
     if (FHost.ActiveMemo()) {
-        codePage = static_cast<int>(FHost.ActiveMemo()->Lines()->SaveFormat().FCodePage);
-        bom = FHost.ActiveMemo()->UseBOM();
+        codePage = static_cast<int>(zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines()->SaveFormat().FCodePage);
+        bom = zelvo::FileRoleOf(*FHost.ActiveMemo()).UseBOM();
     }
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
     if (zelvo::IsUnicodeCodePage(codePage) && !bom)
@@ -774,7 +793,8 @@ bool SavingController::SetMonitorMode(bool value, TQXMemo* memo)
         memo = FHost.ActiveMemo();
     if (!memo)
         return false;
-    if (value && memo->Modified()) {
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
+    if (value && fileRole.Modified()) {
         switch (FHost.Prompt(
             FHost.LanguageText(u"Messages", u"021", u"Zelvo"),
             FHost.LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
@@ -785,9 +805,9 @@ bool SavingController::SetMonitorMode(bool value, TQXMemo* memo)
             break;
         case mrNo:
             try {
-                memo->ReloadFile(false); // the user let the edits go
+                fileRole.ReloadFile(false); // the user let the edits go
             } catch (const std::exception& e) {
-                ShowSaveFailure(QString::fromStdU16String(memo->FilePath()), QString::fromUtf8(e.what()));
+                ShowSaveFailure(QString::fromStdU16String(fileRole.FilePath()), QString::fromUtf8(e.what()));
                 return false;
             }
             break;
@@ -795,7 +815,7 @@ bool SavingController::SetMonitorMode(bool value, TQXMemo* memo)
             return false;
         }
     }
-    return memo->SetMonitorLogFileMode(value);
+    return fileRole.SetMonitorLogFileMode(value);
 }
 
 void SavingController::MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules)

@@ -4,7 +4,11 @@
 
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
@@ -79,13 +83,15 @@ private:
 
 QString DisplayGlyph(TQXMemo& memo, int c)
 {
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
     std::u16string s;
-    if (memo.HexView() || memo.BinaryMode()) {
+    if (view.HexView() || view.BinaryMode()) {
         s.assign(1, static_cast<char16_t>(c & 0xFF));
-        if (memo.HexTextAsAscii())
-            WSubstituteControlCharsCP(s, !memo.BinaryMode(), 0);
+        if (view.HexTextAsAscii())
+            WSubstituteControlCharsCP(s, !view.BinaryMode(), 0);
         else
-            WSubstituteControlChars1252(s, !memo.BinaryMode());
+            WSubstituteControlChars1252(s, !view.BinaryMode());
         return QString::fromStdU16String(s);
     }
     if (c > 0xFFFF) {
@@ -95,46 +101,48 @@ QString DisplayGlyph(TQXMemo& memo, int c)
     s.assign(1, static_cast<char16_t>(c));
     if (c < 32)
         WSubstituteControlChars(s, true, false, true);
-    else if (memo.IsASCII() && c > 126)
-        WSubstituteControlCharsCP(s, false, static_cast<int>(memo.Lines()->SaveFormat().FCodePage));
+    else if (text.IsASCII() && c > 126)
+        WSubstituteControlCharsCP(s, false, static_cast<int>(text.Lines()->SaveFormat().FCodePage));
     return QString::fromStdU16String(s);
 }
 
 zelvo::CursorStatus CursorStatusOf(TQXMemo& memo)
 {
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
+    zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(memo);
     zelvo::CursorStatus s;
-    if (memo.HexView()) {
+    if (viewRole.HexView()) {
         // The hex view's own caret: its unit row, and the unit in it counted from 0.
-        TQXHexView& view = memo.HexViewObject();
+        TQXHexView& view = viewRole.HexViewObject();
         s.line = view.CaretRow();
         s.column = view.CaretColumn();
         s.lines = std::abs(view.SelectionEndRow() - view.SelectionStartRow()) + 1;
         s.selLength = view.GetSelectionLength(); // the editor's own selection is not the view's
     } else {
-        int column = memo.CurX();
-        int row = memo.CurY();
-        memo.GetUnwrappedPos(column, row);
+        int column = textRole.CurX();
+        int row = textRole.CurY();
+        textRole.GetUnwrappedPos(column, row);
         // Compare mode's placeholder rows are no lines of the document.
-        s.line = memo.TextDiffMode() ? memo.Lines()->GetRealLine(row) : row;
-        s.column = memo.FromRealCursorPos(row, column) + 1;
-        s.lines = std::abs(memo.SelEndY() - memo.SelStartY()) + 1;
-        s.selLength = memo.GetSelectionLength(true, true);
+        s.line = viewRole.TextDiffMode() ? textRole.Lines()->GetRealLine(row) : row;
+        s.column = textRole.FromRealCursorPos(row, column) + 1;
+        s.lines = std::abs(textRole.SelEndY() - textRole.SelStartY()) + 1;
+        s.selLength = textRole.GetSelectionLength(true, true);
     }
-    s.charValue = memo.CharValueAtCursor();
+    s.charValue = textRole.CharValueAtCursor();
     if (s.charValue >= 0)
         s.glyph = DisplayGlyph(memo, s.charValue);
-    s.hasSelection = memo.CanCopy();
-    s.selStart = memo.SelStart();
+    s.hasSelection = textRole.CanCopy();
+    s.selStart = textRole.SelStart();
     // SelStart counts two per line break, as in a CR LF text; the offset shown is the file's,
     // where an LF or CR break is one character, as the selection length beside it counts.
-    const TSysTextType breaks = memo.Lines()->SaveFormat().FSysTextType;
-    if (!memo.HexView() && !memo.BinaryMode() && (breaks == sttUnix || breaks == sttMac)) {
-        int column = memo.SelStartX(), row = memo.SelStartY();
-        if (memo.SelEndY() < row || (memo.SelEndY() == row && memo.SelEndX() < column)) {
-            column = memo.SelEndX();
-            row = memo.SelEndY();
+    const TSysTextType breaks = textRole.Lines()->SaveFormat().FSysTextType;
+    if (!viewRole.HexView() && !viewRole.BinaryMode() && (breaks == sttUnix || breaks == sttMac)) {
+        int column = textRole.SelStartX(), row = textRole.SelStartY();
+        if (textRole.SelEndY() < row || (textRole.SelEndY() == row && textRole.SelEndX() < column)) {
+            column = textRole.SelEndX();
+            row = textRole.SelEndY();
         }
-        memo.GetUnwrappedPos(column, row);
+        textRole.GetUnwrappedPos(column, row);
         s.selStart -= row;
     }
     return s;
@@ -159,7 +167,7 @@ void StatusController::CreateStatusPanels()
     }
     FHost.OnCommand("InsertModeAction", [this] {
         if (FHost.ActiveMemo()) {
-            FHost.ActiveMemo()->acnInsert();
+            zelvo::TextRoleOf(*FHost.ActiveMemo()).acnInsert();
             UpdateStatusEditMode();
         }
     });
@@ -168,12 +176,12 @@ void StatusController::CreateStatusPanels()
 void StatusController::UpdateStatusEditMode()
 {
     if (FHost.ActiveMemo() && FStatusPanels[0]) {
-        const bool overwrite = FHost.ActiveMemo()->Overwrite();
+        const bool overwrite = zelvo::TextRoleOf(*FHost.ActiveMemo()).Overwrite();
         Panel* mode = FStatusPanels[zelvo::spInsertMode];
         mode->setText(overwrite ? FHost.LanguageText(u"Misc", u"127", u"Overwrite")
                                 : FHost.LanguageText(u"Misc", u"126", u"Insert"));
         mode->SetColors(overwrite ? QColor(30, 70, 120) : QColor(), overwrite ? QColor(Qt::white) : QColor());
-        const MemoCaretState& caret = FHost.ActiveMemo()->CaretState();
+        const MemoCaretState& caret = zelvo::TextRoleOf(*FHost.ActiveMemo()).CaretState();
         Panel* selection = FStatusPanels[zelvo::spSelectionMode];
         const QString row = FHost.LanguageText(u"Misc", u"128", u"Row");
         if (caret.FMultiEditMode) {
@@ -204,7 +212,8 @@ void StatusController::UpdateStatusModified(bool bModified, bool bReadOnly)
 
 void StatusController::UpdateStatusCursor()
 {
-    if (!FHost.ActiveMemo() || !FStatusPanels[0] || FHost.ActiveMemo()->DocumentState().FClosing)
+    if (!FHost.ActiveMemo() || !FStatusPanels[0] ||
+        zelvo::FileRoleOf(*FHost.ActiveMemo()).DocumentState().FClosing)
         return;
     const bool selection = FHost.SettingsStore().ReadBool(u"Customize", u"DisplaySelectionInStatus", true);
     FStatusPanels[zelvo::spCursor]->setText(

@@ -9,7 +9,9 @@
 #include "app/forms/DocumentPage.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/TabBarWindowHost.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
@@ -213,20 +215,21 @@ bool TabBarController::DrawTabBackground(int index, TabPaint& paint)
     TQXMemo* memo = FHost.MemoOfPage(index);
     if (!memo)
         return false;
+    zelvo::MemoFileRole& file = zelvo::FileRoleOf(*memo);
     const bool active = index == FHost.Tabs().currentIndex();
     if (active) {
         paint.top = FHost.Bar().ActiveTabColor();
         paint.bottom = FHost.Bar().ActiveTabColorTo();
     } else {
-        const std::u16string& path = memo->FilePath();
+        const std::u16string& path = file.FilePath();
         const TabColors colors =
             GetTabColors(FHost.SettingsStore(), FHost.TabColorsEnabled(), LowerExtension(path), path,
                          FromQColor(FHost.Bar().InactiveTabColor()));
         paint.top = ToQColor(colors.top);
         paint.bottom = ToQColor(colors.bottom);
     }
-    const TabState state{memo->MonitorLogFileMode(), memo->ReadOnly(), memo->Modified(),
-                         memo->ModifiedAndSaved()};
+    const TabState state{file.MonitorLogFileMode(), file.ReadOnly(), file.Modified(),
+                         file.ModifiedAndSaved()};
     const TColor marker =
         TabMarkerColor(state, FHost.SettingsStore().ReadBool(u"Customize", u"ShowChangedIndicator", true),
                        FHost.SettingsStore().ReadBool(u"Customize", u"ShowChangedSavedIndicator", true));
@@ -247,13 +250,14 @@ QString TabBarController::TabSheetShowHint(int index) const
     TQXMemo* memo = FHost.MemoOfPage(index);
     if (!memo)
         return {};
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*memo);
     TabHintData data;
-    const QString path = Q(memo->FilePath());
+    const QString path = Q(fileRole.FilePath());
     data.path = QDir::toNativeSeparators(path).toStdU16String();
-    data.modified = memo->Modified();
-    data.modifiedAndSaved = memo->ModifiedAndSaved();
-    data.binary = memo->BinaryMode();
-    const TQXMemoStrings& lines = *memo->Lines();
+    data.modified = fileRole.Modified();
+    data.modifiedAndSaved = fileRole.ModifiedAndSaved();
+    data.binary = zelvo::ViewRoleOf(*memo).BinaryMode();
+    const TQXMemoStrings& lines = *zelvo::TextRoleOf(*memo).Lines();
     data.lines = lines.Count();
     for (int i = 0; i < lines.Count(); ++i)
         data.characters += lines.GetLineLength(i);
@@ -435,7 +439,7 @@ void TabBarController::tabOpenInWindowClick()
     QtMemoHost* host = FHost.ActiveHost();
     if (!host)
         return;
-    host->Memo()->SetMemoActive(false);
+    zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(false);
     FHost.MoveToNewWindow(host);
 }
 
@@ -445,6 +449,8 @@ void TabBarController::tabCloneDocumentClick()
     if (!host)
         return;
     TQXMemo* source = host->Memo();
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(*source);
+    zelvo::MemoFileRole& fileRole = zelvo::FileRoleOf(*source);
     // A clone never takes the name of a file on disk or of an open document: its save
     // would otherwise write over that file.
     auto taken = [this](const std::u16string& name) {
@@ -452,14 +458,14 @@ void TabBarController::tabCloneDocumentClick()
             return true;
         return FHost.IsOpenInAnyWindow(Q(name));
     };
-    const std::u16string name = FreeCloneName(source->FilePath(), FCloneNr, taken);
-    const int topLine = source->TopLine();
-    const int x = source->CurX(), y = source->CurY();
-    if (TQXMemo* clone = FHost.NewDocument(Q(name), source->UseBOM())) {
-        clone->CloneFromMemo(*source);
-        clone->SetTextCursor(x, y, true);
-        clone->SetTopLine(topLine);
-        clone->LinesChanged(true, true, true);
+    const std::u16string name = FreeCloneName(fileRole.FilePath(), FCloneNr, taken);
+    const int topLine = zelvo::ViewRoleOf(*source).TopLine();
+    const int x = text.CurX(), y = text.CurY();
+    if (TQXMemo* clone = FHost.NewDocument(Q(name), fileRole.UseBOM())) {
+        FHost.CloneFrom(*clone, *source);
+        zelvo::TextRoleOf(*clone).SetTextCursor(x, y, true);
+        zelvo::ViewRoleOf(*clone).SetTopLine(topLine);
+        zelvo::ViewRoleOf(*clone).LinesChanged(true, true, true);
         FHost.MarkDerivedClone(clone);
         FHost.PageControl1Change();
     }
@@ -469,13 +475,13 @@ void TabBarController::tabCloneDocumentClick()
 void TabBarController::tabClearUndoClick()
 {
     if (FHost.ActiveMemo())
-        FHost.ActiveMemo()->ClearUndoRedoAndLineHistory();
+        zelvo::TextRoleOf(*FHost.ActiveMemo()).ClearUndoRedoAndLineHistory();
 }
 
 void TabBarController::tabCopyFilepathClick()
 {
     if (FHost.ActiveMemo())
-        QGuiApplication::clipboard()->setText(Q(FHost.ActiveMemo()->FilePath()));
+        QGuiApplication::clipboard()->setText(Q(zelvo::FileRoleOf(*FHost.ActiveMemo()).FilePath()));
 }
 
 // ===== dragging tabs =====
@@ -495,7 +501,7 @@ void TabBarController::StartTabDrag()
     QtMemoHost* host = FHost.ActiveHost();
     if (!host)
         return;
-    host->Memo()->SetMemoActive(false);
+    zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(false);
     const QPointer<TabBarController> self(this);
     const QPointer<QtMemoHost> dragged(host);
     QMimeData* data = TabDragData(host);
@@ -535,7 +541,7 @@ void TabBarController::PageControl1DragDrop(const QMimeData& data, const QPoint&
         FHost.Tabs().setCurrentIndex(to);
     }
     if (QtMemoHost* active = FHost.ActiveHost())
-        active->Memo()->SetMemoActive(true);
+        zelvo::ViewRoleOf(*active->Memo()).SetMemoActive(true);
 }
 
 void TabBarController::PageControl1EndDrag(QtMemoHost* host, Qt::DropAction action, const QPoint& globalPos)
@@ -547,7 +553,7 @@ void TabBarController::PageControl1EndDrag(QtMemoHost* host, Qt::DropAction acti
         // makes a window of its own there.
         if (QApplication::widgetAt(globalPos) || FHost.PageIndexOf(host) < 0)
             return;
-        host->Memo()->SetMemoActive(false);
+        zelvo::ViewRoleOf(*host->Memo()).SetMemoActive(false);
         FHost.MoveToNewWindow(host);
         return;
     }

@@ -49,8 +49,10 @@ public:
     virtual bool ClosingApplication() const = 0;
     virtual bool TabColorsEnabled() const = 0;
     virtual zelvo::TabCloseButtons TabCloseButtons() const = 0;
-    // A clone: a new document of the name, then marked as derived from its source.
+    // A clone: a new document of the name, given its source's text and state, then marked as
+    // derived from its source.
     virtual TQXMemo* NewDocument(const QString& name, bool useBOM) = 0;
+    virtual void CloneFrom(TQXMemo& clone, TQXMemo& source) = 0;
     virtual void MarkDerivedClone(TQXMemo* clone) = 0;
     // A document of some window of the process has the path.
     virtual bool IsOpenInAnyWindow(const QString& path) const = 0;

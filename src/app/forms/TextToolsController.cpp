@@ -7,7 +7,11 @@
 #include "commands/ExpressionEvaluator.h"
 #include "commands/ExpressionText.h"
 #include "commands/SuperSort.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoCommandRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
+#include "textbuf/MemoTextHost.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -57,7 +61,8 @@ void RunOnMemo(QMainWindow& window, zelvo::QtMemoHost* host, const std::function
 
 bool TextLinesActive(TQXMemo& memo)
 {
-    return !memo.BinaryMode() && !memo.HexView() && !memo.CaretState().FSyncEdit;
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(memo);
+    return !view.BinaryMode() && !view.HexView() && !zelvo::TextRoleOf(memo).CaretState().FSyncEdit;
 }
 
 // A whole decimal number as the integer conversion reads it; nothing for any other text.
@@ -71,8 +76,9 @@ std::optional<int> IntegerOf(const QString& text)
 // The first row with text at or after the row the selection starts on.
 std::optional<std::u16string> SampleLineOf(TQXMemo& memo)
 {
-    TQXMemoStrings& lines = *memo.Lines();
-    const auto& caret = memo.CaretState();
+    zelvo::MemoTextRole& textRole = zelvo::TextRoleOf(memo);
+    TQXMemoStrings& lines = *textRole.Lines();
+    const auto& caret = textRole.CaretState();
     for (int row = std::max(std::min(caret.FSelStartY, caret.FSelEndY), 0); row < lines.Count(); ++row) {
         std::u16string text = lines.Get(row);
         if (!text.empty())
@@ -94,11 +100,11 @@ void WholeLineDefaults(TAdvancedSortOptions& o)
 void PasteResult(TQXMemo& memo, const std::u16string& result, bool after)
 {
     if (after) {
-        memo.OrderSelection();
-        memo.ClearSelection(true);
-        memo.InsertSelection(result);
+        zelvo::CommandRoleOf(memo).OrderSelection();
+        zelvo::TextRoleOf(memo).ClearSelection(true);
+        zelvo::CommandRoleOf(memo).InsertSelection(result);
     } else {
-        memo.SetSelection(result);
+        zelvo::CommandRoleOf(memo).SetSelection(result);
     }
 }
 
@@ -113,7 +119,7 @@ TextToolsController::~TextToolsController() = default;
 bool TextToolsController::TextMemoActive() const
 {
     const TQXMemo* memo = FHost.ActiveMemo();
-    return memo && !memo->BinaryMode() && !memo->HexView();
+    return memo && !ViewRoleOf(*memo).BinaryMode() && !ViewRoleOf(*memo).HexView();
 }
 
 void TextToolsController::ConnectCommandHandlers()
@@ -133,144 +139,144 @@ void TextToolsController::ConnectCommandHandlers()
                          FHost.SettingsStore().ReadBool(u"EditorMisc", u"WordDeleteBegin", false)};
     };
     const std::pair<const char*, std::function<void(TQXMemo&)>> editorCommands[] = {
-        {"UndoAction", [](TQXMemo& m) { m.Undo(); }},
-        {"RedoAction", [](TQXMemo& m) { m.Redo(); }},
-        {"DupLineAction", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
-        {"DelLineAction", [](TQXMemo& m) { m.DeleteCurrentLine(); }},
-        {"SplitLinesAction", [](TQXMemo& m) { m.acnSplitLines(); }},
-        {"JoinLinesAction", [](TQXMemo& m) { m.acnJoinLines(false); }},
-        {"SelectAllAction", [](TQXMemo& m) { m.SelectAll(false); }},
-        {"MultiAddAndFindNextAction", [](TQXMemo& m) { m.acnMultiSelectionAddWord(); }},
-        {"MultiSkipAndFindNextAction", [](TQXMemo& m) { m.acnMultiSelectionSkipWord(); }},
-        {"MultiUndoSelectionAction", [](TQXMemo& m) { m.acnMultiSelectionUndoAddWord(); }},
-        {"SelectWordAction", [](TQXMemo& m) { m.AcnSelectCurrentWord(); }},
-        {"SelectLineAction", [](TQXMemo& m) { m.AcnSelectCurrentLine(); }},
-        {"SelectBraceEnclosedAction", [](TQXMemo& m) { m.AcnSelectBraceEnclosed(false); }},
-        {"SelectBraceEnclosed2Action", [](TQXMemo& m) { m.AcnSelectBraceEnclosed(true); }},
-        {"MatchingBracketAction", [](TQXMemo& m) { m.acnMatchingBrace(); }},
-        {"SelectTagAction", [](TQXMemo& m) { m.AcnSelectTag(true); }},
-        {"SelectParagraphAction", [](TQXMemo& m) { m.acnSelectParagraph(); }},
-        {"SelectSentenceAction", [](TQXMemo& m) { m.acnSelectSentence(); }},
-        {"SelectToBeginOfLineAction", [](TQXMemo& m) { m.acnSelectToBOL(); }},
-        {"SelectToEndOfLineAction", [](TQXMemo& m) { m.acnSelectToEOL(); }},
-        {"SelectToBeginOfSentenceAction", [](TQXMemo& m) { m.acnSelectSentenceHome(); }},
-        {"SelectToEndOfSentenceAction", [](TQXMemo& m) { m.acnSelectSentenceEnd(); }},
-        {"ColumnModeAction", [](TQXMemo& m) { m.SetColumnMode(!m.ColumnMode()); }},
+        {"UndoAction", [](TQXMemo& m) { CommandRoleOf(m).Undo(); }},
+        {"RedoAction", [](TQXMemo& m) { CommandRoleOf(m).Redo(); }},
+        {"DupLineAction", [](TQXMemo& m) { CommandRoleOf(m).DuplicateCurrentLine(); }},
+        {"DelLineAction", [](TQXMemo& m) { CommandRoleOf(m).DeleteCurrentLine(); }},
+        {"SplitLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnSplitLines(); }},
+        {"JoinLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnJoinLines(false); }},
+        {"SelectAllAction", [](TQXMemo& m) { CommandRoleOf(m).SelectAll(false); }},
+        {"MultiAddAndFindNextAction", [](TQXMemo& m) { CommandRoleOf(m).acnMultiSelectionAddWord(); }},
+        {"MultiSkipAndFindNextAction", [](TQXMemo& m) { CommandRoleOf(m).acnMultiSelectionSkipWord(); }},
+        {"MultiUndoSelectionAction", [](TQXMemo& m) { CommandRoleOf(m).acnMultiSelectionUndoAddWord(); }},
+        {"SelectWordAction", [](TQXMemo& m) { CommandRoleOf(m).AcnSelectCurrentWord(); }},
+        {"SelectLineAction", [](TQXMemo& m) { CommandRoleOf(m).AcnSelectCurrentLine(); }},
+        {"SelectBraceEnclosedAction", [](TQXMemo& m) { CommandRoleOf(m).AcnSelectBraceEnclosed(false); }},
+        {"SelectBraceEnclosed2Action", [](TQXMemo& m) { CommandRoleOf(m).AcnSelectBraceEnclosed(true); }},
+        {"MatchingBracketAction", [](TQXMemo& m) { CommandRoleOf(m).acnMatchingBrace(); }},
+        {"SelectTagAction", [](TQXMemo& m) { CommandRoleOf(m).AcnSelectTag(true); }},
+        {"SelectParagraphAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectParagraph(); }},
+        {"SelectSentenceAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectSentence(); }},
+        {"SelectToBeginOfLineAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectToBOL(); }},
+        {"SelectToEndOfLineAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectToEOL(); }},
+        {"SelectToBeginOfSentenceAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectSentenceHome(); }},
+        {"SelectToEndOfSentenceAction", [](TQXMemo& m) { CommandRoleOf(m).acnSelectSentenceEnd(); }},
+        {"ColumnModeAction", [](TQXMemo& m) { CommandRoleOf(m).SetColumnMode(!TextRoleOf(m).ColumnMode()); }},
         {"RefreshMemoAction",
          [](TQXMemo& m) {
-             m.OpenAllNodes(false, true);
-             m.CheckForNodes(0);
-             m.Invalidate();
+             CommandRoleOf(m).OpenAllNodes(false, true);
+             CommandRoleOf(m).CheckForNodes(0);
+             ViewRoleOf(m).Invalidate();
          }},
-        {"UnhighlightSearchAction", [](TQXMemo& m) { m.acnUnHighlightFoundText(); }},
-        {"HighlightWordAction", [](TQXMemo& m) { m.acnHighlightText(false); }},
-        {"HighlightSelectionAction", [](TQXMemo& m) { m.acnHighlightSelection(false); }},
-        {"UnhighlightWordAction", [](TQXMemo& m) { m.acnUnHighlightText(); }},
-        {"UnhighlightSelectionAction", [](TQXMemo& m) { m.acnUnHighlightSelection(); }},
-        {"UnhighlightAllAction", [](TQXMemo& m) { m.acnUnhighlightAll(); }},
-        {"ToggleBookmarkAction", [](TQXMemo& m) { m.SetLinemark(); }},
-        {"NextBookmarkAction", [](TQXMemo& m) { m.NextBookmark(); }},
-        {"PreviousBookmarkAction", [](TQXMemo& m) { m.PreviousBookmark(); }},
+        {"UnhighlightSearchAction", [](TQXMemo& m) { CommandRoleOf(m).acnUnHighlightFoundText(); }},
+        {"HighlightWordAction", [](TQXMemo& m) { CommandRoleOf(m).acnHighlightText(false); }},
+        {"HighlightSelectionAction", [](TQXMemo& m) { CommandRoleOf(m).acnHighlightSelection(false); }},
+        {"UnhighlightWordAction", [](TQXMemo& m) { CommandRoleOf(m).acnUnHighlightText(); }},
+        {"UnhighlightSelectionAction", [](TQXMemo& m) { CommandRoleOf(m).acnUnHighlightSelection(); }},
+        {"UnhighlightAllAction", [](TQXMemo& m) { CommandRoleOf(m).acnUnhighlightAll(); }},
+        {"ToggleBookmarkAction", [](TQXMemo& m) { CommandRoleOf(m).SetLinemark(); }},
+        {"NextBookmarkAction", [](TQXMemo& m) { CommandRoleOf(m).NextBookmark(); }},
+        {"PreviousBookmarkAction", [](TQXMemo& m) { CommandRoleOf(m).PreviousBookmark(); }},
         {"ClearAllBookmarksAction",
          [](TQXMemo& m) {
-             m.ClearBookmarks(false);
-             m.Invalidate();
+             CommandRoleOf(m).ClearBookmarks(false);
+             ViewRoleOf(m).Invalidate();
          }},
-        {"BookmarksDuplicatedLinesAction", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
-        {"NextNodeAction", [](TQXMemo& m) { m.FindNodeOrDiff(true); }},
-        {"PreviousNodeAction", [](TQXMemo& m) { m.FindNodeOrDiff(false); }},
-        {"NextDifferenceAction", [](TQXMemo& m) { m.FindNextDiff(); }},
-        {"PreviousDifferenceAction", [](TQXMemo& m) { m.FindPreviousDiff(); }},
-        {"CopyDifferenceToOtherAction", [](TQXMemo& m) { m.CopyDiffLinesToMemo(false); }},
-        {"CopyDifferenceLineToOtherAction", [](TQXMemo& m) { m.CopyDiffLineToMemo(); }},
-        {"CopyDifferenceAction", [](TQXMemo& m) { m.CopyDiffLinesToClipboard(); }},
-        {"CopyDifferenceReportAction", [](TQXMemo& m) { m.CopyAllDiffLinesToClipboard(); }},
-        {"NextChangeAction", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
-        {"PreviousChangeAction", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
-        {"EmmetNextEditPointAction", [](TQXMemo& m) { m.acnEmmetNextEditPoint(); }},
-        {"EmmetPreviousEditPointAction", [](TQXMemo& m) { m.acnEmmetPreviousEditPoint(); }},
-        {"IndentAction", [](TQXMemo& m) { m.acnIndent(); }},
-        {"UnindentAction", [](TQXMemo& m) { m.acnUnIndent(); }},
-        {"ToggleCommentsAction", [](TQXMemo& m) { m.ToggleCommentBlock(); }},
-        {"CapitalizeAction", [](TQXMemo& m) { m.acnCapitalize(); }},
-        {"UppercaseAction", [](TQXMemo& m) { m.acnUpperCase(); }},
-        {"LowercaseAction", [](TQXMemo& m) { m.acnLowerCase(); }},
-        {"InvertCaseAction", [](TQXMemo& m) { m.acnInvertCase(); }},
+        {"BookmarksDuplicatedLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnBookmarkDuplicatedLines(); }},
+        {"NextNodeAction", [](TQXMemo& m) { CommandRoleOf(m).FindNodeOrDiff(true); }},
+        {"PreviousNodeAction", [](TQXMemo& m) { CommandRoleOf(m).FindNodeOrDiff(false); }},
+        {"NextDifferenceAction", [](TQXMemo& m) { CommandRoleOf(m).FindNextDiff(); }},
+        {"PreviousDifferenceAction", [](TQXMemo& m) { CommandRoleOf(m).FindPreviousDiff(); }},
+        {"CopyDifferenceToOtherAction", [](TQXMemo& m) { CommandRoleOf(m).CopyDiffLinesToMemo(false); }},
+        {"CopyDifferenceLineToOtherAction", [](TQXMemo& m) { CommandRoleOf(m).CopyDiffLineToMemo(); }},
+        {"CopyDifferenceAction", [](TQXMemo& m) { CommandRoleOf(m).CopyDiffLinesToClipboard(); }},
+        {"CopyDifferenceReportAction", [](TQXMemo& m) { CommandRoleOf(m).CopyAllDiffLinesToClipboard(); }},
+        {"NextChangeAction", [](TQXMemo& m) { CommandRoleOf(m).acnFindNextChangedLine(true); }},
+        {"PreviousChangeAction", [](TQXMemo& m) { CommandRoleOf(m).acnFindPreviousChangedLine(true); }},
+        {"EmmetNextEditPointAction", [](TQXMemo& m) { CommandRoleOf(m).acnEmmetNextEditPoint(); }},
+        {"EmmetPreviousEditPointAction", [](TQXMemo& m) { CommandRoleOf(m).acnEmmetPreviousEditPoint(); }},
+        {"IndentAction", [](TQXMemo& m) { CommandRoleOf(m).acnIndent(); }},
+        {"UnindentAction", [](TQXMemo& m) { CommandRoleOf(m).acnUnIndent(); }},
+        {"ToggleCommentsAction", [](TQXMemo& m) { CommandRoleOf(m).ToggleCommentBlock(); }},
+        {"CapitalizeAction", [](TQXMemo& m) { CommandRoleOf(m).acnCapitalize(); }},
+        {"UppercaseAction", [](TQXMemo& m) { CommandRoleOf(m).acnUpperCase(); }},
+        {"LowercaseAction", [](TQXMemo& m) { CommandRoleOf(m).acnLowerCase(); }},
+        {"InvertCaseAction", [](TQXMemo& m) { CommandRoleOf(m).acnInvertCase(); }},
         // Reformatting and alignment fill the lines to the editor's right margin.
         {"ReformatParagraphAction",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, false, false); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnReformatParagraph(0, ViewRoleOf(m).TextHostState().FRightMargin, false, false); }},
         {"ReformatParagraphIndentAction",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, true, false); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnReformatParagraph(0, ViewRoleOf(m).TextHostState().FRightMargin, true, false); }},
         {"ReformatParagraphIndent2Action",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, false, true); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnReformatParagraph(0, ViewRoleOf(m).TextHostState().FRightMargin, false, true); }},
         {"ReformatBlockAction",
-         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHostState().FRightMargin, false); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnReformatBlock(0, ViewRoleOf(m).TextHostState().FRightMargin, false); }},
         {"ReformatBlockIndentAction",
-         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHostState().FRightMargin, true); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnReformatBlock(0, ViewRoleOf(m).TextHostState().FRightMargin, true); }},
         {"ReformatLeftAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignLeft(0, m.TextHostState().FRightMargin); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnBlockAlignLeft(0, ViewRoleOf(m).TextHostState().FRightMargin); }},
         {"ReformatCenterAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignCenter(0, m.TextHostState().FRightMargin); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnBlockAlignCenter(0, ViewRoleOf(m).TextHostState().FRightMargin); }},
         {"ReformatRightAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignRight(0, m.TextHostState().FRightMargin); }},
-        {"SortAscAction", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
-        {"SortDescAction", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }},
-        {"SortAscNumAction", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
-        {"SortDescNumAction", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
-        {"SortUniqueAscAction", [](TQXMemo& m) { m.acnSortSelectedLines(true); }},
-        {"SortUniqueDescAction", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }},
-        {"CompressLinesAction", [](TQXMemo& m) { m.acnCompressLines(false); }},
-        {"DeleteRedundantBlankLinesAction", [](TQXMemo& m) { m.acnCompressLines(true); }},
-        {"DeleteBlankLinesAction", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
-        {"DeleteDuplicateLinesAction", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
-        {"MoveLineUpAction", [](TQXMemo& m) { m.acnMoveLinesUp(); }},
-        {"MoveLineDownAction", [](TQXMemo& m) { m.acnMoveLinesDown(); }},
-        {"IndentByFoldAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnIndentByFold(); }},
+         [](TQXMemo& m) { CommandRoleOf(m).acnBlockAlignRight(0, ViewRoleOf(m).TextHostState().FRightMargin); }},
+        {"SortAscAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLines(false); }},
+        {"SortDescAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLinesDesc(false); }},
+        {"SortAscNumAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLinesNumeric(); }},
+        {"SortDescNumAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLinesNumericDesc(); }},
+        {"SortUniqueAscAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLines(true); }},
+        {"SortUniqueDescAction", [](TQXMemo& m) { CommandRoleOf(m).acnSortSelectedLinesDesc(true); }},
+        {"CompressLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnCompressLines(false); }},
+        {"DeleteRedundantBlankLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnCompressLines(true); }},
+        {"DeleteBlankLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnDeleteBlankLines(); }},
+        {"DeleteDuplicateLinesAction", [](TQXMemo& m) { CommandRoleOf(m).acnDeleteDuplicateLines(); }},
+        {"MoveLineUpAction", [](TQXMemo& m) { CommandRoleOf(m).acnMoveLinesUp(); }},
+        {"MoveLineDownAction", [](TQXMemo& m) { CommandRoleOf(m).acnMoveLinesDown(); }},
+        {"IndentByFoldAction", [](TQXMemo& m) { if (TextLinesActive(m)) CommandRoleOf(m).acnIndentByFold(); }},
         // Marked lines are lines of text: not of a binary document, the hex view or a sync-edit block.
-        {"CopyBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCopyBookmarkedLines(); }},
-        {"CutBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCutBookmarkedLines(); }},
-        {"DeleteBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnDelBookmarkedLines(); }},
-        {"CursorHomeAction", [](TQXMemo& m) { m.acnHome(); }},
-        {"CursorEndAction", [](TQXMemo& m) { m.acnEnd(); }},
-        {"CursorDocHomeAction", [](TQXMemo& m) { m.acnDocumentBeginning(); }},
-        {"CursorDocEndAction", [](TQXMemo& m) { m.acnDocumentEnd(); }},
+        {"CopyBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) CommandRoleOf(m).acnCopyBookmarkedLines(); }},
+        {"CutBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) CommandRoleOf(m).acnCutBookmarkedLines(); }},
+        {"DeleteBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) CommandRoleOf(m).acnDelBookmarkedLines(); }},
+        {"CursorHomeAction", [](TQXMemo& m) { CommandRoleOf(m).acnHome(); }},
+        {"CursorEndAction", [](TQXMemo& m) { CommandRoleOf(m).acnEnd(); }},
+        {"CursorDocHomeAction", [](TQXMemo& m) { CommandRoleOf(m).acnDocumentBeginning(); }},
+        {"CursorDocEndAction", [](TQXMemo& m) { CommandRoleOf(m).acnDocumentEnd(); }},
         {"NextWordAction",
          [wordCursor](TQXMemo& m) {
              const auto [skip, begin] = wordCursor();
-             m.acnNextWord(skip, begin);
+             CommandRoleOf(m).acnNextWord(skip, begin);
          }},
         {"PreviousWordAction",
          [wordCursor](TQXMemo& m) {
              const auto [skip, begin] = wordCursor();
-             m.acnPreviousWord(skip, begin);
+             CommandRoleOf(m).acnPreviousWord(skip, begin);
          }},
         {"SelectNextWordAction",
          [wordCursor](TQXMemo& m) {
              const auto [skip, begin] = wordCursor();
-             m.acnSelectNextWord(skip, begin, false);
+             CommandRoleOf(m).acnSelectNextWord(skip, begin, false);
          }},
         {"SelectPreviousWordAction",
          [wordCursor](TQXMemo& m) {
              const auto [skip, begin] = wordCursor();
-             m.acnSelectPreviousWord(skip, begin);
+             CommandRoleOf(m).acnSelectPreviousWord(skip, begin);
          }},
         {"DeleteWordAction",
          [wordDelete](TQXMemo& m) {
              const auto [skip, begin] = wordDelete();
-             m.acnDeleteWord(skip, begin);
+             CommandRoleOf(m).acnDeleteWord(skip, begin);
          }},
-        {"DeletePreviousWordAction", [wordDelete](TQXMemo& m) { m.acnDeletePreviousWord(wordDelete().first, true); }},
-        {"ColumnsClearAction", [](TQXMemo& m) { m.acnColumnClear(); }},
-        {"FoldNearestAction", [](TQXMemo& m) { m.CloseNearestNode(); }},
-        {"FoldNearestRegionAction", [](TQXMemo& m) { m.CloseNearestRegion(); }},
-        {"FoldNestedAction", [](TQXMemo& m) { m.acnCloseCurrentNestedNodes(); }},
-        {"FoldNestedRegionsAction", [](TQXMemo& m) { m.acnCloseCurrentNestedRegions(); }},
-        {"FoldFromSelectionAction", [](TQXMemo& m) { m.acnAddSelectionFold(); }},
-        {"RemoveSelectionFoldAction", [](TQXMemo& m) { m.acnRemoveSelectionFold(); }},
-        {"FoldAllAction", [](TQXMemo& m) { m.CloseAllNodes(); }},
-        {"UnfoldNearestAction", [](TQXMemo& m) { m.OpenNearestNode(-1, false); }},
-        {"UnfoldNearestRegionAction", [](TQXMemo& m) { m.OpenNearestRegion(-1, false); }},
-        {"UnfoldAllAction", [](TQXMemo& m) { m.OpenAllNodes(false, true); }},
+        {"DeletePreviousWordAction", [wordDelete](TQXMemo& m) { CommandRoleOf(m).acnDeletePreviousWord(wordDelete().first, true); }},
+        {"ColumnsClearAction", [](TQXMemo& m) { CommandRoleOf(m).acnColumnClear(); }},
+        {"FoldNearestAction", [](TQXMemo& m) { CommandRoleOf(m).CloseNearestNode(); }},
+        {"FoldNearestRegionAction", [](TQXMemo& m) { CommandRoleOf(m).CloseNearestRegion(); }},
+        {"FoldNestedAction", [](TQXMemo& m) { CommandRoleOf(m).acnCloseCurrentNestedNodes(); }},
+        {"FoldNestedRegionsAction", [](TQXMemo& m) { CommandRoleOf(m).acnCloseCurrentNestedRegions(); }},
+        {"FoldFromSelectionAction", [](TQXMemo& m) { CommandRoleOf(m).acnAddSelectionFold(); }},
+        {"RemoveSelectionFoldAction", [](TQXMemo& m) { CommandRoleOf(m).acnRemoveSelectionFold(); }},
+        {"FoldAllAction", [](TQXMemo& m) { CommandRoleOf(m).CloseAllNodes(); }},
+        {"UnfoldNearestAction", [](TQXMemo& m) { CommandRoleOf(m).OpenNearestNode(-1, false); }},
+        {"UnfoldNearestRegionAction", [](TQXMemo& m) { CommandRoleOf(m).OpenNearestRegion(-1, false); }},
+        {"UnfoldAllAction", [](TQXMemo& m) { CommandRoleOf(m).OpenAllNodes(false, true); }},
     };
     for (const auto& [name, command] : editorCommands)
         FHost.OnCommand(name, [this, command] { RunOnMemo(FHost.Window(), FHost.ActiveHost(), command); });
@@ -293,8 +299,8 @@ void TextToolsController::ConnectCommandHandlers()
     // Sync edit: on with the selection as its block, off recording what the block went through.
     FHost.OnCommand("SyncEditModeAction", [this](bool checked) {
         RunOnMemo(FHost.Window(), FHost.ActiveHost(), [checked](TQXMemo& memo) {
-            memo.SetSyncEdit(checked);
-            memo.DrawSyncBlock();
+            CommandRoleOf(memo).SetSyncEdit(checked);
+            CommandRoleOf(memo).DrawSyncBlock();
         });
         FHost.RequestActionUpdate();
     });
@@ -316,7 +322,8 @@ void TextToolsController::GotoActionExecute()
     switch (form.Mode()) {
     case zelvo::GotoMode::Functions:
         if (const auto line = form.FunctionLine())
-            RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { m.acnGotoLine(*line + 1, 0, extend); });
+            RunOnMemo(FHost.Window(), host,
+                      [&](TQXMemo& m) { TextRoleOf(m).acnGotoLine(*line + 1, 0, extend); });
         break;
     case zelvo::GotoMode::Bookmark:
         if (const auto row = form.BookmarkRow())
@@ -326,14 +333,16 @@ void TextToolsController::GotoActionExecute()
         int line = 0, column = 0;
         // ":column" stays on the caret's line: a line, not the row of it the caret is on when
         // word wrap cuts the line into rows.
-        int caretColumn = memo->CaretState().FCurX, caretLine = memo->CaretState().FCurY;
-        memo->GetUnwrappedPos(caretColumn, caretLine);
+        int caretColumn = TextRoleOf(*memo).CaretState().FCurX,
+            caretLine = TextRoleOf(*memo).CaretState().FCurY;
+        TextRoleOf(*memo).GetUnwrappedPos(caretColumn, caretLine);
         // A text that is no number goes nowhere, without a message.
         if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), hexViewMode >= 1, caretLine, line,
                                       column))
             break;
         bool reached = true;
-        RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { reached = m.acnGotoLine(line, column, extend); });
+        RunOnMemo(FHost.Window(), host,
+                  [&](TQXMemo& m) { reached = TextRoleOf(m).acnGotoLine(line, column, extend); });
         if (!reached)
             FHost.Prompt(FHost.LanguageText(u"Messages", u"074", u"Go To"),
                          FHost.LanguageText(u"Messages", u"099", u"The line or offset is out of range."),
@@ -351,18 +360,18 @@ void TextToolsController::WrapLinesAtMarginActionExecute()
     if (!memo)
         return;
     TWrapLinesForm form(FHost.Language(), FHost.SettingsStore(), &FHost.Window());
-    const bool soft = memo->WordWrap();
+    const bool soft = ViewRoleOf(*memo).WordWrap();
     form.rbWrapAsDisplayed->setEnabled(soft);
     (soft ? form.rbWrapAsDisplayed : form.rbWrapAtRightMargin)->setChecked(true);
-    form.cbIndentWrapped->setChecked(memo->TextHostState().FIndentWrappedLines);
+    form.cbIndentWrapped->setChecked(ViewRoleOf(*memo).TextHostState().FIndentWrappedLines);
     if (form.exec() != QDialog::Accepted)
         return;
     FHost.WriteSettings();
     RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) {
-        m.WrapLinesAt(form.Option(), form.ColumnText().toStdU16String(), form.IndentWrapped());
+        CommandRoleOf(m).WrapLinesAt(form.Option(), form.ColumnText().toStdU16String(), form.IndentWrapped());
     });
     // Soft wrap ends off: the menu and the toolbar show it.
-    FHost.Action(QStringLiteral("WordwrapModeAction"))->setChecked(memo->WordWrap());
+    FHost.Action(QStringLiteral("WordwrapModeAction"))->setChecked(ViewRoleOf(*memo).WordWrap());
     host->setFocus();
 }
 
@@ -375,48 +384,55 @@ void TextToolsController::UnwrapLinesActionExecute()
                          u"Messages", u"032", u"This action will unwrap lines and keep paragraphs.")),
                      mbOK | mbCancel, mtConfirmation) != mrOk)
         return;
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.UnwrapLines(); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { CommandRoleOf(memo).UnwrapLines(); });
 }
 
 void TextToolsController::CutActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.CutToClipboard(); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).CutToClipboard(); });
 }
 
 void TextToolsController::CopyActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.CopyToClipboard(); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).CopyToClipboard(); });
 }
 
 void TextToolsController::PasteActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.PasteFromClipboard(false); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).PasteFromClipboard(false); });
 }
 
 void TextToolsController::SmartPasteActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.SmartPasteFromClipboard(); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).SmartPasteFromClipboard(); });
 }
 
 void TextToolsController::ConvertTabsToSpacesActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).acnConvertTabsToSpaces(false); });
 }
 
 void TextToolsController::ConvertSpacesToTabsActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(false); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).acnConvertSpacesToTabs(false); });
 }
 
 void TextToolsController::ConvertLeadingSpacesToTabsActionExecute()
 {
-    RunOnMemo(FHost.Window(), FHost.ActiveHost(), [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(true); });
+    RunOnMemo(FHost.Window(), FHost.ActiveHost(),
+              [](TQXMemo& memo) { CommandRoleOf(memo).acnConvertSpacesToTabs(true); });
 }
 
 void TextToolsController::RemoveTrailingSpacesActionExecute()
 {
     RunOnMemo(FHost.Window(), FHost.ActiveHost(),
-              [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
+              [](TQXMemo& memo) { CommandRoleOf(memo).acnRemoveTrailingWhiteSpaces(false); });
 }
 
 void TextToolsController::EvaluateActionExecute()
@@ -425,8 +441,8 @@ void TextToolsController::EvaluateActionExecute()
         return;
     TEvalForm form(FHost.Language(), &FHost.Window());
     form.cbPasteAfter->setChecked(FHost.SettingsStore().ReadBool(u"Window", u"ExpressionPasteAfter", false));
-    form.txtExpression->setText(
-        QString::fromStdU16String(FHost.ActiveMemo()->Selection()).remove(QStringLiteral("\r\n")));
+    form.txtExpression->setText(QString::fromStdU16String(TextRoleOf(*FHost.ActiveMemo()).Selection())
+                                    .remove(QStringLiteral("\r\n")));
     if (form.exec() != QDialog::Accepted)
         return;
     const bool after = form.cbPasteAfter->isChecked();
@@ -445,11 +461,11 @@ void TextToolsController::EvaluateSelection(bool after)
         TEvalForm::AskValue(&FHost.Window(), name, value, undefined);
     };
     zelvo::AddStandardValues(evaluator);
-    FHost.ActiveMemo()->OrderSelection();
+    CommandRoleOf(*FHost.ActiveMemo()).OrderSelection();
     QString result;
     try {
-        result =
-            TEvalForm::FormatResult(zelvo::EvaluateSelectedText(evaluator, FHost.ActiveMemo()->Selection()));
+        result = TEvalForm::FormatResult(
+            zelvo::EvaluateSelectedText(evaluator, TextRoleOf(*FHost.ActiveMemo()).Selection()));
     } catch (const std::exception& e) {
         FHost.Prompt(FHost.Window().windowTitle(), QString::fromUtf8(e.what()), mbOK, mtError);
         return;
@@ -462,7 +478,7 @@ void TextToolsController::ColumnsStatisticsActionExecute()
     if (!TextMemoActive())
         return;
     TColumnStat stat;
-    FHost.ActiveMemo()->acnColumnStatistics(stat);
+    CommandRoleOf(*FHost.ActiveMemo()).acnColumnStatistics(stat);
     TColumnStatForm form(FHost.Language(), FHost.ActiveHost()->DecimalSeparator(), &FHost.Window());
     form.AWC = stat;
     form.exec();
@@ -475,13 +491,13 @@ void TextToolsController::AlignedColumnsActionExecute()
     if (!memo)
         return;
     TAlignColumnsForm form(FHost.Language(), FHost.SettingsStore(), &FHost.Window());
-    if (!memo->TextHostState().FMonospacedFont)
+    if (!ViewRoleOf(*memo).TextHostState().FMonospacedFont)
         form.SetProportionalFont();
     if (form.exec() != QDialog::Accepted)
         return;
     FHost.WriteSettings();
-    memo->acnColumnAlignText(form.txtDel->text().toStdU16String(), !form.cbSpaces->isChecked(),
-                             form.cbRemove->isChecked(), form.scSpinEdit1->value());
+    CommandRoleOf(*memo).acnColumnAlignText(form.txtDel->text().toStdU16String(), !form.cbSpaces->isChecked(),
+                                            form.cbRemove->isChecked(), form.scSpinEdit1->value());
     FHost.RequestActionUpdate();
     host->setFocus();
 }
@@ -501,10 +517,10 @@ void TextToolsController::InsertAscNumbersActionExecute()
                          QStringLiteral("'%1' is not a valid integer value").arg(text), mbOK, mtError);
             return;
         }
-    memo->acnColumnInsertNumbers(*IntegerOf(form.StartText()), *IntegerOf(form.IncText()),
-                                 form.cbRightAlign->isChecked(), form.cbRoman->isChecked(),
-                                 form.cbAlpha->isChecked(), form.cbLowerCase->isChecked(),
-                                 form.cbLeadingZeros->isChecked());
+    CommandRoleOf(*memo).acnColumnInsertNumbers(*IntegerOf(form.StartText()), *IntegerOf(form.IncText()),
+                                                form.cbRightAlign->isChecked(), form.cbRoman->isChecked(),
+                                                form.cbAlpha->isChecked(), form.cbLowerCase->isChecked(),
+                                                form.cbLeadingZeros->isChecked());
     FHost.RequestActionUpdate();
     host->setFocus();
 }
@@ -521,7 +537,7 @@ void TextToolsController::ColumnsInsertActionExecute()
                         FHost.LanguageText(u"Misc", u"051", u"Text to fill the column block with:"), text,
                         false, false))
         return;
-    memo->acnColumnFill(text.toStdU16String());
+    CommandRoleOf(*memo).acnColumnFill(text.toStdU16String());
     FHost.RequestActionUpdate();
     host->setFocus();
 }
@@ -541,7 +557,7 @@ void TextToolsController::InsertFileActionExecute()
         return;
     const QString file = dialog.selectedFiles().front();
     if (QFileInfo(file).isFile()) {
-        memo->AcnInsertFile(file.toStdU16String());
+        CommandRoleOf(*memo).AcnInsertFile(file.toStdU16String());
     } else {
         FHost.Prompt(FHost.Window().windowTitle(),
                      FHost.LanguageText(u"Messages", u"011", u"Could not open the file!") +
@@ -578,7 +594,7 @@ void TextToolsController::AdvancedSort()
     TAdvancedSortOptions options = FSortForm->Options();
     WholeLineDefaults(options);
     try {
-        host->Memo()->acnAdvancedSort(options);
+        CommandRoleOf(*host->Memo()).acnAdvancedSort(options);
     } catch (const std::exception& e) {
         // An invalid column text stops the sort before any line moves.
         FHost.Prompt(FHost.Window().windowTitle(), QString::fromUtf8(e.what()), mbOK, mtError);

@@ -6,7 +6,12 @@
 
 #include "app/DocumentOpening.h"
 #include "ui/MemoSettings.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
+#include "search/FindOptions.h"
+#include "view/MemoViewState.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
@@ -62,8 +67,8 @@ void ViewController::ConnectViewCommandHandlers()
         FHost.WriteSettings();
         for (int i = 0; i < FHost.PageCount(); ++i)
             if (zelvo::QtMemoHost* host = FHost.HostOfPage(i); host && host->Memo()) {
-                host->Memo()->SetShowDocumentMap(checked);
-                host->Memo()->Invalidate();
+                zelvo::ViewRoleOf(*host->Memo()).SetShowDocumentMap(checked);
+                zelvo::ViewRoleOf(*host->Memo()).Invalidate();
             }
     });
     FHost.OnCommand("ShowAnnotationBarAction", [this](bool checked) {
@@ -79,26 +84,27 @@ void ViewController::ConnectViewCommandHandlers()
     FHost.OnCommand("UseAltFontAction", [this](bool checked) {
         if (!FHost.ActiveMemo())
             return;
-        const MemoViewState& vs = FHost.ActiveMemo()->ViewState();
+        zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*FHost.ActiveMemo());
+        const MemoViewState& vs = view.ViewState();
         // The font setters choose the font in use; the heights stay as zoomed.
         if (checked) {
             const int height = vs.FAltFontHeight;
-            FHost.ActiveMemo()->SetAltFont(vs.FAltFont);
-            FHost.ActiveMemo()->SetAltFontHeight(height);
+            view.SetAltFont(vs.FAltFont);
+            view.SetAltFontHeight(height);
         } else {
             const int height = vs.FFontHeight;
-            FHost.ActiveMemo()->SetFont(vs.FFont);
-            FHost.ActiveMemo()->SetFontHeight(height);
+            view.SetFont(vs.FFont);
+            view.SetFontHeight(height);
         }
-        FHost.ActiveMemo()->acnToggleFont();
+        view.acnToggleFont();
     });
     FHost.OnCommand("DeleteAction", [this] { DeleteActionExecute(); });
     FHost.OnCommand("InsertDateTimeAction", [this] {
         if (FHost.ActiveMemo())
-            FHost.ActiveMemo()->InsertText(
-                DateTimeText(QDateTime::currentDateTime(),
-                             FHost.SettingsStore().ReadBool(u"EditorMisc", u"LongDateTime", true))
-                    .toStdU16String());
+            zelvo::TextRoleOf(*FHost.ActiveMemo())
+                .InsertText(DateTimeText(QDateTime::currentDateTime(),
+                                         FHost.SettingsStore().ReadBool(u"EditorMisc", u"LongDateTime", true))
+                                .toStdU16String());
     });
 }
 
@@ -115,9 +121,10 @@ void ViewController::ApplyViewSettings()
         TQXMemo* memo = FHost.HostOfPage(i) ? FHost.HostOfPage(i)->Memo() : nullptr;
         if (!memo)
             continue;
+        zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
         zelvo::ApplyMemoViewSettings(*memo, FHost.SettingsStore());
-        memo->SetLineNumbers(lineNumbers);
-        memo->Invalidate();
+        view.SetLineNumbers(lineNumbers);
+        view.Invalidate();
     }
 }
 
@@ -135,15 +142,16 @@ void ViewController::ShowAnnotationBars(bool on, int dpi)
         TQXMemo* memo = host ? host->Memo() : nullptr;
         if (!memo)
             continue;
+        zelvo::MemoViewRole& viewRole = zelvo::ViewRoleOf(*memo);
         // A compare session keeps the bar it shows its differences on; the bar then goes
         // with the session unless the view asks for it.
-        memo->SetHasAnnotationPanel(on);
+        viewRole.SetHasAnnotationPanel(on);
         if (on) {
             // A bar of another width (a new monitor, a new setting) is made again.
             if (QWidget* panel = zelvo::AnnotationPanelOf(host); panel && panel->width() != width)
                 zelvo::RemoveAnnotationPanel(host);
             zelvo::AddAnnotationPanel(host, width);
-        } else if (!memo->TextDiffMode()) {
+        } else if (!viewRole.TextDiffMode()) {
             zelvo::RemoveAnnotationPanel(host);
         }
     }
@@ -166,29 +174,30 @@ void ViewController::ZoomAllEditors(bool bSetOld)
     const TQXMemo* current = FHost.ActiveMemo();
     if (!current)
         return;
-    const MemoViewState& from = current->ViewState();
-    const std::u16string extension = zelvo::LowerExtension(current->FilePath());
+    const MemoViewState& from = zelvo::ViewRoleOf(*current).ViewState();
+    const std::u16string extension = zelvo::LowerExtension(zelvo::FileRoleOf(*current).FilePath());
     const int step = FHost.SettingsStore().ReadInteger(u"EditorMisc", u"EditorFontIncrease", 0);
     for (int i = 0; i < FHost.PageCount(); ++i) {
         TQXMemo* memo = FHost.HostOfPage(i) ? FHost.HostOfPage(i)->Memo() : nullptr;
         if (!memo)
             continue;
-        memo->SetFontIncreaseValue(step);
-        if (memo == current || zelvo::LowerExtension(memo->FilePath()) != extension)
+        zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+        view.SetFontIncreaseValue(step);
+        if (memo == current || zelvo::LowerExtension(zelvo::FileRoleOf(*memo).FilePath()) != extension)
             continue;
         // The font in use is set last: the setters make their font the one in use.
-        if (memo->ViewState().FUseAltFont) {
-            memo->SetFont(from.FFont);
-            memo->SetAltFont(from.FAltFont);
+        if (view.ViewState().FUseAltFont) {
+            view.SetFont(from.FFont);
+            view.SetAltFont(from.FAltFont);
         } else {
-            memo->SetAltFont(from.FAltFont);
-            memo->SetFont(from.FFont);
+            view.SetAltFont(from.FAltFont);
+            view.SetFont(from.FFont);
         }
-        memo->SetFontHeight(from.FFontHeight);
-        memo->SetAltFontHeight(from.FAltFontHeight);
+        view.SetFontHeight(from.FFontHeight);
+        view.SetAltFontHeight(from.FAltFontHeight);
         if (bSetOld)
-            memo->SetOldFontHeight(from.FOldFontHeight);
-        memo->acnToggleFont();
+            view.SetOldFontHeight(from.FOldFontHeight);
+        view.acnToggleFont();
     }
 }
 
@@ -204,17 +213,19 @@ void ViewController::DeleteActionExecute()
     TQXMemo* memo = FHost.ActiveMemo();
     if (!memo)
         return;
-    if (memo->CaretState().FSyncEdit)
-        memo->SyncDeleteSelection();
-    else if (memo->MultiCaretsActive())
-        memo->MultiEditDelete();
-    else if (memo->ColumnMode())
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(*memo);
+    zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
+    if (text.CaretState().FSyncEdit)
+        text.SyncDeleteSelection();
+    else if (text.MultiCaretsActive())
+        text.MultiEditDelete();
+    else if (text.ColumnMode())
         // One character per row only for a block without width: a block goes as a whole.
-        memo->DeleteColSelection(true, true, !memo->CanCopy(), false);
-    else if (memo->HexView())
-        memo->HexViewObject().DeleteSelection(true);
+        text.DeleteColSelection(true, true, !text.CanCopy(), false);
+    else if (view.HexView())
+        view.HexViewObject().DeleteSelection(true);
     else
-        memo->DeleteSelection(true, true, false, false);
+        text.DeleteSelection(true, true, false, false);
 }
 
 // The selection, else the word at the caret, searched for from the caret; at the end the
@@ -224,9 +235,10 @@ void ViewController::FindOccurrence(bool forward)
     TQXMemo* memo = FHost.ActiveMemo();
     if (!memo)
         return;
+    zelvo::MemoTextRole& text = zelvo::TextRoleOf(*memo);
     std::u16string word;
     const auto search = [&] {
-        return forward ? memo->acnNextOccurrence(word) : memo->acnPreviousOccurrence(word);
+        return forward ? text.acnNextOccurrence(word) : text.acnPreviousOccurrence(word);
     };
     if (search() || !FHost.SettingsStore().ReadBool(u"Search", u"Continue", true))
         return;
@@ -236,10 +248,10 @@ void ViewController::FindOccurrence(bool forward)
                      mbYes | mbNo, mtConfirmation) != mrYes)
         return;
     if (forward) {
-        memo->SetTextCursor(0, 0, true);
+        text.SetTextCursor(0, 0, true);
     } else {
-        const int last = std::max(0, memo->Lines()->Count() - 1);
-        memo->SetTextCursor(static_cast<int>(memo->Lines()->Get(last).size()) + 1, last, true);
+        const int last = std::max(0, text.Lines()->Count() - 1);
+        text.SetTextCursor(static_cast<int>(text.Lines()->Get(last).size()) + 1, last, true);
     }
     search();
 }
