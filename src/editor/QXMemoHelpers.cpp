@@ -53,3 +53,12 @@ void zelvo::DetachLinesScope::Detach()
     memo_.Lines()->OnChange = nullptr;
     detached_ = true;
 }
+
+void zelvo::DetachLinesScope::Attach()
+{
+    if (!detached_)
+        return;
+    detached_ = false;
+    memo_.AttachLinesChanged();
+}
+
