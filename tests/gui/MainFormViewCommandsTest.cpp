@@ -171,16 +171,35 @@ TEST_F(MainFormViewCommands, TheHexSwitchEndsAsItBeganWhenTheSettingChanges)
     EXPECT_EQ(memo.MemoTextLF(), u"abc");
 }
 
-// A caret on the second line: the line break's bytes count, as the offsets do.
+// A caret on a later line: each line break counts the bytes it has in the file, one for LF
+// or CR and two for CR LF, so the hex caret lands on the caret's own byte and comes back.
 TEST_F(MainFormViewCommands, TheHexCaretOfALaterLineComesBackToIt)
 {
-    TQXMemo& memo = Open("two.txt", "abc\r\nxyz");
-    memo.SetTextCursor(2, 1, true);
-    Run("ToggleHexViewAction");
-    EXPECT_EQ(memo.HexViewObject().CaretAddress(), 7);
-    Run("ToggleHexViewAction");
-    EXPECT_EQ(memo.CaretState().FCurX, 2);
-    EXPECT_EQ(memo.CaretState().FCurY, 1);
+    struct Case {
+        const char* name;
+        const char* bytes;
+        int x, y, address;
+    };
+    const Case cases[] = {
+        {"crlf.txt", "abc\r\nxyz", 2, 1, 7},
+        {"lf.txt", "abc\nxyz", 2, 1, 6},
+        {"cr.txt", "abc\rxyz", 2, 1, 6},
+        {"lf3.txt", "a\nbb\ncc\n", 1, 2, 6},
+        {"crlf3.txt", "a\r\nbb\r\ncc\r\n", 1, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQXMemo& memo = Open(c.name, c.bytes);
+        memo.SetTextCursor(c.x, c.y, true);
+        Run("ToggleHexViewAction");
+        ASSERT_TRUE(memo.BinaryMode());
+        EXPECT_EQ(memo.HexViewObject().CaretAddress(), c.address);
+        Run("ToggleHexViewAction");
+        ASSERT_FALSE(memo.HexView());
+        EXPECT_EQ(memo.CaretState().FCurX, c.x);
+        EXPECT_EQ(memo.CaretState().FCurY, c.y);
+        EXPECT_EQ(dir.Read(c.name), c.bytes);
+    }
 }
 
 TEST_F(MainFormViewCommands, ZoomReachesEveryEditorAndTheFontReachesTheSameExtension)

@@ -60,6 +60,39 @@ int MarkLength(const TQXMemo& memo)
     }
 }
 
+// The hex view shows the file's bytes, where a break is one byte (LF or CR) or two (CR LF);
+// the text's own offsets count two for every break. A document of mixed breaks is counted by
+// the kind most of its lines have.
+bool OneByteBreaks(const TQXMemoStrings& lines)
+{
+    switch (lines.SaveFormat().FSysTextType) {
+    case sttUnix:
+    case sttMac:
+    case sttMixedUnix:
+    case sttMixedMac:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The caret's byte address in the file, each char taken as one byte: exact for single-byte text.
+int CaretByteAddress(zelvo::MemoTextRole& text)
+{
+    const MemoCaretState& caret = text.CaretState();
+    return OneByteBreaks(*text.Lines()) ? text.Lines()->GetHexPos(caret.FCurY, caret.FCurX)
+                                        : text.TextFromPos(caret.FCurX, caret.FCurY);
+}
+
+// The text position of a byte address, the way back of CaretByteAddress.
+void PosFromByteAddress(zelvo::MemoTextRole& text, int address, int& x, int& y)
+{
+    if (OneByteBreaks(*text.Lines()))
+        text.Lines()->GetTextPosFromHexPos(address, x, y, false);
+    else
+        text.PosFromText(address, x, y);
+}
+
 } // namespace
 
 namespace zelvo {
@@ -104,9 +137,7 @@ void HexController::ToggleHexViewExecute(bool checked)
         const bool reloaded = remembered != FHexTextModes.end();
         if (checked && !reloaded && !viewRole.BinaryMode() && !viewRole.HexView() &&
             FHost.SettingsStore().ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
-            const int offset =
-                textRole.TextFromPos(textRole.CaretState().FCurX, textRole.CaretState().FCurY) +
-                MarkLength(*memo);
+            const int offset = CaretByteAddress(textRole) + MarkLength(*memo);
             const HexTextMode mode{static_cast<int>(textRole.Lines()->SaveFormat().FCodePage),
                                    zelvo::FileRoleOf(*memo).UseBOM(), viewRole.WordWrap()};
             // The text's steps stay undoable behind a marker; undo meets it and switches back.
@@ -133,7 +164,7 @@ void HexController::ToggleHexViewExecute(bool checked)
                 FHexTextModes.remove(memo);
                 offset = std::max(0, offset - MarkLength(*memo));
                 int x = 0, y = 0;
-                textRole.PosFromText(offset, x, y);
+                PosFromByteAddress(textRole, offset, x, y);
                 textRole.SetTextCursor(x, y, true);
             } else {
                 viewRole.SetHexView(true);
