@@ -175,7 +175,6 @@ editor/QXMemoUndoView.cpp
 control_helpers="
 editor/MacroPlayer.cpp
 editor/QXMemoCompletionRequest.h
-editor/QXMemoEditScope.h
 editor/QXMemoHelpers.cpp
 editor/QXMemoRoles.cpp
 "
@@ -197,7 +196,8 @@ judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
 # --- 4. editor/QXMemo.h outside the control --------------------------------------------------------
 # Outside the control's folders a file reaches an editor through the role it needs (the small
 # windows through editor/MemoPopupWindows.h, the window's controllers through the document
-# interfaces of rule 3, the search through search/SearchDocument.h ...) or passes it on under a
+# interfaces of rule 3, the search through editor/MemoSearchTarget.h, the settings, themes and
+# syntaxes through editor/MemoSettingsTarget.h ...) or passes it on under a
 # forward declaration: a touch of the control's header then rebuilds only what drives it.
 # Listed: the files that still include the whole control (the controllers are rule 3's).
 # What drives a whole control: its Qt host, which forwards every event, message and paint to
@@ -214,30 +214,9 @@ outside_window="
 app/forms/MainForm.cpp
 app/forms/MainFormHosts.h
 "
-# The implementations of the narrow interfaces over the control, and what applies the
-# settings, the colour themes and the syntaxes to its options.
-outside_adapters="
-search/SearchDocument.cpp
-syntax/QXSyntax.cpp
-ui/MemoSettings.cpp
-ui/SyntaxChoice.cpp
-ui/SyntaxDocument.cpp
-ui/ThemeColors.cpp
-"
-# Readers that still call the control's members directly, to move to roles of their own.
-outside_readers="
-search/AdvSearchThread.cpp
-search/QFind.cpp
-search/RegExFind.cpp
-search/ReplaceAll.cpp
-search/SearchReplace.cpp
-search/SearchState.cpp
-search/forms/QuickFindBar.cpp
-ui/GotoLists.cpp
-"
 outside_files=$(find . \( -path ./editor -o -path ./view -o -path ./commands \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
   sed 's|^\./||' | grep -v '/forms/[A-Za-z]*Controller[A-Za-z]*\.\(h\|cpp\)$' | sort)
-judge 'editor/QXMemo\.h"' "$outside_files" "$outside_hosts $outside_window $outside_adapters $outside_readers" \
+judge 'editor/QXMemo\.h"' "$outside_files" "$outside_hosts $outside_window" \
   "includes editor/QXMemo.h (include the role it needs, or declare the control and pass it on)" \
   "no longer includes editor/QXMemo.h: drop it from its list in scripts/check-includes.sh"
 

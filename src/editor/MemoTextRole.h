@@ -4,43 +4,26 @@
 // hand-over of text see them, and the few edits the window's commands make at the caret. The
 // control implements it; those readers reach the control through it alone (TextRoleOf), not
 // through the whole control's header.
+#include "editor/MemoCaretView.h"
 #include "editor/MemoRoleAccess.h"
 #include "platform/SurfaceTypes.h"
 
 #include <string>
 
-class TQXMemoStrings;
 class TQXCustomMemoStyles;
 class TMacroHolder;
 class TElWideStringList;
-struct MemoCaretState;
-struct MemoInputState;
 struct TColorHintInfo;
 
 namespace zelvo {
 
-class MemoTextRole {
+class MemoTextRole : public virtual MemoCaretView {
 public:
-    // The text, and the caret and selection (columns 0-based, rows as the rows are shown).
-    virtual TQXMemoStrings* Lines() const = 0;
-    virtual const MemoCaretState& CaretState() const = 0;
-    virtual const MemoInputState& InputState() const = 0;
-    virtual int CurX() const = 0;
-    virtual int CurY() const = 0;
-    virtual int SelStartX() const = 0;
-    virtual int SelStartY() const = 0;
-    virtual int SelEndX() const = 0;
-    virtual int SelEndY() const = 0;
-    virtual bool SelectionExists() const = 0;
-    virtual bool CanCopy() const = 0;
-    // The selected text, and each selected range as a line of List (their number).
-    virtual std::u16string Selection() = 0;
+    // Each selected range as a line of List (their number).
     virtual int GetSelectionRanges(TElWideStringList& List) = 0;
-    virtual bool ColumnMode() const = 0;
     virtual bool MultiCaretsActive() const = 0;
     // The rows shown as byte values.
     virtual bool IsASCII() const = 0;
-    virtual int GetLineLength(int Index) const = 0;
     virtual int TabSize() const = 0;
     // The document's style set (null in plain text).
     virtual TQXCustomMemoStyles* SyntaxStyles() const = 0;
@@ -49,7 +32,6 @@ public:
     // selection's length, a shown position as its line and column, a line's visual column.
     virtual int SelStart() = 0;
     virtual int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF) = 0;
-    virtual void GetUnwrappedPos(int& column, int& row) const = 0;
     virtual int FromRealCursorPos(int line, int x) = 0;
     virtual int CharValueAtCursor() const = 0;
     // Character offsets of positions and back.
@@ -60,10 +42,7 @@ public:
     virtual TQXCustomMemoStyles* StyleAtCursor() = 0;
     virtual TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo) = 0;
 
-    // The caret and the selection moved, the insert mode switched.
-    virtual void SetTextCursor(int cx, int cy, bool bClearSelection) = 0;
-    virtual void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind) = 0;
-    virtual void ClearSelection(bool bRedraw) = 0;
+    // The caret moved to a line, the insert mode switched.
     virtual bool acnGotoLine(int line, int column, bool bExtendSelection) = 0;
     virtual bool Overwrite() const = 0;
     virtual void SetOverwrite(bool Value) = 0;

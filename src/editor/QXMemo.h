@@ -110,6 +110,8 @@
 #include "editor/MemoOptions.h"
 #include "editor/MemoPopupWindows.h"
 #include "editor/MemoPrintRole.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "editor/MemoSyntaxState.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoThreadState.h"
@@ -230,6 +232,8 @@ class TQXCustomMemo : public TObject,
                       public zelvo::MemoPrintRole,
                       public zelvo::MemoAbbreviationRole,
                       public zelvo::MemoCommandRole,
+                      public zelvo::MemoSearchTarget,
+                      public zelvo::MemoSettingsTarget,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,
@@ -264,9 +268,9 @@ public:
 
     // --- platform operations -----------------------------------------------------------
     // Asks the host to repaint the whole control (nothing while closing).
-    virtual void Invalidate();
+    void Invalidate() override;
     // Takes the focus when the control can and has not got it.
-    virtual void SetFocus();
+    void SetFocus() override;
     // One paint pass: the visible rows through the off-screen text image onto Canvas, whose
     // clip is the area to repaint (view/QXMemoPaint.cpp).
     virtual void Paint(zelvo::Surface& Canvas);
@@ -288,8 +292,8 @@ public:
 
     // --- buffer and undo (columns of the row accessors are 1-based)
     // ----------------------------------------------------------------
-    TQXMemoStrings* Lines() const { return FLines.get(); }
-    TQXUndoList* GetInternalUndoList() const { return FUndoList.get(); }
+    TQXMemoStrings* Lines() const final { return FLines.get(); }
+    TQXUndoList* GetInternalUndoList() const final { return FUndoList.get(); }
     TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
 
     // ===== the language-server hover window (editor/QXMemoLSPHover.cpp) =====
@@ -388,7 +392,7 @@ public:
     // (editor/QXMemoColorValues.cpp, editor/QXMemoColorHint.cpp)
     // Boxes behind the colour values of the text; on only for the syntaxes the host names.
     bool HighlightColorValues() const { return FHighlightColorValues; }
-    void SetHighlightColorValues(bool Value);
+    void SetHighlightColorValues(bool Value) final;
     // The colour values of a row the painter draws boxes behind, in the style set given (the
     // one in effect for the row); none without a set.
     std::vector<TColorValueBox> FindColorValues(int line, const TQXCustomMemoStyles* set);
@@ -418,19 +422,19 @@ public:
     char16_t GetCharAt(int line, int index);
     std::u16string GetStringAt(int line, int index, int len, bool bTrim = false);
     int DeleteAt(int line, int index, int len);
-    int GetLineLength(int Index) const;
-    TMacroHolder* MacroHolder() const { return FMacroHolder.get(); }
+    int GetLineLength(int Index) const final;
+    TMacroHolder* MacroHolder() const final { return FMacroHolder.get(); }
 
-    bool ReadOnly() const { return FReadOnly; }
+    bool ReadOnly() const final { return FReadOnly; }
     // Forced on while a log file is monitored.
-    void SetReadOnly(bool Value);
+    void SetReadOnly(bool Value) final;
     bool BinaryMode() const override { return FBinaryMode; }
 
     // --- background thread ----------------------------------------------------------
     // Halts (acknowledged: returns once no job pass runs) or resumes the thread; forced to
     // halt in binary mode. A resume without a live thread starts a new one. Never halt while
     // holding the buffer's lock: a job pass may be waiting for it.
-    void SuspendThread(bool bSuspend);
+    void SuspendThread(bool bSuspend) final;
     void StopBackgroundThread(bool bFree);
     void StopTimersAndThreads(bool bFreeThreads);
     TBackgroundThread* BkThread() const { return FBkThread.get(); }
@@ -643,12 +647,12 @@ public:
     void SetCodePageXML(int Value) { FCodePageXML = Value; }
     // The rows hold bytes as chars 0-255 (a DOS page's text); the syntax stays as it is
     // (SetDocumentIsASCII also switches between the plain and the terminal syntax).
-    void SetAsciiText(bool Value) { FIsASCII = Value; }
+    void SetAsciiText(bool Value) final { FIsASCII = Value; }
     // Quoted fields of .csv, .psv and .tsv files may span lines.
-    void SetHandleCSV(bool Value) { FHandleCSV = Value; }
+    void SetHandleCSV(bool Value) final { FHandleCSV = Value; }
     // What the load of a file without a byte-order mark asks the detection.
-    void SetDetectUTF8(bool Value) { FDetectUTF8 = Value; }
-    void SetDetectAll(bool Value) { FDetectAll = Value; }
+    void SetDetectUTF8(bool Value) final { FDetectUTF8 = Value; }
+    void SetDetectAll(bool Value) final { FDetectAll = Value; }
     // Whether the font's chars all have one width, as FontChanged measures it.
     void SetMonospacedFont(bool Value) { FMonospacedFont = Value; }
     // The widest row the scroll range allows for, as a load or a paint leaves it.
@@ -746,8 +750,8 @@ public:
     void CheckMaxLength(int Index);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
-    void SetAutoHideHorzScrollBar(bool Value);
-    void SetAutoHideVertScrollBar(bool Value);
+    void SetAutoHideHorzScrollBar(bool Value) final;
+    void SetAutoHideVertScrollBar(bool Value) final;
     // The change handlers of the bars, their mouse enter and leave, and their hide timers.
     void ScrollBarVertChange();
     void ScrollBarHorzChange();
@@ -793,9 +797,9 @@ public:
     void ClearLineAttribute(int index, bool bCheckNode);
     bool RegionNodes();
     void SetRegionNodes(bool Value);
-    void SetAllowNodes(bool Value) { FAllowNodes = Value; }
+    void SetAllowNodes(bool Value) final { FAllowNodes = Value; }
     int NodeIndex() const { return FNodeIndex; }
-    void SetNodeIndex(int Value);
+    void SetNodeIndex(int Value) final;
     bool FoldNodesVisible() const { return FFoldNodesVisible; }
     void SetFoldNodesVisible(bool Value);
     // The mouse at client x X: the fold marks fade in over the gutter and out beyond it.
@@ -852,20 +856,20 @@ public:
     // ===== caret and selection model =====
     // Places the caret through the setters (FMoveCaretXY set), optionally clearing the
     // selection, and shows it: the usual way to put the caret somewhere.
-    void SetTextCursor(int cx, int cy, bool bClearSelection);
+    void SetTextCursor(int cx, int cy, bool bClearSelection) final;
     // Stores the two caret fields and nothing else.
     void SetTextCursorValues(int aCurX, int aCurY);
     // Stores caret, anchor and moving end as given, with no clamping, scrolling, repaint or
     // event, and takes the caret as the last selection update: for restoring a saved state
     // in one step (the setters would announce and scroll to every intermediate position).
     void PlaceCaretAndSelection(int aCurX, int aCurY, int aSelStartX, int aSelStartY, int aSelEndX,
-                                int aSelEndY);
+                                int aSelEndY) final;
     // Column (block) selection on or off: announces the mode, measures the fonts again and
     // brings the caret into view.
     void SetColumnMode(bool Value);
     // Nothing for a row past the end; through the setters with bRefresh, else stored; then
     // the selection is cleared.
-    void SetCursor(int aCurX, int aCurY, bool bRefresh);
+    void SetCursor(int aCurX, int aCurY, bool bRefresh) final;
     // Anchor, moving end and the last selection update all go to the caret.
     void ClearSelection(bool bRedraw) override;
     void UpdateSelection(bool bRedraw);
@@ -879,17 +883,17 @@ public:
     // Selection by character offsets into the whole text; the caret stays.
     void SetSelection(int Start, int len, bool bSilent);
     // Selection by positions; the caret goes to the moving end (centred with bFind).
-    void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind);
+    void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind) final;
     int SelStart();
     void SetSelStart(int Value);
-    int SelLength();
+    int SelLength() final;
     void SetSelLength(int Value);
     int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
     // The selected text (rows joined by CR LF).
-    std::u16string Selection();
+    std::u16string Selection() final;
     // Replaces the selection by Value (inserts at the caret without one); a column block
     // takes it row by row.
-    void SetSelection(const std::u16string& Value);
+    void SetSelection(const std::u16string& Value) final;
     // The selected row ranges as "first=last" entries; returns the number of rows.
     int GetSelectionRanges(TElWideStringList& List);
     void SelectCaretLine();
@@ -902,7 +906,7 @@ public:
     int NextCaretStop(int Column, bool bWordStop, int Row = -1);
     int PrevCaretStop(int Column, bool bWordStop);
     // Anchor and moving end exist apart (the stored fields, whatever the mode).
-    bool SelectionExists() const { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
+    bool SelectionExists() const final { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
 
     // ===== the text search and the find bar (editor/QXMemoFind.cpp) =====
     // The next (frUpward: previous) occurrence of the plain text SearchStr from the caret,
@@ -912,7 +916,7 @@ public:
     // x-values bound the search in columns and rows (all -1: the whole document). A miss
     // leaves the caret and collapses the selection. bInc has no effect.
     bool FindText(const std::u16string& SearchStr, TQXFindOptions Options, int xSelStartX, int xSelStartY,
-                  int xSelEndX, int xSelEndY, bool bInc);
+                  int xSelEndX, int xSelEndY, bool bInc) final;
     // The lexer's verdict at a 1-based column of a row: 1 in a comment, 2 inside a lexer
     // bracket pair such as a string, else 0 (always 0 without a syntax).
     int IsInCommentOrStringAt(int LineNo, int Col);
@@ -925,38 +929,38 @@ public:
     void CloseFindForm(TObject* Sender);
     void FindFormReplace(TObject* Sender, const std::u16string& Value);
     // Opens the find bar (made on first use) with ws as its text.
-    void acnIncrementalSearch(const std::u16string& ws);
+    void acnIncrementalSearch(const std::u16string& ws) final;
     // The next or previous occurrence of W, case-insensitive; an empty W is first filled with
     // the selected text, else the token at or left of the caret.
     bool acnNextOccurrence(std::u16string& W);
     bool acnPreviousOccurrence(std::u16string& W);
     // The find highlights: every row's marks cleared and the list emptied (no repaint); the
     // number of highlighted finds; and the same removal with a repaint.
-    void RemoveHighlightFindsFromList();
+    void RemoveHighlightFindsFromList() final;
     int GetHighlightFindRows() const;
     void acnUnHighlightFoundText();
     // Selects nLen characters from column nPosX of logical line nLine and shows them.
-    void ShowFindSelection(int nLine, int nPosX, int nLen);
+    void ShowFindSelection(int nLine, int nPosX, int nLen) final;
     TQFindForm* FindForm() const { return FFindForm.get(); }
     // How the find bar's window is made (see MemoFindState).
-    void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory)
+    void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory) final
     {
         FFindFormFactory = std::move(Factory);
     }
-    void SetSearchContinue(bool Value) { FSearchContinue = Value; }
-    void SetSearchContinueBeep(bool Value) { FSearchContinueBeep = Value; }
-    void SetSearchContinueMessage(const std::u16string& Value) { FSearchContinueMessage = Value; }
+    void SetSearchContinue(bool Value) final { FSearchContinue = Value; }
+    void SetSearchContinueBeep(bool Value) final { FSearchContinueBeep = Value; }
+    void SetSearchContinueMessage(const std::u16string& Value) final { FSearchContinueMessage = Value; }
     const MemoFindState& FindState() const { return *this; }
     // What the window's search reads and sets (editor/QXMemoFind.cpp): the search whose hits
     // are painted as highlighted finds; a text added to the highlighted finds; the text offset
     // of (x, y), 2 for each line break above and nothing between the rows of a wrapped line;
     // and a hit the window found, selected from a text offset with the caret at its end,
     // centred (in hex view only the caret fields move).
-    const TFindAllSettings& FindAllSettings() const { return FFindAllSettings; }
-    void SetFindAllSettings(const TFindAllSettings& Value) { FFindAllSettings = Value; }
-    void AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags);
-    void TextFromPos(int x, int y, int& TextPos) const;
-    void SelectFound(int Start, int Len);
+    const TFindAllSettings& FindAllSettings() const final { return FFindAllSettings; }
+    void SetFindAllSettings(const TFindAllSettings& Value) final { FFindAllSettings = Value; }
+    void AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags) final;
+    void TextFromPos(int x, int y, int& TextPos) const final;
+    void SelectFound(int Start, int Len) final;
 
     // ===== character classes and delimiter sets =====
     bool IsSelectDelimiter(char16_t ch) const;
@@ -970,11 +974,11 @@ public:
     bool IsWholeWordAt(int Line, int Col, int Len);
     bool IsTagNameStart(int Line, int Col);
     const std::u16string& UserDelimiters() const { return FUserDelimiters; }
-    void SetUserDelimiters(std::u16string_view Value) { FUserDelimiters = std::u16string(Value); }
+    void SetUserDelimiters(std::u16string_view Value) final { FUserDelimiters = std::u16string(Value); }
     const std::u16string& SelectDelimiters() const { return FSelectDelimiters; }
-    void SetSelectDelimiters(std::u16string_view Value);
+    void SetSelectDelimiters(std::u16string_view Value) final;
     const std::u16string& SelectDelimitersAlt() const { return FSelectDelimitersAlt; }
-    void SetSelectDelimitersAlt(std::u16string_view Value);
+    void SetSelectDelimitersAlt(std::u16string_view Value) final;
 
     // ===== caret movement =====
     // dx columns (one word step with Ctrl), dY rows; ends by extending or clearing the
@@ -1093,7 +1097,7 @@ public:
     // Character offsets of positions and back (two per line break, none per soft break;
     // editor/QXMemoOffsets.cpp).
     void PosFromText(int TextPos, int& x, int& y);
-    void TextFromPos(int x, int y, int& TextPos);
+    void TextFromPos(int x, int y, int& TextPos) final;
 
     // ===== column blocks (editor/QXMemoColumnBlock.cpp) =====
     // Puts AValue into the column block of the selection, one line per row (with bAllColumns
@@ -1137,19 +1141,19 @@ public:
     // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters
     // replace the whole buffer with the background thread halted.
     std::u16string MemoText() const;
-    std::u16string MemoTextLF() const;
+    std::u16string MemoTextLF() const final;
     void SetMemoText(std::u16string_view Value);
     void SetMemoTextLF(std::u16string_view Value);
     std::u16string StringToVisual(const std::u16string& S) const;
     // Derived from the undo list's save point: True exactly away from it.
     bool Modified();
-    void SetModified(bool Value);
+    void SetModified(bool Value) final;
     bool ModifiedAndSaved() const { return FModifiedAndSaved; }
     void SetModifiedAndSaved(bool Value) { FModifiedAndSaved = Value; }
     void Saved(bool bSilent);
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
     void ClearUndoList();
-    void SetUndoSize(int Value);
+    void SetUndoSize(int Value) final;
     // Empties the document down to one empty row.
     void Clear(bool bAddFirstLine, bool bInvalidate);
     // Gives an emptied buffer its one empty row (an editor always has a row).
@@ -1159,10 +1163,10 @@ public:
     void ReloadFile(bool bTempFile);
     void SetBinaryMode(bool Value);
     void CloneFromMemo(TQXCustomMemo& AMemo);
-    void SetDefaultEncoding(int Value);
+    void SetDefaultEncoding(int Value) final;
     int DefaultEncoding() const { return FDefaultEncoding; }
     void SetFilePath(const std::u16string& Value);
-    const std::u16string& FilePath() const { return FFilePath; }
+    const std::u16string& FilePath() const final { return FFilePath; }
     void SetUseBOM(bool Value);
     // The encoding an opening decided, before the load: the buffer's code page, the page the
     // file declares, the mark and whether the rows hold bytes as chars.
@@ -1176,14 +1180,14 @@ public:
     // The crash-recovery copy ReloadFile(True) reads.
     void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
     // The highlighter in use ("Text", "Terminal" for OEM text ...).
-    void SetSyntaxType(const std::u16string& Value) { FSyntaxType = Value; }
-    void SetManualHighlighter(bool Value) { FManualHighlighter = Value; }
+    void SetSyntaxType(const std::u16string& Value) final { FSyntaxType = Value; }
+    void SetManualHighlighter(bool Value) final { FManualHighlighter = Value; }
     void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
     // The view asks for the annotation bar (compare mode shows one whether or not).
     bool HasAnnotationPanel() const { return FHasAnnotationPanel; }
     // How the background thread folds the document once its fold data is there: every fold,
     // or the folds nested in others.
-    void SetOpenAndFold(bool All, bool Nested)
+    void SetOpenAndFold(bool All, bool Nested) final
     {
         FOpenAndFoldAll = All;
         FOpenAndFoldNested = Nested;
@@ -1211,12 +1215,12 @@ public:
     }
     // Tab stops every Value columns, at least one; a tab width (else an indent size) an
     // .editorconfig file gave wins over the host's value, except in binary mode.
-    void SetTabSize(int Value);
+    void SetTabSize(int Value) final;
     // Existing TABs kept (bPreserve) and TABs typed as spaces (bAsSpaces); an .editorconfig
     // indent_style decides the second. Typed TABs always keep the existing ones.
-    void SetTabOptions(bool bPreserve, bool bAsSpaces);
+    void SetTabOptions(bool bPreserve, bool bAsSpaces) final;
     // The face and size of the completion list.
-    void SetListFont(std::u16string_view Name, int Size)
+    void SetListFont(std::u16string_view Name, int Size) final
     {
         FListFontName = Name;
         FListFontSize = Size;
@@ -1239,14 +1243,14 @@ public:
     // Frees the ten numbers and, unless bFlagsOnly, takes every row's number off.
     void ClearBookmarks(bool bFlagsOnly);
     bool HasLoaded() const { return FHasLoaded; }
-    bool LetRefresh() const { return FLetRefresh; }
+    bool LetRefresh() const final { return FLetRefresh; }
     // Holds painting and the change announcements off (while the host rebuilds its window).
     void SetSuspendPainting(bool Value) { FSuspendPainting = Value; }
     // Modes other units switch on around an edit they make: the deletion is the source half
     // of a text drop; the insertion belongs to a replace-all.
     void SetDropUndo(bool Value) { FSetDropUndo = Value; }
     void SetReplaceAll(bool Value) { FReplaceAll = Value; }
-    void SetCaseSensitive(bool Value);
+    void SetCaseSensitive(bool Value) final;
 
     // ===== window messages, repaint requests and focus =====
     // The control's own message handlers; False for a message they leave to the default
@@ -1255,7 +1259,7 @@ public:
     void DoInvalidate();
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
-    virtual void InvalidateLine(int LineNo);
+    void InvalidateLine(int LineNo) override;
     // ===== the annotation bar beside the control (view/QXMemoAnnotationBar.cpp) =====
     // A row this control redraws is due on the bar too (when the host shows one); the
     // background thread's tick then paints the bar once for a burst of them.
@@ -1313,7 +1317,7 @@ public:
     // boundaries with bSymbolBoundary), trimmed of control characters and spaces; empty on a
     // boundary, at or past the row's end and outside the rows.
     std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
-    std::u16string TokenAtCursor();
+    std::u16string TokenAtCursor() final;
     // The character left of the caret (at 1-based position x of the caret row for
     // CharAtPosX); U+0000 outside the row.
     char16_t CharAtCursor() const;
@@ -1325,7 +1329,7 @@ public:
     // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
     // with the caret at its end. A caret row past the text is first clamped.
     std::u16string WordAtCursorPos(int& Pos, bool bSetSelection);
-    std::u16string WordAtCursor(bool bSetSelection);
+    std::u16string WordAtCursor(bool bSetSelection) final;
     // The word around column x of row Y bounded by white space.
     std::u16string WordAtXY(int x, int Y);
     // The word around the caret bounded by space and TAB (and by the tag brackets in an HTML
@@ -1433,17 +1437,17 @@ public:
     void SetWordWrap(bool Value);
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }
-    void SetForcewrapLength(int Value);
+    void SetForcewrapLength(int Value) final;
     int ForcewrapLength() const { return FForcewrapLength; }
     // Wrapping at a fixed column and at the right margin exclude each other.
-    void SetWrapAtColumn(bool Value);
-    void SetWrapAtColumnValue(int Value) { FWrapAtColumnValue = Value; }
-    void SetWrapAtRightMargin(bool Value);
+    void SetWrapAtColumn(bool Value) final;
+    void SetWrapAtColumnValue(int Value) final { FWrapAtColumnValue = Value; }
+    void SetWrapAtRightMargin(bool Value) final;
     // Taken only outside binary mode and with wrapping at the margin or a column.
-    void SetHardWrapAtRightMargin(bool Value);
-    void SetIndentWrappedLines(bool Value) { FIndentWrappedLines = Value; }
-    void SetWrapAtComplexBreakpoints(bool Value) { FWrapAtComplexBreakpoints = Value; }
-    void SetWrapAtAbsoluteMargin(bool Value) { FWrapAtAbsoluteMargin = Value; }
+    void SetHardWrapAtRightMargin(bool Value) final;
+    void SetIndentWrappedLines(bool Value) final { FIndentWrappedLines = Value; }
+    void SetWrapAtComplexBreakpoints(bool Value) final { FWrapAtComplexBreakpoints = Value; }
+    void SetWrapAtAbsoluteMargin(bool Value) final { FWrapAtAbsoluteMargin = Value; }
     // Rows and lines: identity while nothing wraps (and with hard wrap, where rows are lines).
     bool GetWrapped(int row) const;
     void SetWrapped(int row, bool Value);
@@ -1453,7 +1457,7 @@ public:
     int GetUnwrappedLine(int row, int line, int anchor) const;
     // The first row of line `line`, counted from anchor, a main row of line line0.
     int FindRealLine(int line, int line0, int anchor) const;
-    void GetUnwrappedPos(int& column, int& row) const;
+    void GetUnwrappedPos(int& column, int& row) const final;
     void GetUnwrappedLinePos(int& row) const;
     void GetWrappedPos(int& column, int& line) const;
     // A range on one line: the row is chosen by column1, both columns reduced alike.
@@ -1556,7 +1560,7 @@ public:
     // leading blanks moves them down with the text).
     void MoveLineAttributes(int from, int to);
     // The view of this control that the undo records replay through.
-    zelvo::LineUndoHost* UndoView();
+    zelvo::LineUndoHost* UndoView() final;
     // Attaches the buffer's change event to OnLinesChanged again.
     void AttachLinesChanged();
     // The ordered selection; negative coordinates read as 0.
@@ -1598,7 +1602,7 @@ public:
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
-    bool CanCopy() const;
+    bool CanCopy() const final;
     bool CanPaste();
 
     // ===== row lexer states (QXMemoLineStyles.cpp) =====
@@ -1608,7 +1612,7 @@ public:
     static TStyle CopyStyle(const TStyle& Style, bool bFolding);
     // The state stored on the row (on the nearest enabled row at or above it), bCashed its
     // valid mark; a cleared state, not valid, above the first row and while closing.
-    TStyle GetLineStyle(int index, bool& bCashed) const;
+    TStyle GetLineStyle(int index, bool& bCashed) const final;
     // Stores the state on the row and marks it valid.
     void SetLineStyle(int index, const TStyle& LineStyle);
     // Marks the stored states of rows row (negative: 0) to the last invalid after an edit:
@@ -1631,7 +1635,7 @@ public:
     // thread (its style set, the locked row accessors, and a halt abandons the row). The
     // result is always False.
     bool GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding,
-                                  bool bCheckSpelling, bool bThread, bool bThreadInSync);
+                                  bool bCheckSpelling, bool bThread, bool bThreadInSync) final;
     // GetUpLineStyleFromThread's scan; with SpellRuns, the runs of prose the scan passes over
     // and the row's text as scanned, writing no mark into the row. False when nothing was
     // scanned.
@@ -1935,7 +1939,7 @@ public:
     void SetAutoSyntaxName(const std::u16string& Value) { FAutoSyntaxName = Value; }
     const MemoCompletionState& CompletionState() const { return *this; }
     // Typed letters open word completion; also the settings' next opening.
-    void SetWordCompleteActive(bool Value);
+    void SetWordCompleteActive(bool Value) final;
     // Fuzzy instead of prefix filtering; an open list is filtered again.
     void SetFuzzyAutoCompleteSearch(bool Value);
     // The completion timer: a pause after typing opens the popup where the text allows it.
@@ -2049,9 +2053,9 @@ public:
     // them and its signature as the parameter hint.
     void InsertAutoClassMember(const std::u16string& s);
     // The typing timer's interval; a negative value switches automatic completion off.
-    void SetAutoCompleteDelay(int Value);
-    void SetAutoCompleteIncludeEmmet(bool Value) { FAutoCompleteIncludeEmmet = Value; }
-    void SetAutoCompleteActive(bool Value) { FAutoCompletion->FActive = Value; }
+    void SetAutoCompleteDelay(int Value) final;
+    void SetAutoCompleteIncludeEmmet(bool Value) final { FAutoCompleteIncludeEmmet = Value; }
+    void SetAutoCompleteActive(bool Value) final { FAutoCompletion->FActive = Value; }
     // The parameter hint's signatures ("¦" between them), prepared by a command or a chosen item.
     const std::u16string& HintString() const { return FHintString; }
     // The window's paint and its input, as the platform's window forwards them (coordinates in
@@ -2341,11 +2345,11 @@ public:
     // Destroys and re-creates the system caret (after font, width or mode changes).
     void RefreshCaret();
     // Width at 96 dpi, scaled to the monitor in steps of 1/15; 0 = automatic.
-    void SetCaretWidth(int Value);
+    void SetCaretWidth(int Value) final;
     int CaretWidth() const { return FCaretWidth; }
-    void SetShowCursorLine(bool Value);
-    void SetCursorLineColor(TColor Value);
-    void SetCursorLineType(TMarginLineType Value);
+    void SetShowCursorLine(bool Value) final;
+    void SetCursorLineColor(TColor Value) final;
+    void SetCursorLineType(TMarginLineType Value) final;
     // The panel at the right edge that names the top line while the view is dragged.
     void ShowLinePanel();
     void UpdateLinePanel();
@@ -2359,57 +2363,57 @@ public:
     TPoint GetCaretXYAtCursor();
 
     // ===== fonts, named weights and zoom (view/QXMemoFonts.cpp) =====
-    void SetFont(const zelvo::FontSpec& Font);
-    void SetAltFont(const zelvo::FontSpec& Font);
+    void SetFont(const zelvo::FontSpec& Font) final;
+    void SetAltFont(const zelvo::FontSpec& Font) final;
     void SetFontHeight(int Value);
     void SetAltFontHeight(int Value);
     void SetOldFontHeight(int Value) { FOldFontHeight = Value; }
-    void SetFontQuality(TFontQuality Value);
+    void SetFontQuality(TFontQuality Value) final;
     // Zoom offset in points added to the screen fonts.
-    void SetFontIncreaseValue(int Value);
+    void SetFontIncreaseValue(int Value) final;
     int FontIncreaseValue() const { return FFontIncreaseValue; }
     // Extra row spacing in pixels at 96 dpi.
-    void SetCharSpaceEx(int Value);
+    void SetCharSpaceEx(int Value) final;
     void acnToggleFont();
     // Step the font height by one pixel at 96 dpi (the decrease stops below 5 points).
     void acnIncreaseFontSize(bool bAltFont);
     void acnDecreaseFontSize(bool bAltFont);
     // Simple view properties: each stores and repaints.
-    void SetColor(int Index, TColor Value); // 0 background, 1 selection text, 2 selection
+    void SetColor(int Index, TColor Value) final; // 0 background, 1 selection text, 2 selection
     // A theme's many colours and colour switches of the view at once, with one repaint.
     // Change may write colours and switches only: fonts, metrics and the paint pass's own
     // state have their setters, which measure again.
-    void ChangeColors(const std::function<void(MemoViewState&)>& Change);
+    void ChangeColors(const std::function<void(MemoViewState&)>& Change) final;
     int RightMargin() const { return FRightMargin; }
-    void SetRightMargin(int Value);
-    void SetRightMarginColor(TColor Value);
-    void SetRightMarginLine(TMarginLineType Value);
+    void SetRightMargin(int Value) final;
+    void SetRightMarginColor(TColor Value) final;
+    void SetRightMarginLine(TMarginLineType Value) final;
     void SetActiveLine(int Value);
-    void SetHighlightLine(bool Value);
-    void SetHighlightLineBorder(bool Value);
-    void SetTransparentSelection(bool Value);
+    void SetHighlightLine(bool Value) final;
+    void SetHighlightLineBorder(bool Value) final;
+    void SetTransparentSelection(bool Value) final;
     void SetFontColor(TColor Value);
-    void SetSpellLineColor(TColor Value);
-    void SetSpellLineWidth(int Value);
+    void SetSpellLineColor(TColor Value) final;
+    void SetSpellLineWidth(int Value) final;
     // Braces other than the highlighted pair coloured by their depth.
-    void SetMultiColorBraces(bool Value);
+    void SetMultiColorBraces(bool Value) final;
     // Marks of spaces, tabs and line ends, and whether they take their segment's colours.
-    void SetCtrlColorFollowSyntax(bool Value);
-    void SetShowSpaces(bool Value);
-    void SetShowTabs(bool Value);
-    void SetShowCRLF(bool Value);
+    void SetCtrlColorFollowSyntax(bool Value) final;
+    void SetShowSpaces(bool Value) final;
+    void SetShowTabs(bool Value) final;
+    void SetShowCRLF(bool Value) final;
     void SetGutterWidth(int Value);
     // The strips beside the text: each stores and, once the document is loaded, lays the
     // control out again. The document map is not shown in binary mode.
-    void SetShowRuler(bool Value);
-    void SetShowDocumentMap(bool Value);
-    void SetDocumentMapWidth(int Value);
+    void SetShowRuler(bool Value) final;
+    void SetShowDocumentMap(bool Value) final;
+    void SetDocumentMapWidth(int Value) final;
     // The vertical bar beside the document map is hidden (the map scrolls).
-    void SetDocumentMapHideScrollbar(bool Value);
+    void SetDocumentMapHideScrollbar(bool Value) final;
     // The map's font height in pixels (0: chosen from the strip's width), and whether its
     // preview opens only while Ctrl is held.
-    void SetDocumentMapFontSize(int Value);
-    void SetMapHintCtrl(bool Value) { FMapHintCtrl = Value; }
+    void SetDocumentMapFontSize(int Value) final;
+    void SetMapHintCtrl(bool Value) final { FMapHintCtrl = Value; }
 
     // ===== the document map (editor/QXMemoDocumentMap.cpp) =====
     // The map's font height in pixels for a strip StripWidth pixels wide at Dpi, or FontSize
@@ -2482,16 +2486,16 @@ public:
     TQXHexView& HexViewObject();
     void SetHexView(bool Value);
     int HexBytesPerRow() const { return FHexBytesPerRow; }
-    void SetHexBytesPerRow(int Value);
+    void SetHexBytesPerRow(int Value) final;
     int HexBytesPerColumn() const { return FHexBytesPerColumn; }
-    void SetHexBytesPerColumn(int Value);
+    void SetHexBytesPerColumn(int Value) final;
     bool HexTextAsAscii() const override { return FHexTextAsAscii; }
-    void SetHexTextAsAscii(bool Value);
+    void SetHexTextAsAscii(bool Value) final;
     // The face and size the hex view measures and paints its cells with.
-    void SetHexFont(const std::u16string& Name, int Size);
+    void SetHexFont(const std::u16string& Name, int Size) final;
     // The font printouts use.
-    void SetPrintFont(const zelvo::FontSpec& Value) { FPrintFont = Value; }
-    void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
+    void SetPrintFont(const zelvo::FontSpec& Value) final { FPrintFont = Value; }
+    void SetIndentLineWidth(int Value) final { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
     void SetThemeLight(TColor Value) { FThemeLight = Value; }
@@ -2518,47 +2522,47 @@ public:
     // Where the pointer takes the gutter's shape, for the text rectangle textRect.
     TRect GetGutterRect(const TRect& textRect) const;
     // Each stores and repaints when the value changed (a negative start is ignored).
-    void SetGutterColor(TColor Value);
-    void SetGutterColorTo(TColor Value);
-    void SetGutterTextColor(TColor Value) { FGutterTextColor = Value; }
-    void SetEnableLeftMargin(bool Value);
-    void SetLineNumbers(bool Value);
+    void SetGutterColor(TColor Value) final;
+    void SetGutterColorTo(TColor Value) final;
+    void SetGutterTextColor(TColor Value) final { FGutterTextColor = Value; }
+    void SetEnableLeftMargin(bool Value) final;
+    void SetLineNumbers(bool Value) final;
     void SetLineNumberStart(int Value);
-    void SetNumEveryLine(bool Value);
-    void SetShowLineChanges(bool Value);
-    void SetLineChangedColors(TColor Changed, TColor ChangedAndSaved);
-    void SetBookmarkColor(TColor Value);
-    void SetDisplayWrapMarkers(bool Value);
-    void SetMarginLine(TMarginLineType Value, TColor Color);
-    void SetNodeColor(TColor Value);
-    void SetHighlightFoldBlock(bool Value);
+    void SetNumEveryLine(bool Value) final;
+    void SetShowLineChanges(bool Value) final;
+    void SetLineChangedColors(TColor Changed, TColor ChangedAndSaved) final;
+    void SetBookmarkColor(TColor Value) final;
+    void SetDisplayWrapMarkers(bool Value) final;
+    void SetMarginLine(TMarginLineType Value, TColor Color) final;
+    void SetNodeColor(TColor Value) final;
+    void SetHighlightFoldBlock(bool Value) final;
     // The brace pair is highlighted also while the caret stands between the braces; the word
     // under the caret is marked inside its method. Both are read by the background thread.
-    void SetHighlightBracesWhenInside(bool Value) { FHighlightBracesWhenInside = Value; }
-    void SetAlwaysShowFoldNodes(bool Value);
+    void SetHighlightBracesWhenInside(bool Value) final { FHighlightBracesWhenInside = Value; }
+    void SetAlwaysShowFoldNodes(bool Value) final;
     const TQXGutter* Gutter() const { return FGutter.get(); }
     // The gutter's place after a frame change: inside a single border (a pixel further in
     // with the sunken frame), else at the control's edge and two pixels wider.
     void UpdateGutterBounds();
     void SetBorderStyle(TBorderStyle Value);
     void SetCtl3D(bool Value);
-    const MemoGutterState& GutterState() const { return *this; }
+    const MemoGutterState& GutterState() const final { return *this; }
 
     // ===== style sets and what a definition switches (editor/QXMemoSyntaxSets.cpp) =====
     // The sets the user-interface thread and the background thread scan with; null: no
     // syntax. Neither setter changes who owns the set, and both are ignored while closing.
-    TQXCustomMemoStyles* SyntaxStyles() const { return FStyles; }
-    void SetSyntaxStyles(TQXCustomMemoStyles* Value);
-    void SetSyntaxStylesThread(TQXCustomMemoStyles* Value);
+    TQXCustomMemoStyles* SyntaxStyles() const final { return FStyles; }
+    void SetSyntaxStyles(TQXCustomMemoStyles* Value) final;
+    void SetSyntaxStylesThread(TQXCustomMemoStyles* Value) final;
     // The editor owns Set from now on, until FreeStyles or FreeSyntaxStyles; returns it.
-    TQXCustomMemoStyles* AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set);
+    TQXCustomMemoStyles* AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set) final;
     // Clears every pointer to Set and frees it when the editor owns it.
-    void FreeStyles(TQXCustomMemoStyles* Set);
+    void FreeStyles(TQXCustomMemoStyles* Set) final;
     // Frees every set the editor owns, each once, and clears the main pointers and all slots.
-    void FreeSyntaxStyles();
+    void FreeSyntaxStyles() final;
     // The embedded-language slot of a script type (scHtml: the HTML document's own set).
-    TQXCustomMemoStyles* HtmlStyle(TScriptType Slot) const;
-    void SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value);
+    TQXCustomMemoStyles* HtmlStyle(TScriptType Slot) const final;
+    void SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value) final;
     // The set that paints text of a script type; the top bit of Type is ignored. An empty
     // slot, or a type beyond the known ones, falls back to the main set.
     TQXCustomMemoStyles* SyntaxStylesForScriptType(std::uint8_t Type) const;
@@ -2568,8 +2572,8 @@ public:
     // The rules by which this document's tags open and close sections; Main names the tags
     // where the document has no HTML set (null: FStyles).
     zelvo::html::SectionRules HtmlSectionRules(const TQXCustomMemoStyles* Main = nullptr) const;
-    void SetASPLanguage(std::u16string_view Value);
-    void SetTagsCaseSensitive(bool Value);
+    void SetASPLanguage(std::u16string_view Value) final;
+    void SetTagsCaseSensitive(bool Value) final;
     // ===== which language is in effect where (editor/QXMemoHtmlQueries.cpp) =====
     // The script type at column Col of row LineNo, and in AStyle the state there (the state at
     // the end of the row above, the row scanned up to Col). A page's text inside the value of
@@ -2610,7 +2614,7 @@ public:
     // AList is cleared and gets one entry per fold head that names an item, in row order: the
     // names of the enclosing items, each followed by " : ", then the item's name, with a new
     // TFunctionListObject as its object. Nothing without a style set.
-    void GetFunctionList(TElWideStrings& AList);
+    void GetFunctionList(TElWideStrings& AList) final;
 
     // ===== classes and methods around a row (editor/QXMemoCodeQueries.cpp) =====
     // The class of the method on row nStart: the qualifier on the row itself (TFoo.Bar,
@@ -2627,7 +2631,7 @@ private:
     bool TagAtPosition(int X, int Y, bool bTagSegment);
 
 public:
-    void SetUrlAware(bool Value); // repaints when it changes
+    void SetUrlAware(bool Value) final; // repaints when it changes
 
     // ===== links in the text (editor/QXMemoLinks.cpp) =====
     // Updates the URL flags of row LineNo (la is its attribute) and of the row after it: a
@@ -2643,23 +2647,23 @@ public:
     bool IsURLAt(std::u16string_view text, int x, const TAttribute& attr) const;
     // Links recognised and clickable; also drawn as links.
     void SetAllowURLClick(bool Value);
-    void SetIsHtml(bool Value);
-    void SetASPXLanguage(int Value) { FASPXLanguage = Value; }
-    void SetCompletionShowImages(bool Value);
+    void SetIsHtml(bool Value) final;
+    void SetASPXLanguage(int Value) final { FASPXLanguage = Value; }
+    void SetCompletionShowImages(bool Value) final;
     // The background thread's rescan stores a row's lexer state; nothing while closing.
     bool SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation);
-    const MemoSyntaxState& SyntaxState() const { return *this; }
+    const MemoSyntaxState& SyntaxState() const final { return *this; }
 
     // ===== the state parts =====================================================================
-    const MemoCaretState& CaretState() const { return *this; }
-    const MemoOptions& Options() const { return *this; }
-    MemoOptions& Options() { return *this; }
-    const MemoInputState& InputState() const { return *this; }
-    const MemoDocumentState& DocumentState() const { return *this; }
-    const MemoThreadState& ThreadState() const { return *this; }
+    const MemoCaretState& CaretState() const final { return *this; }
+    const MemoOptions& Options() const final { return *this; }
+    MemoOptions& Options() final { return *this; }
+    const MemoInputState& InputState() const final { return *this; }
+    const MemoDocumentState& DocumentState() const final { return *this; }
+    const MemoThreadState& ThreadState() const final { return *this; }
     const MemoTimers& Timers() const { return *this; }
-    MemoEventHandlers& Events() { return *this; }
-    const MemoViewState& ViewState() const { return *this; }
+    MemoEventHandlers& Events() final { return *this; }
+    const MemoViewState& ViewState() const final { return *this; }
     const MemoScrollState& ScrollState() const { return *this; }
     // The width in pixels of Text painted as a row from the text's start (display
     // substitutions, the screen's tab stops and reading direction); 0 before the first paint.
@@ -2891,7 +2895,7 @@ public:
     // The whole list at once, as the per-file memory gives it back.
     void SetHighlightExpressionList(std::vector<THighlightExpression> List);
     // Smart highlight on or off; the value is also the one sync editing restores when it ends.
-    void SetSmartHighlight(bool Value)
+    void SetSmartHighlight(bool Value) final
     {
         FSmartHighlightOptions.Enabled = Value;
         FOldHighlightSelectedWords = Value;
@@ -2900,7 +2904,7 @@ public:
     void SetSmartHighlightCase(bool Value) { FSmartHighlightOptions.CaseSensitive = Value; }
     void SetSmartHighlightWholeWords(bool Value) { FSmartHighlightOptions.OnlyWholeWords = Value; }
     const TSmartHighlightOptions& SmartHighlightOptions() const { return FSmartHighlightOptions; }
-    void SetHighlightWordInsideMethod(bool Value);
+    void SetHighlightWordInsideMethod(bool Value) final;
     bool HighlightWordInsideMethod() const { return FHighlightWordInsideMethod; }
     // The background thread's result, on the user-interface thread: AWord is marked on rows
     // AStartY..AEndY.
@@ -2909,14 +2913,14 @@ public:
     int HighlightMatchingWordStart() const { return FHighlightMatchingWordStart; }
     int HighlightMatchingWordEnd() const { return FHighlightMatchingWordEnd; }
     bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
-    void SetHighlightWordsColors(TColor Bk, TColor Text);
+    void SetHighlightWordsColors(TColor Bk, TColor Text) final;
     TColor HighlightWordsColor() const { return FHighlightWordsColor; }
     TColor HighlightWordsColorText() const { return FHighlightWordsColorText; }
     TColor HighlightSelectionColor() const { return FHighlightSelectionColor; }
     TColor HighlightSelectionColorText() const { return FHighlightSelectionColorText; }
-    void SetHighlightSelectionColors(TColor Bk, TColor Text);
+    void SetHighlightSelectionColors(TColor Bk, TColor Text) final;
     // The structure around the caret (its fold node) is marked by the background thread.
-    void SetHighlightCurrentNode(bool Value) { FHighlightCurrentNode = Value; }
+    void SetHighlightCurrentNode(bool Value) final { FHighlightCurrentNode = Value; }
 
     // ===== fold and region refresh after an edit (editor/QXMemoUpdateRegion.cpp) =====
     // 0: nothing changed; 1: the fold structure may have changed at the row; 2: the row above
@@ -3106,11 +3110,11 @@ private:
     AnnotationGeometry AnnotationBarGeometry(const TRect& ClientRect);
 
 public:
-    void SetSaveTabsAsSpaces(bool Value) { FSaveTabsAsSpaces = Value; }
+    void SetSaveTabsAsSpaces(bool Value) final { FSaveTabsAsSpaces = Value; }
     // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
-    void SetSaveWithoutTrailingSpaces(bool Value);
+    void SetSaveWithoutTrailingSpaces(bool Value) final;
     bool SaveWithoutTrailingSpaces() const { return FSaveWithoutTrailingSpaces; }
-    void SetMaxBackupFiles(int Value) { FMaxBackupFiles = Value; }
+    void SetMaxBackupFiles(int Value) final { FMaxBackupFiles = Value; }
     bool InsertFinalNewline() const { return FInsertFinalNewline; }
     // The line commands the records of line commands run again (none: such a redo fails).
     void SetLineCommands(zelvo::LineCommandRunner* Value) { FLineCommands = Value; }
@@ -3251,8 +3255,8 @@ public:
     bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const;
     // Those characters out of every line as one record (none when there were none).
     void acnRemoveZeroWidthSpaces();
-    void SetSaveAndRemoveCharacters(bool Value) { FSaveAndRemoveCharacters = Value; }
-    void SetRemoveCharsString(const std::u16string& Value) { FRemoveCharsString = Value; }
+    void SetSaveAndRemoveCharacters(bool Value) final { FSaveAndRemoveCharacters = Value; }
+    void SetRemoveCharsString(const std::u16string& Value) final { FRemoveCharsString = Value; }
 
     // ===== hard wrap and joining lines (commands/QXMemoSplitJoin.cpp) =====
     // The selected lines (bAll: every line) broken where they pass the width: SplitLines
@@ -3476,8 +3480,8 @@ public:
     void acnDelBookmarkedLines();
     bool CopyBookmarkedLinesToClipboard();
     void DeleteBookmarkedLines();
-    void SetSaveWithoutTrailingBlankLines(bool Value) { FSaveWithoutTrailingBlankLines = Value; }
-    void SetAllowTrailingBlankLineAtSave(bool Value) { FAllowTrailingBlankLineAtSave = Value; }
+    void SetSaveWithoutTrailingBlankLines(bool Value) final { FSaveWithoutTrailingBlankLines = Value; }
+    void SetAllowTrailingBlankLineAtSave(bool Value) final { FAllowTrailingBlankLineAtSave = Value; }
 
     // ===== column block, deletions and small edits (commands/QXMemoSmallCommands.cpp) =====
     // The column block (column mode only) replaced by s on every row of it; cleared to spaces

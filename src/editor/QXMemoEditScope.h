@@ -2,7 +2,11 @@
 // The guards of a multi-row edit or rewrite: the background thread halted (resumed
 // afterwards only when it was running before and the editor is not closing) and the
 // buffer's change event detached (attached again), both restored however the edit ends.
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoThreadControl.h"
+#include "editor/MemoThreadState.h"
+
+class TQXCustomMemo;
 
 namespace zelvo {
 
@@ -21,7 +25,8 @@ private:
 
 class HaltThreadScope {
 public:
-    explicit HaltThreadScope(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.ThreadState().FHaltBkThread)
+    explicit HaltThreadScope(MemoThreadControl& memo)
+        : memo_(memo), wasHalted_(memo.ThreadState().FHaltBkThread)
     {
         memo_.SuspendThread(true);
     }
@@ -35,7 +40,7 @@ public:
     HaltThreadScope& operator=(const HaltThreadScope&) = delete;
 
 private:
-    TQXCustomMemo& memo_;
+    MemoThreadControl& memo_;
     bool wasHalted_;
 };
 
@@ -46,15 +51,10 @@ public:
     DetachLinesScope(const DetachLinesScope&) = delete;
     DetachLinesScope& operator=(const DetachLinesScope&) = delete;
 
-    // Out of line, so that the guard's users need not include the buffer's header.
+    // Out of line, so that the guard's users need not include the buffer's or the control's
+    // header.
     void Detach();
-    void Attach()
-    {
-        if (!detached_)
-            return;
-        detached_ = false;
-        memo_.AttachLinesChanged();
-    }
+    void Attach();
 
 private:
     TQXCustomMemo& memo_;

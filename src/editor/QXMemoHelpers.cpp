@@ -53,3 +53,21 @@ void zelvo::DetachLinesScope::Detach()
     memo_.Lines()->OnChange = nullptr;
     detached_ = true;
 }
+
+void zelvo::DetachLinesScope::Attach()
+{
+    if (!detached_)
+        return;
+    detached_ = false;
+    memo_.AttachLinesChanged();
+}
+
+zelvo::MemoSearchTarget* zelvo::SearchTargetOf(TQXMemo* memo)
+{
+    return memo;
+}
+
+zelvo::MemoSettingsTarget* zelvo::SettingsTargetOf(TQXMemo* memo)
+{
+    return memo;
+}

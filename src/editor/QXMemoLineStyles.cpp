@@ -42,6 +42,11 @@ void TQXCustomMemo::ClearStyle(TStyle& aStyle, bool bFolding)
     aStyle.Properties.Brace3Level = 0;
 }
 
+void zelvo::MemoSearchTarget::ClearStyle(TStyle& aStyle, bool bFolding)
+{
+    TQXCustomMemo::ClearStyle(aStyle, bFolding);
+}
+
 TStyle TQXCustomMemo::CopyStyle(const TStyle& Style, bool)
 {
     return Style;

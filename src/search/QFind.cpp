@@ -1,6 +1,6 @@
 #include "search/QFind.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
 
 void TQFindForm::RemoveEditorHighlights()
 {

@@ -10,8 +10,11 @@
 #include <functional>
 #include <string>
 
-class TQXCustomMemo;
 class TCustomImageList;
+
+namespace zelvo {
+class MemoSearchTarget;
+}
 
 class TQFindForm : public TObject {
 public:
@@ -69,7 +72,7 @@ public:
 
     std::u16string FFindText;
     TCustomImageList* Images = nullptr;
-    TQXCustomMemo* FMemo = nullptr;
+    zelvo::MemoSearchTarget* FMemo = nullptr;
     TCloseEvent FCloseEvent;
     TFindEvent FFindEvent;
     TFindNextEvent FFindNextEvent;

@@ -1,6 +1,7 @@
 // The expression search of find next and previous over windows of whole lines, and the
 // answers to the editor's expression events.
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoEventHandlers.h"
 #include "search/SearchState.h"
 #include "search/SearchText.h"
 #include "textbuf/QXMemoStrings.h"
@@ -15,13 +16,13 @@ namespace {
 // Lines a window reaches beyond the caret line.
 constexpr int kWindowLines = 50;
 
-int LastRow(const TQXMemo& Memo)
+int LastRow(const MemoSearchTarget& Memo)
 {
     return Memo.Lines()->Count() - 1;
 }
 
 // The text offset of row To's first character, counted on from row From's, FromOffset.
-int OffsetOfRow(const TQXMemo& Memo, int From, int FromOffset, int To)
+int OffsetOfRow(const MemoSearchTarget& Memo, int From, int FromOffset, int To)
 {
     const TQXMemoStrings& Lines = *Memo.Lines();
     // A binary document's rows are cut from one run of bytes: nothing stands between them.
@@ -36,7 +37,8 @@ int OffsetOfRow(const TQXMemo& Memo, int From, int FromOffset, int To)
 
 } // namespace
 
-WindowSearch::TextWindow WindowSearch::BuildWindow(const TQXMemo& Memo, int First, int Last, int Start) const
+WindowSearch::TextWindow WindowSearch::BuildWindow(const MemoSearchTarget& Memo, int First, int Last,
+                                                   int Start) const
 {
     const TQXMemoStrings& lines = *Memo.Lines();
     const bool breaks = !Memo.BinaryMode();
@@ -57,7 +59,7 @@ WindowSearch::TextWindow WindowSearch::BuildWindow(const TQXMemo& Memo, int Firs
     return w;
 }
 
-WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const TQXMemo& Memo, int Line) const
+WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const MemoSearchTarget& Memo, int Line) const
 {
     const int first = std::max(Line - 1, 0);
     int start = 0;
@@ -65,7 +67,7 @@ WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const TQXMemo& Memo, in
     return BuildWindow(Memo, first, std::min(Line + kWindowLines, LastRow(Memo)), start);
 }
 
-WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const TQXMemo& Memo, int Line) const
+WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const MemoSearchTarget& Memo, int Line) const
 {
     const int first = std::max(Line - kWindowLines, 0);
     int start = 0;
@@ -73,7 +75,7 @@ WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const TQXMemo& Memo, int 
     return BuildWindow(Memo, first, std::min(Line + 1, LastRow(Memo)), start);
 }
 
-void WindowSearch::PrepareRegEx(const TQXMemo& Memo, const TextWindow& Window)
+void WindowSearch::PrepareRegEx(const MemoSearchTarget& Memo, const TextWindow& Window)
 {
     FPerlRegEx.SetCaseless((FFindOptions & frCase) == 0);
     // Converted in a copy: the find text stays as typed, so that a second search reads the
@@ -89,14 +91,14 @@ void WindowSearch::ShowEngineError(const RegExError& e)
         FHost.Prompt(std::u16string(), e.Text(), mbOK, mtError);
 }
 
-void WindowSearch::SelectMatch(TQXMemo& Memo, int Start, const std::u16string& Text)
+void WindowSearch::SelectMatch(MemoSearchTarget& Memo, int Start, const std::u16string& Text)
 {
     FMatchStart = Start;
     FMatchLength = static_cast<int>(NormalizeLineBreaks(Text).size());
     Memo.SelectFound(Start, FMatchLength);
 }
 
-int WindowSearch::RegExFindDown(TQXMemo& Memo)
+int WindowSearch::RegExFindDown(MemoSearchTarget& Memo)
 {
     const int lastRow = LastRow(Memo);
     TextWindow w = GetWindowTextDown(Memo, Memo.CurY());
@@ -137,8 +139,8 @@ int WindowSearch::RegExFindDown(TQXMemo& Memo)
     return FPerlRegEx.MatchedOffset();
 }
 
-bool WindowSearch::LastMatchBefore(const TQXMemo& Memo, TextWindow& Window, long long Limit, int& Start,
-                                   std::u16string& Text)
+bool WindowSearch::LastMatchBefore(const MemoSearchTarget& Memo, TextWindow& Window, long long Limit,
+                                   int& Start, std::u16string& Text)
 {
     const int lastRow = LastRow(Memo);
     int grow = kWindowLines;
@@ -160,7 +162,7 @@ bool WindowSearch::LastMatchBefore(const TQXMemo& Memo, TextWindow& Window, long
     }
 }
 
-int WindowSearch::RegExFindUp(TQXMemo& Memo)
+int WindowSearch::RegExFindUp(MemoSearchTarget& Memo)
 {
     TextWindow w = GetWindowTextUp(Memo, Memo.CurY());
     if (w.text.empty() && w.first == 0 && w.last >= LastRow(Memo))
@@ -247,7 +249,7 @@ void WindowSearch::MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindE
     }
 }
 
-void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
+void WindowSearch::ConnectMemoRegExEvents(MemoSearchTarget& Memo)
 {
     MemoEventHandlers& events = Memo.Events();
     Memo.Lines()->Events().FOnRegExFind = [this](std::u16string_view sFind, std::u16string_view sBuf,

@@ -1,6 +1,6 @@
 #include "search/ReplaceAll.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
 #include "platform/Cores.h"
 #include "search/AdvSearch.h"
 #include "search/RegExSearch.h"
@@ -337,7 +337,7 @@ ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOpt
 namespace {
 
 // The caret, or the selection's start when there is one, as a row and a column.
-void StartAtCaret(TQXMemo& Memo, int& x, int& y)
+void StartAtCaret(MemoSearchTarget& Memo, int& x, int& y)
 {
     x = Memo.CurX();
     y = Memo.CurY();
@@ -359,7 +359,8 @@ bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary)
            !breaks(Options.sReplace);
 }
 
-bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars)
+bool ReplaceAllLineReader::Read(MemoSearchTarget& Memo, std::u16string& Text, int& FirstLine,
+                                std::size_t Chars)
 {
     const TQXMemoStrings& rows = *Memo.Lines();
     const int count = end_ >= 0 ? std::min(end_, rows.Count()) : rows.Count();
@@ -466,7 +467,7 @@ constexpr int kRowsSideBySide = 65536;
 // The whole document's lines replaced in runs of rows read side by side, each run from a line's
 // first row: nothing changes the document meanwhile, and no line's replacement depends on
 // another's. The runs' lines are numbered from their own first and put after one another.
-ReplaceAllPlan ReplaceLinesSideBySide(TQXMemo& Memo, const TAdvSearchOptions& Options,
+ReplaceAllPlan ReplaceLinesSideBySide(MemoSearchTarget& Memo, const TAdvSearchOptions& Options,
                                       const std::u16string& File, int Runs)
 {
     const TQXMemoStrings& rows = *Memo.Lines();
@@ -545,7 +546,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
     return plan;
 }
 
-std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
+std::size_t SubjectStartAtCaret(MemoSearchTarget& Memo, const std::u16string& Subject)
 {
     int x = 0, y = 0;
     StartAtCaret(Memo, x, y);
@@ -559,7 +560,8 @@ std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
                                       : std::min(Subject.size(), at + static_cast<std::size_t>(x));
 }
 
-ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor, const TAdvSearchOptions* Options)
+ReplaceAllSource CopyReplaceAllSource(MemoSearchTarget& Memo, bool bFromCursor,
+                                      const TAdvSearchOptions* Options)
 {
     ReplaceAllSource source;
     if (Options && ReplacesByLines(*Options, Memo.BinaryMode())) {
@@ -583,8 +585,8 @@ ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor, const TAd
     return source;
 }
 
-ReplaceAllPlan ReplaceAllNow(TQXMemo& Memo, const ReplaceAllSource& Source, const TAdvSearchOptions& Options,
-                             const std::u16string& File)
+ReplaceAllPlan ReplaceAllNow(MemoSearchTarget& Memo, const ReplaceAllSource& Source,
+                             const TAdvSearchOptions& Options, const std::u16string& File)
 {
     if (!Source.ByLines)
         return ReplaceSubject(Source.Subject, Options, Source.Start, Source.Marks, File);
@@ -601,7 +603,7 @@ ReplaceAllPlan ReplaceAllNow(TQXMemo& Memo, const ReplaceAllSource& Source, cons
                         Options, Source.StartLine, Source.StartColumn, File);
 }
 
-bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan)
+bool ApplyReplaceAll(MemoSearchTarget& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan)
 {
     TQXUndoList& undo = *Memo.GetInternalUndoList();
     if (Plan.Count == 0 || undo.Revision() != Source.Revision || Plan.ByLines != Source.ByLines)

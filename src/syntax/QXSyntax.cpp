@@ -1,6 +1,7 @@
 #include "syntax/QXSyntax.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSyntaxTarget.h"
 #include "editor/QXMemoEditScope.h"
 #include "platform/FileIO.h"
 #include "platform/StrToInt.h"
@@ -230,7 +231,7 @@ const BlockFlag kBlockFlags[] = {
 // they were, however the step ends.
 class StepGuard {
 public:
-    StepGuard(bool& Loading, TQXCustomMemo& Memo, bool MultiSyntax, std::function<void()> Also = {})
+    StepGuard(bool& Loading, zelvo::MemoSyntaxTarget& Memo, bool MultiSyntax, std::function<void()> Also = {})
         : loading_(Loading), memo_(Memo), multi_(MultiSyntax), also_(std::move(Also))
     {
         loading_ = true;
@@ -247,7 +248,7 @@ public:
 
 private:
     bool& loading_;
-    TQXCustomMemo& memo_;
+    zelvo::MemoSyntaxTarget& memo_;
     bool multi_;
     std::function<void()> also_;
 };
@@ -264,7 +265,7 @@ ESyntaxError::ESyntaxError(std::u16string_view FileName, int Line, const std::st
 // One pass over the lines of one definition file into one set.
 class TQXSyntax::Reader {
 public:
-    Reader(TQXSyntax& Loader, TQXCustomMemo* Memo, Set& Target, std::u16string_view FileName,
+    Reader(TQXSyntax& Loader, zelvo::MemoSyntaxTarget* Memo, Set& Target, std::u16string_view FileName,
            const std::vector<std::u16string_view>& Lines)
         : loader_(Loader), memo_(Memo), set_(Target), file_(FileName), lines_(Lines)
     {
@@ -603,7 +604,7 @@ private:
     }
 
     TQXSyntax& loader_;
-    TQXCustomMemo* memo_;
+    zelvo::MemoSyntaxTarget* memo_;
     Set& set_;
     std::u16string_view file_;
     const std::vector<std::u16string_view>& lines_;
@@ -620,7 +621,7 @@ void TQXSyntax::Clear()
     Blocks.Clear();
 }
 
-void TQXSyntax::LoadStyleFromFile(TQXCustomMemo* Memo, std::u16string_view FileName,
+void TQXSyntax::LoadStyleFromFile(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
                                   std::u16string_view SyntaxName, int /*ASPLang*/, std::u16string_view sASP)
 {
     if (!Memo || FHtmlMultiLoading) {
@@ -644,8 +645,8 @@ void TQXSyntax::LoadStyleFromFile(TQXCustomMemo* Memo, std::u16string_view FileN
     }
 }
 
-void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
-                     std::u16string_view sASP)
+void TQXSyntax::Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
+                     std::u16string_view SyntaxName, std::u16string_view sASP)
 {
     auto set = std::make_unique<TQXCustomMemoStyles>(FileName);
     set->OnLoadError = OnLoadError;
@@ -719,8 +720,8 @@ void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16
         Memo->SetHtmlStyle(scHtml, owned);
 }
 
-void TQXSyntax::LoadHtmlLanguages(TQXCustomMemo& Memo, TQXCustomMemoStyles& Set, std::u16string_view FileName,
-                                  std::u16string_view sASP, bool MultiSyntax)
+void TQXSyntax::LoadHtmlLanguages(zelvo::MemoSyntaxTarget& Memo, TQXCustomMemoStyles& Set,
+                                  std::u16string_view FileName, std::u16string_view sASP, bool MultiSyntax)
 {
     const std::u16string folder = FolderOf(FileName);
     const std::u16string userFolder = folder + u"User defined/";
@@ -748,7 +749,8 @@ void TQXSyntax::LoadHtmlLanguages(TQXCustomMemo& Memo, TQXCustomMemoStyles& Set,
     }
 }
 
-void TQXSyntax::LoadAspxLanguages(TQXCustomMemo& Memo, std::u16string_view FileName, bool MultiSyntax)
+void TQXSyntax::LoadAspxLanguages(zelvo::MemoSyntaxTarget& Memo, std::u16string_view FileName,
+                                  bool MultiSyntax)
 {
     const std::u16string folder = FolderOf(FileName);
     TIniFileW list(folder + u"ASPXMulti.ini");

@@ -12,8 +12,11 @@
 #include <string>
 #include <string_view>
 
-class TQXCustomMemo;
 class TQXCustomMemoStyles;
+
+namespace zelvo {
+class MemoSyntaxTarget;
+}
 
 // A definition that cannot be loaded: the message names the file and, where one line is to
 // blame, that line (1-based; 0 for the file as a whole).
@@ -45,8 +48,8 @@ public:
     // when not empty, names the server-side script definition of html.syx in place of its
     // list's. Throws ESyntaxError for a definition that cannot be read; the editor then
     // holds no set at all and is back in plain-text mode.
-    void LoadStyleFromFile(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
-                           int ASPLang, std::u16string_view sASP);
+    void LoadStyleFromFile(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
+                           std::u16string_view SyntaxName, int ASPLang, std::u16string_view sASP);
 
     // Given to every set the loader makes: a reference data file of the set (the CSS or HTML
     // data) that is not valid JSON, when a list or hint asks for it.
@@ -65,11 +68,11 @@ public:
 
 private:
     class Reader;
-    void Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
+    void Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
               std::u16string_view sASP);
-    void LoadHtmlLanguages(TQXCustomMemo& Memo, TQXCustomMemoStyles& Set, std::u16string_view FileName,
-                           std::u16string_view sASP, bool MultiSyntax);
-    void LoadAspxLanguages(TQXCustomMemo& Memo, std::u16string_view FileName, bool MultiSyntax);
+    void LoadHtmlLanguages(zelvo::MemoSyntaxTarget& Memo, TQXCustomMemoStyles& Set,
+                           std::u16string_view FileName, std::u16string_view sASP, bool MultiSyntax);
+    void LoadAspxLanguages(zelvo::MemoSyntaxTarget& Memo, std::u16string_view FileName, bool MultiSyntax);
 
     bool FHtmlMultiLoading = false; // inside the embedded-language step
 };

@@ -1,6 +1,7 @@
 #include "ui/GotoLists.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoTextAccess.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
@@ -27,13 +28,13 @@ GotoMode GotoOpeningMode(GotoMode remembered, bool hasFunctions)
     return remembered == GotoMode::Functions && !hasFunctions ? GotoMode::Line : remembered;
 }
 
-void LoadGotoFunctions(TQXMemo& memo, TElWideStringList& list)
+void LoadGotoFunctions(MemoTextAccess& memo, TElWideStringList& list)
 {
     memo.GetFunctionList(list);
     list.Sort();
 }
 
-std::u16string GotoFindText(TQXMemo& memo)
+std::u16string GotoFindText(MemoTextAccess& memo)
 {
     return memo.CanCopy() ? memo.Selection() : memo.TokenAtCursor();
 }
@@ -124,7 +125,7 @@ std::u16string TrimBlanksAndControls(std::u16string_view text)
 
 } // namespace
 
-std::vector<GotoBookmark> GotoBookmarks(TQXMemo& memo)
+std::vector<GotoBookmark> GotoBookmarks(MemoTextAccess& memo)
 {
     std::vector<GotoBookmark> marks;
     TQXMemoStrings& lines = *memo.Lines();
@@ -151,7 +152,7 @@ std::u16string GotoBookmarkEntry(std::u16string_view label, const GotoBookmark& 
     return entry;
 }
 
-GotoDocument ReadGotoDocument(TQXMemo& memo)
+GotoDocument ReadGotoDocument(MemoTextAccess& memo)
 {
     GotoDocument document;
     LoadGotoFunctions(memo, *document.functions);
@@ -160,7 +161,7 @@ GotoDocument ReadGotoDocument(TQXMemo& memo)
     return document;
 }
 
-void GotoBookmarkRow(TQXMemo& memo, int row, bool bExtendSelection)
+void GotoBookmarkRow(MemoTextAccess& memo, int row, bool bExtendSelection)
 {
     if (memo.HexView() || row < 0 || row >= memo.Lines()->Count())
         return;

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-class TQXMemo;
-
 namespace zelvo {
+
+class MemoTextAccess;
 
 // The dialog's modes as [Search] GotoType keeps them.
 enum class GotoMode { Functions = 0, Line = 1, Bookmark = 2 };
@@ -26,9 +26,9 @@ GotoMode GotoOpeningMode(GotoMode remembered, bool hasFunctions);
 // ===== functions =====
 // The document's function list, sorted ignoring case in the locale's order; each entry owns
 // its TFunctionListObject.
-void LoadGotoFunctions(TQXMemo& memo, TElWideStringList& list);
+void LoadGotoFunctions(MemoTextAccess& memo, TElWideStringList& list);
 // The filter a new dialog starts with: the selection, else the word at the caret.
-std::u16string GotoFindText(TQXMemo& memo);
+std::u16string GotoFindText(MemoTextAccess& memo);
 // An entry is listed when the filter is empty or its text contains the filter, case ignored.
 bool GotoFunctionListed(std::u16string_view entry, std::u16string_view filter);
 // The tool-bar image of an entry's kind.
@@ -59,13 +59,13 @@ struct GotoBookmark {
     int line = 0;
     std::u16string text;
 };
-std::vector<GotoBookmark> GotoBookmarks(TQXMemo& memo);
+std::vector<GotoBookmark> GotoBookmarks(MemoTextAccess& memo);
 // The list entry: label + ": " + line + " - " + text.
 std::u16string GotoBookmarkEntry(std::u16string_view label, const GotoBookmark& mark);
 // The caret to column 0 of a marked row (the row, not its line's first), scrolled into view as
 // a find scrolls; with bExtendSelection the selection runs there from its anchor (the caret
 // when nothing is selected). Nothing for a row that is gone.
-void GotoBookmarkRow(TQXMemo& memo, int row, bool bExtendSelection);
+void GotoBookmarkRow(MemoTextAccess& memo, int row, bool bExtendSelection);
 
 // ===== the line box =====
 // A typed character the line box takes: digits, ":", "." and ","; in hex mode also the
@@ -81,6 +81,6 @@ struct GotoDocument {
     std::vector<GotoBookmark> bookmarks;
     std::u16string findText;
 };
-GotoDocument ReadGotoDocument(TQXMemo& memo);
+GotoDocument ReadGotoDocument(MemoTextAccess& memo);
 
 } // namespace zelvo

@@ -1,6 +1,8 @@
 #include "ui/MemoSettings.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
+#include "view/MemoViewState.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/StrToInt.h"
@@ -79,13 +81,13 @@ std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal
     return std::u16string(HighlighterSettings::EditorHighlighter(syntaxName));
 }
 
-bool IsTerminalDocument(const TQXMemo& memo)
+bool IsTerminalDocument(const MemoSettingsTarget& memo)
 {
     const std::u16string ext = LowerExtension(memo.FilePath());
     return memo.IsASCII() || ext == u".nfo" || ext == u".diz";
 }
 
-void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
+void SetMemoFont(MemoSettingsTarget& memo, TCustomIniFile& ini, bool usingAltFont)
 {
     const HighlighterSettings settings(ini);
     MemoOptions& o = memo.Options();
@@ -151,7 +153,7 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
     memo.SetDocumentMapFontSize(value(kFontAndTabsDocumentMapFontSize));
 }
 
-void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini)
+void SetMemoGutter(MemoSettingsTarget& memo, TCustomIniFile& ini)
 {
     const HighlighterSettings settings(ini);
     const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
@@ -172,7 +174,7 @@ void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini)
     memo.SetShowLineChanges(value(kGutterHighlightLineChanges));
 }
 
-void ApplyMemoHexSettings(TQXMemo& memo, TCustomIniFile& ini)
+void ApplyMemoHexSettings(MemoSettingsTarget& memo, TCustomIniFile& ini)
 {
     const bool binary = memo.BinaryMode();
     const auto read = [&](HexSetting setting) {
@@ -193,7 +195,7 @@ void WriteMemoHexSetting(TCustomIniFile& ini, bool binary, HexSetting setting, i
         ini.WriteInteger(kSectionHexGeneral, HexKey(setting, binary), value);
 }
 
-void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini)
+void SetMemoFoldOptions(MemoSettingsTarget& memo, TCustomIniFile& ini)
 {
     if (ini.ReadBool(u"EditorMisc", u"Fold1", false))
         memo.SetOpenAndFold(true, false);
@@ -202,7 +204,7 @@ void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini)
     memo.Options().FAllwaysCloseNestedNodes = ini.ReadBool(u"EditorMisc", u"Fold3", false);
 }
 
-void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
+void ApplyMemoViewSettings(MemoSettingsTarget& memo, TCustomIniFile& ini)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     MemoOptions& o = memo.Options();
@@ -223,7 +225,7 @@ namespace {
 
 // The marks over the text: the structure around the caret, the colours of highlighted words,
 // selections and finds, the indent guides with the caret's node's, and the re-indenting paste.
-void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini, int dpi)
+void ApplyMemoHighlightSettings(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     auto colourIn = [&](std::u16string_view section, std::u16string_view key, TColor def) {
@@ -257,7 +259,7 @@ void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini, int dpi)
 
 } // namespace
 
-void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
+void ApplyMemoOptions(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
 {
     MemoOptions& o = memo.Options();
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };

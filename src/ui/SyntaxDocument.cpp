@@ -1,6 +1,7 @@
 #include "ui/SyntaxDocument.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoSettingsTarget.h"
 
 namespace zelvo {
 
@@ -8,7 +9,7 @@ namespace {
 
 class MemoSyntaxDocument final : public SyntaxDocument {
 public:
-    explicit MemoSyntaxDocument(TQXMemo& memo) : memo_(memo) {}
+    explicit MemoSyntaxDocument(MemoSettingsTarget& memo) : memo_(memo) {}
     std::u16string FilePath() const override { return memo_.FilePath(); }
     std::u16string SyntaxType() const override { return memo_.DocumentState().FSyntaxType; }
     bool HasSyntaxStyles() const override { return memo_.SyntaxStyles() != nullptr; }
@@ -29,7 +30,7 @@ public:
     bool IsLargeFile(const SyntaxChooser& chooser) const override { return chooser.IsLargeFile(memo_); }
 
 private:
-    TQXMemo& memo_;
+    MemoSettingsTarget& memo_;
 };
 
 } // namespace
@@ -38,7 +39,7 @@ std::unique_ptr<SyntaxDocument> SyntaxDocumentOf(TQXMemo* memo)
 {
     if (!memo)
         return nullptr;
-    return std::make_unique<MemoSyntaxDocument>(*memo);
+    return std::make_unique<MemoSyntaxDocument>(*SettingsTargetOf(memo));
 }
 
 } // namespace zelvo

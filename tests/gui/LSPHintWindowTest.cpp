@@ -2,9 +2,12 @@
 // wheel, over an editor in a Qt host.
 #include "lsp/forms/LSPHintWindow.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoSearchTarget.h"
 #include "lsp/LSPHint.h"
 #include "platform/qt/QtMemoHost.h"
+
+#include "EditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +34,12 @@ protected:
         host.show();
         memo().SetLSPHoverHintFactory(
             [this](LSPHoverHintOwner* owner) { return zelvo::CreateLSPHintWindow(host, owner); });
-        memo().Events().OnMemoLSPHoverLinkAction = [this](TObject*, const std::u16string& HRef) {
+        memo().Search().Events().OnMemoLSPHoverLinkAction = [this](TObject*, const std::u16string& HRef) {
             actions.push_back(HRef);
         };
     }
 
-    TQXMemo& memo() { return *host.Memo(); }
+    zelvo::test::EditorProbe memo() { return zelvo::test::EditorProbe(*host.Memo()); }
     TLSPHoverHintForm& hint() { return *memo().LSPHoverHint(); }
     QWidget& window() { return *dynamic_cast<QWidget*>(memo().LSPHoverHint()); }
     QLabel& label() { return *window().findChild<QLabel*>(QStringLiteral("HTMLLabel")); }
@@ -106,7 +109,9 @@ TEST_F(LSPHintWindowTest, KeysGoToTheEditorAndAReleaseCloses)
     Fill();
     hint().Show();
     std::vector<int> keys;
-    memo().Events().OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) { keys.push_back(Key); };
+    memo().Search().Events().OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+        keys.push_back(Key);
+    };
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(&window(), &down);
     EXPECT_EQ(keys, (std::vector<int>{40}));
@@ -134,7 +139,7 @@ TEST_F(LSPHintWindowTest, TheWheelGoesToTheEditor)
     QCoreApplication::sendEvent(&window(), &wheel);
     EXPECT_FALSE(window().isVisible());
     if (host.hasFocus()) {
-        EXPECT_EQ(memo().ScrollState().FTopLine, memo().Host().WheelScrollLines());
+        EXPECT_EQ(memo().TopLine(), host.WheelScrollLines());
     }
 }
 

@@ -3,12 +3,15 @@
 // expand or wrap, and the popup's history and favourites across a restart.
 #include "app/forms/EmmetController.h"
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "ui/forms/EmmetAbbreviationForm.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -26,6 +29,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,13 +37,13 @@ namespace {
 class Abbreviations : public ::testing::Test {
 protected:
     Abbreviations() : form(zelvo::test::ProvidedFolder(settings)) { form.show(); }
-    TQXMemo* Open(const std::string& name, const std::string& text)
+    std::unique_ptr<zelvo::test::EditorProbe> Open(const std::string& name, const std::string& text)
     {
         settings.Write(name, text);
         if (!form.OpenFile(QString::fromStdString(settings.File(name))))
             return nullptr;
-        TQXMemo* memo = form.MemoHost()->Memo();
-        const int end = memo->GetLineLength(0);
+        auto memo = std::make_unique<zelvo::test::EditorProbe>(zelvo::test::ShownEditor(form));
+        const int end = memo->Search().GetLineLength(0);
         memo->PlaceCaretAndSelection(end, 0, end, 0, end, 0);
         return memo;
     }
@@ -106,7 +110,7 @@ protected:
 TEST_F(Abbreviations, TheHintCommandsShowTheExpansionAndAPlainWordShowsNothing)
 {
     for (const char* command : {"DisplayAbbrevHintAction", "ShowAbbreviationHintAction"}) {
-        TQXMemo* memo = Open("a.html", "ul>li*3");
+        auto memo = Open("a.html", "ul>li*3");
         ASSERT_NE(memo, nullptr);
         Run(command);
         const QStringList balloon = Balloon();
@@ -125,7 +129,7 @@ TEST_F(Abbreviations, TheHintCommandsShowTheExpansionAndAPlainWordShowsNothing)
         EXPECT_FALSE(memo->SelectionExists());
         memo->HideAbbreviationHint();
     }
-    TQXMemo* memo = Open("b.html", "hello");
+    auto memo = Open("b.html", "hello");
     ASSERT_NE(memo, nullptr);
     Run("DisplayAbbrevHintAction");
     EXPECT_TRUE(Balloon().isEmpty());
@@ -134,7 +138,7 @@ TEST_F(Abbreviations, TheHintCommandsShowTheExpansionAndAPlainWordShowsNothing)
 TEST_F(Abbreviations, TheListCommandsOpenTheEmmetList)
 {
     for (const char* command : {"DisplayAbbrevListAction", "ShowAbbreviationListAction"}) {
-        TQXMemo* memo = Open("a.html", "");
+        auto memo = Open("a.html", "");
         ASSERT_NE(memo, nullptr);
         form.MemoHost()->setFocus();
         Run(command);
@@ -147,7 +151,7 @@ TEST_F(Abbreviations, TheListCommandsOpenTheEmmetList)
 // setting, and the open editor takes it when the settings are applied.
 TEST_F(Abbreviations, TheTriggerSwitchesFlipTheirMarkAndSetting)
 {
-    TQXMemo* memo = Open("a.html", "");
+    auto memo = Open("a.html", "");
     ASSERT_NE(memo, nullptr);
     QAction* tab = form.MenuItem(QStringLiteral("emfTabTrigger"));
     QAction* space = form.MenuItem(QStringLiteral("emfSpaceTrigger"));
@@ -159,10 +163,10 @@ TEST_F(Abbreviations, TheTriggerSwitchesFlipTheirMarkAndSetting)
     EXPECT_EQ(form.SettingsStore().ReadString(u"EditorMisc", u"ExpandAbbreviationWithTab", u""), u"0");
     space->trigger();
     EXPECT_EQ(form.SettingsStore().ReadString(u"EditorMisc", u"ExpandAbbreviationWithSpace", u""), u"1");
-    EXPECT_TRUE(memo->Options().FTabShouldExpandAbbreviations) << "until the next apply";
+    EXPECT_TRUE(memo->Settings().Options().FTabShouldExpandAbbreviations) << "until the next apply";
     form.SetCustomize();
-    EXPECT_FALSE(memo->Options().FTabShouldExpandAbbreviations);
-    EXPECT_TRUE(memo->Options().FSpaceShouldExpandAbbreviations);
+    EXPECT_FALSE(memo->Settings().Options().FTabShouldExpandAbbreviations);
+    EXPECT_TRUE(memo->Settings().Options().FSpaceShouldExpandAbbreviations);
 }
 
 // Both commands that expand the abbreviation before the caret do so in an HTML document: the
@@ -171,13 +175,13 @@ TEST_F(Abbreviations, TheCommandsAtTheCaretExpandTheAbbreviationBeforeIt)
 {
     for (const char* command : {"ExpandAbbrevAtCursorAction", "ExpandAbbreviationAtCursorAction"}) {
         SCOPED_TRACE(command);
-        TQXMemo* memo = Open(std::string(command) + ".html", "ul>li*2");
+        auto memo = Open(std::string(command) + ".html", "ul>li*2");
         ASSERT_NE(memo, nullptr);
         Run(command);
         // The second item's stop waits as its marker until Tab reaches it.
         EXPECT_EQ(memo->MemoTextLF(), u"<ul>\n\t<li></li>\n\t<li>{#2}</li>\n</ul>");
         EXPECT_EQ(memo->CurY(), 1) << "in the first item";
-        EXPECT_EQ(memo->Lines()->View(1).substr(memo->CurX()), u"</li>");
+        EXPECT_EQ(memo->Search().Lines()->View(1).substr(memo->CurX()), u"</li>");
     }
 }
 
@@ -185,7 +189,7 @@ TEST_F(Abbreviations, TheCommandsAtTheCaretExpandTheAbbreviationBeforeIt)
 // the caret's line after its indentation.
 TEST_F(Abbreviations, ThePopupsCommandsExpandAndWrap)
 {
-    TQXMemo* memo = Open("a.html", "");
+    auto memo = Open("a.html", "");
     ASSERT_NE(memo, nullptr);
     Answer("ExpandAbbreviationAction", QStringLiteral("p.note"));
     EXPECT_EQ(memo->MemoTextLF(), u"<p class=\"note\"></p>");

@@ -8,11 +8,14 @@
 #include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -58,20 +61,20 @@ TEST_F(MainFormBinaryFiles, ABinaryFileOpensAsBytesInTheHexView)
 {
     form.show();
     ASSERT_TRUE(form.OpenFile(Fixture("control-bytes.exe")));
-    TQXMemo* memo = Memo();
+    zelvo::test::ProbedMemo memo = Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->BinaryMode());
     EXPECT_TRUE(memo->HexView());
-    EXPECT_TRUE(memo->DocumentState().FIsOpenedAsBinaryFile);
+    EXPECT_TRUE(memo->Search().DocumentState().FIsOpenedAsBinaryFile);
     EXPECT_TRUE(Toggle()->isChecked());
-    EXPECT_EQ(memo->Lines()->TotalHexCount(), 28);
+    EXPECT_EQ(memo->Search().Lines()->TotalHexCount(), 28);
 }
 
 TEST_F(MainFormBinaryFiles, NewBinaryFileStartsInTheHexView)
 {
     form.show();
     form.NewFileMenuItemClick(QStringLiteral(".bin"), true);
-    TQXMemo* memo = Memo();
+    zelvo::test::ProbedMemo memo = Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->BinaryMode());
     EXPECT_TRUE(memo->HexView());
@@ -86,16 +89,16 @@ TEST_F(MainFormBinaryFiles, HexOnTheCommandLineShowsATextsBytesAndGivesTheTextBa
     form.show();
     ASSERT_TRUE(form.CommandLine().OpenCommandLineFile(
         {QStringLiteral("zelvo"), QStringLiteral("/HEX"), Q(dir.File("a.txt"))}));
-    TQXMemo* memo = Memo();
+    zelvo::test::ProbedMemo memo = Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->HexView());
-    EXPECT_FALSE(memo->DocumentState().FIsOpenedAsBinaryFile) << "a text shown in hex";
-    EXPECT_EQ(memo->Lines()->TotalHexCount(), 2) << "the file's two bytes";
+    EXPECT_FALSE(memo->Search().DocumentState().FIsOpenedAsBinaryFile) << "a text shown in hex";
+    EXPECT_EQ(memo->Search().Lines()->TotalHexCount(), 2) << "the file's two bytes";
     SwitchHexView();
     EXPECT_FALSE(memo->HexView());
     EXPECT_FALSE(memo->BinaryMode());
     EXPECT_EQ(memo->MemoText(), u"\u00E9");
-    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_FALSE(memo->Modified());
 }
 
@@ -119,8 +122,8 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         first.show();
         ASSERT_TRUE(first.CommandLine().OpenCommandLineFile(
             {QStringLiteral("zelvo"), QStringLiteral("/CP=1250"), a}));
-        TQXMemo* text = first.MemoHost()->Memo();
-        ASSERT_EQ(text->Lines()->SaveFormat().FCodePage, 1250u);
+        zelvo::test::ProbedMemo text = first.MemoHost()->Memo();
+        ASSERT_EQ(text->Search().Lines()->SaveFormat().FCodePage, 1250u);
         ASSERT_EQ(text->MemoText(), u"\u0160\u0161 text");
         first.UpdateActions();
         first.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
@@ -132,7 +135,7 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         EXPECT_EQ(stored->Enc, 1250) << "the encoding the view returns to, not the bytes' page";
 
         ASSERT_TRUE(first.OpenFile(b));
-        TQXMemo* binary = first.MemoHost()->Memo();
+        zelvo::test::ProbedMemo binary = first.MemoHost()->Memo();
         ASSERT_TRUE(binary->HexView());
         ASSERT_TRUE(first.Saving().CloseDocument(binary));
         stored = entry(first, b);
@@ -148,22 +151,22 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         TMainForm second(settings);
         second.show();
         ASSERT_TRUE(second.OpenFile(a));
-        TQXMemo* text = second.MemoHost()->Memo();
+        zelvo::test::ProbedMemo text = second.MemoHost()->Memo();
         EXPECT_TRUE(text->HexView()) << "reopens in hex";
         QAction* toggle = second.Action(QStringLiteral("ToggleHexViewAction"));
         second.UpdateActions();
         toggle->trigger();
         EXPECT_FALSE(text->HexView());
-        EXPECT_EQ(text->Lines()->SaveFormat().FCodePage, 1250u);
+        EXPECT_EQ(text->Search().Lines()->SaveFormat().FCodePage, 1250u);
         EXPECT_EQ(text->MemoText(), u"\u0160\u0161 text");
         second.UpdateActions();
         toggle->trigger(); // left in hex again
         ASSERT_TRUE(text->HexView());
         ASSERT_TRUE(second.OpenFile(b));
-        TQXMemo* binary = second.MemoHost()->Memo();
+        zelvo::test::ProbedMemo binary = second.MemoHost()->Memo();
         EXPECT_TRUE(binary->BinaryMode());
         EXPECT_TRUE(binary->HexView());
-        EXPECT_TRUE(binary->DocumentState().FIsOpenedAsBinaryFile);
+        EXPECT_TRUE(binary->Search().DocumentState().FIsOpenedAsBinaryFile);
         second.close();
     }
     EXPECT_NE(dir.Read("settings/Data/FileInfo.xml").find("HexView=\"1\""), std::string::npos);
@@ -173,8 +176,9 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         TMainForm third(settings);
         third.show();
         ASSERT_TRUE(third.OpenFile(a));
-        EXPECT_FALSE(third.MemoHost()->Memo()->HexView());
-        EXPECT_EQ(third.MemoHost()->Memo()->MemoText(), u"\u0160\u0161 text") << "the remembered encoding";
+        EXPECT_FALSE(zelvo::test::EditorProbe(*third.MemoHost()->Memo()).HexView());
+        EXPECT_EQ(zelvo::test::EditorProbe(*third.MemoHost()->Memo()).MemoText(), u"\u0160\u0161 text")
+            << "the remembered encoding";
     }
     // A binary file whose entry says 0 (no hex view) opens in hex all the same.
     dir.Write("settings/Zelvo.ini", "[Customize]\nStoreHexView=1\n");
@@ -184,8 +188,8 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
     fourth.show();
     ASSERT_NE(entry(fourth, b), nullptr);
     ASSERT_TRUE(fourth.OpenFile(b));
-    EXPECT_TRUE(fourth.MemoHost()->Memo()->HexView());
-    EXPECT_TRUE(fourth.MemoHost()->Memo()->BinaryMode());
+    EXPECT_TRUE(zelvo::test::EditorProbe(*fourth.MemoHost()->Memo()).HexView());
+    EXPECT_TRUE(zelvo::test::EditorProbe(*fourth.MemoHost()->Memo()).BinaryMode());
 }
 
 // The caret panel reads the hex view's caret: its unit row and the unit in it counted from
@@ -195,7 +199,7 @@ TEST_F(MainFormBinaryFiles, TheCaretPanelReadsTheHexViewsCaret)
     dir.Write("forty.bin", std::string(40, '\x01'));
     form.show();
     ASSERT_TRUE(form.OpenFile(Q(dir.File("forty.bin"))));
-    TQXMemo* memo = Memo();
+    zelvo::test::ProbedMemo memo = Memo();
     ASSERT_TRUE(memo->HexView());
     ASSERT_EQ(memo->HexBytesPerRow(), 16);
     struct Case {

@@ -2,11 +2,15 @@
 // and on an editor (with and without Alt), a browser's link, and text moved or copied within
 // and between editors.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +89,14 @@ protected:
         std::vector<std::u16string> names;
         for (int i = 0; i < form.PageControl()->count(); ++i)
             if (auto* host = form.HostAt(i))
-                names.push_back(std::filesystem::path(host->Memo()->FilePath()).filename().u16string());
+                names.push_back(std::filesystem::path(zelvo::test::EditorProbe(*host->Memo()).FilePath())
+                                    .filename()
+                                    .u16string());
         return names;
     }
     static QPoint At(zelvo::QtMemoHost* host, int col, int row)
     {
-        const TRect r = host->Memo()->CharRect(col, row);
+        const TRect r = zelvo::test::EditorProbe(*host->Memo()).CharRect(col, row);
         return {r.Left + 1, r.Top + r.Height() / 2};
     }
 
@@ -106,7 +112,8 @@ TEST_F(MainFormDrop, FilesOnTheTabBarOpenInTheirOrderAndFoldersAreSkipped)
     EXPECT_TRUE(DropOn(form.PageControl(), *data, {20, 5}));
     EXPECT_EQ(TabFiles(), (std::vector<std::u16string>{u"b.txt", u"c.txt", u"a.txt"}));
     ASSERT_NE(form.MemoHost(), nullptr);
-    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"A") << "the last one opened is shown";
+    EXPECT_EQ(zelvo::test::EditorProbe(*form.MemoHost()->Memo()).MemoTextLF(), u"A")
+        << "the last one opened is shown";
 }
 
 TEST_F(MainFormDrop, FilesOnAnEditorOpenAndWithAltBecomeOneLinkEach)
@@ -115,10 +122,10 @@ TEST_F(MainFormDrop, FilesOnAnEditorOpenAndWithAltBecomeOneLinkEach)
     const std::string one = Write("one.txt", "1"), two = Write("two.txt", "2");
     auto data = Files({one, two});
 
-    page->Memo()->SetTextCursor(0, 1, true);
+    zelvo::test::EditorProbe(*page->Memo()).SetTextCursor(0, 1, true);
     ASSERT_TRUE(DropOn(page, *data, At(page, 0, 1), Qt::AltModifier));
     EXPECT_EQ(TabFiles(), (std::vector<std::u16string>{u"page.html"})) << "Alt inserts, it does not open";
-    const std::u16string text = page->Memo()->MemoTextLF();
+    const std::u16string text = zelvo::test::EditorProbe(*page->Memo()).MemoTextLF();
     EXPECT_NE(text.find(u"one.txt"), std::u16string::npos) << std::string(text.begin(), text.end());
     EXPECT_NE(text.find(u"two.txt"), std::u16string::npos);
     EXPECT_LT(text.find(u"one.txt"), text.find(u"two.txt"));
@@ -135,14 +142,15 @@ TEST_F(MainFormDrop, ABrowserLinkIsAnAnchorInMarkupAndTitleAndAddressInText)
 {
     auto link = BrowserLink(QStringLiteral("https://example.org/a?b=1&c=2"), QStringLiteral("A <page>"));
     zelvo::QtMemoHost* html = Open("page.html", "x");
-    html->Memo()->Options().FHtml = true; // as the markup highlighter leaves it
+    zelvo::SettingsTargetOf(html->Memo())->Options().FHtml = true; // as the markup highlighter leaves it
     ASSERT_TRUE(DropOn(html, *link, At(html, 1, 0)));
-    EXPECT_EQ(html->Memo()->Lines()->Get(0),
+    EXPECT_EQ(zelvo::SearchTargetOf(html->Memo())->Lines()->Get(0),
               u"x<a href=\"https://example.org/a?b=1&amp;c=2\">A &lt;page&gt;</a>");
 
     zelvo::QtMemoHost* text = Open("notes.txt", "x");
     ASSERT_TRUE(DropOn(text, *link, At(text, 0, 0)));
-    EXPECT_EQ(text->Memo()->MemoTextLF(), u"A <page>\nhttps://example.org/a?b=1&c=2x");
+    EXPECT_EQ(zelvo::test::EditorProbe(*text->Memo()).MemoTextLF(),
+              u"A <page>\nhttps://example.org/a?b=1&c=2x");
 }
 
 // Text from another program goes in whole: its last character too.
@@ -152,7 +160,7 @@ TEST_F(MainFormDrop, TextFromAnotherProgramGoesInWhole)
     QMimeData data;
     data.setText(QStringLiteral("abc"));
     ASSERT_TRUE(DropOn(host, data, At(host, 1, 0)));
-    EXPECT_EQ(host->Memo()->MemoTextLF(), u"[abc]");
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).MemoTextLF(), u"[abc]");
 }
 
 TEST_F(MainFormDrop, SelectionsMoveAndWithCtrlCopyWithinAndBetweenEditors)
@@ -173,24 +181,25 @@ TEST_F(MainFormDrop, SelectionsMoveAndWithCtrlCopyWithinAndBetweenEditors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        from->Memo()->SetMemoTextLF(u"abcdef");
-        to->Memo()->SetMemoTextLF(u"123");
-        from->Memo()->SetSelection2(0, 0, 3, 0, true, false);
-        ASSERT_EQ(from->Memo()->Selection(), u"abc");
+        zelvo::test::EditorProbe(*from->Memo()).SetMemoTextLF(u"abcdef");
+        zelvo::test::EditorProbe(*to->Memo()).SetMemoTextLF(u"123");
+        zelvo::test::EditorProbe(*from->Memo()).SetSelection2(0, 0, 3, 0);
+        ASSERT_EQ(zelvo::test::EditorProbe(*from->Memo()).Selection(), u"abc");
         std::unique_ptr<QMimeData> data(from->SelectionDragData());
         zelvo::QtMemoHost* target = c.between ? to : from;
         ASSERT_TRUE(DropOn(target, *data, c.between ? At(to, 1, 0) : At(from, 6, 0), c.keys));
-        EXPECT_EQ(from->Memo()->MemoTextLF(), c.from);
-        EXPECT_EQ(to->Memo()->MemoTextLF(), c.to);
-        EXPECT_EQ(target->Memo()->Selection(), u"abc") << "the dropped text is selected";
+        EXPECT_EQ(zelvo::test::EditorProbe(*from->Memo()).MemoTextLF(), c.from);
+        EXPECT_EQ(zelvo::test::EditorProbe(*to->Memo()).MemoTextLF(), c.to);
+        EXPECT_EQ(zelvo::test::EditorProbe(*target->Memo()).Selection(), u"abc")
+            << "the dropped text is selected";
     }
 }
 
 TEST_F(MainFormDrop, ADragEndingOnNothingLeavesACaretUnderThePointer)
 {
     zelvo::QtMemoHost* host = Open("t.txt", "abcdef");
-    TQXMemo* memo = host->Memo();
-    memo->SetSelection2(1, 0, 4, 0, true, false);
+    zelvo::test::ProbedMemo memo = host->Memo();
+    memo->SetSelection2(1, 0, 4, 0);
     host->TextDragEnded(true, At(host, 5, 0));
     EXPECT_EQ(memo->Selection(), u"bcd") << "a drop somewhere keeps it";
     host->TextDragEnded(false, At(host, 5, 0));
@@ -198,7 +207,7 @@ TEST_F(MainFormDrop, ADragEndingOnNothingLeavesACaretUnderThePointer)
     EXPECT_EQ(memo->CurX(), 5);
     EXPECT_EQ(memo->MemoTextLF(), u"abcdef");
     // Outside the editor there is no character under the pointer; the selection goes anyway.
-    memo->SetSelection2(1, 0, 4, 0, true, false);
+    memo->SetSelection2(1, 0, 4, 0);
     host->TextDragEnded(false, QPoint(-50, -50));
     EXPECT_FALSE(memo->SelectionExists());
 }
@@ -213,12 +222,12 @@ TEST_F(MainFormDrop, WithDraggingDisabledADragOnTheSelectionMovesNothing)
     zelvo::QtMemoHost* after = Open("after.txt", "abcdef");
     for (zelvo::QtMemoHost* host : {before, after}) {
         form.PageControl()->setCurrentWidget(host);
-        TQXMemo* memo = host->Memo();
-        memo->SetSelection2(1, 0, 4, 0, true, false);
+        zelvo::test::ProbedMemo memo = host->Memo();
+        memo->SetSelection2(1, 0, 4, 0);
         ASSERT_EQ(memo->Selection(), u"bcd");
         int drags = 0;
-        const auto keep = memo->Events().OnStartDrag;
-        memo->Events().OnStartDrag = [&](TObject* a, TObject*& b) {
+        const auto keep = memo->Search().Events().OnStartDrag;
+        memo->Search().Events().OnStartDrag = [&](TObject* a, TObject*& b) {
             ++drags;
             keep(a, b);
         };
@@ -231,7 +240,7 @@ TEST_F(MainFormDrop, WithDraggingDisabledADragOnTheSelectionMovesNothing)
         send(QEvent::MouseMove, At(host, 6, 0), Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, At(host, 6, 0), Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
-        memo->Events().OnStartDrag = keep;
+        memo->Search().Events().OnStartDrag = keep;
         EXPECT_EQ(drags, 0);
         EXPECT_EQ(memo->MemoTextLF(), u"abcdef");
         EXPECT_EQ(memo->Selection(), u"cdef") << "selected from the press to the release";
@@ -241,7 +250,7 @@ TEST_F(MainFormDrop, WithDraggingDisabledADragOnTheSelectionMovesNothing)
 TEST_F(MainFormDrop, TextDraggedOverAnEditorLeavesMultiCaretMode)
 {
     zelvo::QtMemoHost* host = Open("t.txt", "abc\nabc\n");
-    TQXMemo* memo = host->Memo();
+    zelvo::test::ProbedMemo memo = host->Memo();
     memo->SetTextCursor(0, 0, true);
     memo->AddMultiCursorPos(0, 1, 0, 1, 0, 1);
     memo->SetMultiEditMode(true);

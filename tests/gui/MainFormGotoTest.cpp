@@ -2,7 +2,9 @@
 // hex view and the message when one cannot be reached, the mode remembered between uses, the
 // bookmark list under word wrap, and the function list filtered by the word at the caret.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -10,6 +12,7 @@
 #include "ui/forms/GotoForm.h"
 #include "view/QXHexView.h"
 
+#include "EditorProbe.h"
 #include "CommandDialog.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
@@ -45,13 +48,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    TQXMemo& NewDocument(std::u16string_view text)
+    zelvo::test::ProbedMemo NewDocument(std::u16string_view text)
     {
         form.NewFileMenuItemClick();
         QCoreApplication::processEvents();
-        TQXMemo* memo = form.MemoHost()->Memo();
+        zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
         memo->SetMemoText(text);
-        return *memo;
+        return memo;
     }
 
     // The file written to the settings folder and opened, once its fold scan lists `functions`.
@@ -60,11 +63,11 @@ protected:
         settings.Write(name, text);
         if (!form.OpenFile(QString::fromStdString(settings.File(name))))
             return nullptr;
-        TQXMemo* memo = form.MemoHost()->Memo();
+        zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
         const bool listed = ProcessUntil(
             [&] {
                 TElWideStringList list;
-                memo->GetFunctionList(list);
+                memo->Search().GetFunctionList(list);
                 return list.Count() == functions;
             },
             10000);
@@ -101,15 +104,15 @@ TEST_F(MainFormGoto, TheLineBoxKeepsOnlyWhatALineOrAnOffsetIsMadeOf)
 
 TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReported)
 {
-    TQXMemo& memo = *form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
-    ASSERT_TRUE(ProcessUntil([&] { return form.MemoHost() && form.MemoHost()->Memo() == &memo; }));
-    ASSERT_TRUE(memo.HexView());
+    zelvo::test::ProbedMemo memo = form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
+    ASSERT_TRUE(ProcessUntil([&] { return form.MemoHost() && form.MemoHost()->Memo() == memo; }));
+    ASSERT_TRUE(memo->HexView());
     QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
     toggle->trigger(); // the bytes written as text rows, then shown again
-    memo.SetMemoText(std::u16string(100, u'a'));
+    memo->SetMemoText(std::u16string(100, u'a'));
     toggle->trigger();
-    ASSERT_TRUE(memo.HexView());
-    ASSERT_EQ(memo.Lines()->GetHexCount(), 100);
+    ASSERT_TRUE(memo->HexView());
+    ASSERT_EQ(memo->Search().Lines()->GetHexCount(), 100);
     ASSERT_EQ(form.HexViewMode(), 1);
 
     RunGoto([](TGotoForm& dialog) {
@@ -124,7 +127,7 @@ TEST_F(MainFormGoto, InTheHexViewTheBoxTakesOffsetsAndAnOffsetPastTheEndIsReport
         dialog.txtGotoLine->setText(QStringLiteral("0x1F"));
         dialog.btnGoto->click();
     });
-    EXPECT_EQ(memo.HexViewObject().CaretAddress(), 31);
+    EXPECT_EQ(memo->HexViewObject().CaretAddress(), 31);
 
     std::u16string caption, text;
     form.SetPromptHandler([&](const std::u16string& c, const std::u16string& t, TMsgDlgButtons, TMsgDlgType) {
@@ -175,8 +178,8 @@ TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememb
     std::u16string text;
     for (int i = 1; i <= 200; ++i)
         text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r\n";
-    TQXMemo& memo = NewDocument(text);
-    memo.SetCursor(0, 0, true);
+    zelvo::test::ProbedMemo memo = NewDocument(text);
+    memo->Search().SetCursor(0, 0, true);
     form.SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
 
     RunGoto([](TGotoForm& dialog) {
@@ -185,8 +188,8 @@ TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememb
         QTest::keyClicks(dialog.txtGotoLine, QStringLiteral("150"));
         QTest::keyClick(dialog.txtGotoLine, Qt::Key_Return);
     });
-    EXPECT_EQ(memo.CaretState().FCurY, 149);
-    EXPECT_EQ(memo.CaretState().FCurX, 0);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 149);
+    EXPECT_EQ(memo->Search().CaretState().FCurX, 0);
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Search", u"GotoType", -1), 0)
         << "the function mode stays remembered";
 
@@ -208,16 +211,16 @@ TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememb
 
 TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRow)
 {
-    TQXMemo& memo = NewDocument(zelvo::test::WrappedLineText(u"\t twelve\x01  "));
-    memo.SetWrapAtColumnValue(80);
-    memo.SetWrapAtColumn(true);
-    memo.SetWordWrap(true);
-    ASSERT_GT(memo.Lines()->Count(), 16);
+    zelvo::test::ProbedMemo memo = NewDocument(zelvo::test::WrappedLineText(u"\t twelve\x01  "));
+    memo->Settings().SetWrapAtColumnValue(80);
+    memo->Settings().SetWrapAtColumn(true);
+    memo->SetWordWrap(true);
+    ASSERT_GT(memo->Search().Lines()->Count(), 16);
     int column = 0, row = 11;
-    memo.GetWrappedPos(column, row); // line 12's row
+    memo->GetWrappedPos(column, row); // line 12's row
     ASSERT_GT(row, 11);
-    memo.SetBookmark(row, 4);
-    memo.SetCursor(0, 0, true);
+    memo->SetBookmark(row, 4);
+    memo->Search().SetCursor(0, 0, true);
 
     RunGoto([](TGotoForm& dialog) {
         dialog.rbBookmark->click();
@@ -228,8 +231,8 @@ TEST_F(MainFormGoto, ABookmarkBelowAWrappedLineIsListedByItsLineAndChosenByItsRo
         dialog.ListBoxBookmarks->setCurrentRow(1);
         QTest::keyClick(dialog.ListBoxBookmarks, Qt::Key_Return);
     });
-    EXPECT_EQ(memo.CaretState().FCurY, row);
-    EXPECT_EQ(memo.CaretState().FCurX, 0);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, row);
+    EXPECT_EQ(memo->Search().CaretState().FCurX, 0);
 }
 
 TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
@@ -241,9 +244,9 @@ TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
                                    "function totalArea() {\n  return 0;\n}\n",
                                    4);
     ASSERT_NE(scanned, nullptr) << "the fold scan names the four functions";
-    TQXMemo& memo = *scanned;
-    memo.SetCursor(12, 7, true); // on "area" in Alpha's body
-    memo.ClearSelection(true);
+    zelvo::test::ProbedMemo memo = scanned;
+    memo->Search().SetCursor(12, 7, true); // on "area" in Alpha's body
+    memo->Search().ClearSelection(true);
 
     QStringList all, listed;
     RunGoto([&](TGotoForm& dialog) {
@@ -268,8 +271,8 @@ TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
     ASSERT_EQ(listed.size(), 2) << listed.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(listed[0].contains(QStringLiteral("area")));
     EXPECT_TRUE(listed[1].contains(QStringLiteral("totalArea")));
-    EXPECT_EQ(memo.CaretState().FCurY, 3) << "the line of area's head";
-    EXPECT_EQ(memo.CaretState().FCurX, 0);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 3) << "the line of area's head";
+    EXPECT_EQ(memo->Search().CaretState().FCurX, 0);
 }
 
 } // namespace

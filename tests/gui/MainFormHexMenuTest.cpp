@@ -1,11 +1,13 @@
 // The editor's menu in the hex view and the hex switch that undo and redo step over.
 #include "app/forms/MainForm.h"
 #include "app/forms/HexController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +25,19 @@ using zelvo::test::ProcessUntil;
 
 // A new binary document, shown as its bytes in text rows: it starts in the hex view, which
 // is switched off here.
-TQXMemo& BinaryDocument(TMainForm& form, const std::u16string& bytes)
+zelvo::test::ProbedMemo BinaryDocument(TMainForm& form, const std::u16string& bytes)
 {
-    TQXMemo& memo = *form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
+    zelvo::test::ProbedMemo memo = form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
     // The window's commands follow the new document once its update has run.
     QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
-    EXPECT_TRUE(ProcessUntil([&form, &memo, toggle] {
-        return form.MemoHost() && form.MemoHost()->Memo() == &memo && toggle->isEnabled();
+    EXPECT_TRUE(ProcessUntil([&form, memo, toggle] {
+        return form.MemoHost() && form.MemoHost()->Memo() == memo && toggle->isEnabled();
     }));
-    EXPECT_TRUE(memo.HexView()) << "New > Binary file shows the bytes in hex";
+    EXPECT_TRUE(memo->HexView()) << "New > Binary file shows the bytes in hex";
     EXPECT_TRUE(toggle->isChecked());
     toggle->trigger();
-    EXPECT_FALSE(memo.HexView());
-    memo.SetMemoText(bytes);
+    EXPECT_FALSE(memo->HexView());
+    memo->SetMemoText(bytes);
     return memo;
 }
 
@@ -43,11 +45,11 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
 {
     TMainForm form;
     form.show();
-    TQXMemo& memo = BinaryDocument(form, u"\x01\x02\x03\x04\x05");
+    zelvo::test::ProbedMemo memo = BinaryDocument(form, u"\x01\x02\x03\x04\x05");
     form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
-    ASSERT_TRUE(memo.HexView());
-    memo.Lines()->GetHexCount();
-    memo.HexViewObject().SelectUnits(1, 4);
+    ASSERT_TRUE(memo->HexView());
+    memo->Search().Lines()->GetHexCount();
+    memo->HexViewObject().SelectUnits(1, 4);
 
     form.Hex().MemoContextPopup(form.MemoHost(), 20, 20);
     QMenu* menu = form.Hex().HexPopupMenu();
@@ -79,7 +81,7 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
         QGuiApplication::clipboard()->text().contains(QStringLiteral("unsigned char rawData[3] = {")));
 
     menu->findChild<QAction*>(QStringLiteral("mHexBytesPerRow3"))->trigger();
-    EXPECT_EQ(memo.HexBytesPerRow(), 32);
+    EXPECT_EQ(memo->HexBytesPerRow(), 32);
 }
 
 TEST(MainFormHexMenu, ATextDocumentGetsNoHexMenu)
@@ -98,26 +100,26 @@ TEST(MainFormHexMenu, UndoAndRedoOverTheHexMarkerSwitchTheView)
 {
     TMainForm form;
     form.show();
-    TQXMemo& memo = BinaryDocument(form, u"abc");
-    memo.PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
-    memo.InsertChar(u'x');
-    ASSERT_TRUE(memo.Modified());
+    zelvo::test::ProbedMemo memo = BinaryDocument(form, u"abc");
+    memo->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
+    memo->InsertChar(u'x');
+    ASSERT_TRUE(memo->Modified());
     QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
     toggle->trigger();
-    ASSERT_TRUE(memo.HexView());
+    ASSERT_TRUE(memo->HexView());
 
-    memo.Undo();
-    ASSERT_TRUE(ProcessUntil([&memo] { return !memo.HexView(); }));
+    memo->Undo();
+    ASSERT_TRUE(ProcessUntil([memo] { return !memo->HexView(); }));
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_EQ(memo.Lines()->Get(0), u"xabc");
-    memo.Redo();
-    ASSERT_TRUE(ProcessUntil([&memo] { return memo.HexView(); }));
+    EXPECT_EQ(memo->Search().Lines()->Get(0), u"xabc");
+    memo->Redo();
+    ASSERT_TRUE(ProcessUntil([memo] { return memo->HexView(); }));
     EXPECT_TRUE(toggle->isChecked());
     // The switches themselves added no marker: one undo goes over the marker again.
-    memo.Undo();
-    ASSERT_TRUE(ProcessUntil([&memo] { return !memo.HexView(); }));
-    memo.Undo();
-    EXPECT_EQ(memo.Lines()->Get(0), u"abc");
+    memo->Undo();
+    ASSERT_TRUE(ProcessUntil([memo] { return !memo->HexView(); }));
+    memo->Undo();
+    EXPECT_EQ(memo->Search().Lines()->Get(0), u"abc");
 }
 
 } // namespace

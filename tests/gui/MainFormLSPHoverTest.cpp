@@ -3,10 +3,13 @@
 // with a hover item, shown beside the text. With ZELVO_SCREENSHOT_DIR set, the screen is saved
 // there as LSPHover.png.
 #include "editor/DiagnosticItem.h"
-#include "editor/QXMemo.h"
+#include "editor/EditorMessages.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 
+#include "EditorProbe.h"
 #include "ShownMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -37,40 +40,42 @@ TDiagnosticItem Diagnostic(std::uint32_t line, std::uint32_t from, std::uint32_t
 class MainFormLSPHover : public zelvo::test::ShownMainWindow {
 protected:
     MainFormLSPHover() : ShownMainWindow(1000, 600) {}
+    zelvo::test::ProbedMemo probed() const { return memo; }
 };
 
 TEST_F(MainFormLSPHover, DiagnosticsAndAHoverItemShowInTheRunningWindow)
 {
     ASSERT_NE(memo, nullptr);
     // The hovered row stands low enough in the window for the place above it.
-    memo->SetMemoText(u"// counting" + std::u16string(22, u'\n') +
-                      u"\nint main()\n{\n    int count = items.size();\n    retrun count;\n}\n");
-    memo->SetLSPDiagnostics({Diagnostic(25, 16, 21, 1, u"'items' was not declared in this scope"),
-                             Diagnostic(26, 4, 10, 1, u"'retrun' was not declared in this scope"),
-                             Diagnostic(0, 3, 11, 2, u"comment spelling")});
+    probed()->SetMemoText(u"// counting" + std::u16string(22, u'\n') +
+                          u"\nint main()\n{\n    int count = items.size();\n    retrun count;\n}\n");
+    probed()->SetLSPDiagnostics({Diagnostic(25, 16, 21, 1, u"'items' was not declared in this scope"),
+                                 Diagnostic(26, 4, 10, 1, u"'retrun' was not declared in this scope"),
+                                 Diagnostic(0, 3, 11, 2, u"comment spelling")});
     QCoreApplication::processEvents();
-    EXPECT_EQ(memo->GetDiagnosticErrorAtLine(26), u"(27,5) Error: 'retrun' was not declared in this scope");
+    EXPECT_EQ(probed()->GetDiagnosticErrorAtLine(26),
+              u"(27,5) Error: 'retrun' was not declared in this scope");
 
-    const TRect cell = memo->CharRect(9, 25);
+    const TRect cell = probed()->CharRect(9, 25);
     TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(cell.Left + 3, cell.Top + 5), 0};
-    memo->WndProc(move);
+    probed()->WndProc(move);
     TQXCompletionItem item;
     item.label = u"int count";
     item.detail = u"local variable";
     item.documentationMarkup.value =
         u"The number of `items`, *counted once*.\n\n```cpp\nint count = items.size();\n```";
-    memo->ShowLSPHoverHint(item, {{u"Go to definition", u"Definition"},
-                                  {u"Find references", u"References"},
-                                  {u"Rename", u"Rename"},
-                                  {u"Documentation", u"https://example.org/count"}});
+    probed()->ShowLSPHoverHint(item, {{u"Go to definition", u"Definition"},
+                                      {u"Find references", u"References"},
+                                      {u"Rename", u"Rename"},
+                                      {u"Documentation", u"https://example.org/count"}});
     QCoreApplication::processEvents();
 
-    auto* window = dynamic_cast<QWidget*>(memo->LSPHoverHint());
+    auto* window = dynamic_cast<QWidget*>(probed()->LSPHoverHint());
     ASSERT_NE(window, nullptr) << "the main window gives its editors the Qt hover window";
     EXPECT_TRUE(window->isVisible());
     QWidget* editor = form.MemoHost();
     EXPECT_EQ(editor->mapFromGlobal(window->pos()),
-              QPoint(memo->LSPHoverHint()->Left(), memo->LSPHoverHint()->Top()));
+              QPoint(probed()->LSPHoverHint()->Left(), probed()->LSPHoverHint()->Top()));
     // Above the row under the mouse (a caret cell stands one pixel below the row's top),
     // overlapping it by 4 pixels.
     EXPECT_EQ(window->geometry().bottom() + 1, editor->mapToGlobal(QPoint(0, cell.Top - 1 + 4)).y());
@@ -83,7 +88,7 @@ TEST_F(MainFormLSPHover, DiagnosticsAndAHoverItemShowInTheRunningWindow)
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(screen.save(QString::fromLocal8Bit(shots) + QStringLiteral("/LSPHover.png")));
     }
-    memo->LSPHoverHint()->Hide();
+    probed()->LSPHoverHint()->Hide();
     EXPECT_FALSE(window->isVisible());
 }
 

@@ -5,10 +5,14 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/OpeningController.h"
 #include "app/forms/TabBarController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoThreadState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "PaintCounter.h"
 #include "TempDir.h"
 
@@ -190,9 +194,9 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     EXPECT_FALSE(form.Opening().Loading());
     EXPECT_FALSE(form.MemoHost()->Loading());
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
-    TQXMemo& memo = *form.MemoHost()->Memo();
-    EXPECT_EQ(memo.Lines()->Count(), kLines + 1);
-    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
+    zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
+    EXPECT_EQ(memo->Search().Lines()->Count(), kLines + 1);
+    EXPECT_EQ(std::u16string(memo->Search().Lines()->View(0)), u"line 0: int value = compute(value, 0);");
     EXPECT_EQ(form.GetPageCount(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
 }
@@ -215,8 +219,8 @@ TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
     ASSERT_TRUE(ProcessUntil([&] { return counter->paints > 0; }, 2000));
     EXPECT_LT(sinceEnd.elapsed(), 1000);
     EXPECT_GT(DarkPixels(PaintedAlone(host)), 500) << "the first rows are painted";
-    EXPECT_EQ(host->Memo()->CurY(), 0);
-    EXPECT_EQ(host->Memo()->TopLine(), 0);
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).CurY(), 0);
+    EXPECT_EQ(zelvo::test::EditorProbe(*host->Memo()).TopLine(), 0);
 }
 
 TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuilt)
@@ -235,11 +239,13 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
         // The document's tab is there from the start of its load; its editor is being filled.
         host = form.HostAt(form.PageControl()->currentIndex());
         ASSERT_NE(host, nullptr);
-        host->Memo()->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
+        zelvo::SearchTargetOf(host->Memo())->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
+            ++keysHeard;
+        };
         hostLoading = host->Loading();
         // The background thread does not go over rows still being placed (and the load's
         // end does not wait for its pass).
-        threadResting = host->Memo()->ThreadState().FHaltBkThread;
+        threadResting = zelvo::SettingsTargetOf(host->Memo())->ThreadState().FHaltBkThread;
         const QImage painted = PaintedAlone(host);
         uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -258,22 +264,23 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     OpenAsTheProgramDoes(path);
     ASSERT_TRUE(probed);
     ASSERT_EQ(host, form.MemoHost());
-    TQXMemo& memo = *host->Memo();
+    zelvo::test::ProbedMemo memo = host->Memo();
     EXPECT_TRUE(hostLoading);
     EXPECT_TRUE(threadResting);
-    EXPECT_FALSE(memo.ThreadState().FHaltBkThread) << "it works again once the document is set up";
+    EXPECT_FALSE(memo->Settings().ThreadState().FHaltBkThread)
+        << "it works again once the document is set up";
     EXPECT_TRUE(uniformDuringLoad) << "a background, not half of the new text";
     EXPECT_EQ(keysHeard, 0);
-    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
-    EXPECT_EQ(memo.CurX(), 0);
-    EXPECT_EQ(memo.CurY(), 0);
-    EXPECT_EQ(memo.TopLine(), 0);
+    EXPECT_EQ(std::u16string(memo->Search().Lines()->View(0)), u"line 0: int value = compute(value, 0);");
+    EXPECT_EQ(memo->CurX(), 0);
+    EXPECT_EQ(memo->CurY(), 0);
+    EXPECT_EQ(memo->TopLine(), 0);
 
     // Afterwards the editor is its own again.
     QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QCoreApplication::sendEvent(host, &x);
     EXPECT_EQ(keysHeard, 1);
-    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"xline 0: int value = compute(value, 0);");
+    EXPECT_EQ(std::u16string(memo->Search().Lines()->View(0)), u"xline 0: int value = compute(value, 0);");
 }
 
 TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
@@ -291,7 +298,7 @@ TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
     EXPECT_FALSE(closedDuringLoad);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(lastLoaded);
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->Count(), kLines + 1);
     EXPECT_TRUE(ProcessUntil([&] { return !form.isVisible(); }, 5000)) << "the close asked for comes after";
 }
 
@@ -317,7 +324,7 @@ TEST_F(MainFormLoading, TheFirstWindowDoesNotTakeInASecondWindowThatIsLoading)
     EXPECT_FALSE(closed);
     ASSERT_FALSE(second.isNull());
     EXPECT_EQ(second->GetPageCount(), 2);
-    EXPECT_EQ(second->MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchTargetOf(second->MemoHost()->Memo())->Lines()->Count(), kLines + 1);
     // Once it has loaded, the close takes it in.
     form.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -345,9 +352,9 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     EXPECT_EQ(nestedError, QStringLiteral("Cannot open \"%1\": another file is still loading")
                                .arg(QDir::toNativeSeparators(other)));
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->Count(), kLines + 1);
     EXPECT_TRUE(form.LoadFile(other));
-    EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"other");
+    EXPECT_EQ(std::u16string(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->View(0)), u"other");
 }
 
 // Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab,
@@ -407,7 +414,8 @@ TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
             EXPECT_EQ(form.GetPageCount(), 0) << "the other documents closed, the loading one with its load";
         } else {
             ASSERT_EQ(form.GetPageCount(), 1);
-            EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"small");
+            EXPECT_EQ(std::u16string(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->View(0)),
+                      u"small");
             EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(small))
                 << "the window follows the document in front again";
         }
@@ -420,7 +428,7 @@ TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
     }
     // Nothing of a cancel stays behind for the next load.
     EXPECT_TRUE(form.LoadFile(path));
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->Count(), kLines + 1);
 }
 
 // Escape closes a menu opened during the load, not the load.
@@ -443,7 +451,7 @@ TEST_F(MainFormLoading, EscapeInAMenuOpenedDuringTheLoadClosesOnlyTheMenu)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(lastLoaded);
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->Count(), kLines + 1);
 }
 
 TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)
@@ -476,7 +484,7 @@ TEST_F(MainFormLoading, ASmallFileLoadsWithoutABar)
     EXPECT_TRUE(lastLoaded);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 3);
+    EXPECT_EQ(zelvo::SearchTargetOf(form.MemoHost()->Memo())->Lines()->Count(), 3);
 }
 
 TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)

@@ -6,12 +6,14 @@
 #include "app/forms/MacroController.h"
 #include "search/forms/SearchController.h"
 #include "editor/Macro.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/WebColorValues.h"
 #include "settings/forms/WebColorDlg.h"
 #include "ui/forms/InputQuery.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
@@ -61,7 +63,7 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("two.txt"))));
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("one.txt"))));
     zelvo::QtMemoHost* host = form.MemoHost();
-    TQXMemo* memo = host->Memo();
+    zelvo::test::ProbedMemo memo = host->Memo();
     QAction* record = form.MenuItem(QStringLiteral("emMacroQuickRec"));
     QAction* stop = form.MenuItem(QStringLiteral("emMacroStop"));
     QAction* play = form.MenuItem(QStringLiteral("emMacroPlay"));
@@ -86,7 +88,7 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     Key(host, Qt::Key_D, QStringLiteral("d"));
     stop->trigger();
     EXPECT_FALSE(form.Macros().MacroRecording());
-    EXPECT_EQ(memo->MacroHolder()->MacroName(), form.Macros().MacroName());
+    EXPECT_EQ(memo->Search().MacroHolder()->MacroName(), form.Macros().MacroName());
     EXPECT_EQ(memo->MemoTextLF(), u"abc\ndstart\n");
     Idle();
     EXPECT_TRUE(play->isEnabled());
@@ -136,7 +138,7 @@ TEST(MainFormMacros, CommandKeysTypeNothingAndTheRecordingKeyStopsTheRecording)
     ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow(); }));
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("one.txt"))));
     zelvo::QtMemoHost* host = form.MemoHost();
-    TQXMemo* memo = host->Memo();
+    zelvo::test::ProbedMemo memo = host->Memo();
     host->setFocus();
     ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return host->hasFocus(); }));
     QAction* play = form.Action(QStringLiteral("MacroPlayAction"));
@@ -157,7 +159,7 @@ TEST(MainFormMacros, CommandKeysTypeNothingAndTheRecordingKeyStopsTheRecording)
     EXPECT_FALSE(form.Macros().MacroRecording());
     EXPECT_EQ(memo->MemoTextLF(), u"abstart\n");
     // Only the two letters were recorded.
-    const TMacroHolder& macro = *memo->MacroHolder();
+    const TMacroHolder& macro = *memo->Search().MacroHolder();
     ASSERT_EQ(macro.ItemCount(), 2);
     for (int i = 0; i < macro.ItemCount(); ++i) {
         TMacroCmd cmd;
@@ -177,9 +179,9 @@ TEST(MainFormMacros, CommandKeysTypeNothingAndTheRecordingKeyStopsTheRecording)
 // its line holds, then the same text again for a plain find-next line.
 TEST_F(MacroReplay, FindStepsSearchWithTheWindowsSearch)
 {
-    TQXMemo* memo = Open("one two\nthree two\n");
+    zelvo::test::ProbedMemo memo = Open("one two\nthree two\n");
     ASSERT_NE(memo, nullptr);
-    TMacroHolder& holder = *memo->MacroHolder();
+    TMacroHolder& holder = *memo->Search().MacroHolder();
     holder.AddItem(cmdFindString, 0, u"two");
     holder.AddItem(cmdFindNext, 0, u"");
     // A miss would ask whether to go on from the top: no question may come.
@@ -199,9 +201,9 @@ TEST_F(MacroReplay, FindStepsSearchWithTheWindowsSearch)
 // after it see its result.
 TEST_F(MacroReplay, AReplaceAllStepReplacesBeforeTheNextStep)
 {
-    TQXMemo* memo = Open("one two\nthree Two\n");
+    zelvo::test::ProbedMemo memo = Open("one two\nthree Two\n");
     ASSERT_NE(memo, nullptr);
-    TMacroHolder& holder = *memo->MacroHolder();
+    TMacroHolder& holder = *memo->Search().MacroHolder();
     holder.AddItem(cmdReplaceAll, 0x1,
                    u"two\u00A0"
                    u"2");
@@ -218,11 +220,11 @@ TEST_F(MacroReplay, AReplaceAllStepReplacesBeforeTheNextStep)
 // fills the block, inside the macro's one undo step.
 TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
 {
-    TQXMemo* memo = Open("abcd\nefgh\nijkl\n");
+    zelvo::test::ProbedMemo memo = Open("abcd\nefgh\nijkl\n");
     ASSERT_NE(memo, nullptr);
     memo->SetColumnMode(true);
     memo->PlaceCaretAndSelection(3, 2, 1, 0, 3, 2);
-    memo->MacroHolder()->AddItem(showInsertAscNumbersInColumns, 0, u"");
+    memo->Search().MacroHolder()->AddItem(showInsertAscNumbersInColumns, 0, u"");
     zelvo::test::ModalAnswer fill([](QWidget* modal) {
         if (auto* query = qobject_cast<TInputQ*>(modal)) {
             query->Edit->setText(QStringLiteral("x"));
@@ -232,7 +234,7 @@ TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
     form.Macros().MacroPlayActionExecute();
     EXPECT_EQ(fill.shown, 1);
     EXPECT_EQ(memo->MemoTextLF(), u"axd\nexh\nixl\n");
-    EXPECT_TRUE(memo->ColumnMode());
+    EXPECT_TRUE(memo->Search().ColumnMode());
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"abcd\nefgh\nijkl\n");
 }
@@ -241,10 +243,10 @@ TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
 // at the caret, inside the macro's one undo step.
 TEST_F(MacroReplay, AColourDialogStepOpensTheDialogAndInsertsItsOutput)
 {
-    TQXMemo* memo = Open("color: ;\n");
+    zelvo::test::ProbedMemo memo = Open("color: ;\n");
     ASSERT_NE(memo, nullptr);
     memo->PlaceCaretAndSelection(7, 0, 7, 0, 7, 0);
-    memo->MacroHolder()->AddItem(showColorDlg, 0, u"");
+    memo->Search().MacroHolder()->AddItem(showColorDlg, 0, u"");
     zelvo::test::ModalAnswer colour([](QWidget* modal) {
         if (auto* d = qobject_cast<TWebColorForm*>(modal)) {
             d->cboOutput->setCurrentIndex(zelvo::wcnRGB);
@@ -265,7 +267,7 @@ TEST_F(MacroReplay, AColourDialogStepOpensTheDialogAndInsertsItsOutput)
 // the recording opens the dialog again, on the colour now at the caret.
 TEST_F(MacroReplay, TheColourDialogIsRecordedAndOpensAgainWhenPlayed)
 {
-    TQXMemo* memo = Open("color: ;\n");
+    zelvo::test::ProbedMemo memo = Open("color: ;\n");
     ASSERT_NE(memo, nullptr);
     memo->PlaceCaretAndSelection(7, 0, 7, 0, 7, 0);
     QStringList chosen = {QStringLiteral("#102030"), QStringLiteral("#405060")};
@@ -283,11 +285,11 @@ TEST_F(MacroReplay, TheColourDialogIsRecordedAndOpensAgainWhenPlayed)
     form.Macros().MacroQuickRecActionExecute();
     ASSERT_TRUE(form.Macros().MacroRecording());
     form.ShowColorDialog();
-    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1);
+    ASSERT_EQ(memo->Search().MacroHolder()->ItemCount(), 1);
     TMacroCmd step = cmdGoLine;
     int32_t nr = -1;
     std::u16string value;
-    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, step, nr, value));
+    ASSERT_TRUE(memo->Search().MacroHolder()->ReadItem(0, step, nr, value));
     EXPECT_EQ(step, showColorDlg);
     form.Macros().MacroStopActionExecute();
     EXPECT_EQ(memo->MemoTextLF(), u"color: #102030;\n");

@@ -3,12 +3,15 @@
 // Ctrl+wheel zoom, an undo over the entry into hex editing, the quick find options.
 #include "app/forms/MainForm.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/QuickFindBar.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -51,7 +54,7 @@ protected:
     {
         zelvo::QtMemoHost* host = form.MemoHost();
         const QImage image = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const TRect r = host->Memo()->CharRect(0, row);
+        const TRect r = zelvo::test::EditorProbe(*host->Memo()).CharRect(0, row);
         int count = 0;
         // The rows' edges are left out: a neighbour's background may reach a pixel in.
         for (int y = r.Top + 2; y < r.Top + r.Height() - 2 && y < image.height(); ++y)
@@ -81,10 +84,10 @@ protected:
 TEST_F(MainFormMonitor, TheRulesOfTheKeywordFileColourTheLines)
 {
     dir.Write("Data/TailKeywords.ini", "[error]\nColorBk=255\n[disk]\nTransparent=1\nColorText=0\n[plain]\n");
-    TQXMemo* memo = Monitor("app.log", "Error: disk full\nplain line\nother\n");
-    ASSERT_EQ(memo->DocumentState().MonitorLogFileOptions.size(), 3u);
-    EXPECT_EQ(memo->DocumentState().MonitorLogFileOptions[0].Keyword, u"error");
-    EXPECT_TRUE(memo->DocumentState().MonitorLogFileOptions[0].Option.IgnoreCase);
+    zelvo::test::ProbedMemo memo = Monitor("app.log", "Error: disk full\nplain line\nother\n");
+    ASSERT_EQ(memo->Search().DocumentState().MonitorLogFileOptions.size(), 3u);
+    EXPECT_EQ(memo->Search().DocumentState().MonitorLogFileOptions[0].Keyword, u"error");
+    EXPECT_TRUE(memo->Search().DocumentState().MonitorLogFileOptions[0].Option.IgnoreCase);
 
     const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0), navy = qRgb(0, 0, 128),
                white = qRgb(255, 255, 255);
@@ -98,7 +101,8 @@ TEST_F(MainFormMonitor, TheRulesOfTheKeywordFileColourTheLines)
 TEST_F(MainFormMonitor, AHopelessPatternIsReportedAndSkippedWhileTheOthersColour)
 {
     dir.Write("Data/TailKeywords.ini", "[(\\w+\\w+)+$]\nRegEx=1\nColorBk=255\n[line]\nColorBk=65280\n");
-    TQXMemo* memo = Monitor("app.log", "a linexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!\n");
+    zelvo::test::ProbedMemo memo =
+        Monitor("app.log", "a linexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!\n");
     const QRgb green = qRgb(0, 255, 0);
     EXPECT_GT(PixelsOfRow(0, green), 100);
     EXPECT_NE(form.statusBar()->currentMessage().indexOf(QStringLiteral("skipped")), -1)
@@ -108,7 +112,7 @@ TEST_F(MainFormMonitor, AHopelessPatternIsReportedAndSkippedWhileTheOthersColour
 
 TEST_F(MainFormMonitor, LinesWrittenToTheFileAppearAtTheEndWithTheCaret)
 {
-    TQXMemo* memo = Monitor("app.log", "first\nsecond");
+    zelvo::test::ProbedMemo memo = Monitor("app.log", "first\nsecond");
     ASSERT_EQ(memo->MemoTextLF(), u"first\nsecond");
     Append("app.log", " half\nthird line\n");
     ASSERT_TRUE(ProcessUntil([&] { return memo->MemoTextLF() == u"first\nsecond half\nthird line\n"; }))
@@ -133,7 +137,7 @@ TEST_F(MainFormMonitor, CtrlWheelZoomsOneStepPerEventWhenAllowed)
     for (int i = 0; i < 3; ++i)
         Wheel(1, Qt::ControlModifier);
     EXPECT_EQ(Zoom(), 3);
-    EXPECT_EQ(form.MemoHost()->Memo()->FontIncreaseValue(), 3);
+    EXPECT_EQ(zelvo::test::EditorProbe(*form.MemoHost()->Memo()).FontIncreaseValue(), 3);
     Wheel(-1, Qt::ControlModifier);
     EXPECT_EQ(Zoom(), 2);
     Wheel(1, Qt::NoModifier);
@@ -150,7 +154,7 @@ TEST_F(MainFormMonitor, UndoPastTheEntryIntoHexEditingLeavesTheHexView)
     form.SettingsStore().WriteBool(u"EditorMisc", u"HexViewReopen", false);
     dir.Write("a.txt", "abc");
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("a.txt"))));
-    TQXMemo* memo = form.MemoHost()->Memo();
+    zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
     memo->SetTextCursor(3, 0, true);
     memo->InsertChar(u'd');
     ASSERT_TRUE(memo->Modified());
@@ -172,7 +176,8 @@ TEST_F(MainFormMonitor, TheQuickFindOptionsAreKeptInTheSettings)
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("a.txt"))));
     form.UpdateActions();
     form.Action(QStringLiteral("QuickFindAction"))->trigger();
-    auto* bar = dynamic_cast<zelvo::QuickFindBar*>(form.MemoHost()->Memo()->FindForm());
+    auto* bar =
+        dynamic_cast<zelvo::QuickFindBar*>(zelvo::test::EditorProbe(*form.MemoHost()->Memo()).FindForm());
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->MenuItem(QStringLiteral("mHighlight"))->isChecked());
     for (const char* name : {"mStartFromCursor", "mSkipTags"})

@@ -3,12 +3,16 @@
 // warning (a second painter on a surface, a widget painted outside its paint event) had been
 // a picture that did not show.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "view/MemoViewState.h"
+#include "editor/EditorMessages.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
 #include "TempDir.h"
@@ -85,11 +89,11 @@ TEST_F(MainFormQuietSession, MapHintsAndCompletionWriteNoWarning)
         text += u"  <li style=\"color: #ff8000\">item " +
                 std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"</li>\n";
     text += u"</ul>\nul>li*3\n";
-    TQXMemo* memo = Open("list.html");
+    zelvo::test::ProbedMemo memo = Open("list.html");
     ASSERT_NE(memo, nullptr);
     memo->SetMemoText(text);
     Run("ShowDocumentMapAction");
-    ASSERT_TRUE(memo->ViewState().FShowDocumentMap);
+    ASSERT_TRUE(memo->Search().ViewState().FShowDocumentMap);
     PaintAll();
 
     // The pointer over the map shows its preview, then over a row of the text.
@@ -116,8 +120,8 @@ TEST_F(MainFormQuietSession, MapHintsAndCompletionWriteNoWarning)
 
     // The abbreviation hint and the completion list at the end of the text, typed into.
     editor->setFocus();
-    const int abbreviation = memo->Lines()->Count() - 2;
-    memo->SetTextCursor(memo->GetLineLength(abbreviation), abbreviation, true);
+    const int abbreviation = memo->Search().Lines()->Count() - 2;
+    memo->SetTextCursor(memo->Search().GetLineLength(abbreviation), abbreviation, true);
     Run("DisplayAbbrevHintAction");
     PaintAll();
     memo->HideAbbreviationHint();

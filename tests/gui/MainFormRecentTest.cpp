@@ -4,11 +4,14 @@
 #include "app/FileQue.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/SavingController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
 
@@ -30,15 +33,17 @@ TEST(MainFormRecent, AReopenedFileShowsItsCaretAndMarksAndTheMenusListIt)
         TMainForm form(settings);
         form.show();
         ASSERT_TRUE(form.OpenFile(a));
-        TQXMemo* memo = form.MemoHost()->Memo();
+        zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
         // The remembered state (none yet) is applied once the document settles.
-        ASSERT_TRUE(zelvo::test::ProcessUntil([memo] { return memo->DocumentState().FCanSaveFileInfo; }));
+        ASSERT_TRUE(
+            zelvo::test::ProcessUntil([memo] { return memo->Search().DocumentState().FCanSaveFileInfo; }));
         memo->SetTextCursor(2, 3, true);
         memo->SetLinemark();
         ASSERT_TRUE(form.Saving().CloseDocument());
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("b.txt"))));
-        TQXMemo* other = form.MemoHost()->Memo();
-        ASSERT_TRUE(zelvo::test::ProcessUntil([other] { return other->DocumentState().FCanSaveFileInfo; }));
+        zelvo::test::ProbedMemo other = form.MemoHost()->Memo();
+        ASSERT_TRUE(
+            zelvo::test::ProcessUntil([other] { return other->Search().DocumentState().FCanSaveFileInfo; }));
 
         // Opened files head the list, the one opened last first; an entry opens its file
         // again, where it was left.
@@ -49,11 +54,11 @@ TEST(MainFormRecent, AReopenedFileShowsItsCaretAndMarksAndTheMenusListIt)
                   QStringLiteral("&0 ") + QString::fromStdString(dir.File("b.txt")));
         EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("&1 ") + a);
         menu.actions()[1]->trigger();
-        TQXMemo* reopened = form.MemoHost()->Memo();
+        zelvo::test::ProbedMemo reopened = form.MemoHost()->Memo();
         ASSERT_EQ(reopened->FilePath(), a.toStdU16String());
         ASSERT_TRUE(zelvo::test::ProcessUntil([reopened] { return reopened->CurY() == 3; }));
         EXPECT_EQ(reopened->CurX(), 2);
-        EXPECT_TRUE(reopened->Lines()->ReadLineAttribute(3).Linemark());
+        EXPECT_TRUE(reopened->Search().Lines()->ReadLineAttribute(3).Linemark());
         form.close();
     }
     EXPECT_EQ(dir.Read("settings/Data/MRU.txt").substr(0, 2), "\xFF\xFE");
@@ -87,11 +92,12 @@ TEST(MainFormRecent, HighlightedExpressionsComeBackWithTheirFile)
     form.show();
     auto open = [&] {
         EXPECT_TRUE(form.OpenFile(a));
-        TQXMemo* memo = form.MemoHost()->Memo();
-        EXPECT_TRUE(zelvo::test::ProcessUntil([memo] { return memo->DocumentState().FCanSaveFileInfo; }));
+        zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
+        EXPECT_TRUE(
+            zelvo::test::ProcessUntil([memo] { return memo->Search().DocumentState().FCanSaveFileInfo; }));
         return memo;
     };
-    TQXMemo* memo = open();
+    zelvo::test::ProbedMemo memo = open();
     memo->AddHighlightExpression(u"TODO", false, false, false, clNone, clNone);
     memo->AddHighlightExpression(u"fi.me", false, false, false, clNone, clNone);
     ASSERT_TRUE(form.Saving().CloseDocument());

@@ -7,7 +7,8 @@
 #include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -15,6 +16,7 @@
 #include "textbuf/QXMemoUndo.h"
 #include "view/forms/PrintDialog.h"
 
+#include "EditorProbe.h"
 #include "CodePageLocale.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
@@ -103,7 +105,7 @@ protected:
     }
     QString Path(const std::string& leaf) const { return QString::fromStdString(dir.File(leaf)); }
     TQXMemo* Memo() { return form.MemoHost() ? form.MemoHost()->Memo() : nullptr; }
-    static void Type(TQXMemo* memo, char16_t c = u'X')
+    static void Type(zelvo::test::ProbedMemo memo, char16_t c = u'X')
     {
         memo->SetTextCursor(0, 0, true);
         memo->InsertChar(c);
@@ -139,7 +141,7 @@ TEST_F(MainFormSaving, SaveWritesTheDocumentAsItCame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaf);
-        TQXMemo* memo = Open(c.leaf, c.bytes, c.codePage);
+        zelvo::test::ProbedMemo memo = Open(c.leaf, c.bytes, c.codePage);
         ASSERT_TRUE(memo);
         Type(memo);
         Idle();
@@ -159,7 +161,7 @@ TEST_F(MainFormSaving, SaveWritesTheDocumentAsItCame)
 TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
 {
     form.SettingsStore().WriteBool(u"Save", u"Backup", true);
-    TQXMemo* memo = Open("notes.txt", "one\ntwo\n", 65001);
+    zelvo::test::ProbedMemo memo = Open("notes.txt", "one\ntwo\n", 65001);
     Type(memo);
     answers.push_back({Path("renamed.txt")});
     Idle();
@@ -169,7 +171,7 @@ TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
     EXPECT_EQ(dir.Read("renamed.txt"), "Xone\ntwo\n");
     EXPECT_EQ(dir.Read("notes.txt"), "one\ntwo\n");
     EXPECT_EQ(memo->FilePath(), Path("renamed.txt").toStdU16String());
-    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttUnix);
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_FALSE(memo->Modified());
     EXPECT_EQ(form.PageControl()->tabText(0), QStringLiteral("renamed.txt"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + Path("renamed.txt"));
@@ -197,7 +199,8 @@ TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
 TEST_F(MainFormSaving, WhatGoesToSaveAs)
 {
     dir.Write("x.txt", "the original");
-    TQXMemo* clone = form.NewDocument(QString::fromStdString("*" + dir.File("x.txt")), 65001, false);
+    zelvo::test::ProbedMemo clone =
+        form.NewDocument(QString::fromStdString("*" + dir.File("x.txt")), 65001, false);
     Type(clone);
     answers.push_back({}); // cancelled
     EXPECT_FALSE(form.Saving().SaveMemo());
@@ -205,14 +208,14 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     EXPECT_EQ(asked.back().proposed, Path("x.txt"));
     EXPECT_EQ(dir.Read("x.txt"), "the original");
 
-    TQXMemo* fresh = form.NewDocument(QStringLiteral("New1.txt"), 65001, false);
+    zelvo::test::ProbedMemo fresh = form.NewDocument(QStringLiteral("New1.txt"), 65001, false);
     Type(fresh);
     answers.push_back({Path("new.txt")});
     EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(asked.back().proposed, QStringLiteral("New1.txt"));
     EXPECT_EQ(dir.Read("new.txt"), "X");
 
-    TQXMemo* locked = Open("locked.txt", "locked", 65001);
+    zelvo::test::ProbedMemo locked = Open("locked.txt", "locked", 65001);
     ::chmod(dir.File("locked.txt").c_str(), 0444);
     locked->SetReadOnly(false);
     Type(locked);
@@ -223,7 +226,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     EXPECT_EQ(dir.Read("unlocked.txt"), "Xlocked");
 
     form.SettingsStore().WriteBool(u"EditorMisc", u"OverwriteReadOnly", true);
-    TQXMemo* again = Open("locked2.txt", "two", 65001);
+    zelvo::test::ProbedMemo again = Open("locked2.txt", "two", 65001);
     ::chmod(dir.File("locked2.txt").c_str(), 0444);
     Type(again);
     const std::size_t questions = asked.size();
@@ -237,7 +240,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
 // that fails with the file's name and why.
 TEST_F(MainFormSaving, TheExportCommandsWriteWhereTheDialogSays)
 {
-    TQXMemo* memo = Open("page.c", "int a<b;\n", 65001);
+    zelvo::test::ProbedMemo memo = Open("page.c", "int a<b;\n", 65001);
     const struct {
         const char* item;
         const char* leaf;
@@ -305,7 +308,7 @@ TEST_F(MainFormSaving, PrintingToAPdfFileProposesTheDocumentsNameBesideIt)
 // a document it could not write.
 TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
 {
-    TQXMemo* full = Open("full.txt", "old", 65001);
+    zelvo::test::ProbedMemo full = Open("full.txt", "old", 65001);
     Type(full);
     zelvo::SetFileFaultHook([](zelvo::FileStep step, const std::string& path) {
         return step == zelvo::FileStep::Write && path.find("full.txt") != std::string::npos ? ENOSPC : 0;
@@ -320,11 +323,11 @@ TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
     EXPECT_EQ(dir.Read("full.txt"), "old");
     EXPECT_TRUE(full->Modified());
 
-    TQXMemo* fresh = form.NewDocument(QStringLiteral("New1.txt"), 1252, false);
+    zelvo::test::ProbedMemo fresh = form.NewDocument(QStringLiteral("New1.txt"), 1252, false);
     Type(fresh, u'\u00e9');
-    TQXMemo* other = Open("other.txt", "b", 65001);
+    zelvo::test::ProbedMemo other = Open("other.txt", "b", 65001);
     Type(other);
-    TQXMemo* cancelled = form.NewDocument(QStringLiteral("New2.txt"), 1252, false);
+    zelvo::test::ProbedMemo cancelled = form.NewDocument(QStringLiteral("New2.txt"), 1252, false);
     Type(cancelled);
     answers.push_back({Path("fresh.txt"), zelvo::kCodePageUtf16BE, true});
     answers.push_back({}); // New2 is skipped
@@ -346,7 +349,7 @@ TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
 // Text the encoding cannot hold is not lost unasked: No keeps the file and the document.
 TEST_F(MainFormSaving, TextTheEncodingCannotHoldIsAskedAbout)
 {
-    TQXMemo* memo = Open("latin.txt", "abc", 1252);
+    zelvo::test::ProbedMemo memo = Open("latin.txt", "abc", 1252);
     Type(memo, u'\u0101');
     {
         ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
@@ -367,7 +370,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     const std::string held = "a\xE2\x80\x8B"
                              "b\xE2\x80\x8B\xEF\xBB\xBF"
                              "c";
-    TQXMemo* memo = Open("zw.txt", held, 65001);
+    zelvo::test::ProbedMemo memo = Open("zw.txt", held, 65001);
     Type(memo);
     {
         ModalAnswer none([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
@@ -409,7 +412,7 @@ TEST_F(MainFormSaving, ASaveRemovesTheCharactersTheSettingsList)
 {
     form.SettingsStore().WriteBool(u"Save", u"RemoveCharacters", true);
     form.SettingsStore().WriteString(u"Save", u"RemoveCharactersString", u"9;99999999;32");
-    TQXMemo* memo = Open("tabs.txt", "\ta b\n c\t", 65001);
+    zelvo::test::ProbedMemo memo = Open("tabs.txt", "\ta b\n c\t", 65001);
     Type(memo);
     ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
     EXPECT_TRUE(form.Saving().SaveMemo());
@@ -463,14 +466,14 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
 // Reading a document again keeps its bookmarks and its read-only state.
 TEST_F(MainFormSaving, ReloadKeepsBookmarks)
 {
-    TQXMemo* memo = Open("log.txt", "one\ntwo\nthree\n", 65001);
-    memo->Lines()->GetLineAttribute(1)->Bookmark = 4;
+    zelvo::test::ProbedMemo memo = Open("log.txt", "one\ntwo\nthree\n", 65001);
+    memo->Search().Lines()->GetLineAttribute(1)->Bookmark = 4;
     memo->SetBookmarkListValue(4, true);
     form.Saving().SetDocumentReadOnly(true);
     dir.Write("log.txt", "ONE\nTWO\nTHREE\nFOUR\n");
     form.Saving().ReloadCurrentDocument();
     EXPECT_EQ(memo->MemoTextLF(), u"ONE\nTWO\nTHREE\nFOUR\n");
-    EXPECT_EQ(memo->Lines()->GetLineAttribute(1)->Bookmark, 4);
+    EXPECT_EQ(memo->Search().Lines()->GetLineAttribute(1)->Bookmark, 4);
     EXPECT_TRUE(memo->ReadOnly());
     EXPECT_TRUE(Item("emeReadOnly")->isChecked());
     EXPECT_FALSE(memo->Modified());
@@ -487,8 +490,8 @@ TEST_F(MainFormSaving, ReloadKeepsBookmarks)
 // document stays modified. Text the code page cannot hold is refused.
 TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
 {
-    TQXMemo* memo = Open("doc.txt", "abc\r\ndef", 1252);
-    memo->Lines()->GetLineAttribute(0)->Bookmark = 2;
+    zelvo::test::ProbedMemo memo = Open("doc.txt", "abc\r\ndef", 1252);
+    memo->Search().Lines()->GetLineAttribute(0)->Bookmark = 2;
     Type(memo);
     ASSERT_TRUE(form.Saving().ReloadAsTextOrHex(0, false, -1));
     EXPECT_TRUE(memo->BinaryMode());
@@ -497,7 +500,7 @@ TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
     EXPECT_FALSE(memo->BinaryMode());
     EXPECT_EQ(memo->MemoTextLF(), u"Xabc\ndef");
     EXPECT_TRUE(memo->Modified());
-    EXPECT_EQ(memo->Lines()->GetLineAttribute(0)->Bookmark, 2);
+    EXPECT_EQ(memo->Search().Lines()->GetLineAttribute(0)->Bookmark, 2);
     EXPECT_EQ(dir.Read("doc.txt"), "abc\r\ndef");
 
     Type(memo, u'\u0101');
@@ -514,27 +517,28 @@ TEST_F(MainFormSaving, TheEncodingEntries)
 {
     // A binary document is one char per byte under a UTF-8 locale too.
     const zelvo::test::CodePageLocale locale("C.UTF-8");
-    TQXMemo* memo = Open("doc.txt", "abc", 65001);
+    zelvo::test::ProbedMemo memo = Open("doc.txt", "abc", 65001);
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     EXPECT_TRUE(form.Status().StatusPanel(zelvo::spEncoding)->text().endsWith(QStringLiteral("without BOM")))
         << form.Status().StatusPanel(zelvo::spEncoding)->text().toStdString();
     Item("emfUTF8wo")->trigger();
-    EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
+    EXPECT_EQ(memo->Search().GetInternalUndoList()->Count(), 0);
     EXPECT_FALSE(memo->Modified());
     Item("emfUTF16BE")->trigger();
-    EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
+    EXPECT_EQ(memo->Search().GetInternalUndoList()->Count(), 1);
     EXPECT_TRUE(memo->Modified());
     EXPECT_TRUE(Item("emfUTF16BE")->isChecked());
     ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("doc.txt"), Bytes("\xfe\xff\0a\0b\0c", 8));
     memo->Undo();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 65001);
+    EXPECT_EQ(static_cast<int>(memo->Search().Lines()->SaveFormat().FCodePage), 65001);
     EXPECT_FALSE(memo->UseBOM());
 
     memo->SetBinaryMode(true);
     Item("emfUTF16")->trigger();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), zelvo::LegacySingleByteCodePage());
-    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 1252);
+    EXPECT_EQ(static_cast<int>(memo->Search().Lines()->SaveFormat().FCodePage),
+              zelvo::LegacySingleByteCodePage());
+    EXPECT_EQ(static_cast<int>(memo->Search().Lines()->SaveFormat().FCodePage), 1252);
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
 }
 
@@ -550,10 +554,10 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
         late += std::string(79, 'y') + "\n";
     late += "Gr\xC3\xBC\xC3\x9F"
             "e aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x9C\x93\n";
-    TQXMemo* memo = Open("late.txt", late);
+    zelvo::test::ProbedMemo memo = Open("late.txt", late);
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
-    EXPECT_EQ(memo->Lines()->Get(8000), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713");
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FCodePage, 65001u);
+    EXPECT_EQ(memo->Search().Lines()->Get(8000), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713");
     const QString status = form.Status().StatusPanel(zelvo::spEncoding)->text();
     EXPECT_TRUE(status.contains(QStringLiteral("UTF-8"))) << status.toStdString();
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
@@ -562,8 +566,8 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
     ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("late.txt"), "caf\xC3\xA9" + late);
 
-    TQXMemo* ascii = Open("ascii.txt", "plain words\n");
-    EXPECT_EQ(ascii->Lines()->SaveFormat().FCodePage, 65001u);
+    zelvo::test::ProbedMemo ascii = Open("ascii.txt", "plain words\n");
+    EXPECT_EQ(ascii->Search().Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_TRUE(form.Status().StatusPanel(zelvo::spEncoding)->text().contains(QStringLiteral("UTF-8")));
     ascii->SetTextCursor(0, 0, true);
     ascii->InsertChar(u'\u4E2D');
@@ -581,11 +585,11 @@ TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     EXPECT_TRUE(Item("emfLF")->isChecked()) << "checked at start";
     form.NewFileMenuItemClick();
-    TQXMemo* memo = Memo();
+    zelvo::test::ProbedMemo memo = Memo();
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_FALSE(memo->UseBOM());
-    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttUnix);
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_TRUE(Item("emfLF")->isChecked());
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     QTest::keyClicks(form.MemoHost(), QStringLiteral("a"));
@@ -595,7 +599,7 @@ TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
     ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("new.txt"), "a\n\xC3\xA9");
 
-    TQXMemo* windows = Open("windows.txt", "a\r\nb", 65001);
+    zelvo::test::ProbedMemo windows = Open("windows.txt", "a\r\nb", 65001);
     Type(windows);
     answers.push_back({Path("copy.txt")});
     ASSERT_TRUE(form.Saving().SaveDocumentAs());
@@ -609,12 +613,12 @@ TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
 TEST_F(MainFormSaving, DocumentsOfOneBytePerCharReportTheLegacyPage)
 {
     const zelvo::test::CodePageLocale locale("ru_RU.UTF-8");
-    TQXMemo* binary = form.NewDocument(QStringLiteral("b.bin"), -1, false, true);
+    zelvo::test::ProbedMemo binary = form.NewDocument(QStringLiteral("b.bin"), -1, false, true);
     ASSERT_TRUE(binary);
-    EXPECT_EQ(binary->Lines()->SaveFormat().FCodePage, 1251u);
-    TQXMemo* ascii = form.NewDocument(QStringLiteral("a.txt"), -1, false, false, -1, true);
+    EXPECT_EQ(binary->Search().Lines()->SaveFormat().FCodePage, 1251u);
+    zelvo::test::ProbedMemo ascii = form.NewDocument(QStringLiteral("a.txt"), -1, false, false, -1, true);
     ASSERT_TRUE(ascii);
-    EXPECT_EQ(ascii->Lines()->SaveFormat().FCodePage, 1251u);
+    EXPECT_EQ(ascii->Search().Lines()->SaveFormat().FCodePage, 1251u);
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
     ascii->InsertChar(u'\u00E9');
     answers.push_back({Path("a.txt")});
@@ -627,21 +631,21 @@ TEST_F(MainFormSaving, DocumentsOfOneBytePerCharReportTheLegacyPage)
 TEST_F(MainFormSaving, TheLineBreakEntries)
 {
     // A file without a break takes the platform's, LF.
-    TQXMemo* one = Open("one.txt", "single", 65001);
+    zelvo::test::ProbedMemo one = Open("one.txt", "single", 65001);
     EXPECT_TRUE(Item("emfLF")->isChecked());
     Item("emfCRLF")->trigger();
-    EXPECT_EQ(one->Lines()->SaveFormat().FSysTextType, sttWindows);
+    EXPECT_EQ(one->Search().Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(one->Modified());
     EXPECT_TRUE(form.Status().StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Windows)")));
 
-    TQXMemo* two = Open("two.txt", "a\r\nb", 65001);
+    zelvo::test::ProbedMemo two = Open("two.txt", "a\r\nb", 65001);
     EXPECT_TRUE(Item("emfCRLF")->isChecked());
     Item("emfCR")->trigger();
     EXPECT_TRUE(two->Modified());
     ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("two.txt"), "a\rb");
 
-    TQXMemo* mixed = Open("mixed.txt", "a\r\nb\nc", 65001);
+    zelvo::test::ProbedMemo mixed = Open("mixed.txt", "a\r\nb\nc", 65001);
     EXPECT_TRUE(Item("emfMixed")->isChecked());
     EXPECT_TRUE(Item("emfMixed")->isEnabled());
     Type(mixed);
@@ -653,12 +657,12 @@ TEST_F(MainFormSaving, TheLineBreakEntries)
 TEST_F(MainFormSaving, SaveAsReadsTheEditorConfigOfTheNewPlace)
 {
     dir.Write("cfg/.editorconfig", "root = true\n[*]\nend_of_line = cr\n");
-    TQXMemo* memo = Open("doc.txt", "a\r\nb", 65001);
+    zelvo::test::ProbedMemo memo = Open("doc.txt", "a\r\nb", 65001);
     Type(memo);
     answers.push_back({Path("cfg/doc.txt")});
     ASSERT_TRUE(form.Saving().SaveDocumentAs());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\r\nb");
-    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttMac);
+    EXPECT_EQ(memo->Search().Lines()->SaveFormat().FSysTextType, sttMac);
     EXPECT_TRUE(memo->Modified());
     ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\rb");
@@ -673,29 +677,29 @@ TEST_F(MainFormSaving, OpeningReadsTheEditorConfigOfTheFileFolder)
                                    "[odd.ini]\nend_of_line = lf?\n");
     // "latin1" is a page of one byte per char under a UTF-8 locale too.
     const zelvo::test::CodePageLocale locale("C.UTF-8");
-    TQXMemo* declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
-    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage,
+    zelvo::test::ProbedMemo declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
+    EXPECT_EQ(declared->Search().Lines()->SaveFormat().FCodePage,
               static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
-    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage, 1252u);
+    EXPECT_EQ(declared->Search().Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_EQ(declared->MemoTextLF(), u"a\nb\u00C3\u00A9");
-    EXPECT_EQ(declared->Lines()->SaveFormat().FSysTextType, sttUnix);
+    EXPECT_EQ(declared->Search().Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_TRUE(declared->Modified());
     EXPECT_TRUE(Item("emfLF")->isChecked());
 
-    TQXMemo* odd = Open("cfg/odd.ini", "a\r\nb");
-    EXPECT_EQ(odd->Lines()->SaveFormat().FSysTextType, sttWindows);
+    zelvo::test::ProbedMemo odd = Open("cfg/odd.ini", "a\r\nb");
+    EXPECT_EQ(odd->Search().Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(odd->Modified());
 
-    TQXMemo* outside = Open("plain.txt", "a\r\nb\xC3\xA9");
+    zelvo::test::ProbedMemo outside = Open("plain.txt", "a\r\nb\xC3\xA9");
     EXPECT_EQ(outside->MemoTextLF(), u"a\nb\u00E9");
-    EXPECT_EQ(outside->Lines()->SaveFormat().FSysTextType, sttWindows);
+    EXPECT_EQ(outside->Search().Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(outside->Modified());
 }
 
 // Monitoring a modified document asks first: Cancel keeps the edits; No lets them go.
 TEST_F(MainFormSaving, MonitoringAModifiedDocumentAsksFirst)
 {
-    TQXMemo* memo = Open("app.log", "start\nerror: disk\n", 65001);
+    zelvo::test::ProbedMemo memo = Open("app.log", "start\nerror: disk\n", 65001);
     Type(memo);
     {
         ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });

@@ -1,13 +1,16 @@
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "ui/forms/LanguageController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
 #include "ui/MainMenu.h"
 
+#include "EditorProbe.h"
 #include "CodePageLocale.h"
 #include "TempDir.h"
 
@@ -99,7 +102,7 @@ TEST(MainFormSettings, TheSettingsFileReachesTheWindowAndTheEditor)
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvShowLineNumbers"))->isChecked(), c.lineNumbers);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emfTabTrigger"))->isChecked(), c.tabTrigger);
         ASSERT_TRUE(form.LoadFile(QString::fromStdString(f.dir.File("text.txt"))));
-        EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), c.loaded);
+        EXPECT_EQ(zelvo::test::EditorProbe(*form.MemoHost()->Memo()).MemoTextLF(), c.loaded);
     }
 }
 
@@ -139,7 +142,7 @@ TEST(MainFormSettings, TheWindowWideSettingsReachTheMenusAndTheTabs)
     EXPECT_FALSE(closeButton(1)->isVisibleTo(bar));
     static_cast<QAbstractButton*>(closeButton(0))->click();
     ASSERT_EQ(form.GetPageCount(), 1);
-    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"2");
+    EXPECT_EQ(zelvo::test::EditorProbe(*form.MemoHost()->Memo()).MemoTextLF(), u"2");
 
     form.SettingsStore().WriteString(u"Customize", u"FontSize", u"20");
     form.SettingsStore().WriteInteger(u"Customize", u"TabCloseBtn", 2);
@@ -262,7 +265,9 @@ TEST(MainFormSettings, WithoutAFolderNothingIsWrittenAndTheEditorKeepsItsOwnText
     TMainForm form;
     form.NewFileMenuItemClick();
     std::u16string value = u"own";
-    form.MemoHost()->Memo()->Events().OnMemoReadLanguageValue(nullptr, u"Misc", u"476", value);
+    zelvo::SearchTargetOf(form.MemoHost()->Memo())
+        ->Events()
+        .OnMemoReadLanguageValue(nullptr, u"Misc", u"476", value);
     EXPECT_EQ(value, u"own");
     EXPECT_TRUE(form.WriteSettings());
 }

@@ -4,12 +4,15 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SpellingController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/NHunspell.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "FakeHunspell.h"
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"
@@ -180,7 +183,7 @@ protected:
     zelvo::test::FakeHunspellGuard fake;
     TempDir dir;
     std::unique_ptr<TMainForm> form;
-    TQXMemo* memo = nullptr;
+    zelvo::test::ProbedMemo memo = nullptr;
 };
 
 TEST_F(SpellingMenu, SuggestionsAtTheTopAsManyAsTheSettingAllowsAtLeastTwo)
@@ -230,7 +233,7 @@ TEST_F(SpellingMenu, AWordWithoutSuggestionsACorrectWordASelectionAndNoWord)
         EXPECT_FALSE(Shown(menu, "mDiv02")) << x;
     }
     menu = Open(3);
-    memo->SetSelection2(2, 0, 5, 0, true, false);
+    memo->SetSelection2(2, 0, 5, 0);
     form->Spelling().MemoContextPopup(form->MemoHost(), 10, 10);
     EXPECT_FALSE(Shown(menu, "popAddSpellWord"));
     EXPECT_FALSE(Shown(menu, "mDiv02"));
@@ -247,9 +250,9 @@ TEST_F(SpellingMenu, ASuggestionReplacesTheWordInOneUndoStep)
     fake.State().suggestions = {"word", "ward"};
     QMenu* menu = Open(3);
     menu->actions().at(1)->trigger();
-    EXPECT_EQ(memo->Lines()->Get(0), u"a ward here");
+    EXPECT_EQ(memo->Search().Lines()->Get(0), u"a ward here");
     memo->Undo();
-    EXPECT_EQ(memo->Lines()->Get(0), u"a wrd here");
+    EXPECT_EQ(memo->Search().Lines()->Get(0), u"a wrd here");
 }
 
 TEST_F(SpellingMenu, TheMouseOpensTheTextMenuOnlyForTheRightButtonAndTheHexMenuForBytes)
@@ -257,16 +260,16 @@ TEST_F(SpellingMenu, TheMouseOpensTheTextMenuOnlyForTheRightButtonAndTheHexMenuF
     memo->SetMemoText(u"a wrd here");
     QMenu* menu = form->Spelling().PopupMenu();
     for (TMouseButton button : {mbLeft, mbMiddle}) {
-        memo->Events().OnMouseUp(memo, button, TShiftState(), 10, 10);
+        memo->Search().Events().OnMouseUp(memo->Sender(), button, TShiftState(), 10, 10);
         QCoreApplication::processEvents();
         EXPECT_FALSE(menu->isVisible());
     }
-    memo->Events().OnMouseUp(memo, mbRight, TShiftState(), 10, 10);
+    memo->Search().Events().OnMouseUp(memo->Sender(), mbRight, TShiftState(), 10, 10);
     EXPECT_TRUE(ProcessUntil([menu] { return menu->isVisible(); }));
     menu->hide();
-    TQXMemo& bytes = *form->NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
-    ASSERT_TRUE(ProcessUntil([&] { return form->MemoHost() && form->MemoHost()->Memo() == &bytes; }));
-    bytes.Events().OnMouseUp(&bytes, mbRight, TShiftState(), 10, 10);
+    zelvo::test::ProbedMemo bytes = form->NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
+    ASSERT_TRUE(ProcessUntil([&] { return form->MemoHost() && form->MemoHost()->Memo() == bytes; }));
+    bytes->Search().Events().OnMouseUp(bytes->Sender(), mbRight, TShiftState(), 10, 10);
     EXPECT_TRUE(ProcessUntil([&] { return form->Hex().HexPopupMenu()->isVisible(); }));
     EXPECT_FALSE(menu->isVisible());
     form->Hex().HexPopupMenu()->hide();
@@ -302,14 +305,14 @@ TEST_F(SpellingMenu, AWindowDeletedWhileItsEditorSpellsAsksNoCheckerThatIsGone)
 TEST_F(SpellingMenu, AddWordAddsTheMenusWordAndEveryEditorChecksAgain)
 {
     memo->SetMemoText(u"zork\nflub blah\nquux");
-    TQXMemo* first = memo;
+    zelvo::test::ProbedMemo first = memo;
     form->NewFileMenuItemClick();
-    TQXMemo* second = form->MemoHost()->Memo();
+    zelvo::test::ProbedMemo second = form->MemoHost()->Memo();
     second->SetMemoText(u"zork grue");
     ASSERT_NE(first, second);
-    const auto marked = [](TQXMemo* m, int row) {
+    const auto marked = [](zelvo::test::ProbedMemo m, int row) {
         TSpellList list;
-        return m->Lines()->GetSpellList(row, list);
+        return m->Search().Lines()->GetSpellList(row, list);
     };
     ASSERT_TRUE(ProcessUntil([&] { return marked(second, 0) == 2; }, 10000));
     form->Spelling().RefreshSpellChecking(); // the threads check again meanwhile

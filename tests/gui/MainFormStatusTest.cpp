@@ -8,7 +8,9 @@
 #include "app/forms/TabBarController.h"
 #include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/FileIO.h"
 #include "platform/ProfileFiles.h"
 #include "platform/qt/QtMemoHost.h"
@@ -17,6 +19,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +194,7 @@ TEST(StatusPanelsText, TheShippedCharacterNamesNameTheCaretsCharacter)
     form.show();
     ASSERT_TRUE(form.OpenFile(Q(dir.File("e.txt"))));
     QCoreApplication::processEvents();
-    TQXMemo* memo = form.MemoHost()->Memo();
+    zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
     const QWidget* panel = form.Status().StatusPanel(zelvo::spCursor);
     const int x = panel->x() + panel->width() / 2;
     memo->SetTextCursor(0, 0, true);
@@ -209,7 +212,7 @@ protected:
         form.show();
         QCoreApplication::processEvents();
     }
-    TQXMemo* Open(const char* name, const char* text)
+    zelvo::test::ProbedMemo Open(const char* name, const char* text)
     {
         dir.Write(name, text);
         EXPECT_TRUE(form.OpenFile(Q(dir.File(name))));
@@ -234,7 +237,7 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
     for (int i = 0; i < 11; ++i)
         text += "line\r\n";
     text += "\tAbc\r\nend";
-    TQXMemo* memo = Open("a.txt", text.c_str());
+    zelvo::test::ProbedMemo memo = Open("a.txt", text.c_str());
     struct Case {
         int x, y;
         QString panel;
@@ -251,7 +254,7 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
         EXPECT_EQ(Panel(zelvo::spCursor), c.panel);
     }
     form.SettingsStore().WriteBool(u"Customize", u"DisplaySelectionInStatus", true);
-    memo->SetSelection2(0, 0, 2, 1, false, false);
+    memo->Search().SetSelection2(0, 0, 2, 1, false, false);
     EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 2, Col 3 (8 | 2) n ($6E=110)"));
 
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
@@ -261,7 +264,7 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
     EXPECT_TRUE(Panel(zelvo::spSyntax).endsWith(QStringLiteral("(Windows)")));
     EXPECT_EQ(form.Status().GetStatusSyntaxName() + QStringLiteral("(Windows)"), Panel(zelvo::spSyntax));
 
-    memo->Options().FAllowMultiEditMode = true;
+    memo->Settings().Options().FAllowMultiEditMode = true;
     memo->SetMultiEditMode(true);
     memo->AddMultiCursorPos(1, 0, 1, 0, 1, 0);
     memo->AddMultiCursorPos(1, 1, 1, 1, 1, 1);
@@ -306,13 +309,13 @@ TEST_F(MainFormStatus, WidthsFollowTheTextsAndTheDpi)
 
 TEST_F(MainFormStatus, ClicksToggleInsertAndColumnModeOnlyOnTheirPanels)
 {
-    TQXMemo* memo = Open("a.txt", "abc\n");
+    zelvo::test::ProbedMemo memo = Open("a.txt", "abc\n");
     const QString before = Panel(zelvo::spCursor);
     for (int panel : {zelvo::spCursor, zelvo::spEncoding, zelvo::spSyntax, zelvo::spModified}) {
         SCOPED_TRACE(panel);
         form.Status().StatusBarClick(ClickX(panel));
         EXPECT_FALSE(memo->Overwrite());
-        EXPECT_FALSE(memo->ColumnMode());
+        EXPECT_FALSE(memo->Search().ColumnMode());
         EXPECT_EQ(Panel(zelvo::spCursor), before);
     }
     // Right of the bar's width - 20, on the last panel: nothing.
@@ -328,17 +331,17 @@ TEST_F(MainFormStatus, ClicksToggleInsertAndColumnModeOnlyOnTheirPanels)
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
 
     form.Status().StatusBarClick(ClickX(zelvo::spSelectionMode));
-    EXPECT_TRUE(memo->ColumnMode());
+    EXPECT_TRUE(memo->Search().ColumnMode());
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Column"));
     form.Status().StatusBarClick(ClickX(zelvo::spSelectionMode));
-    EXPECT_FALSE(memo->ColumnMode());
+    EXPECT_FALSE(memo->Search().ColumnMode());
 }
 
 // A binary is patched in place: in the hex view the insert panel and Insert switch to
 // overwrite, typing then keeps the size, and the mode stays across the switch both ways.
 TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
 {
-    TQXMemo* memo = Open("b.txt", "0123456789abcdef");
+    zelvo::test::ProbedMemo memo = Open("b.txt", "0123456789abcdef");
     form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     ASSERT_TRUE(memo->Overwrite());
     form.UpdateActions();
@@ -349,9 +352,9 @@ TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
     memo->HexViewObject().HexGotoAddress(0, false);
     for (char16_t c : std::u16string(u"deadbeef"))
         memo->HexViewObject().HexKeyPress(c);
-    EXPECT_EQ(memo->Lines()->TotalHexCount(), 16);
-    EXPECT_EQ(memo->Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF"
-                                                                 u"4"));
+    EXPECT_EQ(memo->Search().Lines()->TotalHexCount(), 16);
+    EXPECT_EQ(memo->Search().Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF"
+                                                                          u"4"));
     // The panel switches the mode in the hex view too.
     form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     EXPECT_FALSE(memo->Overwrite());
@@ -369,7 +372,7 @@ TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
 
 TEST_F(MainFormStatus, HintNamesTheCharacterOnlyOverTheCaretPanel)
 {
-    TQXMemo* memo = Open("a.txt", "Ab\r\ncd");
+    zelvo::test::ProbedMemo memo = Open("a.txt", "Ab\r\ncd");
     memo->SetTextCursor(0, 0, true);
     EXPECT_EQ(form.Status().StatusBarHint(ClickX(zelvo::spEncoding)), QString());
     EXPECT_TRUE(form.Status()
@@ -400,7 +403,7 @@ TEST_F(MainFormStatus, HintCountsEachLineBreakAsTheFileStoresIt)
                  {"ab\rcd\ref", "Char position: 8"}};
     int n = 0;
     for (const Case& c : cases) {
-        TQXMemo* memo = Open(("a" + std::to_string(n++) + ".txt").c_str(), c.text);
+        zelvo::test::ProbedMemo memo = Open(("a" + std::to_string(n++) + ".txt").c_str(), c.text);
         memo->SetTextCursor(1, 2, true);
         EXPECT_TRUE(
             form.Status().StatusBarHint(ClickX(zelvo::spCursor)).endsWith(QString::fromLatin1(c.offset)))
@@ -412,22 +415,22 @@ TEST_F(MainFormStatus, HintCountsEachLineBreakAsTheFileStoresIt)
 // panel names the character that stands there now.
 TEST_F(MainFormStatus, CaretPanelFollowsAnEditThatLeavesTheCaretInPlace)
 {
-    TQXMemo* memo = Open("d.txt", "abc");
+    zelvo::test::ProbedMemo memo = Open("d.txt", "abc");
     memo->SetTextCursor(1, 0, true);
     EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
     QTest::keyClick(form.MemoHost(), Qt::Key_Delete);
     QCoreApplication::processEvents();
-    ASSERT_EQ(memo->Lines()->Get(0), u"ac");
+    ASSERT_EQ(memo->Search().Lines()->Get(0), u"ac");
     EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) c ($63=99)"));
     QTest::keyClick(form.MemoHost(), Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    ASSERT_EQ(memo->Lines()->Get(0), u"abc");
+    ASSERT_EQ(memo->Search().Lines()->Get(0), u"abc");
     EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
 }
 
 TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
 {
-    TQXMemo* binary = Open("b.bin", "ab");
+    zelvo::test::ProbedMemo binary = Open("b.bin", "ab");
     binary->SetBinaryMode(true);
     binary->SetHexView(true);
     Open("t.txt", "text\n");
@@ -446,7 +449,7 @@ TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
     EXPECT_EQ(form.HexViewMode(), 0);
     EXPECT_EQ(enabled(), toggles) << enabled().join(QLatin1Char(',')).toStdString();
     // A text file in hex: the toggles stay.
-    form.MemoHost()->Memo()->SetHexView(true);
+    zelvo::test::EditorProbe(*form.MemoHost()->Memo()).SetHexView(true);
     form.MemoFocused(form.MemoHost()->Memo());
     EXPECT_EQ(form.HexViewMode(), 2);
     EXPECT_EQ(enabled(), toggles);
@@ -481,7 +484,7 @@ TEST_F(MainFormStatus, ADpiChangeRescalesFontsTabsEditorsAndImages)
 
 TEST_F(MainFormStatus, ResizingPausesTheEditorsUntilTheSizeStandsStill)
 {
-    TQXMemo* memo = Open("a.txt", "abc\n");
+    zelvo::test::ProbedMemo memo = Open("a.txt", "abc\n");
     ASSERT_TRUE(memo->MemoActive());
     form.resize(700, 400);
     EXPECT_TRUE(form.SizeMoveActive());
@@ -528,8 +531,8 @@ TEST_F(MainFormStatus, TheWheelReachesWhatIsUnderThePointer)
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += "line\n";
-    TQXMemo* memo = Open("a.txt", text.c_str());
-    memo->SetShowDocumentMap(true);
+    zelvo::test::ProbedMemo memo = Open("a.txt", text.c_str());
+    memo->Settings().SetShowDocumentMap(true);
     QWidget* host = form.MemoHost();
     const QPoint overMap(host->width() - 10, host->height() / 2);
     QWheelEvent down(overMap, host->mapToGlobal(overMap), QPoint(), QPoint(0, -120), Qt::NoButton,

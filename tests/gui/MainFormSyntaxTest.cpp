@@ -5,12 +5,15 @@
 #include "app/forms/StatusController.h"
 #include "app/forms/StatusPanels.h"
 #include "ui/forms/LanguageController.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/HighlightersForm.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
 
@@ -77,7 +80,7 @@ QString Checked(const TMainForm& form)
     return {};
 }
 
-TQXMemo* Shown(const TMainForm& form)
+zelvo::test::ProbedMemo Shown(const TMainForm& form)
 {
     return form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
 }
@@ -104,13 +107,13 @@ TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
     TMainForm form(folder.Folder());
     form.show();
     ASSERT_TRUE(form.OpenFile(folder.File("main.c", "int main(void) { return 0; }\n")));
-    TQXMemo* c = Shown(form);
-    ASSERT_NE(c->SyntaxStyles(), nullptr);
-    EXPECT_EQ(c->SyntaxStyles()->FSyntaxName, u"Cpp");
+    zelvo::test::ProbedMemo c = Shown(form);
+    ASSERT_NE(c->Settings().SyntaxStyles(), nullptr);
+    EXPECT_EQ(c->Settings().SyntaxStyles()->FSyntaxName, u"Cpp");
     EXPECT_EQ(Checked(form), QStringLiteral("C/C++"));
     ASSERT_TRUE(form.OpenFile(folder.File("notes.txt", "just words\n")));
-    EXPECT_EQ(Shown(form)->SyntaxStyles(), nullptr);
-    EXPECT_EQ(Shown(form)->DocumentState().FSyntaxType, u"PlainText");
+    EXPECT_EQ(Shown(form)->Settings().SyntaxStyles(), nullptr);
+    EXPECT_EQ(Shown(form)->Search().DocumentState().FSyntaxType, u"PlainText");
     EXPECT_EQ(Checked(form), QStringLiteral("Plain text"));
 
     // Python picked for the text document: its extension no longer decides.
@@ -120,14 +123,14 @@ TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
             python = item;
     ASSERT_NE(python, nullptr);
     python->trigger();
-    TQXMemo* notes = Shown(form);
-    ASSERT_NE(notes->SyntaxStyles(), nullptr);
-    EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
-    EXPECT_TRUE(notes->DocumentState().FManualHighlighter);
+    zelvo::test::ProbedMemo notes = Shown(form);
+    ASSERT_NE(notes->Settings().SyntaxStyles(), nullptr);
+    EXPECT_EQ(notes->Search().DocumentState().FSyntaxType, u"Python");
+    EXPECT_TRUE(notes->Search().DocumentState().FManualHighlighter);
     EXPECT_EQ(Checked(form), QStringLiteral("Python"));
     form.Languages().SetSyntaxForExt(notes, u".txt", true);
-    EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
-    EXPECT_EQ(c->SyntaxStyles()->FSyntaxName, u"Cpp");
+    EXPECT_EQ(notes->Search().DocumentState().FSyntaxType, u"Python");
+    EXPECT_EQ(c->Settings().SyntaxStyles()->FSyntaxName, u"Cpp");
     // The mark follows the document shown.
     form.PageControl()->setCurrentIndex(0);
     EXPECT_EQ(Checked(form), QStringLiteral("C/C++"));
@@ -182,14 +185,14 @@ TEST(MainFormSyntax, AKnownExtensionsHighlighterIsOfferedOncePerTabLetterCaseCou
         // The catalogue lists ".py": an upper-case extension is not that.
         ASSERT_TRUE(form.OpenFile(folder.File("LOUD.PY", "print(1)\n")));
         EXPECT_EQ(answer.shown, 0);
-        EXPECT_EQ(Shown(form)->SyntaxStyles(), nullptr);
+        EXPECT_EQ(Shown(form)->Settings().SyntaxStyles(), nullptr);
         ASSERT_TRUE(form.OpenFile(folder.File("quiet.py", "print(2)\n")));
         EXPECT_EQ(answer.shown, 1);
         EXPECT_TRUE(answer.text.endsWith(QStringLiteral("[Python]"))) << answer.text.toStdString();
     }
-    TQXMemo* quiet = Shown(form);
-    ASSERT_NE(quiet->SyntaxStyles(), nullptr);
-    EXPECT_EQ(quiet->DocumentState().FSyntaxType, u"Python");
+    zelvo::test::ProbedMemo quiet = Shown(form);
+    ASSERT_NE(quiet->Settings().SyntaxStyles(), nullptr);
+    EXPECT_EQ(quiet->Search().DocumentState().FSyntaxType, u"Python");
     EXPECT_EQ(Checked(form), QStringLiteral("Python"));
     TMemIniFileW& settings = form.SettingsStore();
     EXPECT_EQ(settings.ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
@@ -207,7 +210,7 @@ TEST(MainFormSyntax, AKnownExtensionsHighlighterIsOfferedOncePerTabLetterCaseCou
     second.PageControl()->setCurrentIndex(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(no.shown, 1);
-    EXPECT_EQ(Shown(second)->SyntaxStyles(), nullptr);
+    EXPECT_EQ(Shown(second)->Settings().SyntaxStyles(), nullptr);
     EXPECT_EQ(second.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"");
 }
 
@@ -259,9 +262,9 @@ TEST(MainFormSyntax, OpeningDocumentsFillsTheActiveThemesMissingSectionOnce)
     TMainForm form(folder.Folder());
     form.show();
     ASSERT_TRUE(form.OpenFile(folder.File("a.c", "/* a */\n")));
-    TQXMemo* a = Shown(form);
-    ASSERT_NE(a->SyntaxStyles(), nullptr);
-    EXPECT_EQ(a->SyntaxStyles()->FCommentStyle.TextColor, 0xFF0000);
+    zelvo::test::ProbedMemo a = Shown(form);
+    ASSERT_NE(a->Settings().SyntaxStyles(), nullptr);
+    EXPECT_EQ(a->Settings().SyntaxStyles()->FCommentStyle.TextColor, 0xFF0000);
     TMemIniFileW written(folder.Folder() + u"/Zelvo.ini");
     EXPECT_EQ(written.ReadString(u"Theme_Foo", u"Author", u""), u"w");
     // A second document finds the section there: the file on disk is not written again.

@@ -13,11 +13,13 @@
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/EditorMessages.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "EditorProbe.h"
 #include "PaintCounter.h"
 #include "ProcessUntil.h"
 #include "TempDir.h"
@@ -78,7 +80,7 @@ QStringList Captions(TMainForm& form)
     return captions;
 }
 
-TQXMemo* MemoAt(TMainForm& form, int index)
+zelvo::test::ProbedMemo MemoAt(TMainForm& form, int index)
 {
     return form.GetMemoControl(index)->Memo();
 }
@@ -166,15 +168,15 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
 TEST_F(MainFormTabs, TheWordWrapMenuFollowsAnUndoAndARedoThatSwitchWrap)
 {
     ASSERT_TRUE(form.OpenFile(Write("long.txt", "the quick brown fox jumps over the lazy dog, and again\n")));
-    TQXMemo* memo = MemoAt(form, 0);
-    memo->SetRightMargin(20);
-    memo->SetWrapAtRightMargin(true);
-    memo->SetHardWrapAtRightMargin(true);
+    zelvo::test::ProbedMemo memo = MemoAt(form, 0);
+    memo->Settings().SetRightMargin(20);
+    memo->Settings().SetWrapAtRightMargin(true);
+    memo->Settings().SetHardWrapAtRightMargin(true);
     // As Word Wrap chosen leaves them: wrap on, the menu checked.
     QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
     memo->SetWordWrap(true);
     wrap->setChecked(true);
-    ASSERT_GT(memo->Lines()->Count(), 3) << "the line is broken at the margin";
+    ASSERT_GT(memo->Search().Lines()->Count(), 3) << "the line is broken at the margin";
     for (const bool undo : {true, false, true}) {
         SCOPED_TRACE(undo ? "undo" : "redo");
         undo ? memo->Undo() : memo->Redo();
@@ -189,14 +191,14 @@ TEST_F(MainFormTabs, TheWordWrapMenuFollowsAnUndoAndARedoThatSwitchWrap)
 TEST_F(MainFormTabs, TheWordWrapMenuFollowsAColumnBlockOfTheMouse)
 {
     ASSERT_TRUE(form.OpenFile(Write("block.txt", "alpha beta\ngamma\ndelta\n")));
-    TQXMemo* memo = MemoAt(form, 0);
+    zelvo::test::ProbedMemo memo = MemoAt(form, 0);
     QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
     memo->SetWordWrap(true);
     wrap->setChecked(true);
     memo->MouseDown(mbLeft, ssShift | ssAlt, memo->EditorRect(true, 0).Left + 2, 2);
     memo->MouseUp(mbLeft, ssShift | ssAlt, memo->EditorRect(true, 0).Left + 2, 2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(memo->ColumnMode());
+    EXPECT_TRUE(memo->Search().ColumnMode());
     EXPECT_FALSE(memo->WordWrap());
     EXPECT_FALSE(wrap->isChecked());
 }
@@ -507,13 +509,13 @@ TEST_F(MainFormTabs, SortingTabsIsStable)
 TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
 {
     Open({"a.txt"});
-    TQXMemo* source = form.MemoHost()->Memo();
+    zelvo::test::ProbedMemo source = form.MemoHost()->Memo();
     source->SetTextCursor(1, 1, true);
     form.TabControl().tabCloneDocumentClick();
     form.PageControl()->setCurrentIndex(0);
     form.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(Captions(form), (QStringList{"a.txt", "a (1).txt", "a (2).txt"}));
-    TQXMemo* clone = MemoAt(form, 1);
+    zelvo::test::ProbedMemo clone = MemoAt(form, 1);
     EXPECT_EQ(clone->FilePath(), dir.File16("a (1).txt"));
     EXPECT_EQ(clone->MemoTextLF(), source->MemoTextLF());
     EXPECT_EQ(clone->CurY(), 1);
@@ -550,7 +552,7 @@ TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
     ASSERT_EQ(ext->GetPageCount(), 1);
     EXPECT_EQ(ext->windowTitle(),
               QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(FromStd(dir.File("a.txt"))));
-    EXPECT_TRUE(ext->MemoHost()->Memo()->MemoActive());
+    EXPECT_TRUE(zelvo::test::EditorProbe(*ext->MemoHost()->Memo()).MemoActive());
     EXPECT_EQ(ext->FindDocMemo(FromStd(dir.File("A.TXT"))), 0);
     // A secondary window closes with its own documents and leaves the list.
     const QPointer<TMainForm> closing = ext;

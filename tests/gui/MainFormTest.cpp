@@ -1,5 +1,8 @@
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "view/MemoViewState.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
@@ -8,6 +11,7 @@
 #include "ui/LanguageFiles.h"
 #include "ui/forms/GotoForm.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +42,13 @@
 namespace {
 
 // The window shown with a new document holding text; the document's editor, null when none came.
-TQXMemo* ShowNewDocument(TMainForm& form, std::u16string_view text = {})
+zelvo::test::ProbedMemo ShowNewDocument(TMainForm& form, std::u16string_view text = {})
 {
     form.show();
     QCoreApplication::processEvents();
     form.NewFileMenuItemClick();
     QCoreApplication::processEvents();
-    TQXMemo* memo = form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
+    zelvo::test::ProbedMemo memo = form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
     if (memo && !text.empty())
         memo->SetMemoText(text);
     return memo;
@@ -100,8 +104,8 @@ TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
     QCoreApplication::processEvents();
     zelvo::QtMemoHost* host = form.MemoHost();
     ASSERT_NE(host, nullptr);
-    TQXMemo& memo = *host->Memo();
-    memo.SetMemoText(u"abc\r\ndef");
+    zelvo::test::ProbedMemo memo = host->Memo();
+    memo->SetMemoText(u"abc\r\ndef");
     auto key = [&](int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
         QCoreApplication::sendEvent(host, &press);
@@ -109,16 +113,16 @@ TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
         QCoreApplication::sendEvent(host, &release);
     };
     key(Qt::Key_End);
-    EXPECT_EQ(memo.CurX(), 3);
+    EXPECT_EQ(memo->CurX(), 3);
     key(Qt::Key_PageDown);
-    EXPECT_EQ(memo.CurY(), 1);
+    EXPECT_EQ(memo->CurY(), 1);
     key(Qt::Key_Home);
-    EXPECT_EQ(memo.CurX(), 0);
-    EXPECT_EQ(memo.CurY(), 1);
+    EXPECT_EQ(memo->CurX(), 0);
+    EXPECT_EQ(memo->CurY(), 1);
     key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    EXPECT_EQ(memo.MemoTextLF(), u"abc\nxdef");
+    EXPECT_EQ(memo->MemoTextLF(), u"abc\nxdef");
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(memo.MemoTextLF(), u"abc\ndef");
+    EXPECT_EQ(memo->MemoTextLF(), u"abc\ndef");
 }
 
 TEST(MainForm, AFileThatCannotBeOpenedSaysWhyInTheSystemsWords)
@@ -184,11 +188,11 @@ namespace {
 TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
 {
     TMainForm form;
-    TQXMemo* shown = ShowNewDocument(form);
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form);
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
-    memo.SetTabSize(4);
-    memo.SetMemoText(u"\tx  \r\n        y");
+    zelvo::test::ProbedMemo memo = shown;
+    memo->Settings().SetTabSize(4);
+    memo->SetMemoText(u"\tx  \r\n        y");
     struct Step {
         const char* item;
         std::u16string_view after;
@@ -200,17 +204,17 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
     };
     for (const Step& s : steps) {
         RunMenuItem(form, s.item);
-        EXPECT_EQ(memo.MemoTextLF(), s.after);
+        EXPECT_EQ(memo->MemoTextLF(), s.after);
     }
-    EXPECT_EQ(memo.GetInternalUndoList()->Count(), 5);
+    EXPECT_EQ(memo->Search().GetInternalUndoList()->Count(), 5);
 
     QAction* spaces = form.MenuItem(QStringLiteral("emvSpaces"));
     ASSERT_TRUE(spaces->isEnabled());
     spaces->trigger();
-    EXPECT_TRUE(memo.ViewState().FShowSpaces);
-    EXPECT_TRUE(memo.ViewState().FShowTabs);
+    EXPECT_TRUE(memo->Search().ViewState().FShowSpaces);
+    EXPECT_TRUE(memo->Search().ViewState().FShowTabs);
     spaces->trigger();
-    EXPECT_FALSE(memo.ViewState().FShowSpaces);
+    EXPECT_FALSE(memo->Search().ViewState().FShowSpaces);
 }
 
 } // namespace
@@ -221,10 +225,10 @@ namespace {
 TEST(MainForm, TheNextAndPreviousOccurrenceItemsSearchTheDocumentShown)
 {
     TMainForm form;
-    TQXMemo* shown = ShowNewDocument(form, u"alpha beta\r\ngamma alpha\r\nalpha");
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form, u"alpha beta\r\ngamma alpha\r\nalpha");
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
-    memo.SetCursor(2, 0, true);
+    zelvo::test::ProbedMemo memo = shown;
+    memo->Search().SetCursor(2, 0, true);
     QAction* next = form.MenuItem(QStringLiteral("emsNextOccurence"));
     QAction* previous = form.MenuItem(QStringLiteral("emsPreviousOccurence"));
     ASSERT_TRUE(next->isEnabled());
@@ -235,9 +239,9 @@ TEST(MainForm, TheNextAndPreviousOccurrenceItemsSearchTheDocumentShown)
     } steps[] = {{next, 1, 6}, {next, 2, 0}, {previous, 1, 6}, {previous, 0, 0}};
     for (const auto& s : steps) {
         s.item->trigger();
-        EXPECT_EQ(memo.Selection(), u"alpha");
-        EXPECT_EQ(memo.CaretState().FSelStartY, s.row);
-        EXPECT_EQ(memo.CaretState().FSelStartX, s.start);
+        EXPECT_EQ(memo->Selection(), u"alpha");
+        EXPECT_EQ(memo->Search().CaretState().FSelStartY, s.row);
+        EXPECT_EQ(memo->Search().CaretState().FSelStartX, s.start);
     }
 }
 
@@ -255,25 +259,25 @@ TEST(MainForm, TheBookmarkItemsMarkAndVisitRowsOfTheDocumentShown)
         EXPECT_TRUE(action && action->isEnabled()) << name;
         return action;
     };
-    TQXMemo* shown = ShowNewDocument(form, u"a\r\nb\r\na\r\nc");
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form, u"a\r\nb\r\na\r\nc");
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
-    memo.SetCursor(0, 1, true);
+    zelvo::test::ProbedMemo memo = shown;
+    memo->Search().SetCursor(0, 1, true);
     item("emsToggleBookmark")->trigger();
-    EXPECT_EQ(memo.Lines()->GetLineAttribute(1)->Linemark(), true);
-    memo.SetCursor(0, 3, true);
+    EXPECT_EQ(memo->Search().Lines()->GetLineAttribute(1)->Linemark(), true);
+    memo->Search().SetCursor(0, 3, true);
     item("emsNextBookmark")->trigger();
-    EXPECT_EQ(memo.CaretState().FCurY, 1);
-    memo.SetCursor(0, 0, true);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 1);
+    memo->Search().SetCursor(0, 0, true);
     item("emsPreviousBookmark")->trigger();
-    EXPECT_EQ(memo.CaretState().FCurY, 1);
-    memo.SetBookmark(3, 4);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 1);
+    memo->SetBookmark(3, 4);
     item("emsClearAllBookmarks")->trigger();
-    EXPECT_EQ(memo.GetBookmark(3), -1);
+    EXPECT_EQ(memo->GetBookmark(3), -1);
     item("emsBookmarkDuplicatedLines")->trigger();
     for (int row : {0, 1, 2})
-        EXPECT_EQ(memo.Lines()->GetLineAttribute(row)->Linemark(), true) << row;
-    EXPECT_EQ(memo.Lines()->GetLineAttribute(3)->Linemark(), false);
+        EXPECT_EQ(memo->Search().Lines()->GetLineAttribute(row)->Linemark(), true) << row;
+    EXPECT_EQ(memo->Search().Lines()->GetLineAttribute(3)->Linemark(), false);
 }
 
 // Edit > Select and Search > More: the sentence, paragraph, word and line selections and the
@@ -281,9 +285,9 @@ TEST(MainForm, TheBookmarkItemsMarkAndVisitRowsOfTheDocumentShown)
 TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
 {
     TMainForm form;
-    TQXMemo* shown = ShowNewDocument(form, u"One. Two! Three\r\nfoo bar\r\n\r\nlast line");
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form, u"One. Two! Three\r\nfoo bar\r\n\r\nlast line");
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
+    zelvo::test::ProbedMemo memo = shown;
     const struct {
         const char* item;
         int caretX, caretY;
@@ -299,21 +303,21 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
         {"emeSelectToBeginOfLine", 4, 3, u"last"},
     };
     for (const auto& s : steps) {
-        memo.SetCursor(s.caretX, s.caretY, true);
-        memo.ClearSelection(true);
+        memo->Search().SetCursor(s.caretX, s.caretY, true);
+        memo->Search().ClearSelection(true);
         RunMenuItem(form, s.item);
-        EXPECT_EQ(memo.Selection(), s.selection) << s.item;
+        EXPECT_EQ(memo->Selection(), s.selection) << s.item;
     }
     EXPECT_EQ(form.MenuItem(QStringLiteral("emsGoto"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     EXPECT_EQ(form.MenuItem(QStringLiteral("emeSelectWord"))->shortcut(),
               QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
 
-    memo.Lines()->GetLineAttribute(3)->SetChanged(true);
-    memo.SetCursor(0, 0, true);
+    memo->Search().Lines()->GetLineAttribute(3)->SetChanged(true);
+    memo->Search().SetCursor(0, 0, true);
     form.MenuItem(QStringLiteral("emsNextChange"))->trigger();
-    EXPECT_EQ(memo.CaretState().FCurY, 3);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 3);
     form.MenuItem(QStringLiteral("emsPreviousChange"))->trigger();
-    EXPECT_EQ(memo.CaretState().FCurY, 3) << "no changed line above";
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 3) << "no changed line above";
 
     // The dialog is modal: its line box is filled and accepted once it shows.
     const struct {
@@ -332,8 +336,8 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
             dialog->btnGoto->click();
         });
         form.MenuItem(QStringLiteral("emsGoto"))->trigger();
-        EXPECT_EQ(memo.CaretState().FCurX, g.x);
-        EXPECT_EQ(memo.CaretState().FCurY, g.y);
+        EXPECT_EQ(memo->Search().CaretState().FCurX, g.x);
+        EXPECT_EQ(memo->Search().CaretState().FCurY, g.y);
     }
 }
 
@@ -341,23 +345,23 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
 TEST(MainForm, TheSelectionFoldCommandsMakeAndRemoveAFold)
 {
     TMainForm form;
-    TQXMemo* shown = ShowNewDocument(form, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
+    zelvo::test::ProbedMemo memo = shown;
     auto run = [&form](const char* name) {
         form.UpdateActions();
         QAction* action = form.Action(QString::fromLatin1(name));
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();
     };
-    memo.SetSelection2(0, 2, 0, 5, false, false);
+    memo->Search().SetSelection2(0, 2, 0, 5, false, false);
     run("FoldFromSelectionAction");
-    ASSERT_TRUE(memo.Lines()->ReadLineAttribute(2).SelNodeHead());
-    memo.SetCursor(0, 2, true);
-    memo.ClearSelection(true);
+    ASSERT_TRUE(memo->Search().Lines()->ReadLineAttribute(2).SelNodeHead());
+    memo->Search().SetCursor(0, 2, true);
+    memo->Search().ClearSelection(true);
     run("RemoveSelectionFoldAction");
-    EXPECT_FALSE(memo.Lines()->ReadLineAttribute(2).SelNodeHead());
-    EXPECT_FALSE(memo.Lines()->ReadLineAttribute(5).SelNodeEnd());
+    EXPECT_FALSE(memo->Search().Lines()->ReadLineAttribute(2).SelNodeHead());
+    EXPECT_FALSE(memo->Search().Lines()->ReadLineAttribute(5).SelNodeEnd());
 }
 
 // A settings folder given its files by an older program keeps its English file, which lacks
@@ -386,13 +390,13 @@ TEST(MainForm, AnOlderEnglishFileInTheSettingsFolderStillGivesTheGoToDialogItsCa
 TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
 {
     TMainForm form;
-    TQXMemo* shown = ShowNewDocument(form, std::u16string(200, u'a') + u"\r\nsecond\r\nthird");
+    zelvo::test::ProbedMemo shown = ShowNewDocument(form, std::u16string(200, u'a') + u"\r\nsecond\r\nthird");
     ASSERT_NE(shown, nullptr);
-    TQXMemo& memo = *shown;
-    memo.SetWrapAtColumnValue(80);
-    memo.SetWrapAtColumn(true);
-    memo.SetWordWrap(true);
-    ASSERT_EQ(memo.Lines()->Count(), 5) << "line 1 takes three rows";
+    zelvo::test::ProbedMemo memo = shown;
+    memo->Settings().SetWrapAtColumnValue(80);
+    memo->Settings().SetWrapAtColumn(true);
+    memo->SetWordWrap(true);
+    ASSERT_EQ(memo->Search().Lines()->Count(), 5) << "line 1 takes three rows";
     struct Case {
         int caretRow;
         const char* typed;
@@ -405,7 +409,7 @@ TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        memo.SetCursor(5, c.caretRow, true);
+        memo->Search().SetCursor(5, c.caretRow, true);
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -414,8 +418,8 @@ TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
             dialog->btnGoto->click();
         });
         form.MenuItem(QStringLiteral("emsGoto"))->trigger();
-        int column = memo.CaretState().FCurX, line = memo.CaretState().FCurY;
-        memo.GetUnwrappedPos(column, line);
+        int column = memo->Search().CaretState().FCurX, line = memo->Search().CaretState().FCurY;
+        memo->Search().GetUnwrappedPos(column, line);
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(column, c.column);
     }
@@ -430,22 +434,22 @@ namespace {
 TEST(MainForm, TheSyncEditItemKeepsTheBlocksWordsInStep)
 {
     TMainForm form;
-    TQXMemo* memo = ShowNewDocument(form, u"count counter count");
+    zelvo::test::ProbedMemo memo = ShowNewDocument(form, u"count counter count");
     ASSERT_NE(memo, nullptr);
     QAction* sync = form.MenuItem(QStringLiteral("emeSyncEditMode"));
-    memo->SetSelection2(0, 0, 19, 0, false, false);
+    memo->Search().SetSelection2(0, 0, 19, 0, false, false);
     QCoreApplication::processEvents(); // the commands' update pass
     EXPECT_TRUE(sync->isEnabled());
     EXPECT_FALSE(sync->isChecked());
     sync->trigger(); // a check item flips as the user's click flips it
-    ASSERT_TRUE(memo->CaretState().FSyncEdit);
+    ASSERT_TRUE(memo->Search().CaretState().FSyncEdit);
     memo->SetTextCursor(0, 0, true);
     memo->SyncCollectPositions();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(form.MemoHost(), &press);
     EXPECT_EQ(memo->MemoTextLF(), u"xcount counter xcount");
     sync->trigger();
-    EXPECT_FALSE(memo->CaretState().FSyncEdit);
+    EXPECT_FALSE(memo->Search().CaretState().FSyncEdit);
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"count counter count");
 }
@@ -458,8 +462,8 @@ namespace {
 TEST(MainForm, TheHexViewItemFollowsTheDocumentInFront)
 {
     TMainForm form;
-    TQXMemo* text = ShowNewDocument(form, u"text");
-    TQXMemo* hex = ShowNewDocument(form, u"bytes");
+    zelvo::test::ProbedMemo text = ShowNewDocument(form, u"text");
+    zelvo::test::ProbedMemo hex = ShowNewDocument(form, u"bytes");
     ASSERT_NE(text, nullptr);
     ASSERT_NE(hex, nullptr);
     QAction* item = form.MenuItem(QStringLiteral("emvHexadecimalView"));

@@ -2,14 +2,17 @@
 // code, the settings it keeps, the user palette's files, the picker, and the window's colour
 // command that writes the result into the document or onto the clipboard.
 #include "app/forms/MainForm.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoSearchTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/WebColorValues.h"
 #include "settings/forms/ColorPickers.h"
 #include "settings/forms/WebColorDlg.h"
 #include "settings/forms/WebColorFormHost.h"
 #include "textbuf/MemIni.h"
+#include "view/MemoViewState.h"
 
+#include "EditorProbe.h"
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"
 #include "ProvidedFolder.h"
@@ -40,6 +43,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -403,9 +407,9 @@ TEST(WebColorCommand, OkWithEditorReplacesTheSelectionAndClipboardLeavesTheText)
     TMainForm form;
     form.show();
     form.NewFileMenuItemClick();
-    TQXMemo* memo = form.MemoHost()->Memo();
+    const std::optional<zelvo::test::EditorProbe> memo = zelvo::test::ShownEditor(form);
     memo->SetMemoText(u"color: red;");
-    memo->SetSelection2(7, 0, 10, 0, true, false);
+    memo->SetSelection2(7, 0, 10, 0);
     QAction* command = form.Action(QStringLiteral("OpenColorDlgAction"));
     ASSERT_NE(command, nullptr);
     form.UpdateActions();
@@ -445,7 +449,7 @@ protected:
     {
         form.show();
         form.NewFileMenuItemClick();
-        memo = form.MemoHost()->Memo();
+        memo.emplace(zelvo::test::ShownEditor(form));
     }
     void Load(const std::u16string& text, int caretX)
     {
@@ -469,14 +473,14 @@ protected:
         });
         form.UpdateActions();
         if (fromEditor)
-            memo->Events().OnShowColorDialog(memo);
+            memo->RequestColorDialog();
         else
             form.Action(QStringLiteral("OpenColorDlgAction"))->trigger();
         EXPECT_EQ(answer.shown, 1);
     }
 
     TMainForm form;
-    TQXMemo* memo = nullptr;
+    std::optional<zelvo::test::EditorProbe> memo;
 };
 
 // The value the caret stands in is selected when the dialog opens, which starts on its colour
@@ -510,7 +514,7 @@ TEST_F(ColorAtCaret, TheValueAtTheCaretIsSelectedAndTheChoiceWrittenOverItOrCopi
 TEST_F(ColorAtCaret, ASelectionIsKeptAndAValueEndingAtTheCaretIsFound)
 {
     Load(u"x #336699 y", 0);
-    memo->SetSelection2(2, 0, 9, 0, true, false);
+    memo->SetSelection2(2, 0, 9, 0);
     TColor opened = clNone;
     QString output;
     Run(
@@ -525,7 +529,7 @@ TEST_F(ColorAtCaret, ASelectionIsKeptAndAValueEndingAtTheCaretIsFound)
     EXPECT_EQ(memo->MemoText(), u"x " + output.toStdU16String() + u" y");
 
     Load(u"x #336699 y", 2);
-    memo->SetSelection2(0, 0, 1, 0, true, false);
+    memo->SetSelection2(0, 0, 1, 0);
     std::u16string selected;
     Run(false, [&](TWebColorForm&) { selected = memo->Selection(); });
     EXPECT_EQ(selected, u"x") << "the user's selection is not moved";
@@ -561,9 +565,9 @@ TEST_F(ColorAtCaret, InSyncEditNothingIsWritten)
 {
     for (const bool toEditor : {true, false}) {
         Load(u"red #ff0000\nred", 0);
-        memo->SelectAll(true);
+        memo->SelectAll();
         memo->SetSyncEdit(true);
-        ASSERT_TRUE(memo->CaretState().FSyncEdit);
+        ASSERT_TRUE(memo->Search().CaretState().FSyncEdit);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         Run(toEditor, {}, true, true);
         EXPECT_EQ(memo->MemoTextLF(), u"red #ff0000\nred");
@@ -585,8 +589,9 @@ TEST(ColorAtCaretPrefix, TheDocumentsHexPrefixGoesToTheDialogWhileTheCaretShows)
     for (const auto& [file, prefix] : {std::pair{"a.cpp", u"0x"}, std::pair{"a.txt", u"#"}}) {
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(settings.File(file))));
         form.MemoHost()->setFocus();
-        TQXMemo* memo = form.MemoHost()->Memo();
-        ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return memo->ViewState().FCaretVisible; })) << file;
+        const zelvo::test::EditorProbe memo = zelvo::test::ShownEditor(form);
+        ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return memo.Search().ViewState().FCaretVisible; }))
+            << file;
         std::u16string hex;
         zelvo::test::ModalAnswer answer([&](QWidget* modal) {
             if (auto* d = qobject_cast<TWebColorForm*>(modal)) {

@@ -3,8 +3,11 @@
 // touches. Run under ThreadSanitizer by scripts/test.sh.
 #include "search/SearchState.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoEventHandlers.h"
+#include "editor/MemoSearchTarget.h"
 #include "platform/HeadlessControlHost.h"
+
+#include "EditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +20,11 @@
 
 namespace {
 
+// An editor with no data folder: nothing of the settings is read.
 struct Editor {
-    Editor() : memo(std::make_unique<TQXMemo>(host)) {}
     zelvo::HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
+    zelvo::test::HeadlessEditor editor{host, u""};
+    zelvo::MemoSearchTarget* memo = &editor->Search();
 };
 
 // Runs the subject, match and match-next events of one thread over a row, as the thread's
@@ -40,7 +44,6 @@ std::vector<int> Offsets(const TRegExSubjectEvent& subject, const TRegExMatchEve
 
 TEST(ExpressionThreads, EachEditorsThreadMatchesOnAnObjectOfItsOwn)
 {
-    TQXCustomMemo::SetDataFolder(u"");
     zelvo::WindowSearch search{zelvo::SearchHost{}};
     Editor one, two;
     search.ConnectMemoRegExEvents(*one.memo);

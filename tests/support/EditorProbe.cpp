@@ -1,8 +1,11 @@
 #include "EditorProbe.h"
 
 #include "editor/QXMemo.h"
+#include "platform/ControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+
+#include <utility>
 
 namespace zelvo::test {
 
@@ -19,6 +22,11 @@ std::u16string EditorProbe::MemoTextLF() const
 void EditorProbe::SetMemoText(std::u16string_view text) const
 {
     memo_.SetMemoText(text);
+}
+
+void EditorProbe::SetMemoTextLF(std::u16string_view text) const
+{
+    memo_.SetMemoTextLF(text);
 }
 
 void EditorProbe::InsertText(const std::u16string& text) const
@@ -222,5 +230,272 @@ void EditorProbe::HideFormAutoCompletion() const
 {
     memo_.HideFormAutoCompletion();
 }
+
+void EditorProbe::AddMultiCursorPos(int cx, int cy, int ssx, int ssy, int sex, int sey) const
+{
+    memo_.AddMultiCursorPos(cx, cy, ssx, ssy, sex, sey);
+}
+
+void EditorProbe::SetMultiEditMode(bool on) const
+{
+    memo_.SetMultiEditMode(on);
+}
+
+bool EditorProbe::MultiCaretsActive() const
+{
+    return memo_.MultiCaretsActive();
+}
+
+int EditorProbe::HexBytesPerRow() const
+{
+    return memo_.HexBytesPerRow();
+}
+
+TQXHexView& EditorProbe::HexViewObject() const
+{
+    return memo_.HexViewObject();
+}
+
+int EditorProbe::InsertChar(char16_t c) const
+{
+    return memo_.InsertChar(c);
+}
+
+void EditorProbe::Redo() const
+{
+    memo_.Redo();
+}
+
+bool EditorProbe::CanUndo() const
+{
+    return memo_.CanUndo();
+}
+
+void EditorProbe::SetBinaryMode(bool on) const
+{
+    memo_.SetBinaryMode(on);
+}
+
+bool EditorProbe::UseBOM() const
+{
+    return memo_.UseBOM();
+}
+
+void EditorProbe::SetBookmarkListValue(int n, bool used) const
+{
+    memo_.SetBookmarkListValue(n, used);
+}
+
+void EditorProbe::SetLinemark() const
+{
+    memo_.SetLinemark();
+}
+
+void EditorProbe::AddHighlightExpression(const std::u16string& text, bool matchCase, bool wholeWord,
+                                         bool regEx, TColor background, TColor textColor) const
+{
+    memo_.AddHighlightExpression(text, matchCase, wholeWord, regEx, background, textColor);
+}
+
+const std::vector<THighlightExpression>& EditorProbe::HighlightExpressionList() const
+{
+    return memo_.HighlightExpressionList();
+}
+
+TQFindForm* EditorProbe::FindForm() const
+{
+    return memo_.FindForm();
+}
+
+int EditorProbe::FontIncreaseValue() const
+{
+    return memo_.FontIncreaseValue();
+}
+
+void EditorProbe::WndProc(TMessage& message) const
+{
+    memo_.WndProc(message);
+}
+
+int EditorProbe::DocumentMapLeft() const
+{
+    return memo_.DocumentMapLeft();
+}
+
+void EditorProbe::ShowLSPHoverHint(const TQXCompletionItem& item,
+                                   const std::vector<TLinkItemRec>& links) const
+{
+    memo_.ShowLSPHoverHint(item, links);
+}
+
+void EditorProbe::SetLSPDiagnostics(std::vector<TDiagnosticItem> items) const
+{
+    memo_.SetLSPDiagnostics(std::move(items));
+}
+
+std::u16string EditorProbe::GetDiagnosticErrorAtLine(int line) const
+{
+    return memo_.GetDiagnosticErrorAtLine(line);
+}
+
+void EditorProbe::GetWrappedPos(int& column, int& line) const
+{
+    memo_.GetWrappedPos(column, line);
+}
+
+TObject* EditorProbe::Sender() const
+{
+    return &memo_;
+}
+
+void EditorProbe::SetCurX(int x) const
+{
+    memo_.SetCurX(x);
+}
+
+void EditorProbe::SetCurY(int y) const
+{
+    memo_.SetCurY(y);
+}
+
+bool EditorProbe::Overwrite() const
+{
+    return memo_.Overwrite();
+}
+
+void EditorProbe::SetHexView(bool on) const
+{
+    memo_.SetHexView(on);
+}
+
+bool EditorProbe::MemoActive() const
+{
+    return memo_.MemoActive();
+}
+
+void EditorProbe::MouseDown(TMouseButton button, TShiftState shift, int x, int y) const
+{
+    memo_.MouseDown(button, shift, x, y);
+}
+
+void EditorProbe::MouseUp(TMouseButton button, TShiftState shift, int x, int y) const
+{
+    memo_.MouseUp(button, shift, x, y);
+}
+
+TRect EditorProbe::EditorRect(bool memoWindow, int line) const
+{
+    return memo_.EditorRect(memoWindow, line);
+}
+
+int EditorProbe::GetBookmark(int index) const
+{
+    return memo_.GetBookmark(index);
+}
+
+bool EditorProbe::SyncCollectPositions() const
+{
+    return memo_.SyncCollectPositions();
+}
+
+void EditorProbe::MarkDocumentModified() const
+{
+    memo_.MarkDocumentModified();
+}
+
+void EditorProbe::SetModifiedAndSaved(bool on) const
+{
+    memo_.SetModifiedAndSaved(on);
+}
+
+void EditorProbe::StopTimersAndThreads(bool freeThreads) const
+{
+    memo_.StopTimersAndThreads(freeThreads);
+}
+
+void EditorProbe::HideAbbreviationHint() const
+{
+    memo_.HideAbbreviationHint();
+}
+
+int EditorProbe::TabSize() const
+{
+    return memo_.TabSize();
+}
+
+MemoSearchTarget& EditorProbe::Search() const
+{
+    return memo_;
+}
+
+MemoSettingsTarget& EditorProbe::Settings() const
+{
+    return memo_;
+}
+
+void EditorProbe::FontChanged() const
+{
+    memo_.FontChanged();
+}
+
+void EditorProbe::HideScrollBars() const
+{
+    memo_.SetScrollBars(ssNone);
+}
+
+void EditorProbe::SetFilePath(const std::u16string& path) const
+{
+    memo_.SetFilePath(path);
+}
+
+void EditorProbe::SetBookmark(int index, int row) const
+{
+    memo_.SetBookmark(index, row);
+}
+
+void EditorProbe::SetWordWrap(bool on) const
+{
+    memo_.SetWordWrap(on);
+}
+
+void EditorProbe::SetHasLoaded(bool on) const
+{
+    memo_.SetHasLoaded(on);
+}
+
+void EditorProbe::SetSyncEdit(bool on) const
+{
+    memo_.SetSyncEdit(on);
+}
+
+void EditorProbe::RequestColorDialog() const
+{
+    memo_.Events().OnShowColorDialog(&memo_);
+}
+
+void EditorProbe::SetLSPHoverHintFactory(
+    std::function<std::unique_ptr<TLSPHoverHintForm>(LSPHoverHintOwner*)> factory) const
+{
+    memo_.SetLSPHoverHintFactory(std::move(factory));
+}
+
+TLSPHoverHintForm* EditorProbe::LSPHoverHint() const
+{
+    return memo_.LSPHoverHint();
+}
+
+TQXCustomMemoStyles* EditorProbe::SyntaxStylesForScriptType(std::uint8_t type) const
+{
+    return memo_.SyntaxStylesForScriptType(type);
+}
+
+HeadlessEditor::HeadlessEditor(ControlHost& host) : memo_(std::make_unique<TQXMemo>(host)), probe_(*memo_) {}
+
+HeadlessEditor::HeadlessEditor(ControlHost& host, std::u16string_view dataFolder)
+    : memo_(TQXMemo::CreateAndSetDataFolder(host, dataFolder)), probe_(*memo_)
+{
+}
+
+HeadlessEditor::~HeadlessEditor() = default;
 
 } // namespace zelvo::test

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
-class TQXCustomMemo;
+namespace zelvo {
+class MemoSyntaxTarget;
+}
 
 namespace zelvo::test {
 
@@ -42,9 +44,9 @@ public:
     const std::filesystem::path& Folder() const { return dir_.Path(); }
 
     // The page's definition loaded into Memo, with or without its embedded languages.
-    void Load(TQXCustomMemo& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
+    void Load(MemoSyntaxTarget& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
     // One of the folder's definitions ("HTML", "CSS" ...) as the document's own.
-    void LoadAs(TQXCustomMemo& Memo, const std::string& name, bool multiSyntax = true) const;
+    void LoadAs(MemoSyntaxTarget& Memo, const std::string& name, bool multiSyntax = true) const;
 
 private:
     TempDir dir_;

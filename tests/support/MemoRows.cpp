@@ -1,11 +1,11 @@
 #include "MemoRows.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoTextAccess.h"
 #include "textbuf/QXMemoStrings.h"
 
 namespace zelvo::test {
 
-void PutRows(TQXMemo& memo, const std::vector<std::u16string>& rows)
+void PutRows(MemoTextAccess& memo, const std::vector<std::u16string>& rows)
 {
     TQXMemoStrings& lines = *memo.Lines();
     memo.SetLetRefresh(false);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-class TQXMemo;
+namespace zelvo {
+class MemoTextAccess;
+}
 
 namespace zelvo::test {
 
-void PutRows(TQXMemo& memo, const std::vector<std::u16string>& rows);
+void PutRows(MemoTextAccess& memo, const std::vector<std::u16string>& rows);
 
 } // namespace zelvo::test

@@ -2,8 +2,11 @@
 // key stores, the errors that end a load, and the embedded languages of HTML and ASP.NET.
 #include "syntax/QXSyntax.h"
 
+#include "EditorProbe.h"
 #include "TempDir.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSyntaxState.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 
@@ -46,7 +49,7 @@ std::vector<std::string> Items(const TElWideStrings& list)
 
 class SyntaxLoad : public ::testing::Test {
 protected:
-    SyntaxLoad() : memo(host) {}
+    SyntaxLoad() : editor(host), memo(editor->Settings()) {}
 
     // Loads with the editor; the set it ends up with (null when none).
     TQXCustomMemoStyles* Load(const std::u16string& file, std::u16string_view sASP = {})
@@ -72,7 +75,8 @@ protected:
 
     TempDir dir;
     zelvo::HeadlessControlHost host;
-    TQXMemo memo;
+    zelvo::test::HeadlessEditor editor;
+    zelvo::MemoSettingsTarget& memo;
     TQXSyntax syntax;
 };
 
@@ -525,9 +529,10 @@ TEST_F(SyntaxLoad, EverySetIsFreedOnceByAnotherHighlighterAndByTheEditorsEnd)
     for (const Case& c : cases) {
         for (bool anotherFirst : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (anotherFirst ? ", then another highlighter" : ""));
-            auto page = std::make_unique<TQXMemo>(host);
+            auto editorOfPage = std::make_unique<zelvo::test::HeadlessEditor>(host);
+            zelvo::MemoSettingsTarget* const page = &(*editorOfPage)->Settings();
             page->Options().FHtmlMultiSyntax = true;
-            syntax.LoadStyleFromFile(page.get(), Fixture(c.definition), u"Page", 1, u"");
+            syntax.LoadStyleFromFile(page, Fixture(c.definition), u"Page", 1, u"");
             // Every set that a pointer of the editor names is held once.
             std::vector<const TQXCustomMemoStyles*> named{page->SyntaxStyles()};
             for (TScriptType t : {scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG, scHyperscript, scHtml})
@@ -541,7 +546,7 @@ TEST_F(SyntaxLoad, EverySetIsFreedOnceByAnotherHighlighterAndByTheEditorsEnd)
                 // As the window applies a highlighter: every set goes first.
                 page->FreeSyntaxStyles();
                 dir.Write("other.syx", "[Keywords]\nOther=x\n");
-                syntax.LoadStyleFromFile(page.get(), dir.File16("other.syx"), u"Other", 1, u"");
+                syntax.LoadStyleFromFile(page, dir.File16("other.syx"), u"Other", 1, u"");
                 EXPECT_EQ(page->SyntaxState().FOwnedStyles.size(), 1u);
                 for (TScriptType t : {scASP, scPHP, scJS, scVB, scCSS})
                     EXPECT_EQ(page->HtmlStyle(t), nullptr) << t;
@@ -550,7 +555,7 @@ TEST_F(SyntaxLoad, EverySetIsFreedOnceByAnotherHighlighterAndByTheEditorsEnd)
                     EXPECT_EQ(page->HtmlStyle(scHtml), page->SyntaxStyles());
                 }
             }
-            page.reset();
+            editorOfPage.reset();
         }
     }
 }
@@ -565,7 +570,7 @@ TEST_F(SyntaxLoad, TheSetForAScriptType)
     };
     // No HTML set, no embedded sets: always the main set.
     for (std::uint8_t t : {0, 2, 7, 9, 10, 135, 255})
-        EXPECT_EQ(memo.SyntaxStylesForScriptType(t), &main) << int(t);
+        EXPECT_EQ(editor->SyntaxStylesForScriptType(t), &main) << int(t);
     memo.SetHtmlStyle(scHtml, &html);
     memo.SetHtmlStyle(scPHP, &php);
     const Case cases[] = {
@@ -573,7 +578,7 @@ TEST_F(SyntaxLoad, TheSetForAScriptType)
         {1, &main}, {5, &main}, {8, &main},   {9, &main},   {10, &main}, {138, &main}, {255, &main},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(memo.SyntaxStylesForScriptType(c.type), c.expected) << int(c.type);
+        EXPECT_EQ(editor->SyntaxStylesForScriptType(c.type), c.expected) << int(c.type);
     memo.SetHtmlStyle(scHtml, nullptr);
     memo.SetHtmlStyle(scPHP, nullptr);
     memo.SetSyntaxStyles(nullptr);

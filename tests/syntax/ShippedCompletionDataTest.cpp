@@ -2,7 +2,8 @@
 // menu and hints load, the style-sheet and page reference data load without a report, and
 // the three agree with each other and with the HTML definition.
 #include "CompletionEntries.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Utf8.h"
 #include "syntax/QXBitmap.h"
@@ -10,6 +11,8 @@
 #include "syntax/QXSyntax.h"
 #include "syntax/ReferenceData.h"
 #include "textbuf/MemIni.h"
+
+#include "EditorProbe.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -258,7 +261,8 @@ TEST_F(Shipped, PageReferenceHasEveryElementOfTheDefinition)
 TEST_F(Shipped, PageSetsFindTheirDataThroughTheLoader)
 {
     zelvo::HeadlessControlHost host;
-    TQXMemo memo(host);
+    zelvo::test::HeadlessEditor editor(host);
+    zelvo::MemoSettingsTarget& memo = editor->Settings();
     memo.Options().FHtmlMultiSyntax = true;
     TQXSyntax syntax;
     std::vector<std::u16string> loaderReports;

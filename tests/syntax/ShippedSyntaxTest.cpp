@@ -1,10 +1,13 @@
 // The definitions the program ships, with their catalogue and the settings that map file
 // extensions to them: every one loads, has words to colour, and the three lists agree.
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
+
+#include "EditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +72,8 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
     const std::vector<std::string> names = ShippedNames();
     ASSERT_GE(names.size(), 13u);
     zelvo::HeadlessControlHost host;
-    TQXMemo memo(host);
+    zelvo::test::HeadlessEditor editor(host);
+    zelvo::MemoSettingsTarget& memo = editor->Settings();
     TQXSyntax syntax;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -108,7 +112,8 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
 TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
 {
     zelvo::HeadlessControlHost host;
-    TQXMemo memo(host);
+    zelvo::test::HeadlessEditor editor(host);
+    zelvo::MemoSettingsTarget& memo = editor->Settings();
     memo.Options().FHtmlMultiSyntax = true;
     TQXSyntax syntax;
     syntax.LoadStyleFromFile(&memo, U16((kSyntaxFolder / "HTML.syx").string()), u"HTML", 1, u"");

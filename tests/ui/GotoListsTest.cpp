@@ -3,11 +3,14 @@
 // and the characters its line box keeps.
 #include "ui/GotoLists.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/FunctionList.h"
 
+#include "EditorProbe.h"
 #include "WrappedLineText.h"
 
 #include <gtest/gtest.h>
@@ -128,14 +131,14 @@ TEST(GotoLists, TheLineBoxKeepsWhatLinesAndOffsetsAreMadeOf)
 
 class GotoDocumentTest : public ::testing::Test {
 protected:
-    GotoDocumentTest() : memo(std::make_unique<TQXMemo>(host))
+    GotoDocumentTest()
     {
         host.SetBoundsRect({0, 0, 400, 300});
-        memo->SetScrollBars(ssNone);
+        memo->HideScrollBars();
         memo->FontChanged(); // the cell the wrap measures with
     }
     zelvo::HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
+    zelvo::test::HeadlessEditor memo{host};
 };
 
 TEST_F(GotoDocumentTest, ABookmarkUnderWordWrapReadsItsLineNumber)
@@ -143,28 +146,29 @@ TEST_F(GotoDocumentTest, ABookmarkUnderWordWrapReadsItsLineNumber)
     memo->SetMemoText(zelvo::test::WrappedLineText(u"  \t twelve\x01 "));
     // Line 12 marked before the wrap, a line mark on line 5.
     memo->SetBookmark(11, 2);
-    memo->Lines()->GetLineAttribute(4)->SetLinemark(true);
-    memo->SetWrapAtColumnValue(80);
-    memo->SetWrapAtColumn(true);
+    memo->Search().Lines()->GetLineAttribute(4)->SetLinemark(true);
+    memo->Settings().SetWrapAtColumnValue(80);
+    memo->Settings().SetWrapAtColumn(true);
     memo->SetWordWrap(true);
-    ASSERT_GT(memo->Lines()->Count(), 15) << "line 3 takes several rows";
-    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(*memo);
+    ASSERT_GT(memo->Search().Lines()->Count(), 15) << "line 3 takes several rows";
+    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(memo->Search());
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].line, 5);
     EXPECT_EQ(marks[1].line, 12);
     EXPECT_GT(marks[1].row, 11) << "the mark sits on a row below the wrapped line";
-    EXPECT_EQ(zelvo::GotoBookmarkEntry(u"Line", marks[1]), u"Line: 12 - " + memo->Lines()->Get(marks[1].row));
+    EXPECT_EQ(zelvo::GotoBookmarkEntry(u"Line", marks[1]),
+              u"Line: 12 - " + memo->Search().Lines()->Get(marks[1].row));
 
-    zelvo::GotoBookmarkRow(*memo, marks[1].row, false);
-    EXPECT_EQ(memo->CaretState().FCurY, marks[1].row);
-    EXPECT_EQ(memo->CaretState().FCurX, 0);
+    zelvo::GotoBookmarkRow(memo->Search(), marks[1].row, false);
+    EXPECT_EQ(memo->Search().CaretState().FCurY, marks[1].row);
+    EXPECT_EQ(memo->Search().CaretState().FCurX, 0);
 }
 
 TEST_F(GotoDocumentTest, ABookmarkEntryHasItsTextTrimmedOfBlanksAndControls)
 {
     memo->SetMemoText(u"a\r\n \t\x01 twelve \x02\t\r\nc");
     memo->SetBookmark(1, 0);
-    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(*memo);
+    const std::vector<zelvo::GotoBookmark> marks = zelvo::GotoBookmarks(memo->Search());
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(zelvo::GotoBookmarkEntry(u"Line", marks[0]), u"Line: 2 - twelve");
 }
@@ -172,25 +176,25 @@ TEST_F(GotoDocumentTest, ABookmarkEntryHasItsTextTrimmedOfBlanksAndControls)
 TEST_F(GotoDocumentTest, GoingToAMarkedRowCanExtendTheSelection)
 {
     memo->SetMemoText(u"zero\r\none\r\ntwo\r\nthree");
-    memo->SetCursor(2, 0, true);
-    zelvo::GotoBookmarkRow(*memo, 2, true);
+    memo->Search().SetCursor(2, 0, true);
+    zelvo::GotoBookmarkRow(memo->Search(), 2, true);
     EXPECT_EQ(memo->Selection(), u"ro\r\none\r\n");
-    zelvo::GotoBookmarkRow(*memo, 3, false);
+    zelvo::GotoBookmarkRow(memo->Search(), 3, false);
     EXPECT_FALSE(memo->SelectionExists());
-    zelvo::GotoBookmarkRow(*memo, 9, false); // gone: the caret stays
-    EXPECT_EQ(memo->CaretState().FCurY, 3);
+    zelvo::GotoBookmarkRow(memo->Search(), 9, false); // gone: the caret stays
+    EXPECT_EQ(memo->Search().CaretState().FCurY, 3);
 }
 
 TEST_F(GotoDocumentTest, TheFilterStartsWithTheSelectionElseTheWordAtTheCaret)
 {
     memo->SetMemoText(u"double area(int w);\r\n");
-    memo->SetCursor(9, 0, true);
-    EXPECT_EQ(zelvo::GotoFindText(*memo), u"area");
-    memo->SetSelection2(0, 0, 6, 0, false, false);
-    EXPECT_EQ(zelvo::GotoFindText(*memo), u"double");
-    memo->SetCursor(6, 0, true);
-    memo->ClearSelection(true);
-    EXPECT_EQ(zelvo::GotoFindText(*memo), u"") << "on the blank between words";
+    memo->Search().SetCursor(9, 0, true);
+    EXPECT_EQ(zelvo::GotoFindText(memo->Search()), u"area");
+    memo->Search().SetSelection2(0, 0, 6, 0, false, false);
+    EXPECT_EQ(zelvo::GotoFindText(memo->Search()), u"double");
+    memo->Search().SetCursor(6, 0, true);
+    memo->Search().ClearSelection(true);
+    EXPECT_EQ(zelvo::GotoFindText(memo->Search()), u"") << "on the blank between words";
 }
 
 } // namespace

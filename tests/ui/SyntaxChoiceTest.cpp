@@ -2,13 +2,16 @@
 // menu's list and the settings of a highlighter switched on from the offer.
 #include "ui/SyntaxChoice.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
 #include "syntax/ReferenceData.h"
 #include "textbuf/MemIni.h"
 
+#include "EditorProbe.h"
 #include "IniText.h"
 #include "TempDir.h"
 
@@ -133,10 +136,11 @@ protected:
         dir.Write("Syntax/Shell.syx", kKeywords);
         dir.Write("Syntax/PlainText.syx", "[Options]\nLineCommentA=#\n");
         dir.Write("Syntax/PHP.syx", kKeywords);
-        memo = TQXMemo::CreateAndSetDataFolder(host, dir.File16(""));
-        memo->FontChanged();
+        editor.emplace(host, dir.File16(""));
+        memo = &(*editor)->Settings();
+        (*editor)->FontChanged();
     }
-    ~SyntaxChooserTest() override { memo.reset(); }
+    ~SyntaxChooserTest() override { editor.reset(); }
 
     SyntaxChooser Chooser(TMemIniFileW& ini)
     {
@@ -155,7 +159,8 @@ protected:
 
     test::TempDir dir;
     HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
+    std::optional<test::HeadlessEditor> editor;
+    MemoSettingsTarget* memo = nullptr;
     TQXSyntax loader;
     std::vector<std::u16string> errors;
     std::int64_t fileSize = 100;
@@ -208,7 +213,7 @@ TEST_F(SyntaxChooserTest, TheExtensionTableDecidesTheHighlighter)
         SCOPED_TRACE(Narrow(c.file) + " " + Narrow(c.extra));
         const auto ini = test::IniFrom(Settings() + std::u16string(c.extra));
         fileSize = c.size;
-        memo->SetFilePath(dir.File16("") + std::u16string(c.file));
+        (*editor)->SetFilePath(dir.File16("") + std::u16string(c.file));
         const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(c.extension, *memo, c.openedAsAscii);
         EXPECT_FALSE(result.manual);
         EXPECT_EQ(result.terminal, c.terminal);
@@ -222,7 +227,7 @@ TEST_F(SyntaxChooserTest, TheExtensionTableDecidesTheHighlighter)
 TEST_F(SyntaxChooserTest, APickedHighlighterStandsAgainstTheExtension)
 {
     const auto ini = test::IniFrom(Settings());
-    memo->SetFilePath(dir.File16("notes.txt"));
+    (*editor)->SetFilePath(dir.File16("notes.txt"));
     SyntaxChooser chooser = Chooser(*ini);
     chooser.SetMemoSyntax(*memo, u"Cpp");
     memo->SetManualHighlighter(true);
@@ -248,7 +253,7 @@ TEST_F(SyntaxChooserTest, AnHtmlFamilyDocumentKeepsItsExtensionsHighlighterWhenG
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.file) + " " + Narrow(c.picked));
-        memo->SetFilePath(dir.File16("") + std::u16string(c.file));
+        (*editor)->SetFilePath(dir.File16("") + std::u16string(c.file));
         Chooser(*ini).SetMemoSyntax(*memo, c.picked);
         EXPECT_EQ(memo->DocumentState().FSyntaxType, c.installed);
     }
@@ -288,7 +293,7 @@ TEST_F(SyntaxChooserTest, ADefinitionThatCannotBeReadIsReportedAndLeavesPlainTex
 {
     dir.Write("Syntax/Broken.syx", "[Keywords]\n#Broken=(unclosed[\n");
     const auto ini = test::IniFrom(u"[FileExt]\n.b=Broken\n[Broken]\nFile=Broken.syx\n");
-    memo->SetFilePath(dir.File16("a.b"));
+    (*editor)->SetFilePath(dir.File16("a.b"));
     const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(u".b", *memo, false);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(u"Could not open the syntax definition file!"), std::u16string::npos);
@@ -306,7 +311,7 @@ TEST_F(SyntaxChooserTest, ReferenceDataThatIsNotJsonIsReportedAsTheDefinitionsAr
     zelvo::ForgetReferenceDocuments();
     dir.Write("Syntax/css.json", "{\"properties\": [");
     const auto ini = test::IniFrom(Settings());
-    memo->SetFilePath(dir.File16("a.php"));
+    (*editor)->SetFilePath(dir.File16("a.php"));
     Chooser(*ini).SetSyntaxForExt(u".php", *memo, false);
     ASSERT_NE(memo->SyntaxStyles(), nullptr);
     EXPECT_EQ(errors, std::vector<std::u16string>{});

@@ -1,12 +1,18 @@
 // The theme's colours into style sets and editors, and the colour arithmetic beside them.
 #include "ui/ThemeColors.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSyntaxState.h"
+#include "editor/MemoThreadState.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
+#include "view/MemoGutterState.h"
+#include "view/MemoViewState.h"
 
+#include "EditorProbe.h"
 #include "IniText.h"
 #include "TempDir.h"
 
@@ -343,13 +349,13 @@ TEST(ReadSyntaxStyles, TheServerTagKeysFollowTheHighlighter)
 
 class ThemeEditorTest : public ::testing::Test {
 protected:
-    ThemeEditorTest()
+    ThemeEditorTest() { editor->FontChanged(); }
+
+    static std::u16string Folder(const test::TempDir& dir)
     {
         const std::string folder = dir.Path().string();
-        memo = TQXMemo::CreateAndSetDataFolder(host, std::u16string(folder.begin(), folder.end()));
-        memo->FontChanged();
+        return std::u16string(folder.begin(), folder.end());
     }
-    ~ThemeEditorTest() override { memo.reset(); }
 
     TQXCustomMemoStyles* Adopt(std::unique_ptr<TQXCustomMemoStyles> set)
     {
@@ -358,7 +364,8 @@ protected:
 
     test::TempDir dir;
     HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
+    test::HeadlessEditor editor{host, Folder(dir)};
+    MemoSettingsTarget* memo = &editor->Settings();
 };
 
 TEST_F(ThemeEditorTest, AHighlightedEditorTakesTheThemesColoursOverTheBaseColours)
@@ -428,7 +435,7 @@ TEST_F(ThemeEditorTest, PlainTextAndTerminalEditorsReadTheirOwnPrefixAndSwitchSe
     } cases[] = {{u"/tmp/a.txt", 2, true}, {u"/tmp/art.nfo", 3, false}, {u"/tmp/info.DIZ", 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.file));
-        memo->SetFilePath(c.file);
+        editor->SetFilePath(c.file);
         ApplyThemeColors({*ini, {}}, *memo);
         EXPECT_EQ(memo->ViewState().FBkColor, c.bk);
         EXPECT_EQ(memo->ViewState().FHighlightLine, c.lineHighlight);

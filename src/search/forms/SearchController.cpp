@@ -6,6 +6,7 @@
 #include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
+#include "editor/MemoSearchTarget.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
@@ -66,9 +67,9 @@ void SearchController::CreateSearch()
     FSearchBars = new zelvo::SearchBars(&FHost.Window());
     FSearchBars->hide();
     zelvo::SearchHost host;
-    host.ActiveMemo = [this]() -> TQXMemo* {
+    host.ActiveMemo = [this]() -> zelvo::MemoSearchTarget* {
         zelvo::QtMemoHost* sheet = MemoHost();
-        return sheet ? sheet->Memo() : nullptr;
+        return sheet ? zelvo::SearchTargetOf(sheet->Memo()) : nullptr;
     };
     host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt, TMsgDlgButtons buttons,
                          TMsgDlgType type) { return FHost.Prompt(Q(caption), Q(prompt), buttons, type); };
