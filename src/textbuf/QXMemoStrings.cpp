@@ -1027,6 +1027,63 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
     return longest;
 }
 
+int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int Count)
+{
+    std::lock_guard lock(FLock);
+    if (Count <= 0)
+        return 0;
+    First = std::clamp(First, 0, FCount);
+    if (FCount > std::numeric_limits<int>::max() - 64 - Count)
+        throw std::length_error("too many rows");
+    if (FCount + Count > FCapacity)
+        SetCapacity(FCount + Count + 64);
+    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
+    const TTextAttribute* fresh = DefaultAttribute();
+    const unsigned bits = BreakBits(fresh->LinefeedCR(), fresh->LinefeedLF());
+    int longest = 0;
+    {
+        // The rows below the opened ones are the rows that were there, moved down.
+        ExactChange exact(*this);
+        MoveItems(First + Count, First, FCount - First);
+        ClearSlots(First, Count);
+        FCount += Count;
+        AdjustVisible(Count);
+        zelvo::LineBreakScanner breaks(Text);
+        std::size_t from = 0, longestLength = 0;
+        int k = 0;
+        try {
+            for (; k < Count; ++k) {
+                const std::size_t at = breaks.Next(from);
+                const std::size_t start = std::min(from, at);
+                const std::u16string_view line = Text.substr(start, at - start);
+                TWideStringItem& item = FList[First + k];
+                item = TWideStringItem{};
+                item.FString.SetOwnerBits(bits);
+                if (held && !line.empty() && line.size() <= zelvo::WideText::kMaxBorrowed)
+                    item.FString.BorrowInPlace(line.data(), line.size());
+                else
+                    WriteRowLocked(First + k, line, true);
+                if (line.size() > longestLength) {
+                    longestLength = line.size();
+                    longest = k;
+                }
+                from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
+            }
+        } catch (...) {
+            // A row that could not be written leaves it and the rows after it empty, not
+            // holding what was moved from there.
+            EmptySlots(&FList[First + k], Count - k, fresh);
+            ItemsChangedFrom(First);
+            throw;
+        }
+        ItemsChangedFrom(First);
+    }
+    // Told as the opening and the writing of the rows were.
+    RowsChanged(First, First + Count - 1);
+    RowsCutChanged(First, First + Count - 1);
+    return longest;
+}
+
 int TQXMemoStrings::SetRowsToShape(int First, std::u16string_view Text, const zelvo::HeldLines& Shape,
                                    std::size_t From, int Count)
 {
