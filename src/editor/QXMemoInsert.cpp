@@ -603,15 +603,16 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             inserted = first;
         }
         if (n >= 2) {
-            FLines->PrepareLines(y0 + 1, n);
-            // Rows copy what is not lent.
+            // Rows copy what is not lent. Lent before the rows are opened: the lending looks
+            // through the rows for texts lent before.
             if (n >= TQXMemoStrings::kLendLinesFrom)
                 FLines->LendText(lent);
             // The longest row alone can widen the text.
             int longestRow = y0 + 1;
             if (lendWhole) {
-                longestRow += FLines->SetRowsToLines(y0 + 1, middle, n - 1);
+                longestRow += FLines->InsertRowsOfLines(y0 + 1, middle, n - 1);
             } else {
+                FLines->PrepareLines(y0 + 1, n);
                 FLines->SetRowsCut(y0 + 1, *lent, ends);
                 std::size_t from = 0, longest = 0;
                 for (int i = 1; i < n; ++i) {

@@ -84,7 +84,7 @@ inline LineBreakCount CountLineBreaks(std::u16string_view Text)
 }
 
 // FindLineBreak for a walk that asks for the breaks of a text one after another (a text of
-// millions of short lines cut into rows): the breaks of 32 units are found at once and kept
+// millions of short lines cut into rows): the breaks of 64 units are found at once and kept
 // as a mask, so that a line of a dozen units costs no search of its own. Next may be asked
 // for any From; it is quickest when each From lies just past the break before.
 class LineBreakScanner {
@@ -99,18 +99,18 @@ public:
             return n;
         if (From < FBase || From >= FBase + kWindow)
             Load(From);
-        std::uint32_t mask = FMask & (~std::uint32_t{0} << (From - FBase));
+        std::uint64_t mask = FMask & (~std::uint64_t{0} << (From - FBase));
         while (mask == 0) {
             if (FBase + kWindow >= n)
                 return n;
             Load(FBase + kWindow);
             mask = FMask;
         }
-        return FBase + static_cast<std::size_t>(__builtin_ctz(mask));
+        return FBase + static_cast<std::size_t>(__builtin_ctzll(mask));
     }
 
 private:
-    static constexpr std::size_t kWindow = 32;
+    static constexpr std::size_t kWindow = 64;
 
     // The breaks of the window that starts at Base (units past the text's end are none).
     void Load(std::size_t Base)
@@ -118,7 +118,7 @@ private:
         FBase = Base;
         const char16_t* p = FText.data() + Base;
         const std::size_t left = FText.size() - Base;
-        std::uint32_t mask = 0;
+        std::uint64_t mask = 0;
 #if defined(__SSE2__)
         if (left >= kWindow) {
             const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
@@ -126,24 +126,25 @@ private:
                 const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
                 return _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
             };
-            const auto low =
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(breaks(0), breaks(8))));
-            const auto high =
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(breaks(16), breaks(24))));
-            FMask = low | high << 16;
+            // Sixteen units a mask of 16 bits.
+            const auto quarter = [&](std::size_t at) {
+                return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                    _mm_movemask_epi8(_mm_packs_epi16(breaks(at), breaks(at + 8)))));
+            };
+            FMask = quarter(0) | quarter(16) << 16 | quarter(32) << 32 | quarter(48) << 48;
             return;
         }
 #endif
         for (std::size_t i = 0; i < kWindow && i < left; ++i)
             if (p[i] == u'\r' || p[i] == u'\n')
-                mask |= std::uint32_t{1} << i;
+                mask |= std::uint64_t{1} << i;
         FMask = mask;
     }
 
     std::u16string_view FText;
     // No window yet: the first From lies below it.
     std::size_t FBase = ~std::size_t{0} >> 1;
-    std::uint32_t FMask = 0;
+    std::uint64_t FMask = 0;
 };
 
 // The index of the first CR LF pair in Text at or after From; npos when there is none.

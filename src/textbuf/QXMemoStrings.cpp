@@ -183,28 +183,35 @@ void TQXMemoStrings::EditLineAttributesWith(int First, int Last, void (*Edit)(vo
                                             void* Context, unsigned Kind)
 {
     std::lock_guard lock(FLock);
-    // A run of rows that read one shared attribute and keep no fold ids (the rows of a text
-    // put in at once) takes the one result the first of them gave, with no look-up for each.
-    const TTextAttribute* runSource = nullptr;
-    const TAttribute* runResult = nullptr;
-    for (int i = std::max(First, 0); i <= Last && i < FCount; ++i) {
-        TObject* obj = ObjectAt(i);
-        const bool shared = !obj || SharedSlot(obj);
-        const TTextAttribute* source = obj ? static_cast<const TAttribute*>(obj) : RowDefault(i);
-        const bool noIds = SideAt(i) == 0;
-        if (Kind != 0 && shared && noIds && source == runSource) {
-            PlaceSharedKeepingIds(i, runResult);
-            continue;
-        }
+    const int end = std::min(Last, FCount - 1);
+    for (int i = std::max(First, 0); i <= end; ++i) {
+        // A row's slot word and break kind name what it reads: an even word a shared attribute
+        // (or, when 0, its break kind's default) and no fold ids beside it.
+        const SlotWord word = SlotAt(i);
+        const unsigned bits = FList[i].FString.OwnerBits();
+        const TTextAttribute* source = PeekAttribute(i);
         EditLineAttributeLocked(i, Edit, Context, Kind);
-        runSource = nullptr;
-        // The look-up each such row would make gives what the first one left there.
-        if (Kind != 0 && shared && noIds) {
-            const KindEdit& seen = KindEditOf(source, Kind);
-            if (seen.Source == source && seen.Kind == Kind) {
-                runSource = source;
-                runResult = seen.Result;
-            }
+        if (Kind == 0 || (word & 1u) != 0)
+            continue;
+        const KindEdit& seen = KindEditOf(source, Kind);
+        const SlotWord made = SlotAt(i);
+        if (seen.Source != source || seen.Kind != Kind || (made & 1u) != 0)
+            continue;
+        // The rows after it that read alike (the rows of a text put in at once, millions of
+        // them) take the slot word and break kind the edit left it, with no look-up each: only
+        // their two words are read and written.
+        const unsigned madeBits = FList[i].FString.OwnerBits();
+        if (made != 0)
+            MakeSlots();
+        SlotWord* const slots = FSlots;
+        for (; i < end; ++i) {
+            const int next = i + 1;
+            if ((slots ? slots[next] : 0) != word || FList[next].FString.OwnerBits() != bits)
+                break;
+            if (madeBits != bits)
+                FList[next].FString.SetOwnerBits(madeBits);
+            if (made != word)
+                std::atomic_ref<SlotWord>(slots[next]).store(made, std::memory_order_release);
         }
     }
 }
@@ -1017,6 +1024,63 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
     if (place(true) < Count)
         place(false);
     RowsCutChanged(First, last);
+    return longest;
+}
+
+int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int Count)
+{
+    std::lock_guard lock(FLock);
+    if (Count <= 0)
+        return 0;
+    First = std::clamp(First, 0, FCount);
+    if (FCount > std::numeric_limits<int>::max() - 64 - Count)
+        throw std::length_error("too many rows");
+    if (FCount + Count > FCapacity)
+        SetCapacity(FCount + Count + 64);
+    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
+    const TTextAttribute* fresh = DefaultAttribute();
+    const unsigned bits = BreakBits(fresh->LinefeedCR(), fresh->LinefeedLF());
+    int longest = 0;
+    {
+        // The rows below the opened ones are the rows that were there, moved down.
+        ExactChange exact(*this);
+        MoveItems(First + Count, First, FCount - First);
+        ClearSlots(First, Count);
+        FCount += Count;
+        AdjustVisible(Count);
+        zelvo::LineBreakScanner breaks(Text);
+        std::size_t from = 0, longestLength = 0;
+        int k = 0;
+        try {
+            for (; k < Count; ++k) {
+                const std::size_t at = breaks.Next(from);
+                const std::size_t start = std::min(from, at);
+                const std::u16string_view line = Text.substr(start, at - start);
+                TWideStringItem& item = FList[First + k];
+                item = TWideStringItem{};
+                item.FString.SetOwnerBits(bits);
+                if (held && !line.empty() && line.size() <= zelvo::WideText::kMaxBorrowed)
+                    item.FString.BorrowInPlace(line.data(), line.size());
+                else
+                    WriteRowLocked(First + k, line, true);
+                if (line.size() > longestLength) {
+                    longestLength = line.size();
+                    longest = k;
+                }
+                from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
+            }
+        } catch (...) {
+            // A row that could not be written leaves it and the rows after it empty, not
+            // holding what was moved from there.
+            EmptySlots(&FList[First + k], Count - k, fresh);
+            ItemsChangedFrom(First);
+            throw;
+        }
+        ItemsChangedFrom(First);
+    }
+    // Told as the opening and the writing of the rows were.
+    RowsChanged(First, First + Count - 1);
+    RowsCutChanged(First, First + Count - 1);
     return longest;
 }
 

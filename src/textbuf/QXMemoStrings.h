@@ -477,6 +477,12 @@ public:
     // breaks (a line as long as the row it replaces is then cut where that row ended, with no
     // search). Returns the number (from 0) of the longest line.
     int SetRowsToLines(int First, std::u16string_view Text, int Count);
+    // Count new rows opened before row First, holding the lines of Text (each ended by a line
+    // break, Count breaks in all) as SetAtShared gives them, in one pass over the rows: what
+    // PrepareLines(First, Count + 1) and SetRowsToLines(First, Text, Count) leave, each row
+    // written once instead of opened empty and written again. Returns the number (from 0) of
+    // the longest line.
+    int InsertRowsOfLines(int First, std::u16string_view Text, int Count);
     // The same for Count lines of a text made as the spans of Shape are (each line as long as
     // its own there, a change of case of them), lines From, From + 1, ... of Shape, each cut
     // where Shape places it: no search for line breaks.

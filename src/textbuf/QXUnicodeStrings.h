@@ -100,6 +100,17 @@ public:
     // Makes the text the n chars at chars (n <= kMaxBorrowed), which a block of the owner's
     // holds for as long as the text may be read. Releases what the text held.
     void Borrow(const char16_t* chars, std::size_t n);
+    // Borrow for a text that holds no block of its own, written here rather than through a
+    // call: the rows of a text of millions of lines are each made this way.
+    void BorrowInPlace(const char16_t* chars, std::size_t n)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(chars);
+        if (n == 0 || n > kMaxBorrowed || HasOwnBlock() || (address & ~kPointerMask) != 0) {
+            Borrow(chars, n); // which refuses what cannot be borrowed
+            return;
+        }
+        word_ = (word_ & kOwnerMask) | (std::uint64_t{n} << kLengthShift) | address;
+    }
     // The same for n chars of one byte each (U+0000 to U+00FF) at bytes.
     void BorrowNarrow(const char* bytes, std::size_t n);
     // Makes the text Source's n chars from From, borrowed where Source borrows them, one byte a

@@ -1915,3 +1915,110 @@ TEST(RowsFromLines, EndAtTheTextsBreaks)
             EXPECT_EQ(c.after[i], b.Get(static_cast<int>(i))) << i;
     }
 }
+
+// Rows opened with their lines in one pass read as rows opened empty and then written: the
+// same texts, break kinds, shared chars, longest line and told changes, before, between and
+// after other rows, for a lent text and one the rows must copy.
+TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
+{
+    const std::u16string longLine(zelvo::WideText::kMaxBorrowed + 1, u'x');
+    struct Case {
+        const char* name;
+        std::u16string rows; // the document before, as SetTextStr takes it
+        int at;
+        std::u16string text;
+        int count;
+        bool lent;
+    };
+    const Case cases[] = {
+        {"into the middle", u"a\r\nb\r\nc", 1, u"one\r\ntwo\r\n", 2, true},
+        {"before the first row", u"a\nb", 0, u"\tx\n\n\ty\r\n", 3, true},
+        {"after the last row", u"a\r\nb", 2, u"p\rq\r\n", 2, true},
+        {"a line too long to borrow", u"a\r\nb", 1, u"s\r\n" + longLine + u"\r\nt\r\n", 3, true},
+        {"a text that is not lent", u"a\r\nb\r\nc", 2, u"k\r\nl\r\nm\r\n", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = std::make_shared<const std::u16string>(c.text);
+        TQXMemoStrings opened, written;
+        for (TQXMemoStrings* b : {&opened, &written}) {
+            b->SetTextStr(c.rows);
+            if (c.lent)
+                b->LendText(text);
+            b->TakeChangedRows();
+            b->TakeLoggedRows();
+        }
+        const int longest = opened.InsertRowsOfLines(c.at, *text, c.count);
+        written.PrepareLines(c.at, c.count + 1);
+        EXPECT_EQ(written.SetRowsToLines(c.at, *text, c.count), longest);
+        EXPECT_EQ(Rows(written), Rows(opened));
+        ASSERT_EQ(written.Count(), opened.Count());
+        for (int i = 0; i < opened.Count(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(written.ReadLineAttribute(i).LinefeedCR(), opened.ReadLineAttribute(i).LinefeedCR());
+            EXPECT_EQ(written.ReadLineAttribute(i).LinefeedLF(), opened.ReadLineAttribute(i).LinefeedLF());
+            EXPECT_EQ(written.SharesChars(i), opened.SharesChars(i));
+            EXPECT_FALSE(opened.HasOwnAttribute(i));
+        }
+        EXPECT_EQ(written.VisibleCount(), opened.VisibleCount());
+        const auto changed = opened.TakeChangedRows(), changedWritten = written.TakeChangedRows();
+        EXPECT_EQ(changedWritten.First, changed.First);
+        EXPECT_EQ(changedWritten.KeptAtEnd, changed.KeptAtEnd);
+        const auto logged = opened.TakeLoggedRows(), loggedWritten = written.TakeLoggedRows();
+        EXPECT_EQ(loggedWritten.TextFrom, logged.TextFrom);
+        EXPECT_EQ(loggedWritten.BreakFrom, logged.BreakFrom);
+        EXPECT_EQ(loggedWritten.KeptAtEnd, logged.KeptAtEnd);
+        EXPECT_EQ("", opened.CheckInvariants());
+    }
+}
+
+// Rows marked in one pass read as rows marked one by one, whatever each read before: a row of
+// its own, rows sharing a mark, rows with fold ids beside theirs, rows of other break kinds,
+// fresh rows in a run; and rows that read alike share one attribute as before.
+TEST(RowAttribute, RowsMarkedInOnePassReadAsRowsMarkedOneByOne)
+{
+    auto edit = [](TAttribute& a) {
+        a.SetChanged(true);
+        a.SetSpellCheck(true);
+        ++a.ChangeHistory;
+    };
+    auto prepare = [&](TQXMemoStrings& b) {
+        b.SetTextStr(u"a\r\nb\r\nc\nd\ne\rf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl");
+        b.GetLineAttribute(4)->Bookmark = 1;
+        TAttribute ids = b.ReadLineAttribute(6);
+        ids.NodeTopIdNr = 2;
+        b.StoreLineAttribute(6, ids);
+        b.EditLineAttributeOfKind(8, 5, edit);
+        b.EditLineAttributeOfKind(9, 5, edit);
+    };
+    TQXMemoStrings pass, single;
+    prepare(pass);
+    prepare(single);
+    ASSERT_TRUE(pass.HasFoldIdsBeside(6));
+    ASSERT_TRUE(pass.HasOwnAttribute(4));
+    const int last = pass.Count() - 1;
+    // Twice: the second pass runs over rows the first left sharing one mark.
+    for (int round = 0; round < 2; ++round) {
+        pass.EditLineAttributesOfKind(0, last, 5, edit);
+        for (int i = 0; i <= last; ++i)
+            single.EditLineAttributeOfKind(i, 5, edit);
+        for (int i = 0; i <= last; ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", row " << i);
+            TAttribute a, b;
+            const TAttribute& p = pass.ReadLineAttribute(i, a);
+            const TAttribute& s = single.ReadLineAttribute(i, b);
+            EXPECT_EQ(s.Flags1(), p.Flags1());
+            EXPECT_EQ(s.Flags2(), p.Flags2());
+            EXPECT_EQ(s.ChangeHistory, p.ChangeHistory);
+            EXPECT_EQ(s.Bookmark, p.Bookmark);
+            EXPECT_EQ(s.NodeTopIdNr, p.NodeTopIdNr);
+            EXPECT_EQ(single.HasOwnAttribute(i), pass.HasOwnAttribute(i));
+            EXPECT_EQ(single.HasFoldIdsBeside(i), pass.HasFoldIdsBeside(i));
+            for (int j = 0; j < i; ++j)
+                EXPECT_EQ(&single.ReadLineAttribute(j) == &single.ReadLineAttribute(i),
+                          &pass.ReadLineAttribute(j) == &pass.ReadLineAttribute(i))
+                    << "shared with row " << j;
+        }
+        EXPECT_EQ("", pass.CheckInvariants());
+    }
+}
