@@ -14,6 +14,7 @@
 #include "app/forms/SavingController.h"
 #include "editor/MemoFileRole.h"
 #include "editor/MemoOptions.h"
+#include "editor/MemoSettingsTarget.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
 #include "platform/CodePages.h"
@@ -364,7 +365,7 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
     FHost.SetActiveMemo(memo);
     if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
         viewRole.SetWordWrap(true);
-    SetMemoFoldOptions(*memo, FHost.SettingsStore());
+    SetMemoFoldOptions(*SettingsTargetOf(memo), FHost.SettingsStore());
     FHost.RestoreFileState(memo);
     if (!options.bNoRecent)
         FHost.AddRecentFile(path16);

@@ -9,6 +9,7 @@
 #include "commands/SuperSort.h"
 #include "editor/MemoCaretState.h"
 #include "editor/MemoCommandRole.h"
+#include "editor/MemoSearchTarget.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
 #include "textbuf/MemoTextHost.h"
@@ -315,7 +316,7 @@ void TextToolsController::GotoActionExecute()
     // The window's state, not the editor's flag: a binary file counts as in the hex view too.
     const int hexViewMode = FHost.HexViewMode();
     TGotoForm form(FHost.Language(), &FHost.SettingsStore(), hexViewMode, FHost.ToolbarImageSize(),
-                   zelvo::ReadGotoDocument(*memo), &FHost.Window());
+                   zelvo::ReadGotoDocument(*zelvo::SearchTargetOf(memo)), &FHost.Window());
     if (form.exec() != QDialog::Accepted)
         return;
     const bool extend = form.ExtendSelection();
@@ -327,7 +328,8 @@ void TextToolsController::GotoActionExecute()
         break;
     case zelvo::GotoMode::Bookmark:
         if (const auto row = form.BookmarkRow())
-            RunOnMemo(FHost.Window(), host, [&](TQXMemo& m) { zelvo::GotoBookmarkRow(m, *row, extend); });
+            RunOnMemo(FHost.Window(), host,
+                      [&](TQXMemo& m) { zelvo::GotoBookmarkRow(*zelvo::SearchTargetOf(&m), *row, extend); });
         break;
     case zelvo::GotoMode::Line: {
         int line = 0, column = 0;

@@ -8,6 +8,7 @@
 #include "ui/MemoSettings.h"
 #include "editor/MemoCaretState.h"
 #include "editor/MemoFileRole.h"
+#include "editor/MemoSettingsTarget.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
 #include "search/FindOptions.h"
@@ -122,7 +123,7 @@ void ViewController::ApplyViewSettings()
         if (!memo)
             continue;
         zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
-        zelvo::ApplyMemoViewSettings(*memo, FHost.SettingsStore());
+        zelvo::ApplyMemoViewSettings(*zelvo::SettingsTargetOf(memo), FHost.SettingsStore());
         view.SetLineNumbers(lineNumbers);
         view.Invalidate();
     }
