@@ -1684,8 +1684,6 @@ protected:
     const std::u16string_view one = *first, two = *second;
 };
 
-} // namespace
-
 // Rows borrow a lent text's chars in place; a text no row reads any more is let go at the
 // next lending (its chars are copied from then on), one some row still reads is kept, and
 // chars outside every block and lent text are copied.
@@ -1915,3 +1913,5 @@ TEST(RowsFromLines, EndAtTheTextsBreaks)
             EXPECT_EQ(c.after[i], b.Get(static_cast<int>(i))) << i;
     }
 }
+
+} // namespace
