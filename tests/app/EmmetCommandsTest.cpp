@@ -12,6 +12,7 @@
 #include "textbuf/QXUnicodeStrings.h"
 
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ std::u16string U16(const std::string& s)
     return std::u16string(s.begin(), s.end());
 }
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 const std::string kProgramData = ZELVO_PROGRAM_DATA;
 
@@ -124,8 +122,7 @@ TEST(StyleSheetFallback, APropertyNameAloneGetsItsColonAndSemicolon)
         {u"css", u"foo: 1;", 7, u"1;", u""},     {u"html", u"foo", 3, u"foo", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, StyleSheetFallback(c.syntax, c.line, c.caret, c.abbreviation))
-            << Narrow(c.line);
+        EXPECT_EQ(c.expected, StyleSheetFallback(c.syntax, c.line, c.caret, c.abbreviation)) << Ascii(c.line);
     EXPECT_EQ(u"php", SnippetsConfigSection(u"PHP", u"html"));
     EXPECT_EQ(u"html", SnippetsConfigSection(u"HTML", u"html"));
     EXPECT_EQ(u"html", SnippetsConfigSection(u"php", u"html")) << "letter case counts";
@@ -185,13 +182,13 @@ TEST_F(EmmetCommandsTest, TheAbbreviationHintPreviewsTheClipOrTheExpansionWithIt
     for (const Case& c : cases) {
         Load(c.line, static_cast<int>(c.line.size()));
         const auto hint = Commands().AbbreviationHint(*memo, u"HTML", misc);
-        ASSERT_EQ(hint.has_value(), c.text.has_value()) << Narrow(c.line);
+        ASSERT_EQ(hint.has_value(), c.text.has_value()) << Ascii(c.line);
         if (hint) {
-            EXPECT_EQ(Narrow(hint->title), Narrow(*c.title)) << Narrow(c.line);
-            EXPECT_EQ(Narrow(hint->text), Narrow(*c.text)) << Narrow(c.line);
+            EXPECT_EQ(Ascii(hint->title), Ascii(*c.title)) << Ascii(c.line);
+            EXPECT_EQ(Ascii(hint->text), Ascii(*c.text)) << Ascii(c.line);
         }
-        EXPECT_FALSE(memo->SelectionExists()) << Narrow(c.line);
-        EXPECT_EQ(Narrow(Row(0)), Narrow(c.line));
+        EXPECT_FALSE(memo->SelectionExists()) << Ascii(c.line);
+        EXPECT_EQ(Ascii(Row(0)), Ascii(c.line));
     }
 }
 
@@ -216,7 +213,7 @@ TEST_F(EmmetCommandsTest, AClipFileThatIsNoXmlIsReportedOnceAndTheExpanderGoesOn
     ASSERT_TRUE(Commands().ExpandAbbreviationAtCursor(*memo, u"HTML"));
     EXPECT_EQ(u"<ul></ul>", Row(0));
     const std::u16string error = Commands().Clips().TakeError();
-    EXPECT_NE(std::u16string::npos, error.find(u"Abbreviations.XML: line 3: ")) << Narrow(error);
+    EXPECT_NE(std::u16string::npos, error.find(u"Abbreviations.XML: line 3: ")) << Ascii(error);
     EXPECT_EQ(u"", Commands().Clips().TakeError()) << "once";
 }
 
@@ -250,10 +247,10 @@ TEST_F(EmmetCommandsTest, ThePhpSectionsOptionsApplyToItsHtml)
     bool multi = false;
     const std::u16string single =
         Commands().ExpandEmmet(*memo, u"ul>li*2", u"", u"html", u"PHP", section, multi);
-    EXPECT_EQ(std::u16string::npos, single.find(u'\n')) << Narrow(single);
+    EXPECT_EQ(std::u16string::npos, single.find(u'\n')) << Ascii(single);
     const std::u16string lines =
         Commands().ExpandEmmet(*memo, u"ul>li*2", u"", u"html", u"HTML", section, multi);
-    EXPECT_NE(std::u16string::npos, lines.find(u'\n')) << Narrow(lines);
+    EXPECT_NE(std::u16string::npos, lines.find(u'\n')) << Ascii(lines);
 }
 
 TEST_F(EmmetCommandsTest, WrappingWithoutASelectionWrapsTheLineAfterItsIndentation)

@@ -2,6 +2,7 @@
 // gives, command by command, and the sections the window opens it at are there.
 #include "app/CommandTable.h"
 #include "app/Shortcuts.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,13 @@ std::string Page()
     return text.str();
 }
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 // A shortcut as the page writes it: the shortcut file's text, with the punctuation keys that
 // file writes as key codes shown as their characters.
 std::string Shown(TShortCut shortcut)
 {
-    std::string text = Narrow(ShortCutToTextEx(shortcut));
+    std::string text = Ascii(ShortCutToTextEx(shortcut));
     static const std::pair<const char*, const char*> keys[] = {
         {"+187", "+="}, {"+188", "+,"}, {"+190", "+."}, {"+191", "+/"}};
     for (const auto& [code, shown] : keys)
@@ -63,7 +61,7 @@ TEST(HelpPage, TheShortcutTableListsEveryDefaultOfTheCommandTableAsItIs)
             if (s != kNoShortCut)
                 keys.push_back(Shown(s));
         if (!keys.empty())
-            expected[Narrow(c.name)] = keys;
+            expected[Ascii(c.name)] = keys;
     }
     EXPECT_EQ(listed, expected);
 }

@@ -403,8 +403,6 @@ TEST_F(PrintJobsTest, PrintingPlaysEveryRecordedPageOntoThePrinter)
     EXPECT_EQ(printer.Title(), u"Zelvo - a.c");
 }
 
-} // namespace
-
 TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)
 {
     ShowHexOfHundredBytes();
@@ -516,8 +514,6 @@ TEST_F(PrintJobsTest, TheHexSelectionPrintsItsRowsAndIsBackAfterwards)
     EXPECT_EQ(memo->SelEndY(), ey);
 }
 
-namespace {
-
 // The C definition the program ships, painted on screen in the paper's colours, so that the
 // same kind of text has the same colour on screen and on paper.
 void LoadCInPaperColours(TQXMemo& memo, TQXSyntax& syntax)
@@ -563,8 +559,6 @@ void AddCharacters(std::vector<std::string>& out, const std::string& line, const
         if (c != ' ' && c != '\t')
             out.push_back(std::string(1, c) + "@" + colour);
 }
-
-} // namespace
 
 // A line cut at the page's edge that opens a block comment past the cut: every row printed
 // after it has the colours the screen gives the same characters, with the line wrapped or
@@ -640,3 +634,5 @@ TEST_F(PrintJobsTest, EveryPrintedRowHasTheScreensColoursAfterALineCutInsideACom
         EXPECT_EQ(printed[0].size() < screen[0].size(), !wrap);
     }
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     std::unique_ptr<RecoveryFolder> folder;
 };
 
-} // namespace
-
 TEST(AutosaveScheduleTest, IdleAfterTenFullSecondsActiveEveryTwentyAndFifteenMinutesAfterAPass)
 {
     FakeClock clock;
@@ -236,3 +234,5 @@ TEST_F(RecoveryFolderTest, FinishingARestoreKeepsTheCopiesItDidNotTake)
     folder->Clear();
     EXPECT_TRUE(FilesIn(dir).empty());
 }
+
+} // namespace

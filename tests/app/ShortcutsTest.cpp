@@ -5,6 +5,7 @@
 #include "editor/EditorMessages.h"
 
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ namespace {
 
 using namespace zelvo;
 
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 TEST(ShortcutText, TextsAndShortcutsBothWays)
 {
@@ -59,7 +57,7 @@ TEST(ShortcutText, TextsAndShortcutsBothWays)
         {scShift | scCtrl | VK_OEM_COMMA, u"Shift+Ctrl+,"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(Ascii(c.text));
         EXPECT_EQ(ShortCutToTextEx(c.shortcut), c.text);
         EXPECT_EQ(TextToShortCutEx(c.text), c.shortcut);
     }
@@ -85,7 +83,7 @@ TEST(ShortcutText, ReadingTakesAnyOrderAndCaseAndRefusesWhatItCannotRead)
         {u"Ctrl+XY", kNoShortCut},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(Ascii(c.text));
         EXPECT_EQ(TextToShortCutEx(c.text), c.shortcut);
     }
     // A key without a name has no text, so it is never written as something else.
@@ -131,7 +129,7 @@ TEST(ShortcutFile, ValuesOfALine)
         {u"Ctrl+Q Nonsense", {scCtrl | 'Q', kNoShortCut}, u"Ctrl+Q"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.value));
+        SCOPED_TRACE(Ascii(c.value));
         const CommandShortcuts read = ParseShortcutFileValue(c.value);
         EXPECT_EQ(read.primary, c.read.primary);
         EXPECT_EQ(read.secondary, c.read.secondary);
@@ -178,7 +176,7 @@ TEST(ShortcutFile, EveryWrittenPairReadsBackAsWritten)
                 const CommandShortcuts read = ParseShortcutFileValue(value);
                 if (read == expected || ++failures > 10)
                     continue;
-                ADD_FAILURE() << "\"" << Narrow(value) << "\" read as " << read.primary << ", "
+                ADD_FAILURE() << "\"" << Ascii(value) << "\" read as " << read.primary << ", "
                               << read.secondary << " instead of " << expected.primary << ", "
                               << expected.secondary;
             }
@@ -219,7 +217,7 @@ TEST(ShortcutFile, WrittenWithAMarkInListOrderAndReadBack)
     const auto read = Load(file);
     ASSERT_EQ(read.size(), commands.size());
     for (size_t i = 0; i + 1 < commands.size(); ++i)
-        EXPECT_EQ(read.at(commands[i].name), commands[i].shortcuts) << Narrow(commands[i].name);
+        EXPECT_EQ(read.at(commands[i].name), commands[i].shortcuts) << Ascii(commands[i].name);
     EXPECT_EQ(read.at(u"SecondOnlyAction"), (CommandShortcuts{scCtrl | (VK_NUMPAD0 + 5), kNoShortCut}));
 }
 

@@ -6,6 +6,7 @@
 #include "commands/ClipboardOpen.h"
 #include "commands/ColumnStatistics.h"
 #include "editor/EditorClipboard.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ namespace {
 
 using zelvo::ComputeColumnStatistics;
 
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 TEST(ColumnStatistics, TheExampleColumn)
 {
@@ -29,11 +27,11 @@ TEST(ColumnStatistics, TheExampleColumn)
     EXPECT_DOUBLE_EQ(30, stat.nMax);
     EXPECT_EQ(3, stat.nNr);
     const zelvo::ColumnStatTexts shown = zelvo::ColumnStatValueTexts(stat, u'.');
-    EXPECT_EQ("60.5", Narrow(shown[0]));
-    EXPECT_EQ("10", Narrow(shown[1]));
-    EXPECT_EQ("30", Narrow(shown[2]));
-    EXPECT_EQ("20.1666666666667", Narrow(shown[3]));
-    EXPECT_EQ("3", Narrow(shown[4]));
+    EXPECT_EQ("60.5", Ascii(shown[0]));
+    EXPECT_EQ("10", Ascii(shown[1]));
+    EXPECT_EQ("30", Ascii(shown[2]));
+    EXPECT_EQ("20.1666666666667", Ascii(shown[3]));
+    EXPECT_EQ("3", Ascii(shown[4]));
 }
 
 TEST(ColumnStatistics, TheNumberOfALine)
@@ -115,14 +113,14 @@ TEST(ColumnStatistics, ShownWithTheLocalesSeparatorAndCopiedAligned)
     stat.nAverage = 2;
     stat.nNr = 2;
     const zelvo::ColumnStatTexts values = zelvo::ColumnStatValueTexts(stat, u',');
-    EXPECT_EQ("1,5", Narrow(values[1]));
+    EXPECT_EQ("1,5", Ascii(values[1]));
     const zelvo::ColumnStatTexts labels = {u"Sum", u"Min", u"Max", u"Average", u"Number of values"};
     EXPECT_EQ("Sum                 4\r\n"
               "Min                 1,5\r\n"
               "Max                 2,5\r\n"
               "Average             2\r\n"
               "Number of values    2",
-              Narrow(zelvo::ColumnStatCopyText(labels, values)));
+              Ascii(zelvo::ColumnStatCopyText(labels, values)));
     // A language whose longest label is another row's: values still start four after it.
     const zelvo::ColumnStatTexts other = {u"Summe", u"Minimum", u"Maximum", u"Durchschnittswert", u"Anzahl"};
     const std::u16string copied = zelvo::ColumnStatCopyText(other, values);
@@ -163,7 +161,7 @@ TEST_F(ColumnStatisticsCommand, ReadsTheColumnBlockWithTheHostsSeparator)
 
 // --- the copy ----------------------------------------------------------------------------------
 
-class FakeClipboard : public zelvo::EditorClipboard {
+class BusyClipboard : public zelvo::EditorClipboard {
 public:
     bool Open() override { return ++tries > busyTries; }
     void Close() override { ++closes; }
@@ -187,7 +185,7 @@ TEST(ColumnStatisticsCopy, ReplacesTheClipboardOrTellsThatItIsBusy)
     };
     for (const Case& c : {Case{"free", 0, true}, Case{"free at the fourth try", 3, true},
                           Case{"held by another program", 4, false}}) {
-        FakeClipboard clipboard;
+        BusyClipboard clipboard;
         clipboard.busyTries = c.busyTries;
         EXPECT_EQ(c.copied, zelvo::ReplaceClipboardText(clipboard, u"Sum    4")) << c.name;
         EXPECT_EQ(c.copied ? u"Sum    4" : u"before", clipboard.content) << c.name;

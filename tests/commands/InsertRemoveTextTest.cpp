@@ -17,10 +17,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s)
-{
-    return zelvo::fuzz::Narrow(s);
-}
+using zelvo::fuzz::Narrow;
 
 class InsertRemoveText : public MarkedMemo {
 protected:

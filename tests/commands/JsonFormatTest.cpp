@@ -22,10 +22,7 @@ namespace {
 using zelvo::FormatJSON;
 using zelvo::MinifyJSON;
 
-std::string Narrow(const std::u16string& s)
-{
-    return zelvo::fuzz::Narrow(s);
-}
+using zelvo::fuzz::Narrow;
 
 // Lines joined by CR LF, as the pretty printer writes them.
 std::u16string Lines(std::initializer_list<std::u16string_view> lines)

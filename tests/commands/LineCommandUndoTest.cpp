@@ -13,6 +13,7 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ namespace {
 using zelvo::fuzz::LinesOf;
 using zelvo::fuzz::Narrow;
 
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
 class LineCommandUndo : public zelvo::test::LineCommandFixture {
 public:

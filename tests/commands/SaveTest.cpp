@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "textbuf/QXMemoUndo.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
 std::string Fixture(const char* name)
 {

@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ namespace {
 using zelvo::fuzz::MessageDriver;
 using zelvo::fuzz::Narrow;
 
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
 // Rows of text, each carrying the index it started at.
 class Rows : public SortableRows {

@@ -20,10 +20,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s)
-{
-    return zelvo::fuzz::Narrow(s);
-}
+using zelvo::fuzz::Narrow;
 
 class SplitJoinCommands : public MarkedMemo {
 protected:

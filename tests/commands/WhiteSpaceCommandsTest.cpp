@@ -24,30 +24,27 @@
 
 namespace {
 
-enum class Command { TabsToSpaces, SpacesToTabs, LeadingSpacesToTabs, TrimTrailing };
+enum class Spacing { TabsToSpaces, SpacesToTabs, LeadingSpacesToTabs, TrimTrailing };
 
-void RunCommand(TQXMemo& memo, Command command, bool bSave = false)
+void RunCommand(TQXMemo& memo, Spacing command, bool bSave = false)
 {
     switch (command) {
-    case Command::TabsToSpaces:
+    case Spacing::TabsToSpaces:
         memo.acnConvertTabsToSpaces(bSave);
         break;
-    case Command::SpacesToTabs:
+    case Spacing::SpacesToTabs:
         memo.acnConvertSpacesToTabs(false);
         break;
-    case Command::LeadingSpacesToTabs:
+    case Spacing::LeadingSpacesToTabs:
         memo.acnConvertSpacesToTabs(true);
         break;
-    case Command::TrimTrailing:
+    case Spacing::TrimTrailing:
         memo.acnRemoveTrailingWhiteSpaces(bSave);
         break;
     }
 }
 
-std::string Narrow(const std::u16string& s)
-{
-    return zelvo::fuzz::Narrow(s);
-}
+using zelvo::fuzz::Narrow;
 
 class WhiteSpaceCommands : public MarkedMemo {
 protected:
@@ -58,7 +55,7 @@ protected:
 
 struct ConversionCase {
     const char* name;
-    Command command;
+    Spacing command;
     std::u16string_view start; // a picture: '|' is the caret, "\|" a literal bar
     std::u16string_view after; // the picture after the command
     bool record;               // one undo step was made
@@ -68,25 +65,25 @@ struct ConversionCase {
 TEST_F(WhiteSpaceCommands, ChangeWhatTheirConversionChangesAsOneUndoStep)
 {
     const ConversionCase cases[] = {
-        {"no tab: nothing, and the caret stays", Command::TabsToSpaces, u"ab|c\nd e", u"ab|c\nd e", false},
-        {"a TAB becomes spaces to the next stop", Command::TabsToSpaces, u"a\tb|", u"a   b|", true},
-        {"TABs after expanded ones count their columns", Command::TabsToSpaces, u"\tx\ty|", u"    x   y|",
+        {"no tab: nothing, and the caret stays", Spacing::TabsToSpaces, u"ab|c\nd e", u"ab|c\nd e", false},
+        {"a TAB becomes spaces to the next stop", Spacing::TabsToSpaces, u"a\tb|", u"a   b|", true},
+        {"TABs after expanded ones count their columns", Spacing::TabsToSpaces, u"\tx\ty|", u"    x   y|",
          true},
-        {"spaces to the stop become a TAB", Command::SpacesToTabs, u"a   b|", u"a\tb|", true},
-        {"one space before a stop stays", Command::SpacesToTabs, u"abc d|", u"abc d|", false},
-        {"a TAB already there: unchanged", Command::SpacesToTabs, u"a\tb|", u"a\tb|", false},
-        {"a line shorter than the tab width", Command::SpacesToTabs, u"a |", u"a |", false},
-        {"eight leading spaces, leading only", Command::LeadingSpacesToTabs, u"        x|", u"\t\tx|", true},
-        {"eight spaces inside, leading only", Command::LeadingSpacesToTabs, u"x        y|", u"x        y|",
+        {"spaces to the stop become a TAB", Spacing::SpacesToTabs, u"a   b|", u"a\tb|", true},
+        {"one space before a stop stays", Spacing::SpacesToTabs, u"abc d|", u"abc d|", false},
+        {"a TAB already there: unchanged", Spacing::SpacesToTabs, u"a\tb|", u"a\tb|", false},
+        {"a line shorter than the tab width", Spacing::SpacesToTabs, u"a |", u"a |", false},
+        {"eight leading spaces, leading only", Spacing::LeadingSpacesToTabs, u"        x|", u"\t\tx|", true},
+        {"eight spaces inside, leading only", Spacing::LeadingSpacesToTabs, u"x        y|", u"x        y|",
          false},
-        {"eight spaces inside, all", Command::SpacesToTabs, u"x        y|", u"x\t\t y|", true},
-        {"trailing white space of every line", Command::TrimTrailing, u"a \t\nb|\nc\u00A0\u2003", u"a\nb|\nc",
+        {"eight spaces inside, all", Spacing::SpacesToTabs, u"x        y|", u"x\t\t y|", true},
+        {"trailing white space of every line", Spacing::TrimTrailing, u"a \t\nb|\nc\u00A0\u2003", u"a\nb|\nc",
          true},
-        {"no trailing white space: no record", Command::TrimTrailing, u"a\n|b", u"a\n|b", false},
-        {"a caret in the cut white space goes to the end", Command::TrimTrailing, u"ab  |  ", u"ab|", true},
-        {"a line of white space only becomes empty", Command::TrimTrailing, u" \t |\nx", u"|\nx", true},
-        {"a line holding a bar keeps it", Command::TabsToSpaces, u"a\\|b\tc|", u"a\\|b c|", true},
-        {"lines holding an escape and bars, each converted again by redo", Command::TabsToSpaces,
+        {"no trailing white space: no record", Spacing::TrimTrailing, u"a\n|b", u"a\n|b", false},
+        {"a caret in the cut white space goes to the end", Spacing::TrimTrailing, u"ab  |  ", u"ab|", true},
+        {"a line of white space only becomes empty", Spacing::TrimTrailing, u" \t |\nx", u"|\nx", true},
+        {"a line holding a bar keeps it", Spacing::TabsToSpaces, u"a\\|b\tc|", u"a\\|b c|", true},
+        {"lines holding an escape and bars, each converted again by redo", Spacing::TabsToSpaces,
          u"\u001B\\|\\|\tq\n\tz\\|\tw|", u"\u001B\\|\\| q\n    z\\|  w|", true},
     };
     for (const ConversionCase& c : cases) {
@@ -119,7 +116,7 @@ TEST_F(WhiteSpaceCommands, UndoAndRedoKeepTheCaretRowAndVisualColumn)
 
 TEST_F(WhiteSpaceCommands, ASecondRunFindsNothingAndAddsNoRecord)
 {
-    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
+    for (Spacing command : {Spacing::TabsToSpaces, Spacing::SpacesToTabs, Spacing::TrimTrailing}) {
         Recreate();
         memo->SetTabSize(4);
         Load(u"\tx    y  \n  z\t \n|");
@@ -132,9 +129,9 @@ TEST_F(WhiteSpaceCommands, ASecondRunFindsNothingAndAddsNoRecord)
 
 TEST_F(WhiteSpaceCommands, TheMenuClearsTheSelectionASaveKeepsIt)
 {
-    for (Command command : {Command::TabsToSpaces, Command::TrimTrailing}) {
+    for (Spacing command : {Spacing::TabsToSpaces, Spacing::TrimTrailing}) {
         for (bool bSave : {false, true}) {
-            SCOPED_TRACE(std::string(command == Command::TabsToSpaces ? "tabs" : "trailing") +
+            SCOPED_TRACE(std::string(command == Spacing::TabsToSpaces ? "tabs" : "trailing") +
                          (bSave ? ", save" : ", menu"));
             Recreate();
             memo->SetTabSize(4);
@@ -150,18 +147,18 @@ TEST_F(WhiteSpaceCommands, GuardsMakeACommandDoNothing)
 {
     struct Case {
         const char* name;
-        Command command;
+        Spacing command;
         bool readOnly, compareMode;
         bool changes;
     };
     const Case cases[] = {
-        {"read-only: tabs to spaces", Command::TabsToSpaces, true, false, false},
-        {"read-only: spaces to tabs", Command::SpacesToTabs, true, false, false},
-        {"read-only: trailing", Command::TrimTrailing, true, false, false},
-        {"compare mode: spaces to tabs", Command::SpacesToTabs, false, true, false},
-        {"compare mode: leading spaces to tabs", Command::LeadingSpacesToTabs, false, true, false},
-        {"compare mode does not stop tabs to spaces", Command::TabsToSpaces, false, true, true},
-        {"compare mode does not stop trailing", Command::TrimTrailing, false, true, true},
+        {"read-only: tabs to spaces", Spacing::TabsToSpaces, true, false, false},
+        {"read-only: spaces to tabs", Spacing::SpacesToTabs, true, false, false},
+        {"read-only: trailing", Spacing::TrimTrailing, true, false, false},
+        {"compare mode: spaces to tabs", Spacing::SpacesToTabs, false, true, false},
+        {"compare mode: leading spaces to tabs", Spacing::LeadingSpacesToTabs, false, true, false},
+        {"compare mode does not stop tabs to spaces", Spacing::TabsToSpaces, false, true, true},
+        {"compare mode does not stop trailing", Spacing::TrimTrailing, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +179,7 @@ TEST_F(WhiteSpaceCommands, GuardsMakeACommandDoNothing)
 
 TEST_F(WhiteSpaceCommands, MultiCaretModeIsLeftFirstAndTheWholeDocumentConverted)
 {
-    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
+    for (Spacing command : {Spacing::TabsToSpaces, Spacing::SpacesToTabs, Spacing::TrimTrailing}) {
         Recreate();
         memo->SetTabSize(4);
         Load(u"\ta    b \n|\tc    d ");
@@ -238,8 +235,8 @@ TEST_F(WhiteSpaceCommands, AnEmptyDocumentIsLeftAtOnce)
 TEST_F(WhiteSpaceCommands, UndoPutsEveryLineBackExactly)
 {
     const std::u16string start = u"\tone|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0";
-    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
-                            Command::TrimTrailing}) {
+    for (Spacing command : {Spacing::TabsToSpaces, Spacing::SpacesToTabs, Spacing::LeadingSpacesToTabs,
+                            Spacing::TrimTrailing}) {
         Recreate();
         memo->SetTabSize(4);
         Load(u"\tone\\|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0|");
@@ -284,7 +281,7 @@ public:
 
 TEST(WholeDocumentRewrite, AFailureHalfWayStillLeavesAnUndoableRecord)
 {
-    for (Command command : {Command::TabsToSpaces, Command::TrimTrailing}) {
+    for (Spacing command : {Spacing::TabsToSpaces, Spacing::TrimTrailing}) {
         zelvo::test::TempDir dir;
         const std::string folder = dir.Path().string();
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
@@ -401,8 +398,8 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
     const std::u16string pieces[] = {u"\t", u"    ", u"  ",  u"x",      u"word",
                                      u"#",  u"|",    u" \t", u"\u00e9", u"\u20ac"};
     for (const bool longLine : {false, true}) {
-        for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
-                                Command::TrimTrailing}) {
+        for (Spacing command : {Spacing::TabsToSpaces, Spacing::SpacesToTabs, Spacing::LeadingSpacesToTabs,
+                                Spacing::TrimTrailing}) {
             std::vector<std::u16string> lines;
             for (int i = 0; i < 3000; ++i) {
                 std::u16string line;
@@ -443,20 +440,20 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
             for (size_t i = 0; i < lines.size(); ++i) {
                 bool changed = false;
                 std::u16string line = lines[i];
-                if (command == Command::TrimTrailing) {
+                if (command == Spacing::TrimTrailing) {
                     const std::size_t keep = line.find_last_not_of(u" \t") + 1;
                     cuts.push_back(line.substr(keep));
                     line.resize(keep);
                 } else {
-                    const char16_t kind = command == Command::TabsToSpaces ? zelvo::kRewriteTabsToSpaces
-                                          : command == Command::SpacesToTabs
+                    const char16_t kind = command == Spacing::TabsToSpaces ? zelvo::kRewriteTabsToSpaces
+                                          : command == Spacing::SpacesToTabs
                                               ? zelvo::kRewriteSpacesToTabs
                                               : zelvo::kRewriteLeadingSpacesToTabs;
                     line = zelvo::ConvertLineTabs(kind, line, 4, changed);
                 }
                 expected += line + (i + 1 < lines.size() ? u"\n" : u"");
                 // Rows and lines are one to one above the long line, which is cut into rows.
-                if (narrow[i] && !line.empty() && (command == Command::TrimTrailing || line == lines[i]) &&
+                if (narrow[i] && !line.empty() && (command == Spacing::TrimTrailing || line == lines[i]) &&
                     (!longLine || i < 1500)) {
                     EXPECT_TRUE(rows.BorrowsChars(static_cast<int>(i)) &&
                                 !rows.SharesChars(static_cast<int>(i)))
@@ -469,7 +466,7 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
             ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
             const auto* record = dynamic_cast<const TReplaceAllUndo*>(memo.GetInternalUndoList()->Get(0));
             ASSERT_NE(record, nullptr);
-            if (command == Command::TrimTrailing) {
+            if (command == Spacing::TrimTrailing) {
                 for (const zelvo::RewriteEntry& entry : record->Entries())
                     ASSERT_EQ(entry.Text, cuts[static_cast<size_t>(entry.Line)]) << "line " << entry.Line;
             } else {
@@ -486,14 +483,14 @@ TEST(WholeDocumentRewrite, LoadedLinesAreConvertedWhereTheyLieAndHeldByTheRecord
                 // takes them back there, one byte a char or two, unless the trim emptied it.
                 for (int row = 0; !longLine && row < rows.Count(); ++row) {
                     const auto i = static_cast<std::size_t>(row);
-                    if (command == Command::TrimTrailing &&
+                    if (command == Spacing::TrimTrailing &&
                         lines[i].find_first_not_of(u" \t") == std::u16string::npos)
                         continue;
                     if (narrow[i]) {
                         ASSERT_TRUE(rows.BorrowsChars(row) && !rows.SharesChars(row))
                             << "row " << row << " was widened by the undo of command "
                             << static_cast<int>(command) << ", round " << round;
-                    } else if (shared[i] && command == Command::TrimTrailing) {
+                    } else if (shared[i] && command == Spacing::TrimTrailing) {
                         ASSERT_TRUE(rows.SharesChars(row))
                             << "row " << row << " was copied by the undo, round " << round;
                     }

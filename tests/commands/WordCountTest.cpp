@@ -4,6 +4,7 @@
 #include "TextToolsMemo.h"
 
 #include "commands/WordCount.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace {
 
 using zelvo::WordList;
 
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 class WordCount : public TextToolsMemo {
 protected:
@@ -48,7 +46,7 @@ TEST_F(WordCount, DocumentCounters)
         {u"( ) , .|", 0, 7, 3, 0, 1, 0, 7},       {u"|", 0, 0, 0, 0, 1, 1, 0},
     };
     for (const DocumentCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.picture));
+        SCOPED_TRACE(Ascii(c.picture));
         const TWordCountData d = Count(c.picture);
         EXPECT_EQ(c.words, d.nWords);
         EXPECT_EQ(c.characters, d.nCharacters);
@@ -118,10 +116,10 @@ TEST_F(WordCount, WordListCaseAndTrimming)
 
 TEST(WordCountView, SharesOrdersAndCopy)
 {
-    EXPECT_EQ("33.33", Narrow(zelvo::WordSharePercent(1, 3, u'.')));
-    EXPECT_EQ("50", Narrow(zelvo::WordSharePercent(1, 2, u'.')));
-    EXPECT_EQ("66,67", Narrow(zelvo::WordSharePercent(2, 3, u',')));
-    EXPECT_EQ("0", Narrow(zelvo::WordSharePercent(0, 0, u'.')));
+    EXPECT_EQ("33.33", Ascii(zelvo::WordSharePercent(1, 3, u'.')));
+    EXPECT_EQ("50", Ascii(zelvo::WordSharePercent(1, 2, u'.')));
+    EXPECT_EQ("66,67", Ascii(zelvo::WordSharePercent(2, 3, u',')));
+    EXPECT_EQ("0", Ascii(zelvo::WordSharePercent(0, 0, u'.')));
 
     WordList list;
     list.words = {{u"b", 1}, {u"a", 3}, {u"C", 2}};
@@ -129,11 +127,11 @@ TEST(WordCountView, SharesOrdersAndCopy)
     auto words = [&rows] {
         std::string s;
         for (const auto& r : rows)
-            s += Narrow(r.word);
+            s += Ascii(r.word);
         return s;
     };
     EXPECT_EQ("aCb", words());
-    EXPECT_EQ("50", Narrow(rows[0].share));
+    EXPECT_EQ("50", Ascii(rows[0].share));
     using S = zelvo::TWordSortType;
     const struct {
         S order;
@@ -158,7 +156,7 @@ TEST(WordCountView, SharesOrdersAndCopy)
                   "12" + std::string(18, ' ') + "3\r\n\r\n\r\n" + "Word" + std::string(16, ' ') +
                   "Frequency" + std::string(11, ' ') + "Total:\r\n" + "a" + std::string(19, ' ') + "50" +
                   std::string(18, ' ') + "3\r\n",
-              Narrow(zelvo::WordCountCopyText(stats, wordTable)));
+              Ascii(zelvo::WordCountCopyText(stats, wordTable)));
 }
 
 } // namespace

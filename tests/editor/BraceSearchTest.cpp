@@ -16,7 +16,7 @@ using zelvo::BracketRecordVisitor;
 
 // Rows as text, each with the records a scan would leave (its brackets by kind, in row
 // order), or none when the row changed since its scan.
-struct Rows {
+struct RowSource {
     std::vector<std::u16string> text;
     std::vector<bool> recorded;
     void Add(const std::u16string& row, bool withRecords = true)
@@ -34,8 +34,8 @@ struct Rows {
     }
 };
 
-// The walk's reads of Rows: row by row (the default run), or in runs read by the searcher.
-zelvo::BraceRowsOf ReadsOf(const Rows& rows, bool inRuns, int& runs)
+// The walk's reads of the rows: row by row (the default run), or in runs read by the searcher.
+zelvo::BraceRowsOf ReadsOf(const RowSource& rows, bool inRuns, int& runs)
 {
     zelvo::BraceRowsOf reads;
     reads.count = [&rows] { return static_cast<int>(rows.text.size()); };
@@ -71,7 +71,7 @@ TEST(BraceSearch, RowsReadInRunsFindWhatRowByRowFinds)
     // A block whose opener lies far above and whose closer far below the middle row, with
     // balanced brackets of every kind between, and rows without records among them.
     auto block = [](int between, const std::vector<int>& changed, const std::u16string& changedText) {
-        Rows rows;
+        RowSource rows;
         rows.Add(u"void f() {");
         for (int i = 0; i < between; ++i) {
             const bool isChanged = std::find(changed.begin(), changed.end(), i + 1) != changed.end();
@@ -82,7 +82,7 @@ TEST(BraceSearch, RowsReadInRunsFindWhatRowByRowFinds)
     };
     struct Case {
         const char* name;
-        Rows rows;
+        RowSource rows;
         int row, col;
         bool backward;
         unsigned kinds; // backward: the kinds; forward: the kind's bit
@@ -147,7 +147,7 @@ TEST(BraceSearch, RowsReadInRunsFindWhatRowByRowFinds)
 
 TEST(BraceSearch, AWalkAskedToStopBetweenRunsGivesUp)
 {
-    Rows rows;
+    RowSource rows;
     rows.Add(u"{");
     for (int i = 0; i < 1000; ++i)
         rows.Add(u"x");

@@ -1,4 +1,5 @@
 #include "editor/ClipText.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using namespace zelvo::clip;
 
 namespace {
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 TEST(ClipText, ConvertsAbbreviationMarks)
 {
@@ -43,9 +41,9 @@ TEST(ClipText, ConvertsAbbreviationMarks)
     for (const Case& c : cases) {
         const ConvertedAbbreviation r =
             ConvertAbbreviation(c.text, c.column, c.tabsAsSpaces, c.tabSize, c.multi);
-        ASSERT_TRUE(r.Ok) << Narrow(c.text);
-        EXPECT_EQ(c.expected, r.Text) << Narrow(c.text);
-        EXPECT_EQ(c.tabs, r.Tabs) << Narrow(c.text);
+        ASSERT_TRUE(r.Ok) << Ascii(c.text);
+        EXPECT_EQ(c.expected, r.Text) << Ascii(c.text);
+        EXPECT_EQ(c.tabs, r.Tabs) << Ascii(c.text);
     }
 }
 
@@ -68,13 +66,13 @@ TEST(ClipText, TextWithoutStopsKeepsTheDefaultsAndTheBreaks)
         {u"", 3, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Narrow(TextWithoutStops(c.text, c.tabs)), Narrow(c.expected)) << Narrow(c.text);
+        EXPECT_EQ(Ascii(TextWithoutStops(c.text, c.tabs)), Ascii(c.expected)) << Ascii(c.text);
 }
 
 TEST(ClipText, StopNumberThatIsNoNumberIsAnError)
 {
     for (std::u16string_view text : {u"${a}", u"${}", u"x ${1x:y}", u"${12345678901}"})
-        EXPECT_FALSE(ConvertAbbreviation(text, 0, true, 4, false).Ok) << Narrow(text);
+        EXPECT_FALSE(ConvertAbbreviation(text, 0, true, 4, false).Ok) << Ascii(text);
 }
 
 TEST(ClipText, ConvertsSnippetMarks)
@@ -102,12 +100,12 @@ TEST(ClipText, ConvertsSnippetMarks)
     };
     for (const Case& c : cases) {
         const ConvertedAbbreviation r = ConvertSnippet(c.text, c.column, 4);
-        ASSERT_TRUE(r.Ok) << Narrow(c.text);
-        EXPECT_EQ(c.expected, r.Text) << Narrow(c.text);
-        EXPECT_EQ(c.tabs, r.Tabs) << Narrow(c.text);
+        ASSERT_TRUE(r.Ok) << Ascii(c.text);
+        EXPECT_EQ(c.expected, r.Text) << Ascii(c.text);
+        EXPECT_EQ(c.tabs, r.Tabs) << Ascii(c.text);
     }
     for (std::u16string_view text : {u"${a}", u"${1x}", u"${x:y}"})
-        EXPECT_FALSE(ConvertSnippet(text, 0, 4).Ok) << Narrow(text);
+        EXPECT_FALSE(ConvertSnippet(text, 0, 4).Ok) << Ascii(text);
 }
 
 TEST(ClipText, FindsMarkersOfOneStop)
@@ -133,13 +131,13 @@ TEST(ClipText, FindsMarkersOfOneStop)
     for (const Case& c : cases) {
         const auto m = FindMarker(c.row, c.number, 0, c.stopAtOpen);
         if (c.start < 0) {
-            EXPECT_FALSE(m) << Narrow(c.row);
+            EXPECT_FALSE(m) << Ascii(c.row);
             continue;
         }
-        ASSERT_TRUE(m) << Narrow(c.row);
-        EXPECT_EQ(static_cast<std::size_t>(c.start), m->Start) << Narrow(c.row);
-        EXPECT_EQ(static_cast<std::size_t>(c.end), m->End) << Narrow(c.row);
-        EXPECT_EQ(c.def, m->Default) << Narrow(c.row);
+        ASSERT_TRUE(m) << Ascii(c.row);
+        EXPECT_EQ(static_cast<std::size_t>(c.start), m->Start) << Ascii(c.row);
+        EXPECT_EQ(static_cast<std::size_t>(c.end), m->End) << Ascii(c.row);
+        EXPECT_EQ(c.def, m->Default) << Ascii(c.row);
     }
     // A stop's own marker after the number of a higher stop on the same row.
     const auto m = FindMarker(u"{#12}{#1}", 1, 0, true);
@@ -173,8 +171,8 @@ TEST(ClipText, AppliesTheVariableHeader)
     };
     for (const Case& c : cases) {
         int tabs = -1;
-        EXPECT_EQ(c.expected, ApplyClipVariables(c.text, c.sel, tabs)) << Narrow(c.text);
-        EXPECT_EQ(c.tabs, tabs) << Narrow(c.text);
+        EXPECT_EQ(c.expected, ApplyClipVariables(c.text, c.sel, tabs)) << Ascii(c.text);
+        EXPECT_EQ(c.tabs, tabs) << Ascii(c.text);
     }
 }
 
@@ -193,7 +191,7 @@ TEST(ClipText, EditPointsOfARow)
         {u"<br><br>", {4}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.points, EditPoints(c.row)) << Narrow(c.row);
+        EXPECT_EQ(c.points, EditPoints(c.row)) << Ascii(c.row);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "view/QXMemoColors.h"
 
 #include "MarkedMemo.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::string U8(const std::u16string& s)
+std::string Plain(const std::u16string& s)
 {
     std::string out;
     for (char16_t c : s)
@@ -32,16 +33,13 @@ std::string U8(const std::u16string& s)
     return out;
 }
 
-std::u16string U16(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
-std::vector<std::string> U8(const std::vector<std::u16string>& lines)
+std::vector<std::string> Plain(const std::vector<std::u16string>& lines)
 {
     std::vector<std::string> out;
     for (const std::u16string& line : lines)
-        out.push_back(U8(line));
+        out.push_back(Plain(line));
     return out;
 }
 
@@ -80,7 +78,7 @@ protected:
     {
         memo->FreeSyntaxStyles();
         TQXSyntax loader;
-        loader.LoadStyleFromFile(memo.get(), U16((Folder / (Name + ".syx")).string()), U16(Name), 1, u"");
+        loader.LoadStyleFromFile(memo.get(), Wide((Folder / (Name + ".syx")).string()), Wide(Name), 1, u"");
         set = memo->SyntaxStyles();
     }
     int W() const { return memo->CellWidth(); }
@@ -95,7 +93,7 @@ protected:
         memo->ShowHelpInsightHint(u"", false, false);
     }
     const TQXHintWindow& Hint() const { return memo->HintWindow(); }
-    std::vector<std::string> Lines() const { return U8(Hint().list); }
+    std::vector<std::string> Lines() const { return Plain(Hint().list); }
     bool Shown() const { return host.HintWindowVisible(); }
     TQXCustomMemoStyles* set = nullptr;
 };
@@ -343,7 +341,7 @@ protected:
         std::filesystem::create_directories(dir.Path() / "site" / "img");
         dir.Write("site/pages/index.html", "");
         dir.Write("site/img/logo.png", "");
-        memo->SetFilePath(U16(dir.File("site/pages/index.html")));
+        memo->SetFilePath(Wide(dir.File("site/pages/index.html")));
         host.SetPreviewReader([this](const std::u16string& name, TSize box, int& w, int& h) {
             read.push_back(name);
             boxes.push_back(box);
@@ -364,7 +362,7 @@ TEST_F(ImageHintTest, ARelativePathIsReadFromTheDocumentsFolderAndScaledDown)
     Rest(15, 0);
     ASSERT_TRUE(host.ImageHintVisible());
     EXPECT_FALSE(Shown()) << "the preview alone";
-    EXPECT_EQ(read, std::vector<std::u16string>{U16(dir.File("site/img/logo.png"))});
+    EXPECT_EQ(read, std::vector<std::u16string>{Wide(dir.File("site/img/logo.png"))});
     const TImageHintForm& hint = *memo->ImageHint();
     EXPECT_EQ(hint.lblImageSize, u"640x480");
     const TRect box = hint.ImageRect();
@@ -384,10 +382,10 @@ TEST_F(ImageHintTest, ARelativePathIsReadFromTheDocumentsFolderAndScaledDown)
 
 TEST_F(ImageHintTest, AnAbsolutePathIsReadAsItStands)
 {
-    Load(u"url('" + U16(dir.File("site/img/logo.png")) + u"')|");
+    Load(u"url('" + Wide(dir.File("site/img/logo.png")) + u"')|");
     Rest(10, 0);
     ASSERT_TRUE(host.ImageHintVisible());
-    EXPECT_EQ(read, std::vector<std::u16string>{U16(dir.File("site/img/logo.png"))});
+    EXPECT_EQ(read, std::vector<std::u16string>{Wide(dir.File("site/img/logo.png"))});
 }
 
 TEST_F(ImageHintTest, NothingShowsForAFileThatIsNoPictureOrMissingOrWhenSwitchedOff)
@@ -443,7 +441,7 @@ TEST(ImageHintPath, ResolvedAgainstTheDocumentsFolder)
         {u"b.png", u"", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveImagePath(c.path, c.folder), c.resolved) << U8(c.path);
+        EXPECT_EQ(ResolveImagePath(c.path, c.folder), c.resolved) << Plain(c.path);
 }
 
 } // namespace

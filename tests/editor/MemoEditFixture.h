@@ -4,6 +4,7 @@
 // time per binary unit; everything sits in an anonymous namespace.
 #include "editor/QXMemo.h"
 
+#include "editor/EditorClipboard.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
@@ -31,6 +32,14 @@ std::string Narrow(const std::u16string& s)
         out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
+
+// A clipboard that holds the text last put on it.
+class FakeClipboard : public zelvo::EditorClipboard {
+public:
+    void SetText(const std::u16string& t) override { text = t; }
+    std::u16string GetText() override { return text; }
+    std::u16string text;
+};
 
 // A control whose fold opening is recorded instead of done.
 // A control that records the fold openings and the steps of the edit pattern it takes

@@ -80,7 +80,7 @@ private:
     HeadlessControlHost& host_;
 };
 
-TNodes Node(std::u16string begin, std::u16string end, TCEListItemType kind, TNodeLevelType level)
+TNodes FoldNode(std::u16string begin, std::u16string end, TCEListItemType kind, TNodeLevelType level)
 {
     TNodes n;
     n.wId = begin;
@@ -99,7 +99,7 @@ protected:
         memo = std::make_unique<JobsMemo>(host);
         memo->FontChanged();
         zelvo::test::SetCBracketRules(set);
-        set.FNodes.push_back(std::make_unique<TNodes>(Node(u"{", u"}", ceFunction, nltNestedRegion)));
+        set.FNodes.push_back(std::make_unique<TNodes>(FoldNode(u"{", u"}", ceFunction, nltNestedRegion)));
         memo->Options().FStyles = &set;
         memo->Options().FStylesThread = &set;
         memo->Options().FAllowNodes = true;

@@ -41,7 +41,7 @@ public:
     int codePage = 0;
 };
 
-std::string Shown(const std::u16string& s)
+std::string Visible(const std::u16string& s)
 {
     std::string out;
     for (char16_t c : s) {
@@ -78,8 +78,8 @@ TEST_F(ClipboardTest, WholeLineCopyOfAWrappedLinePastesAtTheStartOfTheCaretLine)
     Load(u"abc\ndef\nghi\nxyz");
     WrapFirstRowsIntoOneLine();
     PlaceCaret(1, 1); // on the second of the line's three rows
-    EXPECT_EQ(Shown(u"abcdefghi\r\n" + kMarker), Shown(memo->CopyToClipboard()));
-    EXPECT_EQ(Shown(u"abcdefghi\r\n" + kMarker), Shown(clipboard.text));
+    EXPECT_EQ(Visible(u"abcdefghi\r\n" + kMarker), Visible(memo->CopyToClipboard()));
+    EXPECT_EQ(Visible(u"abcdefghi\r\n" + kMarker), Visible(clipboard.text));
 
     PlaceCaret(2, 3); // in the middle of another line
     memo->PasteFromClipboard(false);
@@ -103,10 +103,10 @@ TEST_F(ClipboardTest, BinaryModeCopiesTheLineWithoutTheMarkerAndPastesAtTheCaret
     Load(u"abc\nxyz");
     memo->SetBinaryMode(true);
     PlaceCaret(1, 0);
-    EXPECT_EQ(Shown(u"abc\r\n"), Shown(memo->CopyToClipboard()));
+    EXPECT_EQ(Visible(u"abc\r\n"), Visible(memo->CopyToClipboard()));
     PlaceCaret(2, 1);
     memo->PasteFromClipboard(false);
-    EXPECT_EQ(Shown(u"xyabc\r\nz"), Shown(memo->Lines()->Get(1)));
+    EXPECT_EQ(Visible(u"xyabc\r\nz"), Visible(memo->Lines()->Get(1)));
 }
 
 TEST_F(ClipboardTest, WithoutLineCopyTheTokenAtTheCaretIsCopied)
@@ -131,8 +131,8 @@ TEST_F(ClipboardTest, WithoutLineCopyTheTokenAtTheCaretIsCopied)
         Load(c.picture);
         memo->MacroHolder()->Clear();
         clipboard.text = u"before";
-        EXPECT_EQ(Shown(c.copied), Shown(memo->CopyToClipboard()));
-        EXPECT_EQ(Shown(c.copied.empty() ? u"before" : c.copied), Shown(clipboard.text));
+        EXPECT_EQ(Visible(c.copied), Visible(memo->CopyToClipboard()));
+        EXPECT_EQ(Visible(c.copied.empty() ? u"before" : c.copied), Visible(clipboard.text));
         EXPECT_EQ(c.copied.empty() ? 0 : 1, MacroItems());
     }
 }
@@ -142,8 +142,8 @@ TEST_F(ClipboardTest, AColumnBlockIsCopiedPaddedWithoutABreakAfterItOrAMarker)
     Load(u"abcdef\nab\nabcdef");
     memo->SetColumnMode(true);
     memo->PlaceCaretAndSelection(4, 2, 1, 0, 4, 2);
-    EXPECT_EQ(Shown(u"bcd\r\nb  \r\nbcd"), Shown(memo->CopyToClipboard()));
-    EXPECT_EQ(Shown(u"bcd\r\nb  \r\nbcd"), Shown(clipboard.text));
+    EXPECT_EQ(Visible(u"bcd\r\nb  \r\nbcd"), Visible(memo->CopyToClipboard()));
+    EXPECT_EQ(Visible(u"bcd\r\nb  \r\nbcd"), Visible(clipboard.text));
     EXPECT_EQ(3, TQXCustomMemo::CountCRLFLines(clipboard.text));
 }
 
@@ -187,14 +187,14 @@ TEST_F(ClipboardTest, TheHostMayTakeTheCopyAndGiveThePaste)
     };
     Load(u"a[bc|]d");
     clipboard.text = u"untouched";
-    EXPECT_EQ(Shown(u"bc"), Shown(memo->CopyToClipboard()));
-    EXPECT_EQ(Shown(u"bc"), Shown(taken));
-    EXPECT_EQ(Shown(u"untouched"), Shown(clipboard.text));
+    EXPECT_EQ(Visible(u"bc"), Visible(memo->CopyToClipboard()));
+    EXPECT_EQ(Visible(u"bc"), Visible(taken));
+    EXPECT_EQ(Visible(u"untouched"), Visible(clipboard.text));
     EXPECT_EQ(0, clipboard.opens);
 
     Load(u"xy|z");
     memo->PasteFromClipboard(false);
-    EXPECT_EQ(Shown(u"xygiven"s + kMarker + u"z"), Shown(memo->Lines()->Get(0)));
+    EXPECT_EQ(Visible(u"xygiven"s + kMarker + u"z"), Visible(memo->Lines()->Get(0)));
 }
 
 // --- paste ------------------------------------------------------------------------------------
@@ -223,7 +223,7 @@ TEST_F(ClipboardTest, PasteTakesTheTextUpToANulExceptInBinaryMode)
         PlaceCaret(1, 0);
         clipboard.text = c.clipboard;
         memo->PasteFromClipboard(false);
-        EXPECT_EQ(Shown(c.row), Shown(memo->Lines()->Get(0)));
+        EXPECT_EQ(Visible(c.row), Visible(memo->Lines()->Get(0)));
     }
 }
 
@@ -285,8 +285,8 @@ TEST_F(ClipboardTest, AClipboardThatCannotBeHadIsReportedOnceAndChangesNothing)
         Load(u"a[bc|]d");
         clipboard.text = u"old";
         clipboard.refusals = c.refusals;
-        EXPECT_EQ(Shown(c.opened ? u"bc" : u""), Shown(memo->CutToClipboard()));
-        EXPECT_EQ(Shown(c.opened ? u"bc" : u"old"), Shown(clipboard.text));
+        EXPECT_EQ(Visible(c.opened ? u"bc" : u""), Visible(memo->CutToClipboard()));
+        EXPECT_EQ(Visible(c.opened ? u"bc" : u"old"), Visible(clipboard.text));
         EXPECT_EQ(Narrow(c.opened ? u"ad" : u"abcd"), Narrow(Text()));
         expectTries();
 
@@ -323,13 +323,13 @@ TEST_F(ClipboardTest, AContentTooBigIsCutAtAWholeCharacterAndTheUserIsTold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const zelvo::ClipboardPasteText r = zelvo::ReadClipboardText(c.raw, c.binary, c.maxUnits);
-        EXPECT_EQ(Shown(c.text), Shown(r.Text));
+        EXPECT_EQ(Visible(c.text), Visible(r.Text));
         EXPECT_EQ(c.lineCopy, r.LineCopy);
         EXPECT_EQ(c.keptBytes != 0, r.Cut);
         EXPECT_EQ(c.keptBytes, r.KeptBytes);
     }
-    EXPECT_EQ(Shown(u"Clipboard content is too big!!!8 bytes have been retrieved. The rest was discarded."),
-              Shown(zelvo::ClipboardTooBigMessage(8)));
+    EXPECT_EQ(Visible(u"Clipboard content is too big!!!8 bytes have been retrieved. The rest was discarded."),
+              Visible(zelvo::ClipboardTooBigMessage(8)));
 }
 
 // --- smart paste --------------------------------------------------------------------------------
@@ -360,10 +360,10 @@ TEST_F(ClipboardTest, SmartPasteIndentsTheFollowingLinesToTheBaseColumn)
         Load(c.picture);
         clipboard.text = c.clipboard;
         memo->SmartPasteFromClipboard();
-        EXPECT_EQ(Shown(c.after), Shown(Text()));
+        EXPECT_EQ(Visible(c.after), Visible(Text()));
         EXPECT_FALSE(memo->Options().FSmartPaste) << "restored after the command";
         memo->Undo();
-        EXPECT_EQ(Shown(zelvo::test::Render(MarkedText::Parse(c.picture).rows, {})), Shown(Text()));
+        EXPECT_EQ(Visible(zelvo::test::Render(MarkedText::Parse(c.picture).rows, {})), Visible(Text()));
     }
 }
 
@@ -382,7 +382,7 @@ TEST_F(ClipboardTest, SmartPasteAppliesNeitherInBinaryModeNorWithoutTheOption)
     clipboard.text = u"x\r\n\ty";
     memo->Options().FPreserveTab = true;
     memo->PasteFromClipboard(false);
-    EXPECT_EQ(Shown(u"abx\n\ty"), Shown(Text()));
+    EXPECT_EQ(Visible(u"abx\n\ty"), Visible(Text()));
 
     Recreate();
     memo->SetClipboard(&clipboard);
@@ -390,7 +390,7 @@ TEST_F(ClipboardTest, SmartPasteAppliesNeitherInBinaryModeNorWithoutTheOption)
     memo->SetBinaryMode(true);
     PlaceCaret(2, 0);
     memo->SmartPasteFromClipboard();
-    EXPECT_EQ(Shown(u"abx\r\n\ty"), Shown(memo->Lines()->Get(0)));
+    EXPECT_EQ(Visible(u"abx\r\n\ty"), Visible(memo->Lines()->Get(0)));
 }
 
 TEST_F(ClipboardTest, InColumnModeOneLineFillsEveryRowOfTheBlockWithSmartPaste)

@@ -14,13 +14,6 @@ namespace {
 
 using zelvo::ColumnBlock;
 
-class FakeClipboard : public zelvo::EditorClipboard {
-public:
-    void SetText(const std::u16string& t) override { text = t; }
-    std::u16string GetText() override { return text; }
-    std::u16string text;
-};
-
 class ColumnBlockTest : public EditTest {
 protected:
     // Plain rows (LF between them), column mode on, the block's top-left corner the anchor and
@@ -352,7 +345,7 @@ TEST_F(ColumnBlockTest, AReplacedBlockComesBackWithItsTabsAndTheReplacementAlter
 
 // --- removing a block ------------------------------------------------------------------------------------
 
-struct DeleteCase {
+struct BlockDeleteCase {
     const char* name;
     std::u16string_view rows;
     ColumnBlock block;
@@ -364,7 +357,7 @@ struct DeleteCase {
 
 TEST_F(ColumnBlockTest, DeleteColSelectionRemovesTheBlockOrOneCharPerRow)
 {
-    const std::vector<DeleteCase> cases = {
+    const std::vector<BlockDeleteCase> cases = {
         {"a block over columns 1 to 3",
          u"abcd\nefgh\nijkl",
          {1, 0, 3, 2},
@@ -426,7 +419,7 @@ TEST_F(ColumnBlockTest, DeleteColSelectionRemovesTheBlockOrOneCharPerRow)
          u"b\n\n",
          {1, 0, 1, 1}},
     };
-    for (const DeleteCase& c : cases) {
+    for (const BlockDeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
         LoadBlock(c.rows, c.block);
         const std::u16string before = Text();

@@ -12,13 +12,6 @@
 
 namespace {
 
-class FakeClipboard : public zelvo::EditorClipboard {
-public:
-    void SetText(const std::u16string& t) override { text = t; }
-    std::u16string GetText() override { return text; }
-    std::u16string text;
-};
-
 class DeleteTest : public EditTest {};
 
 using Action = void (*)(TQXCustomMemo&);

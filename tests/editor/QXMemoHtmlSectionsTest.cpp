@@ -16,6 +16,7 @@
 #include "HtmlLanguages.h"
 #include "RowStates.h"
 #include "ThreadedRepaints.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ namespace {
 using zelvo::test::FoldScanMemo;
 using zelvo::test::HtmlLanguagesFolder;
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 class HtmlSectionsTest : public ::testing::Test {
 protected:
@@ -112,7 +110,7 @@ TEST_F(HtmlSectionsTest, TheStatesCarryTheSectionAndTheSetInEffect)
         Load(c.text);
         const TStyle state = StateAtCaret();
         const TStyleProperties& p = state.Properties;
-        const std::string what = Narrow(c.text);
+        const std::string what = Ascii(c.text);
         EXPECT_EQ(SetInEffect(state), memo->HtmlStyle(c.set)) << what;
         EXPECT_EQ(p.ScriptType, c.type) << what;
         EXPECT_EQ(p.GetValue(TStyleProperties::InScript), c.inScript) << what;
@@ -203,7 +201,7 @@ TEST_F(HtmlSectionsTest, TheTagAroundAPositionAndItsStyleAttribute)
     };
     for (const Case& c : cases) {
         int row = c.row, x = c.x;
-        EXPECT_EQ(Narrow(memo->GetHTMLTagNameAt(row, x, c.strict)), c.name) << c.row << ":" << c.x;
+        EXPECT_EQ(Ascii(memo->GetHTMLTagNameAt(row, x, c.strict)), c.name) << c.row << ":" << c.x;
         EXPECT_EQ(row, c.tagRow) << c.row << ":" << c.x;
         EXPECT_EQ(x, c.tagX) << c.row << ":" << c.x;
     }
@@ -231,7 +229,7 @@ TEST_F(HtmlSectionsTest, ToggleCommentUsesTheLanguageOfTheCaretLine)
         Load(u"<script>\n  var a = 1;\n</script>\n<style>\n  color: red;\n</style>\n<p>x</p>");
         memo->PlaceCaretAndSelection(2, c.row, 2, c.row, 2, c.row);
         memo->ToggleCommentBlock();
-        EXPECT_EQ(Narrow(memo->Lines()->Get(c.row)), c.after);
+        EXPECT_EQ(Ascii(memo->Lines()->Get(c.row)), c.after);
     }
 }
 
@@ -305,9 +303,9 @@ TEST_F(HtmlSectionsTest, EachSetsKeywordListsTakeItsCase)
     EXPECT_TRUE(js->FKeywordCase);
     EXPECT_FALSE(page->FKeywordCase);
     for (const auto& group : js->FKeyWords)
-        EXPECT_TRUE(group->RegEx || group->KeyWords.FCaseSensitive) << Narrow(group->Name);
+        EXPECT_TRUE(group->RegEx || group->KeyWords.FCaseSensitive) << Ascii(group->Name);
     for (const auto& group : page->FKeyWords)
-        EXPECT_TRUE(group->RegEx || !group->KeyWords.FCaseSensitive) << Narrow(group->Name);
+        EXPECT_TRUE(group->RegEx || !group->KeyWords.FCaseSensitive) << Ascii(group->Name);
 }
 
 // The colours of the tag around the caret come from the set in effect once the document is
@@ -343,8 +341,6 @@ TEST_F(HtmlSectionsTest, HtmlSectionThreads)
     host.ManualQueue().Drain();
 }
 
-} // namespace
-
 // Inside a heredoc of a PHP section no section ends or starts: its body may name "?>" or a
 // closing script tag; the terminator's row ends the heredoc and the section goes on.
 TEST_F(HtmlSectionsTest, AHeredocHoldsTheSectionsEndMarks)
@@ -363,7 +359,9 @@ TEST_F(HtmlSectionsTest, AHeredocHoldsTheSectionsEndMarks)
     for (const Case& c : cases) {
         Load(c.text);
         const TStyle state = StateAtCaret();
-        EXPECT_EQ(SetInEffect(state), memo->HtmlStyle(c.set)) << Narrow(c.text);
-        EXPECT_EQ(state.Block.Id, c.block) << Narrow(c.text);
+        EXPECT_EQ(SetInEffect(state), memo->HtmlStyle(c.set)) << Ascii(c.text);
+        EXPECT_EQ(state.Block.Id, c.block) << Ascii(c.text);
     }
 }
+
+} // namespace

@@ -623,10 +623,6 @@ TEST_F(EditTest, RandomTypingAndInsertingMatchesAPlainModelAndUndoesToTheStart)
     EXPECT_EQ(model.rows, Rows());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(EditTest, OverwriteModeMakesABlockCaret)
 {
     memo->SetMemoActive(true);
@@ -639,10 +635,6 @@ TEST_F(EditTest, OverwriteModeMakesABlockCaret)
     EXPECT_EQ(host.GetCaret().Rect().Width(), memo->ViewState().FCaretWidth);
     EXPECT_TRUE(host.GetCaret().Visible());
 }
-
-} // namespace
-
-namespace {
 
 // The background thread checks spelling while the rows are typed into and split; the
 // row operations and the spelling marks must not race (run under ThreadSanitizer).
@@ -667,10 +659,6 @@ TEST_F(EditTest, TypingWhileTheBackgroundThreadChecksSpelling)
     EXPECT_EQ(memo->Lines()->CheckInvariants(), "");
     EXPECT_GT(memo->Lines()->Count(), 10);
 }
-
-} // namespace
-
-namespace {
 
 // The edit pattern: which row's styles are dropped, whether the row is re-wrapped or only
 // repainted, where folds are checked and whether the rest of the control hears of it.
@@ -742,10 +730,6 @@ TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
 {
     Load(u"ab\ncd\nef");
@@ -762,8 +746,6 @@ TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
     EXPECT_EQ(memo->steps, std::vector<std::string>{"sync y"});
     EXPECT_EQ(Narrow(u"ab\ncd\nef"), Narrow(Text()));
 }
-
-} // namespace
 
 // Typing over a selection drops the valid marks of the stored lexer states from the row
 // above it on, and only the marks: the states above stay valid, those below keep their
@@ -783,3 +765,5 @@ TEST_F(EditTest, TypingOverASelectionMarksTheStoredStatesFromTheRowAboveOnInvali
         EXPECT_EQ(5, memo->Lines()->GetLineStyle(i).NodeSection) << i;
     }
 }
+
+} // namespace

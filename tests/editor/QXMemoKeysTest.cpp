@@ -16,13 +16,6 @@
 
 namespace {
 
-class FakeClipboard : public zelvo::EditorClipboard {
-public:
-    void SetText(const std::u16string& Text) override { text = Text; }
-    std::u16string GetText() override { return text; }
-    std::u16string text;
-};
-
 class KeysTest : public EditTest {
 protected:
     KeysTest()

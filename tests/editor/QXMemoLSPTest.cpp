@@ -28,7 +28,7 @@
 
 namespace {
 
-std::string U8(std::u16string_view s)
+std::string Escaped(std::u16string_view s)
 {
     std::string out;
     for (char16_t c : s) {
@@ -114,7 +114,7 @@ protected:
             out.push_back({"(" + std::to_string(r.start.line) + "," + std::to_string(r.start.character) +
                                ")-(" + std::to_string(r.end.line) + "," + std::to_string(r.end.character) +
                                ")" + (e->rangeLength ? " length " + std::to_string(e->rangeLength) : ""),
-                           U8(e->text)});
+                           Escaped(e->text)});
         }
         return out;
     }
@@ -223,7 +223,7 @@ TEST_F(LSPTest, BreaksConvertedAreLogged)
     memo->Lines()->SetNewlineType(sttUnix);
     for (const auto& e : memo->TakeMemoChanges())
         Apply(server, *e);
-    EXPECT_EQ(U8(server), "one\\ntwo\\nthree\\nfour");
+    EXPECT_EQ(Escaped(server), "one\\ntwo\\nthree\\nfour");
 }
 
 // Each line is followed by the break that ends it, the last line by none: a change at the
@@ -270,7 +270,7 @@ TEST_F(LSPTest, LinesCarryTheirOwnBreaksAndTheLastLineNone)
             EXPECT_EQ(logged, c.logged);
         }
         EXPECT_EQ(logged.size(), 1u);
-        EXPECT_EQ(U8(server), U8(zelvo::test::TextWithBreaks(*memo->Lines())));
+        EXPECT_EQ(Escaped(server), Escaped(zelvo::test::TextWithBreaks(*memo->Lines())));
         memo->SetLSPSyncronized(false);
     }
 }
@@ -310,7 +310,7 @@ TEST_F(LSPTest, ChangesArePlacedInTheLinesAServerCounts)
         Type(u"x");
         for (const auto& e : memo->MemoChanges())
             Apply(server, *e);
-        EXPECT_EQ(U8(server), U8(zelvo::test::TextWithBreaks(lines)));
+        EXPECT_EQ(Escaped(server), Escaped(zelvo::test::TextWithBreaks(lines)));
         EXPECT_EQ(Take(), c.logged);
         memo->SetLSPSyncronized(false);
     }
@@ -358,10 +358,10 @@ TEST_F(LSPTest, AnAppliedChangeIsOneUndoStepAndIsLogged)
     range.start = {0, 4};
     range.end = {1, 5};
     memo->ApplyChange(u"value", range);
-    EXPECT_EQ(U8(zelvo::test::TextWithBreaks(*memo->Lines())), "int value = 2;");
+    EXPECT_EQ(Escaped(zelvo::test::TextWithBreaks(*memo->Lines())), "int value = 2;");
     EXPECT_EQ(Take(), (std::vector<Logged>{{"(0,0)-(1,10)", "int value = 2;"}}));
     memo->Undo();
-    EXPECT_EQ(U8(zelvo::test::TextWithBreaks(*memo->Lines())), "int x = 1;\\r\\nint y = 2;");
+    EXPECT_EQ(Escaped(zelvo::test::TextWithBreaks(*memo->Lines())), "int x = 1;\\r\\nint y = 2;");
     EXPECT_EQ(memo->GetInternalUndoList()->Pos(), memo->GetInternalUndoList()->Count()) << "nothing left";
 }
 
@@ -386,7 +386,7 @@ TEST_F(LSPTest, CompareModesRecordLogsTheWholeText)
             whole = whole || e->rangeLength == 1;
             Apply(server, *e);
         }
-        EXPECT_EQ(U8(server), U8(zelvo::test::TextWithBreaks(*memo->Lines())));
+        EXPECT_EQ(Escaped(server), Escaped(zelvo::test::TextWithBreaks(*memo->Lines())));
     };
     // The other side's differing lines copied over.
     other.SetTextCursor(0, 1, true);
@@ -442,7 +442,7 @@ TEST_F(LSPTest, AWarningIsAWaveFromItsStartColumnToItsEndInTheWarningColour)
     memo->DrawDiagnosticErrors(canvas, 3, row);
     EXPECT_TRUE(canvas.LogOf("Polyline").empty()) << "only the row the diagnostic starts on";
 
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(2)), "(3,5) Warning: unused");
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(2)), "(3,5) Warning: unused");
     EXPECT_EQ(memo->GetDiagnosticErrorAtLine(1), u"");
     const TColor warning = BlendColors(memo->ViewState().FWarningLineColor, memo->ViewState().FBkColor, 50);
     EXPECT_EQ(memo->GetLSPDiagnosticColorAt(2, 0), warning);
@@ -470,17 +470,17 @@ TEST_F(LSPTest, SeverityNamesAndColours)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.severity);
         memo->SetLSPDiagnostics({Diagnostic(1, 0, 1, 1, c.severity, u"m")});
-        EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(1)), c.text);
+        EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(1)), c.text);
         EXPECT_EQ(memo->GetLSPDiagnosticColorAt(1, 0), c.colour);
     }
     // Several on a row: in list order, joined by CR LF; the colour is the first one's.
     memo->SetLSPDiagnostics({Diagnostic(1, 0, 1, 1, 4, u"first"), Diagnostic(0, 0, 0, 1, 1, u"other"),
                              Diagnostic(1, 0, 1, 1, 1, u"second")});
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(1)), "(2,1) Hint: first\\r\\n(2,1) Error: second");
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(1)), "(2,1) Hint: first\\r\\n(2,1) Error: second");
     EXPECT_EQ(memo->GetLSPDiagnosticColorAt(1, 0), BlendColors(v.FHintLineColor, v.FBkColor, 50));
-    EXPECT_EQ(U8(memo->GetLSPDiagnosticMessageAt(1, 0)), "first\\r\\nsecond\\r\\n");
-    EXPECT_EQ(U8(memo->GetLSPDiagnosticMessageAt(1, 1)), "first");
-    EXPECT_EQ(U8(memo->GetLSPDiagnosticMessageAt(2, 0)), "");
+    EXPECT_EQ(Escaped(memo->GetLSPDiagnosticMessageAt(1, 0)), "first\\r\\nsecond\\r\\n");
+    EXPECT_EQ(Escaped(memo->GetLSPDiagnosticMessageAt(1, 1)), "first");
+    EXPECT_EQ(Escaped(memo->GetLSPDiagnosticMessageAt(2, 0)), "");
 }
 
 TEST_F(LSPTest, UnderWordWrapADiagnosticStartsOnTheRowThatHoldsItsColumn)
@@ -496,15 +496,15 @@ TEST_F(LSPTest, UnderWordWrapADiagnosticStartsOnTheRowThatHoldsItsColumn)
                                         static_cast<std::uint32_t>(firstRowLength + 5), 1, u"deep"),
                              Diagnostic(2, 0, 2, 4, 3, u"after")});
     EXPECT_EQ(memo->GetDiagnosticErrorAtLine(1), u"");
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(2)),
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(2)),
               "(2," + std::to_string(firstRowLength + 3) + ") Error: deep");
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(3)), "(3,1) Information: after");
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(3)), "(3,1) Information: after");
     // A line put in above: the list is the host's and stays, the rows are found anew.
     memo->SetTextCursorValues(0, 0);
     Type(u"\r");
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(1)),
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(1)),
               "(2," + std::to_string(firstRowLength + 3) + ") Error: deep");
-    EXPECT_EQ(U8(memo->GetDiagnosticErrorAtLine(2)), "(3,1) Information: after");
+    EXPECT_EQ(Escaped(memo->GetDiagnosticErrorAtLine(2)), "(3,1) Information: after");
     EXPECT_EQ(memo->GetDiagnosticErrorAtLine(3), u"");
 }
 
@@ -542,7 +542,7 @@ TEST_F(LSPTest, ThePointerOverTheGutterBandOfADiagnosticsRowNamesItsDiagnostics)
         std::vector<std::string> lines;
         if (hint.Visible)
             for (const auto& line : hint.Lines)
-                lines.push_back(U8(line));
+                lines.push_back(Escaped(line));
         return lines;
     };
     memo->MouseMove(0, 0, 0);
@@ -568,7 +568,7 @@ TEST_F(LSPTest, TheMouseOnADiagnosticGivesACopyOfIt)
     };
     const auto found = at(7, 1);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(U8(found->MessageStr), "here");
+    EXPECT_EQ(Escaped(found->MessageStr), "here");
     EXPECT_EQ(found->Severity, 2);
     EXPECT_TRUE(at(6, 1).has_value()) << "its first character";
     EXPECT_FALSE(at(2, 1).has_value());
@@ -615,12 +615,12 @@ TEST_F(LSPTest, AnUpdatedCompletionItemShowsItsTextDetailAndDocumentation)
     update.detail = u"a\nb";
     update.documentation = u"\"doc\"";
     memo->UpdateCompletionItem(update);
-    EXPECT_EQ(U8(foo.Item.detail), "a\\nb");
-    EXPECT_EQ(U8(foo.Item.documentationMarkup.value), "doc");
+    EXPECT_EQ(Escaped(foo.Item.detail), "a\\nb");
+    EXPECT_EQ(Escaped(foo.Item.documentationMarkup.value), "doc");
     ASSERT_TRUE(host.HintWindowVisible());
     std::vector<std::string> lines;
     for (const auto& line : memo->HintWindow().list)
-        lines.push_back(U8(line));
+        lines.push_back(Escaped(line));
     EXPECT_EQ(lines, (std::vector<std::string>{"foo", "a", "b", "", "doc"}));
     EXPECT_TRUE(memo->HintWindow().FTextHint);
 
@@ -638,10 +638,10 @@ TEST_F(LSPTest, SignatureHelpShowsTheGivenSignatures)
     memo->Options().FEnableParamHint = true;
     memo->ShowSignatureHelp({u"calc(a, b, c)"});
     ASSERT_TRUE(host.HintWindowVisible());
-    EXPECT_EQ(U8(memo->HintWindow().part2), " b,");
+    EXPECT_EQ(Escaped(memo->HintWindow().part2), " b,");
     std::vector<std::string> params;
     for (int i = 0; i < set->FHintParameter.Parameters().Count(); ++i)
-        params.push_back(U8(set->FHintParameter.Parameters().Get(i)));
+        params.push_back(Escaped(set->FHintParameter.Parameters().Get(i)));
     EXPECT_EQ(params, (std::vector<std::string>{"calc(a, b, c)"}));
 }
 

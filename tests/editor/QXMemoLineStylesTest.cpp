@@ -45,8 +45,6 @@ TStyle BusyState()
 // The editing fixture under this file's own name: a test suite takes one fixture class.
 class LineStyleTest : public EditTest {};
 
-} // namespace
-
 // A clear resets what a rescan must find again and keeps what outlives a restart: the saved
 // tag and hyperscript flags, the saved bracket, tag group, nesting depth, heredoc text and
 // block options; the fold part only without bFolding.
@@ -122,8 +120,6 @@ TEST_F(LineStyleTest, StoredRowStatesAreReadWithTheirValidMark)
     EXPECT_FALSE(cached) << "a row that never held a state";
 }
 
-namespace {
-
 // A control whose row scan is a stand-in counter: each scanned row adds one to Brace1Level,
 // so a state tells how many rows were scanned since the last clear, and the scans are listed.
 class CountingScanMemo : public TQXMemo {
@@ -173,8 +169,6 @@ protected:
     TQXCustomMemoStyles styles;
     CountingScanMemo memo;
 };
-
-} // namespace
 
 TEST_F(UpStyleTest, AboveTheFirstRowAndOnAValidRowNothingIsScanned)
 {
@@ -262,3 +256,5 @@ TEST_F(UpStyleTest, WithoutAStyleSetTheStateIsTheClearedOne)
     EXPECT_EQ(-1, memo.GetUpStyle(4, true).Properties.BracketId);
     EXPECT_TRUE(memo.scanned.empty());
 }
+
+} // namespace

@@ -585,10 +585,6 @@ TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
     EXPECT_EQ(hintRow(), -1);
 }
 
-} // namespace
-
-namespace {
-
 // --- links ----------------------------------------------------------------------------------------
 
 TEST_F(MouseTest, CtrlClickOnALinkHandsItOverInsteadOfAddingACaret)
@@ -647,8 +643,6 @@ TEST_F(MouseTest, IsWordAtMouseCursorLooksAtTheCharUnderThePointer)
         EXPECT_EQ(memo->IsWordAtMouseCursor(), c.word) << c.name;
     }
 }
-
-} // namespace
 
 // --- the primary selection ------------------------------------------------------------------------
 
@@ -731,3 +725,5 @@ TEST_F(MouseTest, AMiddleClickPastesThePrimarySelectionAtTheClick)
         memo->SetReadOnly(false);
     }
 }
+
+} // namespace

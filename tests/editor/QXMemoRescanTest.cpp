@@ -134,8 +134,6 @@ protected:
     std::unique_ptr<RescanMemo> memo;
 };
 
-} // namespace
-
 // A key near the top of a long document costs the rows it changes, not the rows below them:
 // the rescan ends at the first row below the edit whose state comes out as stored. A comment
 // opened or left open goes on to where it ends.
@@ -295,3 +293,5 @@ TEST_F(RescanTest, RescansAfterSeededEditsFindWhatARescanOfEveryRowFinds)
         }
     }
 }
+
+} // namespace

@@ -85,8 +85,6 @@ protected:
     TQXCustomMemoStyles set;
 };
 
-} // namespace
-
 TEST_F(RowScanTest, EmptyRowKeepsTheSurvivingStatesAndEndsTheLineScopedOnes)
 {
     SetRows({u""});
@@ -781,8 +779,6 @@ TEST_F(HtmlRowScanTest, AServerSectionInAnAttributeValueRestoresTheValueAndTheTa
 
 // --- blocks and heredocs
 
-namespace {
-
 // The C rules with blocks of the test's own. Ends that a case does not show are "@@", which no
 // row holds: the state at a row's end tells whether a block opened.
 class BlockScanTest : public RowScanTest {
@@ -798,8 +794,6 @@ protected:
     }
     int IdAfter(const std::u16string& row) { return FullRows({row}).Block.Id; }
 };
-
-} // namespace
 
 TEST_F(BlockScanTest, AStartWithLeadingSpacesNeedsExactlyThatManySpacesBeforeIt)
 {
@@ -977,3 +971,5 @@ TEST_F(BlockScanTest, APatternBlockOpensWhereItsPatternMatches)
     EXPECT_EQ(-1, IdAfter(u"x / 2 / c"));
     EXPECT_EQ(-1, IdAfter(u"x = /ab/c"));
 }
+
+} // namespace

@@ -29,7 +29,7 @@ namespace {
 using zelvo::HeadlessControlHost;
 using Strings = std::vector<std::u16string>;
 
-std::string Narrow(std::u16string_view s)
+std::string TagText(std::u16string_view s)
 {
     std::string out;
     for (char16_t c : s)
@@ -41,7 +41,7 @@ std::string Show(const Strings& list)
 {
     std::string out;
     for (const auto& s : list)
-        out += "[" + Narrow(s) + "]";
+        out += "[" + TagText(s) + "]";
     return out;
 }
 
@@ -366,12 +366,12 @@ TEST_F(TagTreeTest, TheSchedulerBuildsTheDocumentsKindOfTree)
         memo->counterMax = 10;
         handedOver = 0;
         memo->ScheduledTree(true);
-        EXPECT_EQ(memo->counterMax, c.first) << Narrow(c.row);
+        EXPECT_EQ(memo->counterMax, c.first) << TagText(c.row);
         memo->ScheduledTree(true);
-        EXPECT_EQ(handedOver, 1) << "one first tree: " << Narrow(c.row);
+        EXPECT_EQ(handedOver, 1) << "one first tree: " << TagText(c.row);
         memo->ScheduledTree(false);
-        EXPECT_EQ(memo->counterMax, c.later) << Narrow(c.row);
-        EXPECT_EQ(handedOver, 2) << Narrow(c.row);
+        EXPECT_EQ(memo->counterMax, c.later) << TagText(c.row);
+        EXPECT_EQ(handedOver, 2) << TagText(c.row);
     }
     LoadDefinition(u"Cpp.syx", u"Cpp");
     SetRows({u"int a;"});
@@ -409,11 +409,11 @@ TEST_F(TagTreeTest, TheTodoListTakesMarkersInCommentsWithTextAfterThem)
     ASSERT_EQ(list->Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < list->Count(); ++i) {
         const Entry& e = expected[static_cast<std::size_t>(i)];
-        EXPECT_EQ(Narrow(list->Get(i)), Narrow(e.text));
+        EXPECT_EQ(TagText(list->Get(i)), TagText(e.text));
         const auto* object = dynamic_cast<const TCEListObjectType*>(list->Objects(i));
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(Narrow(object->sShort), Narrow(e.text));
-        EXPECT_EQ(Narrow(object->sLong), Narrow(memo->Lines()->Get(e.row)));
+        EXPECT_EQ(TagText(object->sShort), TagText(e.text));
+        EXPECT_EQ(TagText(object->sLong), TagText(memo->Lines()->Get(e.row)));
         EXPECT_EQ(object->itemType, e.kind);
         EXPECT_EQ(object->idNr, memo->Lines()->ReadLineAttribute(e.row).TodoId);
         EXPECT_NE(object->idNr, 0);
@@ -462,7 +462,7 @@ TEST_F(TagTreeTest, TagTreeThreadsWhileTheUserInterfaceTypes)
     EXPECT_TRUE(zelvo::test::DrainUntil(
         host.ManualQueue(), [&] { return handedOver > typed; }, 20000));
     ASSERT_FALSE(handed.empty());
-    EXPECT_EQ(Narrow(handed.front()), "em");
+    EXPECT_EQ(TagText(handed.front()), "em");
     memo->SuspendThread(true);
     host.ManualQueue().Drain();
 }

@@ -11,6 +11,7 @@
 #include "textbuf/QXMemoUndo.h"
 
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,11 @@ namespace {
 using zelvo::HeadlessControlHost;
 using zelvo::test::TempDir;
 
-std::u16string U16(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
 class MemoTest : public ::testing::Test {
 protected:
-    MemoTest() { memo = TQXMemo::CreateAndSetDataFolder(host, U16(dir.Path().string())); }
+    MemoTest() { memo = TQXMemo::CreateAndSetDataFolder(host, Wide(dir.Path().string())); }
     ~MemoTest() override { memo.reset(); }
 
     TempDir dir;
@@ -141,8 +139,8 @@ TEST_F(MemoTest, CatalogueDefaults)
 
 TEST_F(MemoTest, MacroFolderLiesUnderTheDataFolder)
 {
-    EXPECT_EQ(memo->MacroHolder()->SavePath(), U16(dir.Path().string()) + u"/Data/Macros/");
-    EXPECT_EQ(TQXCustomMemo::GetDataFolder(), U16(dir.Path().string()));
+    EXPECT_EQ(memo->MacroHolder()->SavePath(), Wide(dir.Path().string()) + u"/Data/Macros/");
+    EXPECT_EQ(TQXCustomMemo::GetDataFolder(), Wide(dir.Path().string()));
 }
 
 TEST(MemoDataFolder, WithoutOneTheMacroFolderHangsOffTheRoot)

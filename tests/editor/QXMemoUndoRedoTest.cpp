@@ -14,7 +14,6 @@
 namespace {
 
 using zelvo::fuzz::MessageDriver;
-using zelvo::fuzz::Narrow;
 
 enum Mode : unsigned { kPlain = 0, kWordWrap = 1, kOverwrite = 2, kColumnMode = 4, kBinary = 8 };
 
@@ -67,11 +66,11 @@ protected:
         Start(c.start, c.modes);
         d->Run(c.script);
         ASSERT_EQ(d->Check(), "");
-        EXPECT_EQ(Narrow(c.end), Narrow(d->Text()));
+        EXPECT_EQ(zelvo::fuzz::Narrow(c.end), zelvo::fuzz::Narrow(d->Text()));
         UndoAll(false);
-        EXPECT_EQ(Narrow(c.start), Narrow(d->Text())) << "after undo of everything";
+        EXPECT_EQ(zelvo::fuzz::Narrow(c.start), zelvo::fuzz::Narrow(d->Text())) << "after undo of everything";
         UndoAll(true);
-        EXPECT_EQ(Narrow(c.redone.empty() ? c.end : c.redone), Narrow(d->Text()))
+        EXPECT_EQ(zelvo::fuzz::Narrow(c.redone.empty() ? c.end : c.redone), zelvo::fuzz::Narrow(d->Text()))
             << "after redo of everything";
     }
 
@@ -96,13 +95,13 @@ TEST_F(UndoRedoTest, KeysOnATextEmptiedByAnyPathFindARow)
     for (const Path& p : paths) {
         for (const std::u16string_view key :
              {u"Home", u"Up", u"End", u"Down", u"Delete", u"Shift+End", u"Left"}) {
-            SCOPED_TRACE(std::string(p.name) + " then " + Narrow(key));
+            SCOPED_TRACE(std::string(p.name) + " then " + zelvo::fuzz::Narrow(key));
             Start(u"abc\ndef");
             p.empty(d->Memo());
             EXPECT_NO_THROW(d->Run(key));
             EXPECT_EQ(d->Check(), "");
             EXPECT_NO_THROW(d->Run(uR"("x")"));
-            EXPECT_EQ(Narrow(u"x"), Narrow(d->Text()));
+            EXPECT_EQ(zelvo::fuzz::Narrow(u"x"), zelvo::fuzz::Narrow(d->Text()));
         }
     }
 }
@@ -222,9 +221,9 @@ TEST_F(UndoRedoTest, TypingAfterARefusedDropIsRecordedWhereItWentIn)
     d->Run(uR"("x")");
     const std::u16string end = d->Text();
     UndoAll(false);
-    EXPECT_EQ("trailing   \n  \nend  ", Narrow(d->Text()));
+    EXPECT_EQ("trailing   \n  \nend  ", zelvo::fuzz::Narrow(d->Text()));
     UndoAll(true);
-    EXPECT_EQ(Narrow(end), Narrow(d->Text()));
+    EXPECT_EQ(zelvo::fuzz::Narrow(end), zelvo::fuzz::Narrow(d->Text()));
 }
 
 // --- the exact spot, caret stop or not ------------------------------------------------------------------
@@ -291,7 +290,7 @@ TEST_F(UndoRedoTest, ACharacterOutsideTheBmpIsOneRecord)
     // One undo takes the whole character back.
     Start(u"abc", kOverwrite);
     d->Run(uR"("\uD83D\uDE00" Undo)");
-    EXPECT_EQ(Narrow(u"abc"), Narrow(d->Text()));
+    EXPECT_EQ(zelvo::fuzz::Narrow(u"abc"), zelvo::fuzz::Narrow(d->Text()));
     EXPECT_EQ(d->Memo().GetInternalUndoList()->Count(), 1);
 }
 
@@ -339,7 +338,7 @@ TEST_F(UndoRedoTest, TrailingBlanksTrimmedOnLeavingARowAreInTheHistory)
     // Each trim is a step of its own: undoing it brings the blanks back.
     Start(u"ab\ncd");
     d->Run(uR"(End "  " Down Undo)");
-    EXPECT_EQ(Narrow(u"ab  \ncd"), Narrow(d->Text()));
+    EXPECT_EQ(zelvo::fuzz::Narrow(u"ab  \ncd"), zelvo::fuzz::Narrow(d->Text()));
 }
 
 // --- what the Delete key and line deletion leave to undo --------------------------------------------------

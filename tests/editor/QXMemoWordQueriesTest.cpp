@@ -10,6 +10,7 @@
 #include "CSyntax.h"
 #include "FoldScanMemo.h"
 #include "HtmlLanguages.h"
+#include "AsciiText.h"
 
 #include <memory>
 #include <string>
@@ -17,10 +18,7 @@
 
 namespace {
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 class WordQueriesTest : public MarkedMemo {
 protected:
@@ -337,7 +335,7 @@ TEST_F(WordQueriesTest, CompletionFilterWordLeftOfTheCaretBySyntax)
     for (const Case& c : cases) {
         Load(c.picture);
         EXPECT_EQ(memo->LeftAutoCompleteWordAtCursor(c.syntax), c.word)
-            << Narrow(c.syntax) << " " << Narrow(c.picture);
+            << Ascii(c.syntax) << " " << Ascii(c.picture);
     }
     Load(u"ab\ncd");
     memo->SetTextCursorValues(1, 5);
@@ -360,7 +358,7 @@ TEST_F(WordQueriesTest, LeftWordStopsByItsFlags)
     for (const Case& c : cases) {
         Load(c.picture);
         EXPECT_EQ(memo->LeftWordAtCursor(c.tokenBoundary, c.noTokenCheck, c.ignoreLeftSpace), c.word)
-            << Narrow(c.picture);
+            << Ascii(c.picture);
     }
     Load(u"ab");
     EXPECT_EQ(memo->LeftWordAt(3, 0, false, false, false), u"") << "past the row";
@@ -375,7 +373,7 @@ TEST_F(WordQueriesTest, IdentifierAtCursorTakesTheWordRightOfTheCaret)
     };
     for (const auto& [picture, word] : cases) {
         Load(picture);
-        EXPECT_EQ(memo->IdentifierAtCursor(), word) << Narrow(picture);
+        EXPECT_EQ(memo->IdentifierAtCursor(), word) << Ascii(picture);
     }
 }
 
@@ -392,8 +390,8 @@ TEST_F(WordQueriesTest, TokenEndRightOfTheCaret)
     for (const Case& c : cases) {
         Load(c.picture);
         char16_t bracket = u'?';
-        EXPECT_EQ(memo->GetTokenEndRightOfCaret(bracket), c.end) << Narrow(c.picture);
-        EXPECT_EQ(bracket, c.bracket) << Narrow(c.picture);
+        EXPECT_EQ(memo->GetTokenEndRightOfCaret(bracket), c.end) << Ascii(c.picture);
+        EXPECT_EQ(bracket, c.bracket) << Ascii(c.picture);
     }
 }
 
@@ -416,7 +414,7 @@ TEST_F(WordQueriesTest, AbbreviationBeforeTheCaret)
     };
     for (const Case& c : cases) {
         Load(c.picture);
-        EXPECT_EQ(memo->ExtractAbbreviationAtCursor(false), c.abbreviation) << Narrow(c.picture);
+        EXPECT_EQ(memo->ExtractAbbreviationAtCursor(false), c.abbreviation) << Ascii(c.picture);
     }
     Load(u"x div>p|");
     EXPECT_EQ(memo->ExtractAbbreviationAtCursor(true), u"div>p");
@@ -444,8 +442,8 @@ TEST_F(WordQueriesTest, ExpressionAtAPositionDropsTheContentsOfItsCalls)
     for (const Case& c : cases) {
         Load(c.row);
         int xstart = -1;
-        EXPECT_EQ(memo->CodeAtPosXY(c.cx, 0, xstart), c.code) << Narrow(c.row);
-        EXPECT_EQ(xstart, c.xstart) << Narrow(c.row);
+        EXPECT_EQ(memo->CodeAtPosXY(c.cx, 0, xstart), c.code) << Ascii(c.row);
+        EXPECT_EQ(xstart, c.xstart) << Ascii(c.row);
     }
 }
 
@@ -469,8 +467,8 @@ TEST_F(WordQueriesTest, CssPropertyAndValueAtTheCaret)
         memo->SetIsHtml(c.html);
         std::u16string property = u"?", value = u"?";
         memo->GetCSSPropertyAtCursor(property, value);
-        EXPECT_EQ(property, c.property) << Narrow(c.picture);
-        EXPECT_EQ(value, c.value) << Narrow(c.picture);
+        EXPECT_EQ(property, c.property) << Ascii(c.picture);
+        EXPECT_EQ(value, c.value) << Ascii(c.picture);
     }
     memo->SetIsHtml(false);
 }
@@ -526,7 +524,7 @@ TEST_F(WordQueriesTest, ClassOfAMethodFromItsRow)
     };
     for (const Case& c : cases) {
         Load(c.row);
-        EXPECT_EQ(memo->FindMethodClass(0), c.klass) << Narrow(c.row);
+        EXPECT_EQ(memo->FindMethodClass(0), c.klass) << Ascii(c.row);
     }
     EXPECT_EQ(TQXCustomMemo::ExtractClassName(u"  TFoo = class(TObject)"), u"TFoo");
     EXPECT_EQ(TQXCustomMemo::ExtractClassName(u"export class Bar extends Baz {"), u"Bar");
@@ -551,8 +549,8 @@ TEST_F(WordQueriesTest, ImagePathBetweenQuotes)
     for (const Case& c : cases) {
         Load(c.row);
         std::u16string path = u"?";
-        EXPECT_EQ(memo->GetImagePathAt(c.x, 0, path), c.image) << Narrow(c.row);
-        EXPECT_EQ(path, c.path) << Narrow(c.row);
+        EXPECT_EQ(memo->GetImagePathAt(c.x, 0, path), c.image) << Ascii(c.row);
+        EXPECT_EQ(path, c.path) << Ascii(c.row);
     }
     EXPECT_FALSE(memo->GetImagePathAt(0, 3, *std::make_unique<std::u16string>())) << "a row outside the text";
 }

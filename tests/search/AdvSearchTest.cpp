@@ -68,7 +68,7 @@ std::vector<TAdvSearchOptions> EveryToggle(bool expressions)
     return all;
 }
 
-std::string Toggles(const TAdvSearchOptions& o)
+std::string TogglesText(const TAdvSearchOptions& o)
 {
     return " case " + std::to_string(o.bCase) + " regex " + std::to_string(o.bRegular) + " tags " +
            std::to_string(o.bSkipTags) + " word " + std::to_string(o.bMatchWord);
@@ -385,7 +385,7 @@ TEST(SearchFileBytesTest, AnAsciiFileSearchedAsReadHasTheHitsOfItsText)
                 std::vector<zelvo::SubjectHit> got;
                 const bool searched = zelvo::FileJudge(find, o).SearchAscii(bytes, got);
                 const std::string what = "file \"" + bytes + "\" find \"" +
-                                         std::string(find.begin(), find.end()) + "\"" + Toggles(o);
+                                         std::string(find.begin(), find.end()) + "\"" + TogglesText(o);
                 if (!searched) {
                     EXPECT_TRUE(got.empty()) << what;
                     continue;
@@ -455,7 +455,7 @@ TEST(SearchFileBytesTest, AFileReadAsUtf8HasTheHitsOfItsTextFoundLineByLine)
                     std::vector<zelvo::LineHit> got;
                     const bool searched = zelvo::FileJudge(find, o).SearchUtf8Lines(bytes, got);
                     const std::string what = std::string(locale) + " file \"" + bytes.substr(0, 80) +
-                                             "\" find " + zelvo::Utf16ToUtf8(find) + Toggles(o);
+                                             "\" find " + zelvo::Utf16ToUtf8(find) + TogglesText(o);
                     if (!searched) {
                         EXPECT_TRUE(got.empty()) << what;
                         continue;
@@ -512,7 +512,7 @@ TEST(SearchFileBytesTest, AnExpressionInAFileReadAsUtf8HasTheHitsOfItsText)
                 ++searched;
                 ExpectTheHitsOfTheText(bytes, find, o, got,
                                        "file \"" + bytes + "\" find " + zelvo::Utf16ToUtf8(find) +
-                                           Toggles(o));
+                                           TogglesText(o));
             }
     }
     EXPECT_GT(searched, 3000) << "most searches are made on the bytes";
@@ -717,7 +717,7 @@ TEST_F(FolderSearchThreadsTest, LargeFilesJudgedInPartsHaveTheHitsOfTheirText)
                     o.bRegular = regex;
                     SearchToEnd(host, o);
                     ASSERT_TRUE(host.done);
-                    const std::string what = zelvo::Utf16ToUtf8(sought) + Toggles(o) + " " + page;
+                    const std::string what = zelvo::Utf16ToUtf8(sought) + TogglesText(o) + " " + page;
                     std::map<std::string, std::vector<std::pair<int, int>>> got, expected;
                     for (const auto& item : host.items)
                         got[fs::path(item.sFile).filename().string()].emplace_back(item.line, item.posx);

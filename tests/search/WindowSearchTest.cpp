@@ -8,6 +8,7 @@
 #include "view/HexViewLayout.h"
 
 #include "../editor/MarkedMemo.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ namespace {
 using zelvo::FindPanelToggles;
 using zelvo::WindowSearch;
 
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 struct Asked {
     std::u16string caption, prompt;
@@ -233,8 +231,8 @@ TEST_F(WindowSearchTest, ExpressionsMatchLineBreaksAsCrLf)
     };
     for (const auto& c : cases) {
         Load(u"|xa\nbc\nd");
-        EXPECT_GT(Expression(c.find, false), 0) << Narrow(c.find);
-        EXPECT_EQ(Picture(), c.picture) << Narrow(c.find);
+        EXPECT_GT(Expression(c.find, false), 0) << Ascii(c.find);
+        EXPECT_EQ(Picture(), c.picture) << Ascii(c.find);
         // The find text stays as typed: the escapes are converted again at every search.
         EXPECT_EQ(search->FFindText, c.find);
     }
@@ -277,7 +275,7 @@ TEST_F(WindowSearchTest, EngineErrorsAreShownAndLeaveTheSearchAsItWas)
         search->PrepareFindText(u"");
         EXPECT_LT(search->FindNextInMemo(false, false, true, false), 0);
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_NE(asked[0].prompt.find(c.said), std::u16string::npos) << Narrow(asked[0].prompt);
+        EXPECT_NE(asked[0].prompt.find(c.said), std::u16string::npos) << Ascii(asked[0].prompt);
         EXPECT_EQ(asked[0].buttons, mbOK);
         EXPECT_EQ(asked[0].type, mtError);
         EXPECT_TRUE(search->FFindNew);

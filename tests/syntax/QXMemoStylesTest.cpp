@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "textbuf/MemIni.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace {
 
 using zelvo::test::TempDir;
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 std::vector<std::u16string> Items(const TElWideStrings& list)
 {
@@ -77,9 +75,9 @@ TEST(MemoStyles, LexicalOptionsOfANewSetAreEmptyButTheDigits)
     NewSets sets;
     for (auto [how, set] : sets.All()) {
         SCOPED_TRACE(how);
-        EXPECT_EQ(Narrow(set->FNumericChars), "0123456789");
-        EXPECT_EQ(Narrow(set->FHexIdentifier), "");
-        EXPECT_EQ(Narrow(set->FSymbols), "");
+        EXPECT_EQ(Ascii(set->FNumericChars), "0123456789");
+        EXPECT_EQ(Ascii(set->FHexIdentifier), "");
+        EXPECT_EQ(Ascii(set->FSymbols), "");
         EXPECT_EQ(set->FStringSymbol, u'\0');
         EXPECT_FALSE(set->FNumbersAsSymbols);
         EXPECT_FALSE(set->FHasRegExKeywords);
@@ -126,8 +124,8 @@ TEST(MemoStyles, AMissingCompanionIniAnswersEveryReadWithNothingAndIsNotCreated)
         EXPECT_EQ(set.SyntaxPathName, dir.File16("css.syx"));
         ASSERT_NE(set.SynIni, nullptr);
         EXPECT_EQ(set.SynIni->FileName(), dir.File16("css.ini"));
-        EXPECT_EQ(Narrow(set.SynIni->ReadString(u"UserMenu", u"1", u"")), "");
-        EXPECT_EQ(Narrow(set.SynIni->ReadLargeString(u"Keywords", u"list", u"")), "");
+        EXPECT_EQ(Ascii(set.SynIni->ReadString(u"UserMenu", u"1", u"")), "");
+        EXPECT_EQ(Ascii(set.SynIni->ReadLargeString(u"Keywords", u"list", u"")), "");
         TElWideStringList lines;
         set.SynIni->ReadSectionValues(u"Hints", &lines);
         EXPECT_EQ(lines.Count(), 0);
@@ -145,11 +143,11 @@ TEST(MemoStyles, TheCompanionIniIsTheDefinitionWithItsExtensionReplaced)
     dir.Write("v1.2/css.ini", "[Hints]\r\ncolor=color: value\r\n");
     dir.Write("v1.2/plain.ini", "[Hints]\r\nx=y\r\n");
     TQXCustomMemoStyles css(dir.File16("v1.2/css.syx"));
-    EXPECT_EQ(Narrow(css.SynIni->ReadString(u"Hints", u"color", u"")), "color: value");
+    EXPECT_EQ(Ascii(css.SynIni->ReadString(u"Hints", u"color", u"")), "color: value");
     // A dot in a folder name is no extension.
     TQXCustomMemoStyles plain(dir.File16("v1.2/plain"));
     EXPECT_EQ(plain.SynIni->FileName(), dir.File16("v1.2/plain.ini"));
-    EXPECT_EQ(Narrow(plain.SynIni->ReadString(u"Hints", u"x", u"")), "y");
+    EXPECT_EQ(Ascii(plain.SynIni->ReadString(u"Hints", u"x", u"")), "y");
 }
 
 TEST(MemoStyles, ASetBuiltInCodeHasNoCompanionIniNorTagCachesAndKeepsItsBorderAtZero)
@@ -158,7 +156,7 @@ TEST(MemoStyles, ASetBuiltInCodeHasNoCompanionIniNorTagCachesAndKeepsItsBorderAt
     EXPECT_EQ(set.SynIni, nullptr);
     EXPECT_EQ(set.TagList, nullptr);
     EXPECT_EQ(set.EndTagList, nullptr);
-    EXPECT_EQ(Narrow(set.SyntaxPathName), "");
+    EXPECT_EQ(Ascii(set.SyntaxPathName), "");
     EXPECT_EQ(set.FLineHighlightBorderColor, 0);
     // The hint colours are unset in every set, so that the hint window takes the text's.
     for (TColor hint : {set.FHint1Color, set.FHint1ColorBk, set.FHint2Color, set.FHint2ColorBk,
@@ -216,7 +214,7 @@ TEST(SyntaxValueRules, NumbersAreSymbolsOnlyWhenTheWholeNumericTextIsInTheSymbol
     };
     for (auto& c : cases)
         EXPECT_EQ(zelvo::NumbersAsSymbols(c.numeric, c.symbols), c.expected)
-            << Narrow(c.numeric) << " in " << Narrow(c.symbols);
+            << Ascii(c.numeric) << " in " << Ascii(c.symbols);
 }
 
 TEST(SyntaxValueRules, LineSuffixOfACommentEndSetsItsFlagAndIsCutWithTheCharBeforeIt)
@@ -232,8 +230,8 @@ TEST(SyntaxValueRules, LineSuffixOfACommentEndSetsItsFlagAndIsCutWithTheCharBefo
     };
     for (auto& c : cases) {
         auto parsed = zelvo::ParseCommentEnd(c.value);
-        EXPECT_EQ(Narrow(parsed.End), c.end) << Narrow(c.value);
-        EXPECT_EQ(parsed.Line, c.line) << Narrow(c.value);
+        EXPECT_EQ(Ascii(parsed.End), c.end) << Ascii(c.value);
+        EXPECT_EQ(parsed.Line, c.line) << Ascii(c.value);
     }
 }
 
@@ -250,7 +248,7 @@ TEST(SyntaxValueRules, SymbolWordsAreTrimmedAndFramedByOneBlank)
         {u"   ", "  "},
     };
     for (auto& c : cases)
-        EXPECT_EQ(Narrow(zelvo::SymbolWordsValue(c.value)), c.stored) << Narrow(c.value);
+        EXPECT_EQ(Ascii(zelvo::SymbolWordsValue(c.value)), c.stored) << Ascii(c.value);
 }
 
 TEST(SyntaxValueRules, CompletionSortIsZeroOrTwoOnlyForThoseExactValues)
@@ -262,7 +260,7 @@ TEST(SyntaxValueRules, CompletionSortIsZeroOrTwoOnlyForThoseExactValues)
         {u"0", 0}, {u"2", 2}, {u"1", 1}, {u"", 1}, {u"3", 1}, {u" 2", 1}, {u"02", 1}, {u"00", 1},
     };
     for (auto& c : cases)
-        EXPECT_EQ(zelvo::AutoCompleteSortValue(c.value), c.expected) << '"' << Narrow(c.value) << '"';
+        EXPECT_EQ(zelvo::AutoCompleteSortValue(c.value), c.expected) << '"' << Ascii(c.value) << '"';
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/MemoSyntaxState.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,13 @@ std::u16string Fixture(const std::string& leaf)
     return Path16(kData + "/" + leaf);
 }
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
-std::vector<std::string> Items(const TElWideStrings& list)
+std::vector<std::string> ItemTexts(const TElWideStrings& list)
 {
     std::vector<std::string> out;
     for (int i = 0; i < list.Count(); ++i)
-        out.push_back(Narrow(list.Strings(i)));
+        out.push_back(Ascii(list.Strings(i)));
     return out;
 }
 
@@ -89,16 +87,16 @@ TEST_F(SyntaxLoad, AHeaderDirectlyAfterASectionIsReadAsOneOfItsEntries)
     EXPECT_TRUE(set->FKeyWords.empty());
     EXPECT_EQ(syntax.KeyWords.Count(), 0);
     // The empty line ends [Options]; the block after it is read.
-    EXPECT_EQ(Items(syntax.Blocks), std::vector<std::string>{"Later"});
+    EXPECT_EQ(ItemTexts(syntax.Blocks), std::vector<std::string>{"Later"});
 }
 
 TEST_F(SyntaxLoad, OnlyHeadersWrittenExactlyStartASection)
 {
     TQXCustomMemoStyles* set = Load(Fixture("loader/wrong-case-headers.syx"));
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(Items(syntax.KeyWords), std::vector<std::string>{"Right"});
+    EXPECT_EQ(ItemTexts(syntax.KeyWords), std::vector<std::string>{"Right"});
     ASSERT_EQ(set->FKeyWords.size(), 1u);
-    EXPECT_EQ(Items(set->FKeyWords[0]->KeyWords), (std::vector<std::string>{"f", "g"}));
+    EXPECT_EQ(ItemTexts(set->FKeyWords[0]->KeyWords), (std::vector<std::string>{"f", "g"}));
 }
 
 TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
@@ -106,7 +104,7 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
     memo.Options().FHtmlMultiSyntax = true;
     TQXCustomMemoStyles* set = Load(Fixture("loader/options.syx"));
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(Narrow(syntax.FStandardFileExtensions), ".foo|.bar|");
+    EXPECT_EQ(Ascii(syntax.FStandardFileExtensions), ".foo|.bar|");
     EXPECT_EQ(set->FLineCommentA, u"//|#");
     EXPECT_EQ(set->FCommentStartA, u"/*");
     EXPECT_EQ(set->FCommentEndA, u"*/");
@@ -144,14 +142,14 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
     EXPECT_TRUE(set->FNodeOpt_Case);
     EXPECT_FALSE(set->FNodeOpt_FoldLineComments);
     EXPECT_TRUE(set->FNodeOpt_FoldOnIndention);
-    EXPECT_EQ(Items(set->FFoldListExclude), (std::vector<std::string>{"if", "while", "", "for"}));
-    EXPECT_EQ(Items(set->FNodeOpt_AutoIdExcludes), Items(set->FFoldListExclude));
+    EXPECT_EQ(ItemTexts(set->FFoldListExclude), (std::vector<std::string>{"if", "while", "", "for"}));
+    EXPECT_EQ(ItemTexts(set->FNodeOpt_AutoIdExcludes), ItemTexts(set->FFoldListExclude));
     EXPECT_EQ(set->FNodeOpt_DefaultBegin, u"{");
-    EXPECT_EQ(Items(set->FRgn_Start), (std::vector<std::string>{"#region", "//{"}));
-    EXPECT_EQ(Items(set->FRgn_End), (std::vector<std::string>{"#endregion", "//}"}));
+    EXPECT_EQ(ItemTexts(set->FRgn_Start), (std::vector<std::string>{"#region", "//{"}));
+    EXPECT_EQ(ItemTexts(set->FRgn_End), (std::vector<std::string>{"#endregion", "//}"}));
     EXPECT_EQ(set->FRgn_CommentStart, u"//--");
     // Sorted as the lists sort, in the locale's order.
-    EXPECT_EQ(Items(set->NodeIdList),
+    EXPECT_EQ(ItemTexts(set->NodeIdList),
               (std::vector<std::string>{"//--", "//{", "//}", "#endregion", "#region"}));
 
     EXPECT_EQ(set->FFileName, Fixture("loader/options.syx"));
@@ -186,7 +184,7 @@ TEST_F(SyntaxLoad, SingleOptionValues)
         SCOPED_TRACE(c.options);
         TQXCustomMemoStyles* set = LoadText(std::string("[Options]\n") + c.options + "\n");
         ASSERT_NE(set, nullptr);
-        EXPECT_EQ(Narrow(set->*c.text), Narrow(c.expectedText));
+        EXPECT_EQ(Ascii(set->*c.text), Ascii(c.expectedText));
         if (c.flag) {
             EXPECT_EQ(set->*c.flag, c.expectedFlag);
         }
@@ -230,7 +228,7 @@ TEST_F(SyntaxLoad, BlocksTakeKeysByPrefixAndReadBooleans)
     TQXCustomMemoStyles* set = Load(Fixture("loader/blocks.syx"));
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->FBlocks.size(), 2u);
-    EXPECT_EQ(Items(syntax.Blocks), (std::vector<std::string>{"Heredoc", "#Pattern"}));
+    EXPECT_EQ(ItemTexts(syntax.Blocks), (std::vector<std::string>{"Heredoc", "#Pattern"}));
     const TBlock& heredoc = *set->FBlocks[0];
     EXPECT_EQ(heredoc.Start, u"<<<") << "a key without its prefix is not read";
     EXPECT_EQ(heredoc.Stop, u"EOT");
@@ -263,21 +261,21 @@ TEST_F(SyntaxLoad, FoldRulesAndTheirIdsAndTheCodeExplorerHints)
     EXPECT_EQ(set->FNodes[1]->list_Item, ceClass);
     EXPECT_EQ(set->FNodes[2]->level, nltNone);
     EXPECT_EQ(set->FNodes[2]->list_Item, ceMethod);
-    EXPECT_EQ(Items(set->NodeIdList), (std::vector<std::string>{"class", "end", "endfunc", "func", "function",
-                                                                "method", "proc", "struct"}));
+    EXPECT_EQ(ItemTexts(set->NodeIdList), (std::vector<std::string>{"class", "end", "endfunc", "func",
+                                                                    "function", "method", "proc", "struct"}));
     // The first rule of each category names it: functions before methods.
-    EXPECT_EQ(Items(set->FCodeExplorerHintList), (std::vector<std::string>{"1=Functions", "0=Structs"}));
+    EXPECT_EQ(ItemTexts(set->FCodeExplorerHintList), (std::vector<std::string>{"1=Functions", "0=Structs"}));
 }
 
 TEST_F(SyntaxLoad, KeywordGroupsPatternsAndWordLists)
 {
     TQXCustomMemoStyles* set = Load(Fixture("loader/keywords.syx"));
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(Items(syntax.KeyWords),
+    EXPECT_EQ(ItemTexts(syntax.KeyWords),
               (std::vector<std::string>{"Statements", "#Numbers", ";Commented", "Types"}));
     ASSERT_EQ(set->FKeyWords.size(), 4u);
     const TKeyWord& statements = *set->FKeyWords[0];
-    EXPECT_EQ(Items(statements.KeyWords), (std::vector<std::string>{"", "do", "else", "if", "while"}));
+    EXPECT_EQ(ItemTexts(statements.KeyWords), (std::vector<std::string>{"", "do", "else", "if", "while"}));
     EXPECT_TRUE(statements.KeyWords.Sorted());
     // The lists compare as the definition's case option says; this one has none.
     EXPECT_FALSE(set->FKeywordCase);
@@ -303,19 +301,19 @@ TEST_F(SyntaxLoad, TagsSwitchTheEditorToHtmlMode)
     EXPECT_EQ(memo.HtmlStyle(scHtml), set);
     ASSERT_EQ(set->FTags.size(), 2u);
     // Tags ignore letter case: "Body" and "body" are one.
-    EXPECT_EQ(Items(set->FTags[0]->KeyWords), (std::vector<std::string>{"Body", "html"}));
+    EXPECT_EQ(ItemTexts(set->FTags[0]->KeyWords), (std::vector<std::string>{"Body", "html"}));
     EXPECT_EQ(set->FTags[1]->Info, u"Tags1");
-    EXPECT_EQ(Items(syntax.Tags), (std::vector<std::string>{"Tags", "Attributes"}));
+    EXPECT_EQ(ItemTexts(syntax.Tags), (std::vector<std::string>{"Tags", "Attributes"}));
 }
 
 TEST_F(SyntaxLoad, WithoutAnEditorOnlyTheNamesAreCollected)
 {
     syntax.LoadStyleFromFile(nullptr, Fixture("loader/options.syx"), u"Test", 1, u"");
-    EXPECT_EQ(Narrow(syntax.FStandardFileExtensions), ".foo|.bar|");
+    EXPECT_EQ(Ascii(syntax.FStandardFileExtensions), ".foo|.bar|");
     syntax.LoadStyleFromFile(nullptr, Fixture("loader/blocks.syx"), u"Test", 1, u"");
-    EXPECT_EQ(Narrow(syntax.FStandardFileExtensions), "") << "every load starts afresh";
-    EXPECT_EQ(Items(syntax.Blocks), (std::vector<std::string>{"Heredoc", "#Pattern"}));
-    EXPECT_EQ(Items(syntax.KeyWords), std::vector<std::string>{"Words"});
+    EXPECT_EQ(Ascii(syntax.FStandardFileExtensions), "") << "every load starts afresh";
+    EXPECT_EQ(ItemTexts(syntax.Blocks), (std::vector<std::string>{"Heredoc", "#Pattern"}));
+    EXPECT_EQ(ItemTexts(syntax.KeyWords), std::vector<std::string>{"Words"});
     // The editor-only sections are passed over: the fold keys out of order raise nothing.
     EXPECT_NO_THROW(syntax.LoadStyleFromFile(nullptr, Fixture("loader/fold-before-id.syx"), u"T", 1, u""));
     EXPECT_THROW(syntax.LoadStyleFromFile(nullptr, Fixture("loader/no-such.syx"), u"T", 1, u""),
@@ -387,7 +385,7 @@ TEST_F(SyntaxLoad, HostileFilesAreRefusedWithoutHarm)
     TQXCustomMemoStyles* set = Load(dir.File16("unterminated.syx"));
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->FKeyWords.size(), 1u);
-    EXPECT_EQ(Items(set->FKeyWords[0]->KeyWords), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ItemTexts(set->FKeyWords[0]->KeyWords), (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(set->FBlocks.size(), 1u);
     EXPECT_EQ(set->FBlocks[0]->Start, u"(");
     EXPECT_FALSE(set->FBlocks[0]->LineBlock);
@@ -412,7 +410,7 @@ TEST_F(SyntaxLoad, EncodingsAndLineBreaks)
 
 // --- embedded languages
 
-std::u16string Shipped(const TQXCustomMemoStyles* set)
+std::u16string ShippedName(const TQXCustomMemoStyles* set)
 {
     return set && !set->FKeyWords.empty()
                ? set->FKeyWords[0]->Name + u"=" + set->FKeyWords[0]->KeyWords.Strings(0)
@@ -427,7 +425,7 @@ TEST_F(SyntaxLoad, HtmlFillsTheSlotsItsListNames)
     EXPECT_EQ(html->ScriptType, scHtml);
     EXPECT_EQ(memo.HtmlStyle(scHtml), html);
     EXPECT_TRUE(memo.Options().FHtmlMultiSyntax) << "html.syx keeps the host's value";
-    EXPECT_EQ(Items(syntax.Tags), std::vector<std::string>{"Tags"}) << "the lists describe html.syx";
+    EXPECT_EQ(ItemTexts(syntax.Tags), std::vector<std::string>{"Tags"}) << "the lists describe html.syx";
     struct Slot {
         TScriptType type;
         std::u16string expected;
@@ -441,7 +439,7 @@ TEST_F(SyntaxLoad, HtmlFillsTheSlotsItsListNames)
     };
     for (const Slot& s : slots) {
         SCOPED_TRACE(s.type);
-        EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(s.type))), Narrow(s.expected));
+        EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(s.type))), Ascii(s.expected));
         if (TQXCustomMemoStyles* set = memo.HtmlStyle(s.type)) {
             EXPECT_EQ(set->ScriptType, s.type);
         }
@@ -451,7 +449,7 @@ TEST_F(SyntaxLoad, HtmlFillsTheSlotsItsListNames)
     // The caller's server-side script replaces key 1.
     memo.FreeSyntaxStyles();
     Load(Fixture("multi/html.syx"), u"php.syx");
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scASP))), "Shipped=php");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scASP))), "Shipped=php");
     EXPECT_EQ(memo.SyntaxState().FASPLanguage, u"php.syx");
 
     // Freeing frees every set once and clears every slot.
@@ -469,8 +467,8 @@ TEST_F(SyntaxLoad, HtmlFromTheUserFolderLooksForItsListThere)
     dir.Write("Syntax/User defined/User defined/js.syx", "[Keywords]\nNested=js\n");
     TQXCustomMemoStyles* html = Load(dir.File16("Syntax/User defined/html.syx"));
     ASSERT_NE(html, nullptr);
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scJS))), "Nested=js");
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scCSS))), "none") << "no css.syx in User defined";
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scJS))), "Nested=js");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scCSS))), "none") << "no css.syx in User defined";
     EXPECT_EQ(memo.HtmlStyle(scPHP), nullptr);
 }
 
@@ -487,7 +485,7 @@ TEST_F(SyntaxLoad, AnErrorInAnEmbeddedLanguageEndsTheLoadInPlainText)
     // The loader is ready for the next load: its nested-load flag was put back.
     dir.Write("Syntax/css.syx", "[Keywords]\nShipped=css\n");
     Load(dir.File16("Syntax/html.syx"));
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scCSS))), "Shipped=css");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scCSS))), "Shipped=css");
     EXPECT_EQ(memo.HtmlStyle(scHtml)->ScriptType, scHtml);
 }
 
@@ -497,10 +495,10 @@ TEST_F(SyntaxLoad, AspxSharesItsFirstCodeLanguageAndSetsNoScriptType)
     ASSERT_NE(aspx, nullptr);
     EXPECT_EQ(aspx->ScriptType, scNone);
     EXPECT_EQ(memo.HtmlStyle(scASP), memo.HtmlStyle(scJS));
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scASP))), "Shipped=cs");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scASP))), "Shipped=cs");
     EXPECT_EQ(memo.HtmlStyle(scASP)->ScriptType, scNone);
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scVB))), "Shipped=vb");
-    EXPECT_EQ(Narrow(Shipped(memo.HtmlStyle(scCSS))), "Shipped=css");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scVB))), "Shipped=vb");
+    EXPECT_EQ(Ascii(ShippedName(memo.HtmlStyle(scCSS))), "Shipped=css");
     EXPECT_EQ(memo.SyntaxState().FOwnedStyles.size(), 4u) << "the shared set is held once";
     memo.FreeSyntaxStyles();
     EXPECT_EQ(memo.HtmlStyle(scJS), nullptr);

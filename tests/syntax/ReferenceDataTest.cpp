@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zelvo::test;
 
-const std::string kFixtures = std::string(ZELVO_TEST_DATA) + "/completion/";
+const std::string kReferenceFixtures = std::string(ZELVO_TEST_DATA) + "/completion/";
 
 const TQXBitmap* ItemOf(TElWideStringList& list, std::u16string_view text)
 {
@@ -38,13 +38,13 @@ protected:
     // The style sheet's set: Sheet.syx has no Sheet.Json, so css.json beside it is read.
     static std::unique_ptr<TQXCustomMemoStyles> Sheet(std::u16string_view Name = u"CSS")
     {
-        auto set = std::make_unique<TQXCustomMemoStyles>(U16(kFixtures + "Sheet.syx"));
+        auto set = std::make_unique<TQXCustomMemoStyles>(U16(kReferenceFixtures + "Sheet.syx"));
         set->FSyntaxName = Name;
         return set;
     }
     static std::unique_ptr<TQXCustomMemoStyles> Page()
     {
-        auto set = std::make_unique<TQXCustomMemoStyles>(U16(kFixtures + "Page.syx"));
+        auto set = std::make_unique<TQXCustomMemoStyles>(U16(kReferenceFixtures + "Page.syx"));
         set->FSyntaxName = u"HTML";
         return set;
     }

@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSyntaxFolder = fs::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax";
-const fs::path kFixtures = fs::path(ZELVO_TEST_DATA) / "folds";
+const fs::path kShippedSyntax = fs::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax";
+const fs::path kFoldFixtures = fs::path(ZELVO_TEST_DATA) / "folds";
 
 struct Span {
     std::string name;
@@ -130,11 +130,11 @@ TEST(ShippedFolds, EveryFunctionClassAndElementFoldsAsTheParserSpansIt)
     for (const Language& language : kLanguages) {
         memo.FreeSyntaxStyles();
         syntax.LoadStyleFromFile(&memo,
-                                 (kSyntaxFolder / (std::string(language.definition) + ".syx")).u16string(),
+                                 (kShippedSyntax / (std::string(language.definition) + ".syx")).u16string(),
                                  fs::path(language.definition).u16string(), 1, u"");
         ASSERT_NE(memo.SyntaxStyles(), nullptr);
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(kFixtures))
+        for (const auto& entry : fs::directory_iterator(kFoldFixtures))
             if (entry.path().extension() == language.extension)
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
@@ -171,7 +171,7 @@ TEST(ShippedFolds, ShellBlocksFoldToTheWordThatClosesThem)
     zelvo::test::FoldScanMemo memo(host);
     memo.FontChanged();
     TQXSyntax syntax;
-    syntax.LoadStyleFromFile(&memo, (kSyntaxFolder / "Shell.syx").u16string(), u"Shell", 1, u"");
+    syntax.LoadStyleFromFile(&memo, (kShippedSyntax / "Shell.syx").u16string(), u"Shell", 1, u"");
     const std::vector<std::u16string> rows = {
         u"#!/bin/sh",                       // 0
         u"for d in docs/*; do",             // 1

@@ -8,6 +8,7 @@
 #include "textbuf/MemIni.h"
 
 #include "EditorProbe.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDataFolder = fs::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data";
-const fs::path kSyntaxFolder = kDataFolder / "Syntax";
+const fs::path kSyntaxFiles = kDataFolder / "Syntax";
 
-std::u16string U16(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+using zelvo::test::Wide;
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 // The highlighter names: the base names of the shipped definition files.
 std::vector<std::string> ShippedNames()
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kSyntaxFolder))
+    for (const auto& entry : fs::directory_iterator(kSyntaxFiles))
         if (entry.path().extension() == ".syx")
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
@@ -63,7 +58,7 @@ std::vector<std::string> Keys(TMemIniFileW& ini, std::u16string_view section)
     ini.ReadSection(section, &keys);
     std::vector<std::string> out;
     for (int i = 0; i < keys.Count(); ++i)
-        out.push_back(Narrow(keys.Strings(i)));
+        out.push_back(Ascii(keys.Strings(i)));
     return out;
 }
 
@@ -79,7 +74,7 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
         SCOPED_TRACE(name);
         memo.FreeSyntaxStyles();
         try {
-            syntax.LoadStyleFromFile(&memo, U16((kSyntaxFolder / (name + ".syx")).string()), U16(name), 1,
+            syntax.LoadStyleFromFile(&memo, Wide((kSyntaxFiles / (name + ".syx")).string()), Wide(name), 1,
                                      u"");
         } catch (const ESyntaxError& e) {
             ADD_FAILURE() << e.what();
@@ -87,11 +82,11 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
         }
         const TQXCustomMemoStyles* set = memo.SyntaxStyles();
         ASSERT_NE(set, nullptr);
-        EXPECT_EQ(Narrow(set->FSyntaxName), name);
+        EXPECT_EQ(Ascii(set->FSyntaxName), name);
         ASSERT_FALSE(set->FKeyWords.empty());
         EXPECT_EQ(syntax.KeyWords.Count(), static_cast<int>(set->FKeyWords.size()));
         for (const auto& group : set->FKeyWords) {
-            SCOPED_TRACE(Narrow(group->Name));
+            SCOPED_TRACE(Ascii(group->Name));
             if (group->RegEx) {
                 EXPECT_FALSE(group->sRegEx.empty());
                 continue;
@@ -105,7 +100,7 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
         // of three rows at every tag typed.
         for (const char16_t c : set->FAutoCloseBlockStart)
             EXPECT_TRUE((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
-                << Narrow(set->FAutoCloseBlockStart);
+                << Ascii(set->FAutoCloseBlockStart);
     }
 }
 
@@ -116,7 +111,7 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
     zelvo::MemoSettingsTarget& memo = editor->Settings();
     memo.Options().FHtmlMultiSyntax = true;
     TQXSyntax syntax;
-    syntax.LoadStyleFromFile(&memo, U16((kSyntaxFolder / "HTML.syx").string()), u"HTML", 1, u"");
+    syntax.LoadStyleFromFile(&memo, Wide((kSyntaxFiles / "HTML.syx").string()), u"HTML", 1, u"");
     ASSERT_NE(memo.SyntaxStyles(), nullptr);
     EXPECT_TRUE(memo.Options().FHtml);
     EXPECT_EQ(memo.HtmlStyle(scHtml), memo.SyntaxStyles());
@@ -129,7 +124,7 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
         SCOPED_TRACE(e.file);
         const TQXCustomMemoStyles* set = memo.HtmlStyle(e.slot);
         ASSERT_NE(set, nullptr);
-        EXPECT_EQ(Narrow(set->FSyntaxName), e.file);
+        EXPECT_EQ(Ascii(set->FSyntaxName), e.file);
         EXPECT_EQ(set->ScriptType, e.slot);
     }
     EXPECT_EQ(memo.HtmlStyle(scASP), nullptr);
@@ -139,29 +134,29 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
 // them, and the settings of a new settings folder map each of those extensions to it.
 TEST(ShippedSyntax, CatalogueAndSettingsAgreeWithTheDefinitions)
 {
-    TMemIniFileW catalogue(U16((kSyntaxFolder / "_list.ver").string()));
-    TMemIniFileW settings(U16((kDataFolder / "Zelvo.ini").string()));
+    TMemIniFileW catalogue(Wide((kSyntaxFiles / "_list.ver").string()));
+    TMemIniFileW settings(Wide((kDataFolder / "Zelvo.ini").string()));
     TQXSyntax syntax;
     std::set<std::string> mapped;
     for (const std::string& name : ShippedNames()) {
         SCOPED_TRACE(name);
-        const std::u16string section = U16(name);
+        const std::u16string section = Wide(name);
         EXPECT_FALSE(catalogue.ReadString(section, u"Name", u"").empty());
-        syntax.LoadStyleFromFile(nullptr, U16((kSyntaxFolder / (name + ".syx")).string()), section, 1, u"");
-        const std::string extensions = Narrow(catalogue.ReadString(section, u"Extensions", u""));
-        EXPECT_EQ(extensions, Narrow(syntax.FStandardFileExtensions));
-        EXPECT_EQ(Narrow(settings.ReadString(section, u"File", u"")), name + ".syx");
+        syntax.LoadStyleFromFile(nullptr, Wide((kSyntaxFiles / (name + ".syx")).string()), section, 1, u"");
+        const std::string extensions = Ascii(catalogue.ReadString(section, u"Extensions", u""));
+        EXPECT_EQ(extensions, Ascii(syntax.FStandardFileExtensions));
+        EXPECT_EQ(Ascii(settings.ReadString(section, u"File", u"")), name + ".syx");
         std::string ext = extensions.substr(0, extensions.empty() ? 0 : extensions.size() - 1);
-        EXPECT_EQ(Narrow(settings.ReadString(section, u"Ext", u"")), ext);
+        EXPECT_EQ(Ascii(settings.ReadString(section, u"Ext", u"")), ext);
         for (const std::string& e : Split(extensions)) {
             EXPECT_EQ(e[0], '.') << e;
-            EXPECT_EQ(Narrow(settings.ReadString(u"FileExt", U16(e), u"")), name) << e;
+            EXPECT_EQ(Ascii(settings.ReadString(u"FileExt", Wide(e), u"")), name) << e;
             EXPECT_TRUE(mapped.insert(e).second) << e << " is claimed twice";
         }
     }
     // Nothing else is mapped, and every highlighter but plain text is switched on.
     EXPECT_EQ(Keys(settings, u"FileExt").size(), mapped.size());
-    std::vector<std::string> enabled = Split(Narrow(settings.ReadString(u"Syntaxlist", u"List", u"")));
+    std::vector<std::string> enabled = Split(Ascii(settings.ReadString(u"Syntaxlist", u"List", u"")));
     std::vector<std::string> expected = ShippedNames();
     std::erase(expected, "PlainText");
     auto caseless = [](std::string a, std::string b) {
@@ -171,7 +166,7 @@ TEST(ShippedSyntax, CatalogueAndSettingsAgreeWithTheDefinitions)
     };
     std::sort(expected.begin(), expected.end(), caseless);
     EXPECT_EQ(enabled, expected);
-    EXPECT_EQ(Narrow(settings.ReadString(u"Syntaxlist", u"Count", u"")), std::to_string(expected.size()));
+    EXPECT_EQ(Ascii(settings.ReadString(u"Syntaxlist", u"Count", u"")), std::to_string(expected.size()));
 }
 
 } // namespace

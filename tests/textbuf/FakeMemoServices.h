@@ -1,6 +1,8 @@
 #pragma once
 // A control for the buffer's row, position, hex and display tests: every option is a
 // plain field, and the rows whose history was marked are recorded.
+#include "BufferRowTexts.h"
+
 #include "textbuf/MemoServices.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -90,14 +92,6 @@ inline void FillRows(TQXMemoStrings& b, const std::vector<FixtureRow>& rows)
             b.GetLineAttribute(i)->SetLinefeedLF(r.breakBefore == u"\n");
         }
     }
-}
-
-inline std::vector<std::u16string> RowTexts(const TQXMemoStrings& b)
-{
-    std::vector<std::u16string> rows;
-    for (int i = 0; i < b.Count(); ++i)
-        rows.push_back(b.Get(i));
-    return rows;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // A control for the buffer's wrapping, parsing, loading and saving tests: the host fields as
 // they are, TABs expanded at the host's tab size, and a canvas of fixed cells (every char one
 // cell, the chars of `wide` three cells).
+#include "BufferRowTexts.h"
+
 #include "textbuf/HeadlessMemo.h"
 #include "textbuf/TextMeasure.h"
 
@@ -58,15 +60,8 @@ public:
     void ShowSaveError(const std::string&) override { calls.push_back("ShowSaveError"); }
 };
 
-// The rows of a buffer, and which of them are continuation rows.
-inline std::vector<std::u16string> RowTexts(const TQXMemoStrings& b)
-{
-    std::vector<std::u16string> rows;
-    for (int i = 0; i < b.Count(); ++i)
-        rows.push_back(b.Get(i));
-    return rows;
-}
-
+// The lengths of a buffer's rows, and which of them are continuation rows (their texts:
+// RowTexts).
 inline std::vector<int> RowLengths(const TQXMemoStrings& b)
 {
     std::vector<int> lengths;

@@ -20,7 +20,7 @@ namespace {
 using zelvo::TextEncoding;
 using zelvo::test::TempDir;
 
-std::vector<std::u16string> Items(TElWideStrings& list)
+std::vector<std::u16string> IniItems(TElWideStrings& list)
 {
     std::vector<std::u16string> out;
     for (int i = 0; i < list.Count(); ++i)
@@ -30,7 +30,7 @@ std::vector<std::u16string> Items(TElWideStrings& list)
 
 // The ini classes under test, each opened on a file name; `memory` ones hold the file
 // until UpdateFile and read an empty value as the default.
-struct Store {
+struct IniStore {
     const char* name;
     bool memory;
     bool ansi;                // the file is in the system ANSI code page
@@ -38,7 +38,7 @@ struct Store {
     std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
 };
 
-std::vector<Store> Stores()
+std::vector<IniStore> Stores()
 {
     // Bytes that are no UTF-8: the file is read and written in the ANSI code page.
     const std::string ansi = "; \xE9t\xE9\r\n";
@@ -195,10 +195,10 @@ std::vector<std::vector<std::u16string>> Snapshot(TCustomIniFile& ini)
 {
     TElWideStringList list;
     ini.ReadSections(&list);
-    std::vector<std::vector<std::u16string>> out{Items(list)};
+    std::vector<std::vector<std::u16string>> out{IniItems(list)};
     for (const auto& section : out.front()) {
         ini.ReadSectionValues(section, &list);
-        out.push_back(Items(list));
+        out.push_back(IniItems(list));
     }
     return out;
 }
@@ -210,7 +210,7 @@ void ExpectHolds(TCustomIniFile& ini, const Model& model, bool memory, std::mt19
     std::vector<std::u16string> sections;
     for (const auto& s : model.sections)
         sections.push_back(s.name);
-    ASSERT_EQ(Items(list), sections);
+    ASSERT_EQ(IniItems(list), sections);
     const std::u16string kMissing = u"\x1F<missing>";
     for (const auto& s : model.sections) {
         std::vector<std::u16string> keys;
@@ -220,7 +220,7 @@ void ExpectHolds(TCustomIniFile& ini, const Model& model, bool memory, std::mt19
             EXPECT_EQ(ini.ReadString(Respelled(random, s.name), Respelled(random, k), kMissing), expected);
         }
         ini.ReadSection(s.name, &list);
-        EXPECT_EQ(Items(list), keys);
+        EXPECT_EQ(IniItems(list), keys);
     }
 }
 
@@ -283,7 +283,7 @@ TEST(IniFilesProperty, EveryAcceptedWriteReadsBackAndRefusedOnesChangeNothing)
 }
 
 // Random bytes with the characters that shape an ini file, sometimes after a byte-order mark.
-std::string RandomBytes(std::mt19937& random)
+std::string RandomIniBytes(std::mt19937& random)
 {
     static const std::string_view kMarks[] = {"", "", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     static const std::string_view kPieces[] = {"[",
@@ -372,7 +372,7 @@ TEST(IniFilesProperty, RandomBytesLoadAndSaveKeepingTheLinesTheyDoNotChange)
             std::mt19937 random(seed);
             TempDir dir;
             const auto file = dir.File16("r.ini");
-            const std::string original = RandomBytes(random);
+            const std::string original = RandomIniBytes(random);
             dir.Write("r.ini", original);
             const auto lines = Lines(zelvo::DecodeText(original, store.readAs).text);
 
@@ -382,7 +382,7 @@ TEST(IniFilesProperty, RandomBytesLoadAndSaveKeepingTheLinesTheyDoNotChange)
             for (const auto& section : listed.front()) {
                 TElWideStringList keys;
                 ini->ReadSection(section, &keys);
-                for (const auto& key : Items(keys))
+                for (const auto& key : IniItems(keys))
                     ini->ReadString(section, key, u"");
             }
             ASSERT_TRUE(ini->UpdateFile());

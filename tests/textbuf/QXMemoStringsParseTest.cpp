@@ -10,7 +10,7 @@
 
 namespace {
 
-using Rows = std::vector<std::u16string>;
+using Texts = std::vector<std::u16string>;
 using Flags = std::vector<std::string>;
 
 // Each parser fed the same text (ASCII and CR/LF only for the byte parser).
@@ -50,7 +50,7 @@ TEST(ParseText, EveryParserCutsCrLfCrAndLfWithTheirFlags)
         FakeTextHost host;
         TQXMemoStrings b(&host);
         p.run(b, u"a\r\nb\nc\rd");
-        EXPECT_EQ((Rows{u"a", u"b", u"c", u"d"}), RowTexts(b));
+        EXPECT_EQ((Texts{u"a", u"b", u"c", u"d"}), RowTexts(b));
         if (!p.setsBreaks)
             continue;
         EXPECT_EQ((Flags{".", "CL", "L", "C"}), BreakFlags(b));
@@ -67,7 +67,7 @@ TEST(ParseText, ATrailingBreakGivesAnEmptyLastRowInEveryParser)
             FakeTextHost host;
             TQXMemoStrings b(&host);
             p.run(b, text);
-            EXPECT_EQ((Rows{u"a", u"b", u""}), RowTexts(b));
+            EXPECT_EQ((Texts{u"a", u"b", u""}), RowTexts(b));
         }
     }
 }
@@ -84,10 +84,10 @@ TEST(ParseText, UnicodeSeparatorsBreakOnlyInTheWideParsers)
         p.run(b, u"a\u2028b\u2029c");
         if (p.separators) {
             // U+2029 adds an empty line; separators alone leave the kind as it was.
-            EXPECT_EQ((Rows{u"a", u"b", u"", u"c"}), RowTexts(b));
+            EXPECT_EQ((Texts{u"a", u"b", u"", u"c"}), RowTexts(b));
             EXPECT_EQ((Flags{".", ".", ".", "."}), BreakFlags(b));
         } else {
-            EXPECT_EQ((Rows{u"a\u2028b\u2029c"}), RowTexts(b));
+            EXPECT_EQ((Texts{u"a\u2028b\u2029c"}), RowTexts(b));
         }
         EXPECT_EQ(sttMac, b.SaveFormat().FSysTextType);
     }
@@ -161,7 +161,7 @@ TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
     b.ParseWideChunk(second.data(), static_cast<int>(second.size()), static_cast<std::int64_t>(first.size()));
     // Three LF against two CR LF: mixed with LF the most, although the last piece holds only
     // CR LF; the TAB of the first piece counts; the quote opened in one piece closes in the next.
-    EXPECT_EQ((Rows{u"a\tb", u"c", u"d", u"\"open\r\nstill\"", u"e"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"a\tb", u"c", u"d", u"\"open\r\nstill\"", u"e"}), RowTexts(b));
     EXPECT_EQ(sttMixedUnix, b.SaveFormat().FSysTextType);
     EXPECT_TRUE(host.FHasTabs);
 }
@@ -175,7 +175,7 @@ TEST(ParseText, APieceContinuesTheLastRowUpToTheForcedWidth)
     b.SetAddToStringList(true);
     b.SetAddToLastLine(true);
     b.SetTextStr(u"ghijklmnopqrstuvwxyz\nend");
-    EXPECT_EQ((Rows{u"x", u"abcdefghij", u"klmnopqrst", u"uvwxyz", u"end"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"x", u"abcdefghij", u"klmnopqrst", u"uvwxyz", u"end"}), RowTexts(b));
     EXPECT_EQ("--ww-", WrapMarks(b));
     EXPECT_TRUE(host.FForceWrap);
     EXPECT_EQ((Flags{".", "L", "L", "L", "L"}), BreakFlags(b));
@@ -185,9 +185,9 @@ TEST(ParseText, SkipsTheEmptyLineBeforeALeadingBreakOnRequest)
 {
     TQXMemoStrings b;
     b.ParseText(u"\r\na\nb", true, 0);
-    EXPECT_EQ((Rows{u"a", u"b"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"a", u"b"}), RowTexts(b));
     b.ParseText(u"\r\na\nb", false, 0);
-    EXPECT_EQ((Rows{u"", u"a", u"b"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"", u"a", u"b"}), RowTexts(b));
 }
 
 TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
@@ -234,12 +234,12 @@ TEST(SetText, RewritesRowsInPlaceAndMarksNewLinesChanged)
         b.DoAdd(u"row" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
     b.GetLineAttribute(1)->Bookmark = 4;
     b.SetText(u"A\nB\r\nC");
-    EXPECT_EQ((Rows{u"A", u"B", u"C"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"A", u"B", u"C"}), RowTexts(b));
     EXPECT_EQ(4, b.GetLineAttribute(1)->Bookmark);
     EXPECT_FALSE(b.GetLineAttribute(2)->Changed());
 
     b.SetText(u"A\nB\nC\nD\n");
-    EXPECT_EQ((Rows{u"A", u"B", u"C", u"D", u""}), RowTexts(b));
+    EXPECT_EQ((Texts{u"A", u"B", u"C", u"D", u""}), RowTexts(b));
     EXPECT_FALSE(b.GetLineAttribute(2)->Changed());
     for (int row : {3, 4}) {
         const TAttribute* a = b.GetLineAttribute(row);
@@ -259,7 +259,7 @@ TEST(SetText, ReusesWrappedRowsAsLinesShrinkAndGrow)
     b.SetText(std::u16string(25, u'a') + u"\nz");
     EXPECT_EQ((std::vector<int>{10, 10, 5, 1}), RowLengths(b));
     b.SetText(u"abc\nz");
-    EXPECT_EQ((Rows{u"abc", u"z"}), RowTexts(b));
+    EXPECT_EQ((Texts{u"abc", u"z"}), RowTexts(b));
     EXPECT_EQ("--", WrapMarks(b));
     b.SetText(std::u16string(35, u'b') + u"\nz");
     EXPECT_EQ((std::vector<int>{10, 10, 10, 5, 1}), RowLengths(b));
@@ -314,7 +314,7 @@ TEST(SetTextStrSilent, StoresLinesAsTheyAreWithoutWrapping)
     host.preserveTabs = false;
     TQXMemoStrings b(&host);
     b.SetTextStrSilent(std::u16string(25, u'a') + u"\r\n\tx");
-    EXPECT_EQ((Rows{std::u16string(25, u'a'), u"\tx"}), RowTexts(b));
+    EXPECT_EQ((Texts{std::u16string(25, u'a'), u"\tx"}), RowTexts(b));
     EXPECT_EQ(sttWindows, b.SaveFormat().FSysTextType);
     b.SetTextStrSilent(u"");
     EXPECT_EQ(0, b.Count());

@@ -1684,8 +1684,6 @@ protected:
     const std::u16string_view one = *first, two = *second;
 };
 
-} // namespace
-
 // Rows borrow a lent text's chars in place; a text no row reads any more is let go at the
 // next lending (its chars are copied from then on), one some row still reads is kept, and
 // chars outside every block and lent text are copied.
@@ -2022,3 +2020,5 @@ TEST(RowAttribute, RowsMarkedInOnePassReadAsRowsMarkedOneByOne)
         EXPECT_EQ("", pass.CheckInvariants());
     }
 }
+
+} // namespace

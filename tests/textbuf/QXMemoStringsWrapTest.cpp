@@ -323,7 +323,7 @@ struct RowsPicture {
     std::vector<bool> wrapped;
 };
 
-void Fill(TQXMemoStrings& b, const std::vector<std::pair<std::u16string, bool>>& rows)
+void FillWrapped(TQXMemoStrings& b, const std::vector<std::pair<std::u16string, bool>>& rows)
 {
     for (const auto& [text, wrapped] : rows) {
         const int r = b.DoAdd(text);
@@ -357,7 +357,7 @@ TQXMemoStrings::TLineLayout RowsOf(int n)
 TEST(RelayLine, RowsKeepTheirPlaceAndMarksWhereTheLayoutReaches)
 {
     TQXMemoStrings b;
-    Fill(b, {{u"before", false}, {u"abcd", false}, {u"efgh", true}, {u"ij", true}, {u"after", false}});
+    FillWrapped(b, {{u"before", false}, {u"abcd", false}, {u"efgh", true}, {u"ij", true}, {u"after", false}});
     b.GetLineAttribute(2)->Bookmark = 4;
     b.GetLineAttribute(3)->SetLinemark(true);
     b.GetLineAttribute(4)->Bookmark = 7;
@@ -391,7 +391,7 @@ TEST(RelayLine, LengthsThatDoNotFitTheLineChangeNothing)
     for (const std::vector<int>& lengths :
          std::vector<std::vector<int>>{{}, {3, 3}, {5, 0, 5}, {4, 7}, {-1, 11}}) {
         TQXMemoStrings b;
-        Fill(b, {{u"abcde", false}, {u"fghij", true}});
+        FillWrapped(b, {{u"abcde", false}, {u"fghij", true}});
         EXPECT_EQ(b.RelayLine(0, lengths), 0);
         EXPECT_EQ(Picture(b).rows, (std::vector<std::u16string>{u"abcde", u"fghij"}));
     }
@@ -413,12 +413,12 @@ TEST(RelayAllLines, GivesWhatRelayingEachLineGivesInOnePass)
         {u"exactly6", false},
     };
     TQXMemoStrings whole;
-    Fill(whole, rows);
+    FillWrapped(whole, rows);
     whole.GetLineAttribute(3)->Bookmark = 2;
     whole.RelayAllLines(RowsOf(6));
 
     TQXMemoStrings each;
-    Fill(each, rows);
+    FillWrapped(each, rows);
     each.GetLineAttribute(3)->Bookmark = 2;
     for (int r = 0; r < each.Count(); r += each.GetWrappedLineCount(r)) {
         int n = 0;
@@ -438,7 +438,7 @@ TEST(RelayAllLines, GivesWhatRelayingEachLineGivesInOnePass)
 TEST(RelayAllLines, UnchangedLinesKeepTheirRowsAndAttributesUntouched)
 {
     TQXMemoStrings b;
-    Fill(b, {{u"one", false}, {u"two", false}, {u"three", false}});
+    FillWrapped(b, {{u"one", false}, {u"two", false}, {u"three", false}});
     b.GetLineAttribute(1)->SetLinemark(true);
     b.SetHiddenLine(2, true);
     b.RelayAllLines(RowsOf(10));
@@ -449,7 +449,7 @@ TEST(RelayAllLines, UnchangedLinesKeepTheirRowsAndAttributesUntouched)
 
     // Joining every line back (the unwrap) is a layout of one row each.
     TQXMemoStrings w;
-    Fill(w, {{u"ab", false}, {u"cd", true}, {u"ef", false}, {u"gh", true}, {u"ij", true}});
+    FillWrapped(w, {{u"ab", false}, {u"cd", true}, {u"ef", false}, {u"gh", true}, {u"ij", true}});
     w.RelayAllLines([](std::u16string_view line, std::vector<int>& lengths) {
         lengths.push_back(static_cast<int>(line.size()));
     });

@@ -12,6 +12,7 @@
 
 #include "EditorProbe.h"
 #include "WrappedLineText.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@
 
 namespace {
 
-std::string Narrow(std::u16string_view s)
-{
-    return {s.begin(), s.end()};
-}
+using zelvo::test::Ascii;
 
 TEST(GotoLists, TheRememberedModeReadsAnyOtherNumberAsFunctions)
 {
@@ -80,7 +78,7 @@ TEST(GotoLists, AFilteredEntryShowsTheItemsAroundItsName)
         {u"N : area", u"", u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(zelvo::GotoFunctionContext(c.entry, c.name), c.context) << Narrow(c.entry);
+        EXPECT_EQ(zelvo::GotoFunctionContext(c.entry, c.name), c.context) << Ascii(c.entry);
 }
 
 TEST(GotoLists, AMethodInAClassInANameSpaceIsDrawnIndentedWithItsPath)

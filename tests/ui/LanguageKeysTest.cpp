@@ -1,5 +1,6 @@
 #include "textbuf/MemIni.h"
 #include "ui/MainMenu.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,8 @@ namespace {
 
 using Pair = std::pair<std::u16string, std::u16string>;
 
-std::u16string Wide(std::string_view ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
-
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
+using zelvo::test::Wide;
 
 // The checked-in list of what the code looks up.
 std::vector<Pair> LookedUpKeys()
@@ -50,9 +44,8 @@ TEST(LanguageKeys, TheEnglishFileAnswersEveryKeyTheCodeLooksUp)
     std::set<Pair> seen;
     for (const auto& [section, key] : keys) {
         EXPECT_TRUE(seen.insert({section, key}).second)
-            << "listed twice: " << Narrow(section) << " " << Narrow(key);
-        EXPECT_NE(english.ReadString(section, key, u""), u"")
-            << "[" << Narrow(section) << "] " << Narrow(key);
+            << "listed twice: " << Ascii(section) << " " << Ascii(key);
+        EXPECT_NE(english.ReadString(section, key, u""), u"") << "[" << Ascii(section) << "] " << Ascii(key);
     }
 }
 
@@ -65,17 +58,17 @@ TEST(LanguageKeys, TheMenusAndToolButtonsAskOnlyListedKeys)
         if (e.kind == zelvo::MenuItemKind::Separator)
             continue;
         if (e.section.empty()) {
-            EXPECT_NE(e.fixedCaption, u"") << Narrow(std::u16string(e.name));
+            EXPECT_NE(e.fixedCaption, u"") << Ascii(std::u16string(e.name));
             continue;
         }
         ++captioned;
         EXPECT_EQ(keys.count({std::u16string(e.section), std::u16string(e.key)}), 1u)
-            << Narrow(std::u16string(e.name));
+            << Ascii(std::u16string(e.name));
     }
     EXPECT_GT(captioned, 180);
     for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries())
         EXPECT_EQ(keys.count({std::u16string(b.section), std::u16string(b.key)}), 1u)
-            << Narrow(std::u16string(b.name));
+            << Ascii(std::u16string(b.name));
 }
 
 TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)
@@ -101,7 +94,7 @@ TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)
         {u"Options Text Margin", u"011", u"None"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(english.ReadString(c.section, c.key, u""), c.text) << Narrow(std::u16string(c.key));
+        EXPECT_EQ(english.ReadString(c.section, c.key, u""), c.text) << Ascii(std::u16string(c.key));
 }
 
 // A message box shows its text as it stands: a message that is only a stand-in word tells the

@@ -14,6 +14,7 @@
 #include "EditorProbe.h"
 #include "IniText.h"
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ namespace {
 
 using namespace zelvo;
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 constexpr std::string_view kKeywords = "[Keywords]\nTypes=int|char\n[Options]\nLineCommentA=//\n";
 
@@ -54,7 +52,7 @@ TEST(SyntaxLinkHeader, OnlyAWholeHeaderRedirects)
         {u"x;{$N;f.syx}", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.line));
+        SCOPED_TRACE(Ascii(c.line));
         const std::optional<SyntaxLink> link = ParseSyntaxLink(c.line);
         ASSERT_EQ(link.has_value(), c.expected.has_value());
         if (link) {
@@ -81,7 +79,7 @@ TEST(SyntaxMenuList, PlainTextIsDroppedAndTheListRewrittenTextFileShowsThePlainI
         {u"", {}, false, u"", 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.list));
+        SCOPED_TRACE(Ascii(c.list));
         const SyntaxMenuList list = AddSyntaxItems(c.list);
         EXPECT_EQ(list.names, c.names);
         EXPECT_EQ(list.changed, c.changed);
@@ -102,7 +100,7 @@ TEST(HighlighterActivation, TheCandidateMatchesTheExtensionAsWritten)
         {u"/w/README", u""},     {u"/w/x.cpp", u""}, {u"/w/dir.c/a", u""},     {u"/w/b.h", u"Cpp"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ActivationCandidate(*catalogue, c.path), c.candidate) << Narrow(c.path);
+        EXPECT_EQ(ActivationCandidate(*catalogue, c.path), c.candidate) << Ascii(c.path);
 }
 
 TEST(HighlighterActivation, AcceptingTheOfferListsTheHighlighterAndHandsItItsExtensions)
@@ -210,7 +208,7 @@ TEST_F(SyntaxChooserTest, TheExtensionTableDecidesTheHighlighter)
         {u"", u"a.html", u".html", false, 100, false, u"HTML", false, u"HTML"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.file) + " " + Narrow(c.extra));
+        SCOPED_TRACE(Ascii(c.file) + " " + Ascii(c.extra));
         const auto ini = test::IniFrom(Settings() + std::u16string(c.extra));
         fileSize = c.size;
         (*editor)->SetFilePath(dir.File16("") + std::u16string(c.file));
@@ -252,7 +250,7 @@ TEST_F(SyntaxChooserTest, AnHtmlFamilyDocumentKeepsItsExtensionsHighlighterWhenG
         {u"page.html", u"php", u"HTML"}, // HTML has no File key: nothing is loaded
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.file) + " " + Narrow(c.picked));
+        SCOPED_TRACE(Ascii(c.file) + " " + Ascii(c.picked));
         (*editor)->SetFilePath(dir.File16("") + std::u16string(c.file));
         Chooser(*ini).SetMemoSyntax(*memo, c.picked);
         EXPECT_EQ(memo->DocumentState().FSyntaxType, c.installed);
@@ -297,7 +295,7 @@ TEST_F(SyntaxChooserTest, ADefinitionThatCannotBeReadIsReportedAndLeavesPlainTex
     const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(u".b", *memo, false);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(u"Could not open the syntax definition file!"), std::u16string::npos);
-    EXPECT_NE(errors[0].find(u"Broken.syx"), std::u16string::npos) << Narrow(errors[0]);
+    EXPECT_NE(errors[0].find(u"Broken.syx"), std::u16string::npos) << Ascii(errors[0]);
     EXPECT_EQ(memo->SyntaxStyles(), nullptr);
     EXPECT_EQ(result.status, u"Broken");
     // The counts are written all the same.
@@ -319,8 +317,8 @@ TEST_F(SyntaxChooserTest, ReferenceDataThatIsNotJsonIsReportedAsTheDefinitionsAr
     memo->SyntaxStyles()->LoadCSSUserMenu(items, u"");
     memo->SyntaxStyles()->LoadCSSUserMenu(items, u"");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(dir.File16("Syntax/css.json")), std::u16string::npos) << Narrow(errors[0]);
-    EXPECT_NE(errors[0].find(u"at byte 17"), std::u16string::npos) << Narrow(errors[0]);
+    EXPECT_NE(errors[0].find(dir.File16("Syntax/css.json")), std::u16string::npos) << Ascii(errors[0]);
+    EXPECT_NE(errors[0].find(u"at byte 17"), std::u16string::npos) << Ascii(errors[0]);
     EXPECT_EQ(items.Count(), 0);
     zelvo::ForgetReferenceDocuments();
 }

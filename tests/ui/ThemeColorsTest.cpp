@@ -15,6 +15,7 @@
 #include "EditorProbe.h"
 #include "IniText.h"
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ namespace {
 
 using namespace zelvo;
 
-std::string Narrow(std::u16string_view s)
-{
-    return std::string(s.begin(), s.end());
-}
+using zelvo::test::Ascii;
 
 // A set with the given numbers of keyword groups, tag groups and blocks.
 std::unique_ptr<TQXCustomMemoStyles> SetWith(int keywords, int tags, int blocks)
@@ -107,9 +105,9 @@ TEST(ColorHelpers, ColorTextToColorReadsHashColoursNoColourAndNumbers)
         {u"-5", clNone},        {u"255", 255},          {u"$FF00", 0xFF00},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ColorTextToColor(c.text), c.expected) << Narrow(c.text);
+        EXPECT_EQ(ColorTextToColor(c.text), c.expected) << Ascii(c.text);
     for (std::u16string_view bad : {u"red", u"", u"#GG0000"})
-        EXPECT_THROW(ColorTextToColor(bad), std::invalid_argument) << Narrow(bad);
+        EXPECT_THROW(ColorTextToColor(bad), std::invalid_argument) << Ascii(bad);
 }
 
 TEST(ColorHelpers, DrawGradientPaintsOneBandPerStep)
@@ -140,7 +138,7 @@ TEST(ThemeDefaults, TransparentSelectionAndFoldHighlightDefaults)
         {u"Theme_Glossy", RGBColor(61, 89, 141)},
     };
     for (const auto& c : transparent)
-        EXPECT_EQ(DefaultTransparent(c.section), c.expected) << Narrow(c.section);
+        EXPECT_EQ(DefaultTransparent(c.section), c.expected) << Ascii(c.section);
     const struct {
         TColor background;
         TColor first, second;
@@ -172,7 +170,7 @@ TEST(ThemeSection, TheActiveThemeAndSchemeNameTheSectionAndAMissingOneIsImported
         {u"[VisualThemes]\nActiveTheme=Mine\n[Theme_Windows]\nCommentColor=255\n", u"Theme_Mine", u"Mine"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.ini));
+        SCOPED_TRACE(Ascii(c.ini));
         const auto ini = test::IniFrom(c.ini);
         EXPECT_EQ(ThemeSectionName(*ini), c.section);
         std::vector<std::u16string> imports;
@@ -240,7 +238,7 @@ TEST(ReadSyntaxStyles, TheTextBackgroundIsWhiteWhenAbsentAndThePagesWhenNone)
         const auto ini = test::IniFrom(c.ini);
         auto set = SetWith(0, 0, 0);
         ReadSyntaxStyles({*ini, {}}, u"Cpp", *set, nullptr);
-        EXPECT_EQ(set->FTextColorBK, c.expected) << Narrow(c.ini);
+        EXPECT_EQ(set->FTextColorBK, c.expected) << Ascii(c.ini);
     }
 }
 
@@ -328,7 +326,7 @@ TEST(ReadSyntaxStyles, TheFoldMarkHasNoBackgroundOnlyUnderThePlainWindowsTheme)
         {u"[Theme_Windows]\nFoldMarkColorBk=5\n", 5, 0x009933},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.ini));
+        SCOPED_TRACE(Ascii(c.ini));
         const auto ini = test::IniFrom(c.ini);
         auto set = SetWith(0, 0, 0);
         ReadSyntaxStyles({*ini, {}}, u"Cpp", *set, nullptr);
@@ -343,7 +341,7 @@ TEST(ReadSyntaxStyles, TheServerTagKeysFollowTheHighlighter)
     for (const auto& [name, colour] : {std::pair{u"ASP", 3}, std::pair{u"PHP", 2}, std::pair{u"Cpp", 2}}) {
         auto set = SetWith(0, 0, 0);
         ReadSyntaxStyles({*ini, {}}, name, *set, nullptr);
-        EXPECT_EQ(set->FTagColor, colour) << Narrow(name);
+        EXPECT_EQ(set->FTagColor, colour) << Ascii(name);
     }
 }
 
@@ -434,7 +432,7 @@ TEST_F(ThemeEditorTest, PlainTextAndTerminalEditorsReadTheirOwnPrefixAndSwitchSe
         bool lineHighlight;
     } cases[] = {{u"/tmp/a.txt", 2, true}, {u"/tmp/art.nfo", 3, false}, {u"/tmp/info.DIZ", 3, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.file));
+        SCOPED_TRACE(Ascii(c.file));
         editor->SetFilePath(c.file);
         ApplyThemeColors({*ini, {}}, *memo);
         EXPECT_EQ(memo->ViewState().FBkColor, c.bk);

@@ -8,6 +8,7 @@
 #include "settings/HtmlColorNames.h"
 #include "view/ColorHintForm.h"
 #include "view/QXMemoColors.h"
+#include "AsciiText.h"
 
 #include <fstream>
 #include <map>
@@ -40,10 +41,7 @@ TRect RectOf(const std::string& text)
     return r;
 }
 
-std::string U8(std::u16string_view text)
-{
-    return std::string(text.begin(), text.end());
-}
+using zelvo::test::Ascii;
 
 class ColorValuesTest : public ShippedSyntaxPaintTest {
 protected:
@@ -115,7 +113,7 @@ protected:
             row == 0 ? zelvo::StyleRef::Cleared() : ScannedStates()[static_cast<std::size_t>(row) - 1];
         for (const TColorValueBox& b :
              memo->FindColorValues(row, memo->StylesForState(memo->SyntaxStyles(), state)))
-            out.push_back(U8(b.Value) + "@" + std::to_string(b.Start) + "-" + std::to_string(b.End));
+            out.push_back(Ascii(b.Value) + "@" + std::to_string(b.Start) + "-" + std::to_string(b.End));
         return out;
     }
 };
@@ -200,7 +198,7 @@ TEST_F(ColorValuesTest, WhatTheCssRecogniserReads)
         {u"#main { border: 1px solid #00ff00; }", {"#00ff00@26-33"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.row));
+        SCOPED_TRACE(Ascii(c.row));
         SetRows({c.row});
         EXPECT_EQ(Values(0), c.values);
     }
@@ -230,7 +228,7 @@ TEST_F(ColorValuesTest, APageReadsValuesInItsTagsOnly)
         {u"<p>color=#ff0000 red</p>", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.row));
+        SCOPED_TRACE(Ascii(c.row));
         const auto boxes = Boxes({c.row});
         std::vector<std::string> texts;
         for (const Box& b : boxes[0])
@@ -326,8 +324,8 @@ TEST_F(ColorValuesTest, AFunctionalNotationIsReadAroundThePosition)
         EXPECT_EQ(info.PosLen, 17);
         EXPECT_EQ(info.PosY, 0);
         EXPECT_TRUE(info.SpaceAfterComma);
-        EXPECT_EQ(U8(info.HTML_Hex), "#0AC8FF");
-        EXPECT_EQ(U8(info.HEX_Value), "#0AC8FF");
+        EXPECT_EQ(Ascii(info.HTML_Hex), "#0AC8FF");
+        EXPECT_EQ(Ascii(info.HEX_Value), "#0AC8FF");
         EXPECT_EQ(info.RGB_Red, 10);
         EXPECT_EQ(info.Alpha, 255);
     }
@@ -364,17 +362,17 @@ TEST_F(ColorValuesTest, WhatTheHintReadsInEachNotation)
         {u"red: 1px;", 2, clNone, clrNone, "", "", "", 255},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.row));
+        SCOPED_TRACE(Ascii(c.row));
         SetRows({c.row});
         TColorHintInfo info;
         EXPECT_EQ(memo->GetColorAtXY(c.x, 0, info), c.colour);
         if (c.colour == clNone)
             continue;
         EXPECT_EQ(info.TypeUnderCursor, c.type);
-        EXPECT_EQ(U8(info.HTML_Hex), c.hex);
-        EXPECT_EQ(U8(info.RGB_Alpha), c.alpha);
-        EXPECT_EQ(U8(info.HSL_Alpha), c.alpha);
-        EXPECT_EQ(U8(info.HTML_Name), c.name);
+        EXPECT_EQ(Ascii(info.HTML_Hex), c.hex);
+        EXPECT_EQ(Ascii(info.RGB_Alpha), c.alpha);
+        EXPECT_EQ(Ascii(info.HSL_Alpha), c.alpha);
+        EXPECT_EQ(Ascii(info.HTML_Name), c.name);
         EXPECT_EQ(info.Alpha, c.alphaValue);
     }
 }
@@ -389,7 +387,7 @@ TEST_F(ColorValuesTest, APageReadsSixDigitValuesThroughThePrefix)
     EXPECT_EQ(info.TypeUnderCursor, clrRGB);
     EXPECT_EQ(info.PosX, 13);
     EXPECT_EQ(info.PosLen, 7);
-    EXPECT_EQ(U8(info.HTML_Hex), "#0ac8ff");
+    EXPECT_EQ(Ascii(info.HTML_Hex), "#0ac8ff");
     EXPECT_EQ(memo->GetColorAtXY(31, 0, info), clNone);
 }
 
@@ -413,13 +411,13 @@ TEST_F(ColorValuesTest, EveryNamedColourReadsItsHsvAndHsl)
     }
     ASSERT_EQ(expected.size(), 148u);
     for (const zelvo::HtmlColorName& c : zelvo::HtmlColorNames()) {
-        const std::string name = U8(c.Name);
+        const std::string name = Ascii(c.Name);
         SCOPED_TRACE(name);
         SetRows({u"a { color: " + std::u16string(c.Name) + u"; }"});
         TColorHintInfo info;
         ASSERT_NE(memo->GetColorAtXY(13, 0, info), clNone);
         EXPECT_EQ(info.TypeUnderCursor, clrHTMLName);
-        EXPECT_EQ(U8(info.HTML_Hex), U8(c.Value));
+        EXPECT_EQ(Ascii(info.HTML_Hex), Ascii(c.Value));
         EXPECT_EQ((std::vector<int>{info.HSV_Hue, info.HSV_Sat, info.HSV_Val, info.HSL_Hue, info.HSL_Sat,
                                     info.HSL_Lum}),
                   expected[name]);
@@ -494,18 +492,18 @@ TEST_F(ColorHintTest, TheHintWritesTheColourInTheOtherNotations)
          false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.row));
+        SCOPED_TRACE(Ascii(c.row));
         SetRows({c.row});
         memo->HideColorHint();
         RestOn(9, 0);
         ASSERT_TRUE(host->ColorHintVisible());
         TColorHintForm& h = Hint();
-        EXPECT_EQ(U8(h.lblRGB.Caption), c.rgb);
-        EXPECT_EQ(U8(h.lblHSV.Caption), c.hsv);
-        EXPECT_EQ(U8(h.lblHSL.Caption), c.hsl);
-        EXPECT_EQ(U8(h.lblWeb.Caption), c.web);
-        EXPECT_EQ(U8(h.lblHTMLName.Caption), c.name);
-        EXPECT_EQ(U8(h.lblDec.Caption), c.dec);
+        EXPECT_EQ(Ascii(h.lblRGB.Caption), c.rgb);
+        EXPECT_EQ(Ascii(h.lblHSV.Caption), c.hsv);
+        EXPECT_EQ(Ascii(h.lblHSL.Caption), c.hsl);
+        EXPECT_EQ(Ascii(h.lblWeb.Caption), c.web);
+        EXPECT_EQ(Ascii(h.lblHTMLName.Caption), c.name);
+        EXPECT_EQ(Ascii(h.lblDec.Caption), c.dec);
         EXPECT_EQ(h.lblRGB.Underlined, !c.rgbRegular);
         EXPECT_EQ(h.lblWeb.Underlined, !c.webRegular);
         EXPECT_EQ(h.lblHTMLName.Underlined, !c.nameRegular);
@@ -523,9 +521,9 @@ TEST_F(ColorHintTest, AnOpacityBlendsTheSwatchAndTheNotationsCarryIt)
     TColorHintForm& h = Hint();
     EXPECT_EQ(h.SwatchColor,
               BlendColorsAlpha(RGBColor(10, 20, 30), ColorToRGB(memo->ViewState().FBkColor), 128));
-    EXPECT_EQ(U8(h.lblRGB.Caption), "rgba(10, 20, 30, 0.5)");
-    EXPECT_EQ(U8(h.lblHSV.Caption), "hsva(210, 67%, 12%, 0.5)");
-    EXPECT_EQ(U8(h.lblHSL.Caption), "hsla(210, 50%, 8%, 0.5)");
+    EXPECT_EQ(Ascii(h.lblRGB.Caption), "rgba(10, 20, 30, 0.5)");
+    EXPECT_EQ(Ascii(h.lblHSV.Caption), "hsva(210, 67%, 12%, 0.5)");
+    EXPECT_EQ(Ascii(h.lblHSL.Caption), "hsla(210, 50%, 8%, 0.5)");
     EXPECT_FALSE(h.lblRGB.Underlined);
     // The window is wide enough for its longest notation (8 pixels a character here).
     EXPECT_EQ(host->ColorHintBounds().Width(), 72 + 24 * 8 + 8);
@@ -537,7 +535,7 @@ TEST_F(ColorHintTest, AnOpacityBlendsTheSwatchAndTheNotationsCarryIt)
     ASSERT_TRUE(host->ColorHintVisible());
     for (const TColorHintLabel* l : {&h.lblWeb, &h.lblHTMLName, &h.lblRGB, &h.lblHSV, &h.lblHSL})
         EXPECT_TRUE(l->Underlined);
-    EXPECT_EQ(U8(h.lblRGB.Caption), "rgba(255,0,0,0.5)");
+    EXPECT_EQ(Ascii(h.lblRGB.Caption), "rgba(255,0,0,0.5)");
 }
 
 TEST_F(ColorHintTest, NothingShowsWithAButtonHeldOffAValueOrWithTheHintOff)
@@ -620,18 +618,18 @@ TEST_F(ColorHintTest, ANotationClickedReplacesTheValueAsOneUndoStep)
     EXPECT_EQ(memo->ColorHintInfo().PosLen, 7);
     Click(Hint().lblRGB);
     EXPECT_FALSE(host->ColorHintVisible());
-    EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: rgb(255,0,0); }");
+    EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: rgb(255,0,0); }");
     memo->Undo();
-    EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: #ff0000; }");
+    EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: #ff0000; }");
 
     // The notation the value is in, and the decimal number, do nothing.
     RestOn(13, 0);
     Click(Hint().lblWeb);
     Click(Hint().lblDec);
-    EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: #ff0000; }");
+    EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: #ff0000; }");
     EXPECT_TRUE(host->ColorHintVisible());
     Click(Hint().lblHTMLName);
-    EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: red; }");
+    EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: red; }");
 }
 
 // Extra carets and a column block do not take the conversion: only the value changes.
@@ -650,12 +648,12 @@ TEST_F(ColorHintTest, AConversionWritesTheValueAloneInAnyMode)
         RestOn(13, 0);
         ASSERT_TRUE(host->ColorHintVisible());
         Click(Hint().lblHSL);
-        EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: hsl(0,100%,50%); }");
-        EXPECT_EQ(U8(memo->Lines()->View(1)), "b { color: #00ff00; }");
+        EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: hsl(0,100%,50%); }");
+        EXPECT_EQ(Ascii(memo->Lines()->View(1)), "b { color: #00ff00; }");
         EXPECT_FALSE(memo->ColumnMode());
         EXPECT_FALSE(memo->MultiCaretsActive());
         memo->Undo();
-        EXPECT_EQ(U8(memo->Lines()->View(0)), "a { color: #ff0000; }");
+        EXPECT_EQ(Ascii(memo->Lines()->View(0)), "a { color: #ff0000; }");
     }
 }
 
@@ -676,7 +674,7 @@ TEST_F(ColorHintTest, TheSwatchSelectsTheValueForTheColourDialog)
     Hint().MouseUp(swatch.Left + 30, swatch.Bottom - 5);
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(host->ColorHintVisible());
-    EXPECT_EQ(U8(memo->Selection()), "rgb(1, 2, 3)");
+    EXPECT_EQ(Ascii(memo->Selection()), "rgb(1, 2, 3)");
     EXPECT_EQ(memo->CurX(), 23);
     EXPECT_EQ(memo->CurY(), 0);
 }
@@ -690,7 +688,7 @@ TEST_F(ColorHintTest, AKeyGoesToTheTextAndClosesTheHint)
     Hint().KeyPress(u'x');
     Hint().KeyUp('X');
     EXPECT_FALSE(host->ColorHintVisible());
-    EXPECT_EQ(U8(memo->Lines()->View(0)), "xa { color: red; }");
+    EXPECT_EQ(Ascii(memo->Lines()->View(0)), "xa { color: red; }");
     // A key the editor itself receives closes it too.
     RestOn(13, 0);
     ASSERT_TRUE(host->ColorHintVisible());

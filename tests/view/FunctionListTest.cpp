@@ -13,6 +13,7 @@
 #include "FoldScanMemo.h"
 #include "MemoRows.h"
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s)
-{
-    return {s.begin(), s.end()};
-}
+using zelvo::test::Ascii;
 
 TEST(FunctionListName, EachKindIsCutByItsOwnRules)
 {
@@ -66,8 +64,8 @@ TEST(FunctionListName, EachKindIsCutByItsOwnRules)
         {u"x", ceRegion, u"C", u"", u"x"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(zelvo::FunctionListName(c.row, c.kind, c.syntax, c.separator)), Narrow(c.name))
-            << Narrow(c.row);
+        EXPECT_EQ(Ascii(zelvo::FunctionListName(c.row, c.kind, c.syntax, c.separator)), Ascii(c.name))
+            << Ascii(c.row);
 }
 
 // An editor whose fold scan runs on the test's thread and whose hand-over fills the live marks.
@@ -140,7 +138,7 @@ protected:
                 continue;
             const std::u16string text = list.Get(i);
             EXPECT_EQ(text.substr(text.size() - o->Name.size()), o->Name); // the text ends with the name
-            out.push_back({Narrow(text), o->Line, o->Level, o->ListType});
+            out.push_back({Ascii(text), o->Line, o->Level, o->ListType});
         }
         return out;
     }

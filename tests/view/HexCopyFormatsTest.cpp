@@ -2,6 +2,7 @@
 #include "view/HexCopyFormats.h"
 
 #include "TempDir.h"
+#include "AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ Selection Bytes(int n, int first = 0)
     return s;
 }
 
-std::string Narrow(const std::u16string& s)
-{
-    return {s.begin(), s.end()};
-}
+using zelvo::test::Ascii;
 
 const std::string kHead = "// /tmp/a<b>.bin\r\n// 2026-12-12 10:00:00\r\n";
 
@@ -55,7 +53,7 @@ TEST(HexCopyFormatsTest, SourceArraysOfBytes)
         {ArrayFormat::Pascal, 0, "RawData: array[0..-1] of Byte = (\r\n  \r\n);\r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Narrow(SourceArray(c.format, Bytes(c.n))), kHead + c.expected) << c.n;
+        EXPECT_EQ(Ascii(SourceArray(c.format, Bytes(c.n))), kHead + c.expected) << c.n;
 }
 
 TEST(HexCopyFormatsTest, SourceArraysOfTextUnits)
@@ -64,9 +62,9 @@ TEST(HexCopyFormatsTest, SourceArraysOfTextUnits)
     s.binary = false;
     s.hexChars = 4;
     s.units = u"A\x4020";
-    EXPECT_EQ(Narrow(SourceArray(ArrayFormat::Java, s)),
+    EXPECT_EQ(Ascii(SourceArray(ArrayFormat::Java, s)),
               kHead + "short rawData[] = {\r\n\t(short)0x0041, (short)0x4020\r\n};\r\n");
-    EXPECT_EQ(Narrow(SourceArray(ArrayFormat::C, s)),
+    EXPECT_EQ(Ascii(SourceArray(ArrayFormat::C, s)),
               kHead + "unsigned short rawData[2] = {\r\n\t0x0041, 0x4020\r\n};\r\n");
 }
 
@@ -77,16 +75,16 @@ TEST(HexCopyFormatsTest, CArraysCompile)
         Selection s = Bytes(30);
         s.binary = binary;
         const auto file = dir.Path() / (binary ? "bytes.c" : "units.c");
-        std::ofstream(file) << Narrow(SourceArray(ArrayFormat::C, s));
+        std::ofstream(file) << Ascii(SourceArray(ArrayFormat::C, s));
         const std::string cmd = "gcc -fsyntax-only -x c '" + file.string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << Narrow(SourceArray(ArrayFormat::C, s));
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << Ascii(SourceArray(ArrayFormat::C, s));
     }
 }
 
 TEST(HexCopyFormatsTest, FormattedCharsAreCutFromTheFirstUnit)
 {
-    EXPECT_EQ(Narrow(FormattedChars(u"abcdefg", 3, u"")), "abc\r\ndef\r\ng");
-    EXPECT_EQ(Narrow(FormattedChars(u"abcdef", 3, u";")), "abc;\r\ndef;\r\n");
+    EXPECT_EQ(Ascii(FormattedChars(u"abcdefg", 3, u"")), "abc\r\ndef\r\ng");
+    EXPECT_EQ(Ascii(FormattedChars(u"abcdef", 3, u";")), "abc;\r\ndef;\r\n");
 }
 
 TEST(HexCopyFormatsTest, HtmlRowsStartAtTheSelectionsRowWithBlankCells)
@@ -97,15 +95,15 @@ TEST(HexCopyFormatsTest, HtmlRowsStartAtTheSelectionsRowWithBlankCells)
         "<span class=\"address\">00000050: </span><span class=\"hex\">" + blank + blank + blank +
         "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D ; </span><span class=\"ansi\">&nbsp;&nbsp;&nbsp;"
         ".............</span>\r\n";
-    EXPECT_NE(Narrow(html).find(row), std::string::npos) << Narrow(html);
-    EXPECT_NE(Narrow(html).find("<title>/tmp/a&lt;b&gt;.bin</title>"), std::string::npos);
-    EXPECT_NE(Narrow(html).find("<h4 class=\"address\">/tmp/a&lt;b&gt;.bin</h4>"), std::string::npos);
-    EXPECT_NE(Narrow(html).find("content=\"Zelvo\""), std::string::npos);
+    EXPECT_NE(Ascii(html).find(row), std::string::npos) << Ascii(html);
+    EXPECT_NE(Ascii(html).find("<title>/tmp/a&lt;b&gt;.bin</title>"), std::string::npos);
+    EXPECT_NE(Ascii(html).find("<h4 class=\"address\">/tmp/a&lt;b&gt;.bin</h4>"), std::string::npos);
+    EXPECT_NE(Ascii(html).find("content=\"Zelvo\""), std::string::npos);
 }
 
 TEST(HexCopyFormatsTest, ASelectionEndingAFullRowGetsNoBlanksBehind)
 {
-    const std::string html = Narrow(Html(Bytes(16, 16), {}));
+    const std::string html = Ascii(Html(Bytes(16, 16), {}));
     EXPECT_EQ(html.find("&nbsp;"), std::string::npos);
     const RtfCopy rtf = Rtf(Bytes(16, 16), u"Mono");
     EXPECT_NE(rtf.rtf.find("0F 10   \\cf3 ................\\par"), std::string::npos) << rtf.rtf;
@@ -135,8 +133,8 @@ TEST(HexCopyFormatsTest, RtfEscapesCharacters)
     EXPECT_EQ(r.rtf.rfind("}"), r.rtf.size() - 1);
     EXPECT_EQ(r.rtf.find("{\\rtf1\\ansi\\ansicpg1252"), 0u);
     EXPECT_NE(r.rtf.find("\\cf1 00000000  \\cf2 23 61 2E "), std::string::npos);
-    EXPECT_EQ(Narrow(r.plain).substr(0, 10), "8bit      ");
-    EXPECT_NE(Narrow(r.plain).find("00000000  23 61 2E "), std::string::npos);
+    EXPECT_EQ(Ascii(r.plain).substr(0, 10), "8bit      ");
+    EXPECT_NE(Ascii(r.plain).find("00000000  23 61 2E "), std::string::npos);
 
     s.binary = false;
     s.hexChars = 4;
@@ -144,7 +142,7 @@ TEST(HexCopyFormatsTest, RtfEscapesCharacters)
     s.chars = u"\x4020";
     r = Rtf(s, u"Mono");
     EXPECT_NE(r.rtf.find("\\cf3 \\u16416?"), std::string::npos) << r.rtf;
-    EXPECT_NE(Narrow(r.plain).find("16bit      00"), std::string::npos);
+    EXPECT_NE(Ascii(r.plain).find("16bit      00"), std::string::npos);
 }
 
 TEST(HexCopyFormatsTest, RtfLaterRowsShiftTheirSpace)
@@ -158,6 +156,6 @@ TEST(HexCopyFormatsTest, PairedBytesAlternateCellWidths)
     Selection s = Bytes(2, 1);
     s.hexChars = 4;
     s.bytesPerRow = 4;
-    const std::string plain = Narrow(Rtf(s, u"Mono").plain);
+    const std::string plain = Ascii(Rtf(s, u"Mono").plain);
     EXPECT_NE(plain.find("00000000    01 02      .. \r\n"), std::string::npos) << plain;
 }

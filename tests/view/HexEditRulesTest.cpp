@@ -7,7 +7,7 @@ using namespace zelvo::hexedit;
 
 namespace {
 
-constexpr CellShape kText{false, 4};
+constexpr CellShape kTextUnits{false, 4};
 constexpr CellShape kBytes{true, 2};
 constexpr CellShape kPairs{true, 4};
 
@@ -28,13 +28,15 @@ struct DigitCase {
 TEST(HexEditRulesTest, TypingADigitGivesTheUnitAndTheCaretStep)
 {
     const DigitCase cases[] = {
-        {"text insert at cell start", kText, u'4', 0, 0x41, false, DigitOp::Insert, 0x4020, false},
-        {"upper-case digit ignored", kText, u'A', 0, 0x41, false, DigitOp::None, 0, false},
-        {"non-digit ignored", kText, u'g', 0, 0x41, true, DigitOp::None, 0, false},
-        {"text overwrite below 32 refused", kText, u'0', 2, 0x41, true, DigitOp::None, 0, false},
-        {"text overwrite second digit", kText, u'1', 1, 0x0041, true, DigitOp::Overwrite, 0x0141, false},
-        {"text insert mid cell overwrites", kText, u'1', 3, 0x4020, false, DigitOp::Overwrite, 0x4021, true},
-        {"text last digit of second cell", kText, u'f', 8, 0x4020, false, DigitOp::Overwrite, 0x402F, true},
+        {"text insert at cell start", kTextUnits, u'4', 0, 0x41, false, DigitOp::Insert, 0x4020, false},
+        {"upper-case digit ignored", kTextUnits, u'A', 0, 0x41, false, DigitOp::None, 0, false},
+        {"non-digit ignored", kTextUnits, u'g', 0, 0x41, true, DigitOp::None, 0, false},
+        {"text overwrite below 32 refused", kTextUnits, u'0', 2, 0x41, true, DigitOp::None, 0, false},
+        {"text overwrite second digit", kTextUnits, u'1', 1, 0x0041, true, DigitOp::Overwrite, 0x0141, false},
+        {"text insert mid cell overwrites", kTextUnits, u'1', 3, 0x4020, false, DigitOp::Overwrite, 0x4021,
+         true},
+        {"text last digit of second cell", kTextUnits, u'f', 8, 0x4020, false, DigitOp::Overwrite, 0x402F,
+         true},
         {"byte insert at first digit", kBytes, u'7', 0, 0x41, false, DigitOp::Insert, 0x70, false},
         {"byte second digit", kBytes, u'c', 1, 0x70, false, DigitOp::Overwrite, 0x7C, true},
         {"byte overwrite first digit", kBytes, u'f', 3, 0x41, true, DigitOp::Overwrite, 0xF1, false},
@@ -62,7 +64,7 @@ TEST(HexEditRulesTest, FourDigitsTurnTheInsertedUnitIntoTheTypedOne)
     int hexX = 0;
     bool moved = false;
     for (char16_t key : std::u16string(u"0041")) {
-        const DigitTyping t = TypeHexDigit(kText, key, hexX, unit, false);
+        const DigitTyping t = TypeHexDigit(kTextUnits, key, hexX, unit, false);
         ASSERT_NE(t.op, DigitOp::None);
         unit = t.value;
         moved = t.nextUnit;
@@ -74,8 +76,8 @@ TEST(HexEditRulesTest, FourDigitsTurnTheInsertedUnitIntoTheTypedOne)
 
 TEST(HexEditRulesTest, FirstDigitsOfEachShape)
 {
-    EXPECT_TRUE(FirstDigit(kText, 5));
-    EXPECT_FALSE(FirstDigit(kText, 4));
+    EXPECT_TRUE(FirstDigit(kTextUnits, 5));
+    EXPECT_FALSE(FirstDigit(kTextUnits, 4));
     EXPECT_TRUE(FirstDigit(kBytes, 3));
     EXPECT_FALSE(FirstDigit(kBytes, 2));
     EXPECT_TRUE(FirstDigit(kPairs, 2));

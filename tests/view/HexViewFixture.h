@@ -10,6 +10,10 @@
 
 namespace {
 
+constexpr int kW = 8; // the recording surface's cell
+constexpr int kH = 16;
+constexpr int kTop = kH + 5; // the first row, below the ruler
+
 class HexViewMemoTest : public ViewMemoTest {
 protected:
     explicit HexViewMemoTest(int height = 200) : height_(height) { SetClientSize(1000, height); }

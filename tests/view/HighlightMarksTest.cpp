@@ -129,7 +129,7 @@ TEST(HighlightMarks, OnePassOverTheRowFindsWhatEachEntrysOwnSearchFinds)
     }
 }
 
-std::string Shown(const HitPieces& p)
+std::string ShownHits(const HitPieces& p)
 {
     std::vector<std::string> parts;
     for (int i = 0; i < p.Count; ++i)
@@ -167,7 +167,7 @@ TEST(HighlightMarks, TheSelectedColumnsAreNeverMarked)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string shown = Shown(zelvo::CutBySelection(c.s, c.e, c.selection));
+        std::string shown = ShownHits(zelvo::CutBySelection(c.s, c.e, c.selection));
         EXPECT_EQ(shown, c.pieces);
     }
 }

@@ -20,8 +20,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(HexViewEditTest, ADigitAtACellStartInsertsAUnitInTextDocuments)
 {
     TQXHexView& v = Open({u"AB"}, false);
@@ -238,7 +236,6 @@ TEST_F(HexViewEditTest, InsertSwitchesToOverwriteWhichPatchesBytesInPlace)
     EXPECT_EQ(Row(0).size(), 257u);
 }
 
-namespace {
 class TextClipboard : public zelvo::EditorClipboard {
 public:
     void SetText(const std::u16string& Text) override { text = Text; }
@@ -251,7 +248,6 @@ public:
     std::u16string text;
     std::string rtf;
 };
-} // namespace
 
 TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
 {
@@ -270,3 +266,5 @@ TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
     EXPECT_EQ(clipboard.rtf.substr(0, 5), "{\\rtf");
     memo->SetClipboard(nullptr);
 }
+
+} // namespace

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kW = 8; // the recording surface's cell
-constexpr int kH = 16;
-constexpr int kTop = kH + 5;      // the first row, below the ruler
 constexpr int kHexLeft = 10 * kW; // after the address column
 constexpr int kBottom = 200;      // the client area's height
 
@@ -65,8 +62,6 @@ protected:
     // X of digit d (0-based) of hex column c, a few pixels into it.
     static int HexX(int column) { return kHexLeft + column * kW + 4; }
 };
-
-} // namespace
 
 TEST_F(HexViewInputTest, KeysReachTheViewThroughTheEditor)
 {
@@ -430,3 +425,5 @@ TEST_F(HexViewInputTest, TheFrameGoesWithTheFocus)
     memo->Paint(window);
     EXPECT_EQ(window.LogOf("FrameRect"), std::vector<std::string>{});
 }
+
+} // namespace

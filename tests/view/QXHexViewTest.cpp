@@ -1,7 +1,7 @@
 // The hex view painted on the recording surface (cells 8 x 16): the ruler, the address
 // column, the cells of text and binary documents, the character column, and which rows a
 // pass draws.
-#include "ViewMemoFixture.h"
+#include "HexViewFixture.h"
 
 #include "view/QXHexView.h"
 
@@ -16,10 +16,6 @@ struct Out {
     int y = 0;
     std::string text;
 };
-
-constexpr int kW = 8;
-constexpr int kH = 16;
-constexpr int kTop = kH + 5; // below the ruler row
 
 class HexViewTest : public ViewMemoTest {
 protected:

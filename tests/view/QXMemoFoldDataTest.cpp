@@ -234,8 +234,6 @@ TEST_F(FoldDataTest, APressFindsTheFoldAroundItsRowAndRepaintsTheBarAndTheGutter
     }
 }
 
-} // namespace
-
 // The scan's hand-over of thousands of rows copies a slice and queues the rest behind the
 // window's events (a key waits for one slice, not for millions of rows). Rows added above the
 // part still to copy, a second hand-over meanwhile, a halt and the editor's end each leave the
@@ -350,3 +348,5 @@ TEST_F(SlicedHandOverTest, ASliceQueuedForAnEditorGoneRunsNothing)
     EXPECT_GT(host->ManualQueue().Drain(), 0);
     Create(nullptr); // a control for the fixture to take apart
 }
+
+} // namespace

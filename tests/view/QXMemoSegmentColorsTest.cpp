@@ -21,7 +21,7 @@ struct ViewAccess : ViewTestMemo {
     static MemoDocumentState& Document(ViewTestMemo& m) { return m; }
 };
 
-constexpr TColor kText = 0x101010, kBack = 0xF8F8F8, kRowBk = 0xFFFFFF, kLineBk = 0xEEEEEE;
+constexpr TColor kTextColor = 0x101010, kBack = 0xF8F8F8, kRowBk = 0xFFFFFF, kLineBk = 0xEEEEEE;
 
 class SegmentColorsTest : public ViewMemoTest {
 protected:
@@ -32,7 +32,7 @@ protected:
         memo->SetHighlightLine(false);
         memo->SetHighlightLineBorder(false);
         set.FSyntaxName = u"C";
-        set.FTextColor = kText;
+        set.FTextColor = kTextColor;
         set.FTextColorBK = kBack;
         set.FBkColor = kRowBk;
         set.FLineHighlightColor = kLineBk;
@@ -117,12 +117,12 @@ TEST_F(SegmentColorsTest, EachKindTakesItsStyleColour)
     TStyle stringInComment = Kind({Bit::InComment});
     stringInComment.Block.Id = -2;
     const Case cases[] = {
-        {"plain text", Kind({}), u"abc", kText, kBack},
+        {"plain text", Kind({}), u"abc", kTextColor, kBack},
         {"number", Kind({Bit::NumberSegment}), u"12", 0x0000C0, kBack},
         {"hex number", Kind({Bit::HexNumberSegment}), u"0x1F", 0x0000D0, kBack},
         {"first keyword group", Kind({Bit::KeywordSegment}, 0), u"int", 0xC00000, kBack},
         {"second keyword group", Kind({Bit::KeywordSegment}, 1), u"for", 0xD00000, kBack},
-        {"a group past the list keeps the colours so far", Kind({Bit::KeywordSegment}, 7), u"x", kText,
+        {"a group past the list keeps the colours so far", Kind({Bit::KeywordSegment}, 7), u"x", kTextColor,
          kBack},
         {"symbols", Kind({Bit::SymbolSegment}, 2), u";;", 0x303030, kBack},
         {"symbol words", Kind({Bit::SymbolSegment}, 10), u"->", 0xA00000, kBack},

@@ -671,10 +671,6 @@ TEST_F(WrapTest, ResizingTheWindowWrapsAgainAtTheNewWidth)
     EXPECT_FALSE(memo->Lines()->GetWrapped(0));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(WrapTest, APaintAfterTheGutterGrewWrapsToTheNarrowerTextArea)
 {
     SetLines({kFox});
@@ -688,10 +684,6 @@ TEST_F(WrapTest, APaintAfterTheGutterGrewWrapsToTheNarrowerTextArea)
     EXPECT_EQ(RowLengths(), (Lengths{16, 15, 12}));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(WrapTest, ForcedCutsOfAnOverLongLineStaySoftWithHardWrapSet)
 {
     memo->SetWrapAtColumn(true);
@@ -702,8 +694,6 @@ TEST_F(WrapTest, ForcedCutsOfAnOverLongLineStaySoftWithHardWrapSet)
     EXPECT_EQ(RowLengths(), (Lengths{4096, 904}));
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{std::u16string(5000, u'x')}));
 }
-
-} // namespace
 
 TEST_F(WrapTest, TheRowsALinkRunsIntoAreFlaggedWhenTheLineIsWrapped)
 {
@@ -726,8 +716,6 @@ TEST_F(WrapTest, TheRowsALinkRunsIntoAreFlaggedWhenTheLineIsWrapped)
     for (int r = 0; r < memo->Lines()->Count(); ++r)
         EXPECT_EQ(memo->Lines()->GetLineAttribute(r)->URL(), false) << r;
 }
-
-namespace {
 
 // Rows added or taken out move every row below them, while the edit itself repaints only the
 // line it cut anew. With a change handler that does not repaint (the window's), the repaint

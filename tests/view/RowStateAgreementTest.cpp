@@ -20,7 +20,7 @@
 namespace {
 
 // A row as the failure messages show it.
-std::string Shown(const std::u16string& s)
+std::string Printed(const std::u16string& s)
 {
     return ::testing::PrintToString(s);
 }
@@ -76,7 +76,7 @@ std::string Describe(const TStyle& s)
         << " cachedBracket=" << int{p.CachedBracketId} << " tagNr=" << int{p.TagNr}
         << " commentStyle=" << int{p.CommentStyle} << " nested=" << int{p.NestedCommentIndex}
         << " scriptString=" << int{p.ScriptStringId} << " block=" << int{s.Block.Id}
-        << (s.Block.Force ? "F" : "") << " hereDoc=" << Shown(s.Block.HereDocString)
+        << (s.Block.Force ? "F" : "") << " hereDoc=" << Printed(s.Block.HereDocString)
         << " rowFlags=" << s.FBooleanArray << " section=" << s.NodeSection;
     return out.str();
 }
@@ -235,7 +235,7 @@ protected:
             TStyle scanned = state;
             memo->GetUpLineStyle(static_cast<int>(row), 0, -1, scanned, false);
             const TStyle painted = Painted(static_cast<int>(row), state);
-            EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << name << Shown(rows[row]);
+            EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << name << Printed(rows[row]);
             out.push_back(scanned);
             state = scanned;
         }
@@ -309,7 +309,7 @@ TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothSc
         for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
             const std::vector<Disagreement> found = Compare(name, seed, 40, 12);
             for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
-                ADD_FAILURE() << found[i].where << "\n  row: " << Shown(found[i].row)
+                ADD_FAILURE() << found[i].where << "\n  row: " << Printed(found[i].row)
                               << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
             if (found.size() > 3)
                 ADD_FAILURE() << name << " seed " << seed << ": " << found.size() << " rows disagree in all";
@@ -388,7 +388,7 @@ TEST_F(RowStateAgreementTest, AnEndMarkInsideAStringTheSectionOpenedEndsNoSectio
         const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
         for (std::size_t row = 0; row < c.rows.size(); ++row)
             EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InScript), c.inScript[row])
-                << Shown(c.rows[row]);
+                << Printed(c.rows[row]);
     }
 }
 
@@ -428,9 +428,9 @@ TEST_F(RowStateAgreementTest, AServerSectionInAScriptStringGivesTheStringBack)
         const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
         for (std::size_t row = 0; row < c.rows.size(); ++row) {
             const TStyleProperties p = Carried(scanned[row]).Properties;
-            EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row]) << Shown(c.rows[row]);
-            EXPECT_EQ(p.BracketId, c.bracket[row]) << Shown(c.rows[row]);
-            EXPECT_EQ(p.ScriptStringId, -1) << Shown(c.rows[row]);
+            EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row]) << Printed(c.rows[row]);
+            EXPECT_EQ(p.BracketId, c.bracket[row]) << Printed(c.rows[row]);
+            EXPECT_EQ(p.ScriptStringId, -1) << Printed(c.rows[row]);
         }
     }
 }
@@ -452,9 +452,9 @@ TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
     for (const Case& c : cases) {
         const std::vector<TStyle> scanned = ScannedAlike(c.rows, "");
         for (std::size_t row = 0; row < c.rows.size(); ++row) {
-            EXPECT_EQ(Carried(scanned[row]).Properties.BracketId, c.bracket[row]) << Shown(c.rows[row]);
+            EXPECT_EQ(Carried(scanned[row]).Properties.BracketId, c.bracket[row]) << Printed(c.rows[row]);
             EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InTag), c.inTag[row])
-                << Shown(c.rows[row]);
+                << Printed(c.rows[row]);
         }
     }
 }
