@@ -342,8 +342,10 @@ bool TQXMemoStrings::GetWrapped(int index) const
 {
     if (!ValidIndex(index))
         return false;
-    const TTextAttribute* a = PeekAttribute(index);
-    return a && a->GetValue(kWrappedBit);
+    // A row with nothing in its slot reads its break kind's default, which is never wrapped:
+    // asked of every row while a document of millions of rows is placed, it looks up nothing.
+    const TObject* obj = ObjectAt(index);
+    return obj && static_cast<const TAttribute*>(obj)->GetValue(kWrappedBit);
 }
 
 int TQXMemoStrings::LongestLineBelow(int Below, int SkipFirst, int SkipLast) const
