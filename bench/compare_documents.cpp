@@ -143,15 +143,12 @@ void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
             state.SkipWithError("the comparison failed");
         cpu += zelvo::bench::ProcessSeconds() - start;
         state.PauseTiming();
-        // The lines each side has on its own: taken out of the first file, put in from the
-        // second (a changed line is one of each).
-        int kinds = 0, edits = 0;
-        for (const TQXMemo* memo : {left.get(), right.get()})
-            for (int i = 0; i < memo->Lines()->Count(); ++i)
-                if (memo->Lines()->ReadLineAttribute(i).TextDiffKind > 0) {
-                    kinds += memo == left.get() ? 1 : 0;
-                    edits += memo->Lines()->GetLineEnabled(i) ? 1 : 0;
-                }
+        // The rows of the first document the comparison marks (its placeholders included), and
+        // the lines each side has on its own.
+        int kinds = 0;
+        for (int i = 0; i < left->Lines()->Count(); ++i)
+            kinds += left->Lines()->ReadLineAttribute(i).TextDiffKind > 0 ? 1 : 0;
+        const int edits = zelvo::LinesOnlyHere(*left) + zelvo::LinesOnlyHere(*right);
         state.counters["rows"] = left->Lines()->Count();
         state.counters["changed_rows"] = kinds;
         state.counters["edits"] = edits;

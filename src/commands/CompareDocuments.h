@@ -25,5 +25,9 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
                       const std::function<bool()>& KeepWaiting = {});
 // Ends compare mode on the document and its partner.
 void EndCompare(TQXMemo& Memo);
+// The lines of a compared document that the other side lacks: the rows the comparison marks
+// that are lines of its file, not placeholders standing for the other side's lines. Over both
+// documents, the count of a line diff's "<" and ">" lines (a changed line is one of each).
+int LinesOnlyHere(const TQXMemo& Memo);
 
 } // namespace zelvo

@@ -453,4 +453,14 @@ void EndCompare(TQXMemo& Memo)
     Memo.SetTextDiffMode(false);
 }
 
+int LinesOnlyHere(const TQXMemo& Memo)
+{
+    const TQXMemoStrings& rows = *Memo.Lines();
+    int lines = 0;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows.ReadLineAttribute(i).TextDiffKind > 0 && rows.GetLineEnabled(i))
+            ++lines;
+    return lines;
+}
+
 } // namespace zelvo

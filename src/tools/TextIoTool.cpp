@@ -179,15 +179,7 @@ int Compare(const std::string& oldPath, const std::string& newPath)
     OpenedEditor left(oldPath), right(newPath);
     if (!zelvo::CompareDocuments(left.Memo(), right.Memo(), zelvo::CompareOptions{}))
         return Fail("the documents could not be compared");
-    // A row of either side that the comparison marks and that is a line of its file (not a
-    // placeholder standing for the other side's line) is one line out or in.
-    int edits = 0;
-    for (OpenedEditor* side : {&left, &right}) {
-        const TQXMemoStrings& rows = *side->Memo().Lines();
-        for (int i = 0; i < rows.Count(); ++i)
-            if (rows.ReadLineAttribute(i).TextDiffKind > 0 && rows.GetLineEnabled(i))
-                ++edits;
-    }
+    const int edits = zelvo::LinesOnlyHere(left.Memo()) + zelvo::LinesOnlyHere(right.Memo());
     std::printf("edits=%d\n", edits);
     EndWhenDone();
 }
