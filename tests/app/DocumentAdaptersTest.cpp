@@ -8,9 +8,14 @@
 #include "app/SpellingDocument.h"
 
 #include "editor/MemoEventHandlers.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoFileRole.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoTextRole.h"
+#include "editor/MemoViewRole.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include "EditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +26,22 @@
 namespace {
 
 using namespace zelvo;
+using zelvo::test::HeadlessEditor;
 
 class DocumentAdaptersTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TQXMemo> Editor(const std::u16string& text)
+    std::unique_ptr<HeadlessEditor> Editor(const std::u16string& text)
     {
-        auto memo = std::make_unique<TQXMemo>(host);
-        memo->SetMemoTextLF(text);
-        return memo;
+        auto editor = std::make_unique<HeadlessEditor>(host);
+        (*editor)->SetMemoTextLF(text);
+        return editor;
     }
-    static std::u16string Rows(const TQXMemo& memo)
+    static std::u16string Rows(TQXMemo& memo)
     {
+        const TQXMemoStrings& lines = *TextRoleOf(memo).Lines();
         std::u16string all;
-        for (int row = 0; row < memo.Lines()->Count(); ++row)
-            all += memo.Lines()->Get(row) + u"|";
+        for (int row = 0; row < lines.Count(); ++row)
+            all += lines.Get(row) + u"|";
         return all;
     }
 
@@ -54,45 +61,49 @@ TEST_F(DocumentAdaptersTest, HandedOverTextTakesTheSelectionsPlaceWhicheverWayIt
         {1, 1, 1, 1, u"abc|dXef|", "no selection: at the caret"},
     };
     for (const Case& c : cases) {
-        auto memo = Editor(u"abc\ndef");
-        memo->SetSelection2(c.anchorX, c.anchorY, c.endX, c.endY, false, false);
-        PasteHandedOver(*memo, u"X");
-        EXPECT_EQ(Rows(*memo), c.rows) << c.what;
+        auto editor = Editor(u"abc\ndef");
+        TQXMemo& memo = (*editor)->Memo();
+        TextRoleOf(memo).SetSelection2(c.anchorX, c.anchorY, c.endX, c.endY, false, false);
+        PasteHandedOver(memo, u"X");
+        EXPECT_EQ(Rows(memo), c.rows) << c.what;
     }
 }
 
 TEST_F(DocumentAdaptersTest, TheCommandLinesLineMovesTheCaretButNotInTheHexView)
 {
-    auto memo = Editor(u"one\ntwo\nthree");
-    EXPECT_TRUE(GoToParamLine(*memo, 3));
-    EXPECT_EQ(memo->CurY(), 2);
-    EXPECT_TRUE(GoToParamLine(*memo, 0)) << "no line leaves the caret";
-    EXPECT_EQ(memo->CurY(), 2);
-    memo->SetHexView(true);
-    EXPECT_FALSE(GoToParamLine(*memo, 1));
+    auto editor = Editor(u"one\ntwo\nthree");
+    TQXMemo& memo = (*editor)->Memo();
+    EXPECT_TRUE(GoToParamLine(memo, 3));
+    EXPECT_EQ((*editor)->CurY(), 2);
+    EXPECT_TRUE(GoToParamLine(memo, 0)) << "no line leaves the caret";
+    EXPECT_EQ((*editor)->CurY(), 2);
+    (*editor)->SetHexView(true);
+    EXPECT_FALSE(GoToParamLine(memo, 1));
 }
 
 TEST_F(DocumentAdaptersTest, TheFileStampIsKeptByTheEditor)
 {
-    auto memo = Editor(u"text");
-    SetFileStamp(*memo, {46000.25, 123});
-    EXPECT_EQ(memo->FileTimeStamp(), 46000.25);
-    EXPECT_EQ(memo->FileSize(), 123);
-    const FileStamp back = StoredFileStamp(*memo);
+    auto editor = Editor(u"text");
+    TQXMemo& memo = (*editor)->Memo();
+    SetFileStamp(memo, {46000.25, 123});
+    EXPECT_EQ(FileRoleOf(memo).FileTimeStamp(), 46000.25);
+    EXPECT_EQ(FileRoleOf(memo).FileSize(), 123);
+    const FileStamp back = StoredFileStamp(memo);
     EXPECT_EQ(back.time, 46000.25);
     EXPECT_EQ(back.size, 123);
 }
 
 TEST_F(DocumentAdaptersTest, SpellingSeesTheEditorsBytesAndSelection)
 {
-    auto memo = Editor(u"one two");
-    auto document = SpellingDocumentOf(memo.get());
+    auto editor = Editor(u"one two");
+    TQXMemo& memo = (*editor)->Memo();
+    auto document = SpellingDocumentOf(&memo);
     ASSERT_TRUE(document);
     EXPECT_FALSE(document->ShowsBytes());
     EXPECT_FALSE(document->HasSelection());
-    memo->SetSelection2(0, 0, 3, 0, false, false);
+    TextRoleOf(memo).SetSelection2(0, 0, 3, 0, false, false);
     EXPECT_TRUE(document->HasSelection());
-    memo->SetHexView(true);
+    (*editor)->SetHexView(true);
     EXPECT_TRUE(document->ShowsBytes());
     EXPECT_FALSE(SpellingDocumentOf(nullptr));
 }
@@ -102,28 +113,32 @@ TEST_F(DocumentAdaptersTest, ComparedEditorsFollowEachOthersScrollingUntilStoppe
     std::u16string text;
     for (int row = 0; row < 60; ++row)
         text += std::u16string(80, u'x') + u"\n";
-    auto left = Editor(text);
-    auto right = Editor(text);
-    for (TQXMemo* memo : {left.get(), right.get()})
-        memo->Options().FGreedyVerticalScroll = true;
-    EXPECT_TRUE(ComparableAsText(*left));
-    FollowScrolling(*left, *right);
+    auto leftEditor = Editor(text);
+    auto rightEditor = Editor(text);
+    TQXMemo& leftMemo = (*leftEditor)->Memo();
+    TQXMemo& rightMemo = (*rightEditor)->Memo();
+    MemoViewRole& left = ViewRoleOf(leftMemo);
+    MemoViewRole& right = ViewRoleOf(rightMemo);
+    for (MemoViewRole* view : {&left, &right})
+        view->Options().FGreedyVerticalScroll = true;
+    EXPECT_TRUE(ComparableAsText(leftMemo));
+    FollowScrolling(leftMemo, rightMemo);
 
-    left->SetTopLine(7);
-    ASSERT_TRUE(left->Events().OnVScrollChange);
-    left->Events().OnVScrollChange(nullptr, 7);
-    EXPECT_EQ(right->TopLine(), left->TopLine());
-    right->SetTopLine(3);
-    right->Events().OnVScrollChange(nullptr, 3);
-    EXPECT_EQ(left->TopLine(), right->TopLine()) << "the other way round too";
+    left.SetTopLine(7);
+    ASSERT_TRUE(left.Events().OnVScrollChange);
+    left.Events().OnVScrollChange(nullptr, 7);
+    EXPECT_EQ(right.TopLine(), left.TopLine());
+    right.SetTopLine(3);
+    right.Events().OnVScrollChange(nullptr, 3);
+    EXPECT_EQ(left.TopLine(), right.TopLine()) << "the other way round too";
 
-    StopFollowingScroll(*left);
-    StopFollowingScroll(*right);
-    EXPECT_FALSE(left->Events().OnVScrollChange);
-    EXPECT_FALSE(right->Events().OnHScrollChange);
+    StopFollowingScroll(leftMemo);
+    StopFollowingScroll(rightMemo);
+    EXPECT_FALSE(left.Events().OnVScrollChange);
+    EXPECT_FALSE(right.Events().OnHScrollChange);
 
-    right->SetHexView(true);
-    EXPECT_FALSE(ComparableAsText(*right)) << "bytes have no rows to line up";
+    right.SetHexView(true);
+    EXPECT_FALSE(ComparableAsText(rightMemo)) << "bytes have no rows to line up";
 }
 
 } // namespace
