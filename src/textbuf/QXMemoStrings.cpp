@@ -358,7 +358,7 @@ int TQXMemoStrings::LongestLineBelow(int Below, int SkipFirst, int SkipLast) con
             continue;
         }
         const int length = FList[r].FString.Length();
-        if (length >= Below || (r > 0 && PeekAttribute(r)->GetValue(kWrappedBit)))
+        if (length >= Below || (r > 0 && GetWrapped(r)))
             return -1;
         longest = std::max(longest, length);
     }
