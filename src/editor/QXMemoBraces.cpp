@@ -33,7 +33,7 @@ bool IsSet(const TPosLen& b)
     return b.Pos.X >= 0 && b.Pos.Y >= 0;
 }
 
-bool IsAsciiWordChar(char16_t c)
+bool IsAsciiIdentifierChar(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
@@ -455,12 +455,12 @@ std::u16string TQXCustomMemo::IdentifierAt(int x, int y)
         return {};
     const std::u16string_view row = FLines->View(y);
     const int n = static_cast<int>(row.size());
-    if (x < 0 || x >= n || !IsAsciiWordChar(row[static_cast<std::size_t>(x)]))
+    if (x < 0 || x >= n || !IsAsciiIdentifierChar(row[static_cast<std::size_t>(x)]))
         return {};
     int start = x, end = x + 1;
-    while (start > 0 && IsAsciiWordChar(row[static_cast<std::size_t>(start - 1)]))
+    while (start > 0 && IsAsciiIdentifierChar(row[static_cast<std::size_t>(start - 1)]))
         --start;
-    while (end < n && IsAsciiWordChar(row[static_cast<std::size_t>(end)]))
+    while (end < n && IsAsciiIdentifierChar(row[static_cast<std::size_t>(end)]))
         ++end;
     return std::u16string(row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+// Outside the anonymous namespace, as the control's change log holds them.
+namespace zelvo::lsp_log {
 
 // One line of the text the server holds that the server does not read as one line ending in
 // one break: its text holds CR or LF chars, or it starts with an LF that joins the CR ending
@@ -29,6 +30,12 @@ struct OddLine {
     std::int64_t Extra = 0; // the lines the server starts in it, less one
     bool StartsWithLF = false;
 };
+
+} // namespace zelvo::lsp_log
+
+namespace {
+
+using zelvo::lsp_log::OddLine;
 
 // Lines of the document walked from a line's first row: their text as the log writes it and
 // the shape of the text the server is to hold for them.

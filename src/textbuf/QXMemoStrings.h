@@ -1243,6 +1243,8 @@ private:
     static const TAttribute* BreakDefaultAttribute(bool cr, bool lf);
 
     // --- Parsing text into rows (QXMemoStringsParse.cpp) ---------------------------------
+    // A parse or load of more chars or bytes than this tells its progress.
+    static constexpr std::int64_t kProgressAbove = 100000;
     // The line-break counts and the TAB flag of the text parsed since the buffer was last
     // cleared by a parser, so that the pieces of one load are judged together.
     struct TBreakTally {

@@ -37,7 +37,6 @@ namespace {
 constexpr std::size_t kPieceBytes = 500000;
 constexpr int kCodePageLatin1 = 28591;
 constexpr int kCodePageWestern = 1252;
-constexpr std::int64_t kProgressAbove = 100000;
 constexpr int kMostLoadThreads = 8;
 constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
 constexpr char16_t kLineSeparator = 0x2028;

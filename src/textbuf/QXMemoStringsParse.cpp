@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kLongestAtLeast = 80;
 constexpr int kMaxLengthSlack = 100;
-constexpr std::int64_t kProgressAbove = 100000;
 constexpr std::int64_t kProgressStep = 10000;
 constexpr std::size_t kBinaryLineWidth = 80;
 // Rows are counted in 32 bits; the margin keeps every row index plus a little in range.

@@ -4,15 +4,14 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
+#include "textbuf/ShownSpaces.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr char16_t kMiddleDot = 0x00B7; // a space shown
-constexpr char16_t kPilcrow = 0x00B6;   // a line end shown
-constexpr char16_t kNoBreakSpace = 0x00A0;
-constexpr int kDefaultTabSize = 8; // a buffer without a control
+constexpr char16_t kPilcrow = 0x00B6; // a line end shown
+constexpr int kDefaultTabSize = 8;    // a buffer without a control
 
 bool IsIndentChar(char16_t c)
 {

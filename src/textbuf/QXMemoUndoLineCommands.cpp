@@ -29,12 +29,6 @@ zelvo::BlockUndoHost& BlockOf(zelvo::UndoHost* memo)
     return *host;
 }
 
-std::u16string Decimal(int value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 int LineLength(zelvo::UndoHost* memo, int line)
 {
     auto& host = zelvo::LineRewriteHostOf(memo);
@@ -209,7 +203,7 @@ std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
 {
     std::u16string out;
     for (const int n : Numbers)
-        out += Decimal(n) + u"|";
+        out += WDecimal(n) + u"|";
     return out;
 }
 
@@ -618,7 +612,7 @@ void TDeleteBlankLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TDeleteBlankLinesUndo::AddRemoved(int Line, const std::u16string& Text,
                                        const std::optional<zelvo::RowMarks>& Marks)
 {
-    FUndoText += Decimal(Line) + u"|";
+    FUndoText += WDecimal(Line) + u"|";
     FBlankLines.push_back(Text);
     FBlankMarks.resize(FBlankLines.size() - 1);
     FBlankMarks.push_back(Marks);
@@ -735,7 +729,7 @@ void TDelBookmarkedLinesUndo::AddRemoved(int Line, const std::u16string& Text,
     FMarks.resize(Removed().size());
     if (!FUndoText.empty())
         FUndoText += u"\r\n";
-    FUndoText += Decimal(Line) + u"\r\n" + Text;
+    FUndoText += WDecimal(Line) + u"\r\n" + Text;
     FMarks.push_back(Marks);
 }
 
@@ -867,7 +861,7 @@ void TIndentByFoldUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 
 void TIndentByFoldUndo::AddIndent(int NewLength, const std::u16string& Old)
 {
-    FIndentList.push_back(Decimal(NewLength) + u"=" + Old);
+    FIndentList.push_back(WDecimal(NewLength) + u"=" + Old);
 }
 
 void TIndentByFoldUndo::AddIndent(const std::u16string& New, const std::u16string& Old)
@@ -956,7 +950,7 @@ void TAlignColumnsUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 
 void TAlignColumnsUndo::AddChangedLine(int Line, std::u16string_view OldText)
 {
-    FUndoText += Decimal(Line);
+    FUndoText += WDecimal(Line);
     FUndoText += u'|';
     FZipText += OldText;
     FZipText += u"\r\n";

@@ -123,12 +123,6 @@ std::u16string ReadEscaped(std::u16string_view text, size_t& at, char16_t stop)
     return out;
 }
 
-std::u16string Decimal(long long value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 // A decimal number of the formats; -1 for anything else.
 int ReadCount(std::u16string_view s)
 {
@@ -365,10 +359,10 @@ std::u16string WriteSlotNumbers(const std::vector<int>& Numbers)
         while (end < Numbers.size() && Numbers[end] == Numbers[end - 1] + 1)
             ++end;
         if (end - k >= 3) {
-            out += Decimal(Numbers[k]) + u":" + Decimal(Numbers[end - 1]) + u"|";
+            out += WDecimal(Numbers[k]) + u":" + WDecimal(Numbers[end - 1]) + u"|";
             k = end;
         } else {
-            out += Decimal(Numbers[k++]) + u"|";
+            out += WDecimal(Numbers[k++]) + u"|";
         }
     }
     return out;
@@ -421,7 +415,7 @@ std::u16string WriteMatchList(const std::u16string& Replacement, const std::vect
     AppendEscaped(out, Replacement);
     out += kRewriteMatchList;
     for (const MatchEntry& m : Matches) {
-        out += Decimal(m.Line) + u"|" + Decimal(m.Column) + u'\x0002';
+        out += WDecimal(m.Line) + u"|" + WDecimal(m.Column) + u'\x0002';
         AppendEscaped(out, m.Matched);
         out += u'\x0002';
     }

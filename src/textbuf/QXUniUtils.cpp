@@ -828,6 +828,12 @@ std::u16string_view WTrim(std::u16string_view S)
     return S.substr(first, end - first);
 }
 
+std::u16string WDecimal(long long Value)
+{
+    const std::string digits = std::to_string(Value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 void WReplaceChar(std::u16string& S, char16_t From, char16_t To)
 {
     std::replace(S.begin(), S.end(), From, To);

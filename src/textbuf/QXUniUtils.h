@@ -147,6 +147,8 @@ void WSubstituteControlChars1252(std::u16string& S, bool bShowBreaks);
 bool WIsWhiteSpace(char16_t c);
 // S without the characters up to U+0020 at both ends (the usual trim).
 std::u16string_view WTrim(std::u16string_view S);
+// Value in decimal digits, a minus sign before a negative one.
+std::u16string WDecimal(long long Value);
 // The parts of S between the separators (S itself without one; "" is one part), and between
 // CR LF pairs (a lone CR or LF stays in its part).
 std::vector<std::u16string> WSplitAt(const std::u16string& S, std::u16string_view Separator);

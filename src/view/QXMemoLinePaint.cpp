@@ -13,10 +13,9 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
+#include "textbuf/ShownSpaces.h"
 
 namespace {
-
-constexpr char16_t kMiddleDot = 0x00B7;
 
 bool IsBlankChar(char16_t c)
 {

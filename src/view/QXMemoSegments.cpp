@@ -10,14 +10,13 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
 #include "view/QXMemoColors.h"
+#include "textbuf/ShownSpaces.h"
 
 #include <optional>
 
 namespace {
 
-constexpr char16_t kMiddleDot = 0x00B7;
 constexpr char16_t kTabMark = 0x00BB;
-constexpr char16_t kNoBreakSpace = 0x00A0;
 
 bool IsSpaceChar(char16_t c)
 {

@@ -17,6 +17,7 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
+#include "textbuf/ShownSpaces.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,8 +29,6 @@ namespace {
 
 using Bit = TStyleProperties::Bit;
 
-constexpr char16_t kNoBreakSpace = 0x00A0;
-constexpr char16_t kMiddleDot = 0x00B7;
 // Segments longer than this are cut, to bound the cost of one text-output call.
 constexpr int kMaxSegment = 1024;
 // How far back from a segment's cut the cut may move to a break character.
