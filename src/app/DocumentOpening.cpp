@@ -5,6 +5,7 @@
 #include "platform/StrToInt.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/QXIniFiles.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/unitCharsetMap.h"
 
 #include <cerrno>
@@ -318,8 +319,7 @@ bool IsValidFileName(std::u16string_view path)
 
 std::u16string NewDocumentName(std::u16string_view prefix, int n, std::u16string_view extension)
 {
-    const std::string digits = std::to_string(n);
-    return std::u16string(prefix) + std::u16string(digits.begin(), digits.end()) + std::u16string(extension);
+    return std::u16string(prefix) + WDecimal(n) + std::u16string(extension);
 }
 
 bool SameDocumentPath(const std::u16string& a, const std::u16string& b)

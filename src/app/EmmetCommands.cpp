@@ -15,6 +15,7 @@
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <pugixml.hpp>
@@ -37,12 +38,6 @@ void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_v
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\u00A0';
-}
-
-std::u16string Decimal(long long n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
 }
 
 std::u16string Attribute(const pugi::xml_node& node, const char* name)
@@ -105,7 +100,7 @@ bool ClipFile::Refresh()
             1 + std::count(bytes->begin(),
                            bytes->begin() + static_cast<std::ptrdiff_t>(std::min(offset, bytes->size())),
                            '\n');
-        error_ = path_ + u": line " + Decimal(line) + u": " + Utf8ToUtf16(parsed.description());
+        error_ = path_ + u": line " + WDecimal(line) + u": " + Utf8ToUtf16(parsed.description());
         return false;
     }
     const pugi::xml_node container = doc->xml.document_element().find_child(
@@ -399,7 +394,7 @@ EmmetCommands::AbbreviationPreview(TQXMemo& memo, std::u16string_view abbreviati
         kind = clipTitle;
         syntaxName = group;
         if (title == u"#") {
-            title = Decimal(clip->tabs);
+            title = WDecimal(clip->tabs);
             kind.clear();
         }
     } else {

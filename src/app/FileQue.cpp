@@ -11,6 +11,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 #include "view/QXHexView.h"
 
 #include <pugixml.hpp>
@@ -77,12 +78,6 @@ double DateTime(const pugi::xml_attribute& a)
     return ec == std::errc() && end == v.data() + v.size() && std::isfinite(value) ? value : 0;
 }
 
-std::u16string Decimal(std::int64_t value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
-}
-
 // The expressions' line breaks and the characters that would end an attribute early become
 // character references before the writer's own escaping; the reader takes them back.
 std::string EncodeExpressions(std::u16string_view text)
@@ -90,7 +85,7 @@ std::string EncodeExpressions(std::u16string_view text)
     std::u16string out;
     for (char16_t c : text) {
         if (c == u'\n' || c == u'\r' || c == u'"' || c == u'<' || c == u'>')
-            out += u"&#" + Decimal(c) + u";";
+            out += u"&#" + WDecimal(c) + u";";
         else
             out += c;
     }
@@ -485,19 +480,19 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
                 const TTextAttribute& a = lines.ReadLineAttribute(row);
                 if (folds) {
                     if (a.SelNodeHead())
-                        selFolds += Decimal(row) + (a.SelNodeClosed() ? u":1:" : u":0:");
+                        selFolds += WDecimal(row) + (a.SelNodeClosed() ? u":1:" : u":0:");
                     else if (a.SelNodeEnd())
-                        selFolds += Decimal(row) + u"|";
+                        selFolds += WDecimal(row) + u"|";
                     if (!a.Hidden() && a.NodeClosed())
-                        foldRows += Decimal(row) + u"|";
+                        foldRows += WDecimal(row) + u"|";
                     if (!a.Hidden() && a.Rgn_Closed())
-                        regionRows += Decimal(row) + u"|";
+                        regionRows += WDecimal(row) + u"|";
                 }
                 if (FSwitches.storeBookmarks) {
                     if (a.Bookmark >= 0)
-                        bookmarks += Decimal(row) + u"=" + Decimal(a.Bookmark) + u"|";
+                        bookmarks += WDecimal(row) + u"=" + WDecimal(a.Bookmark) + u"|";
                     if (a.Linemark())
-                        linemarks += Decimal(row) + u"|";
+                        linemarks += WDecimal(row) + u"|";
                 }
             }
             if (FSwitches.storeFoldState) {

@@ -1,4 +1,5 @@
 #include "editor/ClipText.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <map>
@@ -25,12 +26,6 @@ std::u16string Trim(std::u16string_view s)
     while (b > a && IsBlank(s[b - 1]))
         --b;
     return std::u16string(s.substr(a, b - a));
-}
-
-std::u16string Decimal(int n)
-{
-    std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
 }
 
 // A stop number as written: decimal digits only, and few enough to fit.
@@ -63,7 +58,7 @@ bool ConvertLine(std::u16string& line, int& k)
             k = *n + 1;
     }
     for (std::size_t p = line.find(u'|'); p != std::u16string::npos; p = line.find(u'|', p)) {
-        const std::u16string marker = u"{#" + Decimal(k++) + u"}";
+        const std::u16string marker = u"{#" + WDecimal(k++) + u"}";
         line.replace(p, 1, marker);
         p += marker.size();
     }
@@ -159,7 +154,7 @@ std::vector<std::u16string> SplitClipLines(std::u16string_view text)
 
 std::optional<Marker> FindMarker(std::u16string_view Row, int Number, std::size_t From, bool bStopAtOpen)
 {
-    const std::u16string prefix = u"{#" + Decimal(Number);
+    const std::u16string prefix = u"{#" + WDecimal(Number);
     while (From <= Row.size()) {
         const std::size_t at = Row.find(prefix, From);
         if (at == std::u16string_view::npos)
@@ -274,7 +269,7 @@ ConvertedAbbreviation ConvertSnippet(std::u16string_view Text, int BaseColumn, i
     // The final caret place is visited last.
     const std::size_t last = result.Text.find(u"$0");
     if (last != std::u16string::npos)
-        result.Text.replace(last, 2, u"{#" + Decimal(highest++) + u"}");
+        result.Text.replace(last, 2, u"{#" + WDecimal(highest++) + u"}");
     result.Tabs = highest - 1;
     return result;
 }
@@ -297,10 +292,10 @@ std::u16string ApplyClipVariables(std::u16string_view Text, std::u16string_view 
             continue;
         std::u16string value = line.substr(eq + 1);
         if (value == u"@tab") {
-            value = u"{#" + Decimal(++Tabs) + u"}";
+            value = u"{#" + WDecimal(++Tabs) + u"}";
         } else if (value.size() >= 6 && value.compare(0, 4, u"@tab") == 0) {
             const int n = ++Tabs;
-            value = u"{#" + Decimal(n) + u" " + value.substr(5) + u"}";
+            value = u"{#" + WDecimal(n) + u" " + value.substr(5) + u"}";
         } else if (value.compare(0, 5, u"@csel") == 0) {
             value = std::u16string(SelText);
         }

@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "platform/StrToInt.h"
 #include "platform/TextCodec.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <sys/stat.h>
@@ -156,11 +157,7 @@ TMacroHolder::~TMacroHolder() = default;
 
 void TMacroHolder::AddItem(TMacroCmd cmd, int32_t nr, std::u16string_view value)
 {
-    auto number = [](long long n) {
-        auto s = std::to_string(n);
-        return std::u16string(s.begin(), s.end());
-    };
-    FItems->Add(number(cmd) + u" " + number(nr) + u" " + EscapeValue(value));
+    FItems->Add(WDecimal(cmd) + u" " + WDecimal(nr) + u" " + EscapeValue(value));
 }
 
 void TMacroHolder::Clear()

@@ -10,6 +10,7 @@
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXUniUtils.h"
 #include "view/QXMemoColors.h"
 
 #include <algorithm>
@@ -188,8 +189,7 @@ bool TQXMemo::SelectClipTabPos()
     if (FMultiEditMode)
         ExitMultiEditMode();
     const int number = FClipTabIndex;
-    const std::string digits = std::to_string(number);
-    FHighlightSelectionWord = u"{#" + std::u16string(digits.begin(), digits.end());
+    FHighlightSelectionWord = u"{#" + WDecimal(number);
 
     // Bottom row first and left to right in a row: a replacement never moves a place found
     // before it.

@@ -5,6 +5,7 @@
 
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 #include "view/ColorHintForm.h"
 #include "view/QXMemoColors.h"
 
@@ -13,12 +14,6 @@
 #include <string>
 
 namespace {
-
-std::u16string Decimal(long long Value)
-{
-    const std::string text = std::to_string(Value);
-    return std::u16string(text.begin(), text.end());
-}
 
 } // namespace
 
@@ -139,8 +134,8 @@ void TQXCustomMemo::ShowColorHint()
                    [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
     hint.lblWeb.Caption = web;
     hint.lblHTMLName.Caption = info.HTML_Name;
-    hint.lblDec.Caption = Decimal(colour);
-    const auto n = [](int v) { return Decimal(v); };
+    hint.lblDec.Caption = WDecimal(colour);
+    const auto n = [](int v) { return WDecimal(v); };
     const bool alpha = info.TypeUnderCursor == clrRGBA || info.TypeUnderCursor == clrHSVA ||
                        info.TypeUnderCursor == clrHSLA || info.TypeUnderCursor == clrHTMLA;
     if (alpha) {

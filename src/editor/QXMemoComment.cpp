@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <string>
@@ -68,12 +69,6 @@ int FirstNonBlank(const std::u16string& s)
 {
     const size_t at = s.find_first_not_of(u" \t");
     return at == std::u16string::npos ? static_cast<int>(s.size()) : static_cast<int>(at);
-}
-
-std::u16string Decimal(int value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 } // namespace
@@ -309,7 +304,7 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
             if (!text.starts_with(removed))
                 return false;
             text.erase(0, removed.size());
-            entries += Decimal(line) + u".1|";
+            entries += WDecimal(line) + u".1|";
             return true;
         });
         caretX = ex == 0 ? 0 : static_cast<int>(LineText(ey).size());

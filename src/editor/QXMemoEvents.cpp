@@ -62,8 +62,7 @@ std::u16string TQXCustomMemo::LinePanelPrefix()
 
 std::u16string TQXCustomMemo::LinePanelCaption(int LineNo)
 {
-    const std::string number = std::to_string(LineNo);
-    return LinePanelPrefix() + std::u16string(number.begin(), number.end());
+    return LinePanelPrefix() + WDecimal(LineNo);
 }
 
 void TQXCustomMemo::ForwardReadBooleanSetting(TObject* Bar, const std::u16string& section,

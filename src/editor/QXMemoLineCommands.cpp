@@ -37,12 +37,6 @@ int ShownLeadingBlanks(const std::u16string& line, int tabSize, bool bNoBreakSpa
     return n;
 }
 
-std::u16string Decimal(int value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 bool IsHighSurrogate(char16_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -167,7 +161,7 @@ void TQXCustomMemo::IndentSelectedBlock(bool bFullLines)
     const int caretX = ex == 0 ? 0 : endX;
     if (changed) {
         auto record = std::make_unique<TBlockIndentUndo>();
-        record->SetUndoData(UndoView(), 0, 0, 0, 0, FTabAsSpaces ? Decimal(unitLength) : u"$", false);
+        record->SetUndoData(UndoView(), 0, 0, 0, 0, FTabAsSpaces ? WDecimal(unitLength) : u"$", false);
         record->SetLinePositions(sx, sy, caretX, ey);
         record->SetLineRectangle(sx, sy, ex, ey);
         FUndoList->Add(std::move(record));
@@ -197,7 +191,7 @@ void TQXCustomMemo::UnIndentSelectedBlock(bool bFullLines)
             ++i;
         int removed = i;
         if (i > 0) {
-            entries += Decimal(i) + u";";
+            entries += WDecimal(i) + u";";
         } else if (!text.empty() && text.front() == u'\t') {
             removed = 1;
             entries += u"$;";

@@ -4,21 +4,16 @@
 
 #include "editor/Macro.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-std::u16string NumberText(int n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 std::u16string RangeEntry(int first, int last)
 {
-    return NumberText(first) + u"=" + NumberText(last);
+    return WDecimal(first) + u"=" + WDecimal(last);
 }
 
 } // namespace

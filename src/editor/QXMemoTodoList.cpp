@@ -9,6 +9,7 @@
 #include "textbuf/CEListObject.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/RowAttributeRef.h"
 
 #include <algorithm>
@@ -28,12 +29,6 @@ struct MarkedRow {
 struct TodoEntries {
     std::vector<std::pair<std::u16string, std::unique_ptr<TCEListObjectType>>> items;
 };
-
-std::u16string Decimal(int n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 } // namespace
 
@@ -104,7 +99,7 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
                 continue;
             }
             auto object = std::make_unique<TCEListObjectType>();
-            object->sShort = Decimal(m.row + 1) + u". " + entry;
+            object->sShort = WDecimal(m.row + 1) + u". " + entry;
             object->sLong = text;
             object->idNr = m.id;
             object->itemType = kind;

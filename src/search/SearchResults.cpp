@@ -1,14 +1,9 @@
 #include "search/SearchResults.h"
+#include "textbuf/QXUniUtils.h"
 
 namespace zelvo {
 
 namespace {
-
-std::u16string Number(long long n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 void ReplaceAll(std::u16string& text, std::u16string_view what, const std::u16string& with)
 {
@@ -61,7 +56,7 @@ void SearchResults::AddSearchItem(const TAdvSearchOptions& Options, const TSearc
         .FExFile = Item.sFile,
         .FExHint = Item.wHint,
         .FExName = bytes ? FTexts(u"198", u"Address") + u" " + Item.sHexAddress + u":     "
-                         : FTexts(u"135", u"Line") + u" " + Number(Item.line + 1) + u":     ",
+                         : FTexts(u"135", u"Line") + u" " + WDecimal(Item.line + 1) + u":     ",
         .FExText = Item.sText,
         .FExLen = Item.len,
         .FExLine = Item.line,
@@ -75,7 +70,7 @@ void SearchResults::AddSearchItem(const TAdvSearchOptions& Options, const TSearc
 std::u16string SearchResults::FileText(const TSearchResultFile& File) const
 {
     return File.Item.FExFile + u" (" + FTexts(u"114", u"") + u": " +
-           Number(static_cast<long long>(File.Children.size())) + u")";
+           WDecimal(static_cast<long long>(File.Children.size())) + u")";
 }
 
 std::u16string SearchResults::Done(const TAdvSearchOptions& Options, const TAdvSearchResult& Result,
@@ -83,7 +78,7 @@ std::u16string SearchResults::Done(const TAdvSearchOptions& Options, const TAdvS
 {
     if (Options.bCount) {
         std::u16string total = FTexts(u"118", u"");
-        ReplaceAll(total, u"%1", Number(FSearchTotal));
+        ReplaceAll(total, u"%1", WDecimal(FSearchTotal));
         if (Window)
             Window->ShowCount(total, FTexts(u"189", u""), FFindMatchList);
         FMatchSet.clear();
@@ -94,9 +89,9 @@ std::u16string SearchResults::Done(const TAdvSearchOptions& Options, const TAdvS
                                                    Options.sReplace + u"\""
                                              : FTexts(u"136", u"") + u"  \"" + Options.sFind + u"\"";
     std::u16string totals = FTexts(u"116", u"");
-    ReplaceAll(totals, u"%n", Number(FSearchTotal));
-    ReplaceAll(totals, u"%1", Number(FileCount()));
-    ReplaceAll(totals, u"%2", Number(Result.Searched));
+    ReplaceAll(totals, u"%n", WDecimal(FSearchTotal));
+    ReplaceAll(totals, u"%1", WDecimal(FileCount()));
+    ReplaceAll(totals, u"%2", WDecimal(Result.Searched));
     return header + u"  (" + totals + u")  -  " + DateTime;
 }
 

@@ -8,6 +8,7 @@
 #include "settings/ThemeCatalogue.h"
 #include "settings/ThemeSettings.h"
 #include "textbuf/QXIniFiles.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <pugixml.hpp>
 
@@ -310,8 +311,8 @@ void ReadElement(const pugi::xml_node& node, const std::vector<XmlAttribute>& at
         if (a.noneTakesBackground && value == clNone && background)
             value = *background;
         const std::u16string_view element = elementName.empty() ? a.element : elementName;
-        keys.push_back({JoinedText({element, a.attribute}),
-                        a.form == F::Flag ? DecimalText(value != 0) : DecimalText(value)});
+        keys.push_back(
+            {JoinedText({element, a.attribute}), a.form == F::Flag ? WDecimal(value != 0) : WDecimal(value)});
     }
 }
 
@@ -325,7 +326,7 @@ void ReadNumbered(const pugi::xml_node& root, std::u16string_view stem, std::vec
         const pugi::xml_node node = root.child(name.c_str());
         if (!node)
             break;
-        ReadElement(node, attributes, JoinedText({stem, DecimalText(k + 1)}), keys);
+        ReadElement(node, attributes, JoinedText({stem, WDecimal(k + 1)}), keys);
     }
 }
 
@@ -409,11 +410,10 @@ std::string ThemeFileText(TCustomIniFile& ini, std::u16string_view section, std:
     root.append_attribute("modified").set_value(Utf16ToUtf8(modified).c_str());
     const std::u16string prefix = highlighter.empty() ? std::u16string() : JoinedText({highlighter, u"_"});
     auto numbered = [&](std::u16string_view stem) {
-        for (int n = 1; ini.ValueExists(section, prefix + JoinedText({stem, DecimalText(n), u"Color"}));
-             ++n) {
+        for (int n = 1; ini.ValueExists(section, prefix + JoinedText({stem, WDecimal(n), u"Color"})); ++n) {
             const std::string name = Utf16ToUtf8(stem) + std::to_string(n - 1);
             WriteAttributes(root.append_child(name.c_str()), ini, section, highlighter, TokenAttributes(stem),
-                            JoinedText({stem, DecimalText(n)}));
+                            JoinedText({stem, WDecimal(n)}));
         }
     };
     for (const XmlElement& e : FileElements()) {

@@ -4,6 +4,7 @@
 #include "platform/StrToInt.h"
 #include "textbuf/QXIniFiles.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <limits>
@@ -76,12 +77,6 @@ std::int32_t Checked(const SettingInfo& key, std::int32_t value, std::int32_t de
         break;
     }
     return value;
-}
-
-std::u16string DecimalText(std::int32_t value)
-{
-    auto text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
 }
 
 } // namespace
@@ -182,7 +177,7 @@ std::u16string Settings::TypedText(const SettingInfo& key, std::u16string_view t
 
 std::int32_t Settings::TypedInteger(const SettingInfo& key, std::u16string_view typed, std::int32_t fallback)
 {
-    auto value = StrToInt(TypedText(key, typed, DecimalText(fallback)));
+    auto value = StrToInt(TypedText(key, typed, WDecimal(fallback)));
     return Checked(key, value.value_or(fallback), fallback);
 }
 

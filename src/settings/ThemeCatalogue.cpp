@@ -159,8 +159,7 @@ std::vector<ThemeElement> Tail()
 
 ThemeElement GroupRow(const ThemeGroupKeys& keys)
 {
-    ThemeElement e =
-        Row(JoinedText({keys.stem, DecimalText(keys.number)}), elmSyntax, u"", Token(By(R::Group)));
+    ThemeElement e = Row(JoinedText({keys.stem, WDecimal(keys.number)}), elmSyntax, u"", Token(By(R::Group)));
     e.group = keys;
     return e;
 }
@@ -246,7 +245,7 @@ ElementCaption(const ThemeElement& element,
         return element.caption;
     std::u16string text = lookup(element.captionKey, element.captionDefault);
     if (element.captionNumber != 0)
-        text += DecimalText(element.captionNumber);
+        text += WDecimal(element.captionNumber);
     return text;
 }
 
@@ -259,7 +258,7 @@ std::vector<ThemeElement> ThemeCatalogue(std::u16string_view settingsFolder, std
         keywords = KeysOf(*syntax, u"Keywords");
         tags = KeysOf(*syntax, u"Tags");
         for (int n = 1;; ++n) {
-            const std::u16string key = DecimalText(n) + u"_Name";
+            const std::u16string key = WDecimal(n) + u"_Name";
             if (!syntax->ValueExists(u"Block", key))
                 break;
             blocks.push_back(syntax->ReadString(u"Block", key, u""));
@@ -374,7 +373,7 @@ std::int32_t ResolveThemeValue(TCustomIniFile& ini, std::u16string_view section,
         const int n = GroupKeyNumber(*element.group, [&](std::u16string_view key, TColor def) {
             return ReadThemeKey(ini, section, highlighter, key, def);
         });
-        name = JoinedText({element.group->stem, DecimalText(n)});
+        name = JoinedText({element.group->stem, WDecimal(n)});
     }
     const std::int32_t def = ThemeDefaultValue(ini, section, highlighter, element, *a);
     const std::int32_t value = ReadThemeKey(ini, section, element.themeWideOnly ? u"" : highlighter,

@@ -2,6 +2,7 @@
 #include "settings/ThemeElementLayout.h"
 
 #include "settings/ThemeSettings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,7 +227,7 @@ std::vector<ElementPiece> ElementRowLayout(const TListItemEx& item, const Elemen
         pieces.push_back({ElementPieceKind::PlusButton, square(x), plus, false, {}});
         if (kind == elmGutterFold) {
             const std::u16string text =
-                JoinedText({u"( ", DecimalText(item.NodeStyle), u" / ", DecimalText(m.foldIconMax), u" )"});
+                JoinedText({u"( ", WDecimal(item.NodeStyle), u" / ", WDecimal(m.foldIconMax), u" )"});
             const int left = x + s + 6;
             pieces.push_back({ElementPieceKind::FoldText,
                               {left, row.Top, left + textWidth(text), row.Bottom},

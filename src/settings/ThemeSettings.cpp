@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "settings/SettingsKeys.h"
 #include "textbuf/QXIniFiles.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <string>
 
@@ -30,12 +31,6 @@ std::u16string JoinedText(std::initializer_list<std::u16string_view> parts)
     for (std::u16string_view p : parts)
         s += p;
     return s;
-}
-
-std::u16string DecimalText(std::int32_t n)
-{
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 std::vector<std::u16string> SplitThemeList(std::u16string_view value)
@@ -115,7 +110,7 @@ std::u16string ThemeSectionOf(std::u16string_view theme, int profile)
 {
     std::u16string section = JoinedText({u"Theme_", theme});
     if (profile > 0)
-        section += u" #" + DecimalText(profile);
+        section += u" #" + WDecimal(profile);
     return section;
 }
 
@@ -211,7 +206,7 @@ int GroupKeyNumber(const ThemeGroupKeys& group,
     const TColor def = GroupDefault(group.position);
     if (group.number <= group.threshold || group.modulus <= 0)
         return group.number;
-    const std::u16string key = JoinedText({group.stem, DecimalText(group.number), u"Color"});
+    const std::u16string key = JoinedText({group.stem, WDecimal(group.number), u"Color"});
     if (readColor(key, def) != def)
         return group.number;
     return group.number % group.modulus + 1;

@@ -18,9 +18,8 @@ class TCustomIniFile;
 
 namespace zelvo {
 
-// Keys, sections and paths are made of parts: the parts joined, and a number's decimal text.
+// Keys, sections and paths are made of parts joined (a number's part is its WDecimal).
 std::u16string JoinedText(std::initializer_list<std::u16string_view> parts);
-std::u16string DecimalText(std::int32_t n);
 
 inline constexpr std::u16string_view kThemesKey = u"Themes";
 // The list read when [VisualThemes] has no Themes key: the themes that come with the program.

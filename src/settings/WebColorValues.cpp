@@ -11,12 +11,6 @@ namespace zelvo {
 
 namespace {
 
-std::u16string Number(int value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 RgbChannels Channels(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
@@ -229,18 +223,18 @@ int NotationOfType(TColorType Type)
 std::u16string OutputText(int Index, const OutputSource& Source)
 {
     const RgbChannels c = Channels(Source.Color);
-    const std::u16string rgb = Number(c.Red) + u"," + Number(c.Green) + u"," + Number(c.Blue);
+    const std::u16string rgb = WDecimal(c.Red) + u"," + WDecimal(c.Green) + u"," + WDecimal(c.Blue);
     const HslPercent hsl = ColorToHslPercent(Source.Color);
     const std::u16string hslText =
-        Number(hsl.Hue) + u"," + Number(hsl.Saturation) + u"%," + Number(hsl.Lightness) + u"%";
-    const std::u16string hsvText = Number(Source.Wheel.Hue) + u"," +
-                                   Number(Percent255(Source.Wheel.Saturation)) + u"%," +
-                                   Number(Percent255(Source.Wheel.Value)) + u"%";
+        WDecimal(hsl.Hue) + u"," + WDecimal(hsl.Saturation) + u"%," + WDecimal(hsl.Lightness) + u"%";
+    const std::u16string hsvText = WDecimal(Source.Wheel.Hue) + u"," +
+                                   WDecimal(Percent255(Source.Wheel.Saturation)) + u"%," +
+                                   WDecimal(Percent255(Source.Wheel.Value)) + u"%";
     const bool lower = Source.Lowercase;
     std::u16string out;
     switch (Index) {
     case wcnDecimal:
-        out = Number(ColorToRGB(Source.Color));
+        out = WDecimal(ColorToRGB(Source.Color));
         break;
     case wcnHex:
         out = lower ? TQXUniUtils::QXWideLowercase(Source.Code) : Source.Code;
@@ -296,19 +290,19 @@ std::u16string HoverText(TColor Color, std::u16string_view Prefix)
     const RgbChannels c = Channels(Color);
     const WheelHsv hsv = ColorToWheel(Color);
     const HslPercent hsl = ColorToHslPercent(Color);
-    return std::u16string(Prefix) + ColorToRRGGBB(Color) + u"\r\nRGB(" + Number(c.Red) + u"," +
-           Number(c.Green) + u"," + Number(c.Blue) + u")\r\nHSV(" + Number(hsv.Hue) + u"," +
-           Number(Percent255(hsv.Saturation)) + u"%," + Number(Percent255(hsv.Value)) + u"%)\r\nHSL(" +
-           Number(hsl.Hue) + u"," + Number(hsl.Saturation) + u"%," + Number(hsl.Lightness) + u"%)";
+    return std::u16string(Prefix) + ColorToRRGGBB(Color) + u"\r\nRGB(" + WDecimal(c.Red) + u"," +
+           WDecimal(c.Green) + u"," + WDecimal(c.Blue) + u")\r\nHSV(" + WDecimal(hsv.Hue) + u"," +
+           WDecimal(Percent255(hsv.Saturation)) + u"%," + WDecimal(Percent255(hsv.Value)) + u"%)\r\nHSL(" +
+           WDecimal(hsl.Hue) + u"," + WDecimal(hsl.Saturation) + u"%," + WDecimal(hsl.Lightness) + u"%)";
 }
 
 std::u16string PickerText(TColor Color, std::u16string_view Prefix)
 {
     const RgbChannels c = Channels(Color);
     const WheelHsv hsv = ColorToWheel(Color);
-    return std::u16string(Prefix) + ColorToRRGGBB(Color) + u"\r\nRGB(" + Number(c.Red) + u"," +
-           Number(c.Green) + u"," + Number(c.Blue) + u")\r\nHSV(" + Number(hsv.Hue) + u"," +
-           Number(Percent255(hsv.Saturation)) + u"," + Number(Percent255(hsv.Value)) + u")";
+    return std::u16string(Prefix) + ColorToRRGGBB(Color) + u"\r\nRGB(" + WDecimal(c.Red) + u"," +
+           WDecimal(c.Green) + u"," + WDecimal(c.Blue) + u")\r\nHSV(" + WDecimal(hsv.Hue) + u"," +
+           WDecimal(Percent255(hsv.Saturation)) + u"," + WDecimal(Percent255(hsv.Value)) + u")";
 }
 
 bool DarkTextOn(TColor Color)

@@ -1,4 +1,5 @@
 #include "syntax/RegEx16.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <pcre2.h>
 #include <unicode/uchar.h>
@@ -11,18 +12,12 @@ namespace zelvo {
 
 namespace {
 
-std::u16string Decimal(long long v)
-{
-    const std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
-}
-
 std::u16string ErrorText(int code)
 {
     PCRE2_UCHAR buffer[256];
     const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
     if (n < 0)
-        return u"regular expression error " + Decimal(code);
+        return u"regular expression error " + WDecimal(code);
     return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(n));
 }
 
@@ -111,7 +106,7 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
     impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), flags, &code,
                                 &offset, nullptr);
     if (!impl_->code) {
-        error_ = ErrorText(code) + u" at offset " + Decimal(static_cast<long long>(offset));
+        error_ = ErrorText(code) + u" at offset " + WDecimal(static_cast<long long>(offset));
         return;
     }
     // The interpreter serves when the library has no JIT or it fails.

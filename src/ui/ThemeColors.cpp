@@ -25,12 +25,6 @@ TMarginLineType LineType(int value, TMarginLineType current)
     return value >= mNone && value <= m3d ? static_cast<TMarginLineType>(value) : current;
 }
 
-std::u16string Number(int n)
-{
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 std::u16string Str(std::u16string_view a, std::u16string_view b)
 {
     std::u16string s(a);
@@ -201,7 +195,7 @@ void ReadGroups(const ThemeKeys& keys, TQXCustomMemoStyles& set, TColor backgrou
     auto group = [&](const ThemeGroupKeys& rule, TColor& color, TColor& colorBk, TFontStyles& style) {
         const int n =
             GroupKeyNumber(rule, [&](std::u16string_view key, TColor def) { return keys.Color(key, def); });
-        const std::u16string stem = Str(rule.stem, Number(n));
+        const std::u16string stem = Str(rule.stem, WDecimal(n));
         color = keys.Color(Str(stem, u"Color"), GroupDefault(rule.position));
         colorBk = keys.Background(Str(stem, u"ColorBk"), background);
         style = keys.Styles(stem);

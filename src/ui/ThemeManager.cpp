@@ -220,7 +220,7 @@ bool ThemeManagerModel::CanDeleteProfile() const
 
 std::u16string ThemeManagerModel::DeleteProfileCaption(std::u16string_view deleteText) const
 {
-    return JoinedText({deleteText, u" (#", DecimalText(HighestProfile()), u")"});
+    return JoinedText({deleteText, u" (#", WDecimal(HighestProfile()), u")"});
 }
 
 void ThemeManagerModel::AddProfile()
@@ -228,8 +228,8 @@ void ThemeManagerModel::AddProfile()
     const int from = FProfileIndex >= 0 ? FProfiles[FProfileIndex].profile : 0;
     const int number = HighestProfile() + 1;
     CopySection(FIni, ThemeSectionOf(FProfileTheme, from), ThemeSectionOf(FProfileTheme, number));
-    FProfiles.push_back({ColorSchemeItem::Profile,
-                         JoinedText({FCaptions.profile, u" #", DecimalText(number)}), number, FProfileTheme});
+    FProfiles.push_back({ColorSchemeItem::Profile, JoinedText({FCaptions.profile, u" #", WDecimal(number)}),
+                         number, FProfileTheme});
     ChooseProfile(static_cast<int>(FProfiles.size()) - 1);
 }
 

@@ -4,6 +4,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/ThemeSettings.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ std::vector<ColorSchemeItem> ThemeProfileItems(TCustomIniFile& ini, std::u16stri
     if (FileExists(ThemeFilePath(settingsFolder, theme)))
         items.push_back({ColorSchemeItem::Profile, captions.defaultProfile, 0, std::u16string(theme)});
     for (int n = 1;; ++n) {
-        const std::u16string suffix = u" #" + DecimalText(n);
+        const std::u16string suffix = u" #" + WDecimal(n);
         if (!FileExists(ThemeFilePath(settingsFolder, JoinedText({theme, suffix}))) &&
             !ini.SectionExists(ThemeSectionOf(theme, n)))
             break;
@@ -89,7 +90,7 @@ void SelectColorScheme(TCustomIniFile& ini, int profile, const ImportSyntaxColor
     ini.WriteInteger(kSectionVisualThemes, u"ActiveColorScheme", profile);
     std::u16string name = ActiveThemeName(ini);
     if (profile > 0)
-        name += u" #" + DecimalText(profile);
+        name += u" #" + WDecimal(profile);
     if (import && !ini.SectionExists(JoinedText({u"Theme_", name})))
         import(name);
 }

@@ -8,6 +8,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 #include "view/QXHexView.h"
 #include "view/QXHintWindow.h"
 
@@ -198,8 +199,7 @@ void TQXCustomMemo::ShowLinePanel()
 
 void TQXCustomMemo::UpdateLinePanel()
 {
-    const std::string number = std::to_string(FTopLine + 1);
-    FLinePanel.Caption = FLinePanelString + std::u16string(number.begin(), number.end());
+    FLinePanel.Caption = FLinePanelString + WDecimal(FTopLine + 1);
     if (FLinePanel.Visible)
         FHost.InvalidateRect(&FLinePanel.Bounds);
 }

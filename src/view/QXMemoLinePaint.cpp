@@ -12,8 +12,8 @@
 #include "textbuf/HashedStringList.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
-#include "view/LineDrawState.h"
 #include "textbuf/ShownSpaces.h"
+#include "view/LineDrawState.h"
 
 namespace {
 

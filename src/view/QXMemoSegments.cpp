@@ -8,9 +8,9 @@
 #include "platform/SurfaceScript.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/ShownSpaces.h"
 #include "view/LineDrawState.h"
 #include "view/QXMemoColors.h"
-#include "textbuf/ShownSpaces.h"
 
 #include <optional>
 

@@ -16,8 +16,8 @@
 #include "syntax/StringSections.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
-#include "view/LineDrawState.h"
 #include "textbuf/ShownSpaces.h"
+#include "view/LineDrawState.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "settings/forms/WebColorDlg.h"
 #include "settings/Settings.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXUniUtils.h"
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/forms/InputQuery.h"
 #include "ui/forms/VisualStyles.h"
@@ -193,7 +194,7 @@ TEST_F(ThemesFormTest, ApplyPutsTheThemeAndItsTabColourInForceAndCancelKeepsThem
         EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoDark"));
         EXPECT_EQ(form.TabBar()->ActiveTabColor(), zelvo::ToQColor(orange));
         EXPECT_EQ(f.Stored(u"VisualThemes", u"ActiveTheme"), u"Zelvo Dark");
-        EXPECT_EQ(f.Stored(u"Theme_Zelvo Dark", u"ActiveEditorTabColor"), zelvo::DecimalText(orange));
+        EXPECT_EQ(f.Stored(u"Theme_Zelvo Dark", u"ActiveEditorTabColor"), WDecimal(orange));
         d.btnCancel->click();
     });
     EXPECT_EQ(zelvo::ApplicationStyleName(), QStringLiteral("ZelvoDark"));
@@ -358,7 +359,7 @@ TEST_F(ThemesFormTest, TheProfileMenuOffersDeleteWithMoreThanFourEntries)
     for (const auto& c : cases) {
         Keys keys{{u"VisualThemes/ActiveTheme", u"Zelvo Dark"}};
         for (int n = 1; n <= c.profiles; ++n)
-            keys.push_back({u"Theme_Zelvo Dark #" + zelvo::DecimalText(n) + u"/A", u"1"});
+            keys.push_back({u"Theme_Zelvo Dark #" + WDecimal(n) + u"/A", u"1"});
         const ThemeFolder f(keys);
         TMainForm form(f.folder);
         form.show();

@@ -14,6 +14,7 @@
 #include "settings/forms/WebColorDlg.h"
 #include "settings/forms/WebColorFormHost.h"
 #include "platform/Surface.h"
+#include "textbuf/QXUniUtils.h"
 #include "view/FoldMarkIcon.h"
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
@@ -1101,8 +1102,7 @@ void TThemesForm::ImportTheme()
         return;
     const QString file = dialog.selectedFiles().constFirst();
     const int n = zelvo::ActiveColorScheme(FHost.SettingsStore());
-    const std::u16string number =
-        n > 0 ? zelvo::JoinedText({u" #", zelvo::DecimalText(n)}) : std::u16string();
+    const std::u16string number = n > 0 ? zelvo::JoinedText({u" #", WDecimal(n)}) : std::u16string();
     const zelvo::ThemeFileResult result = zelvo::ImportSyntaxColors(
         FHost.SettingsStore(), FHost.SettingsFolder(),
         QFileInfo(file).completeBaseName().toStdU16String() + number, ChosenHighlighter(),
