@@ -17,7 +17,7 @@ void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIg
     // narrow row holds them.
     std::u16string line, scratch; // scratch: a narrow row's chars, the row left narrow
     for (int i = 0; i < FCount; ++i) {
-        const zelvo::WideText& row = FList[i].FString;
+        const zelvo::RowText& row = FList[i].FString;
         // Empty when the row is not narrow (or was widened by a reader meanwhile).
         if (const std::string_view bytes = row.NarrowBytes(); bIgnoreNewline && !bytes.empty()) {
             hashlist[static_cast<std::size_t>(i)] =

@@ -282,7 +282,7 @@ void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default)
     FList[Index].FString.SetOwnerBits(BreakBits(Default->LinefeedCR(), Default->LinefeedLF()));
 }
 
-zelvo::WideText& TQXMemoStrings::AppendEmptyRow(bool cr, bool lf, bool bTold)
+zelvo::RowText& TQXMemoStrings::AppendEmptyRow(bool cr, bool lf, bool bTold)
 {
     if (FCount == FCapacity)
         Grow();
@@ -1199,7 +1199,7 @@ bool TQXMemoStrings::ExtendRowInPlace(int Index, std::u16string_view Tail)
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index) || Tail.empty())
         return false;
-    zelvo::WideText& text = FList[Index].FString;
+    zelvo::RowText& text = FList[Index].FString;
     if (const std::string_view bytes = text.NarrowBytes(); !bytes.empty()) {
         const std::size_t n = bytes.size() + Tail.size();
         if (n > zelvo::WideText::kMaxBorrowed || !FTextBlocks.HoldsNarrow(bytes.data(), n))
@@ -1231,12 +1231,12 @@ bool TQXMemoStrings::CutRowInto(int First, std::span<const std::size_t> Ends)
         Ends.back() != static_cast<std::size_t>(FList[First].FString.Length()) ||
         !std::is_sorted(Ends.begin(), Ends.end()))
         return false;
-    zelvo::WideText& head = FList[First].FString;
+    zelvo::RowText& head = FList[First].FString;
     // The pieces after the first are taken before the row itself is cut: chars of its own
     // are read from it.
     for (std::size_t k = 1; k < Ends.size(); ++k) {
         const std::size_t from = Ends[k - 1];
-        zelvo::WideText& piece = FList[First + static_cast<int>(k)].FString;
+        zelvo::RowText& piece = FList[First + static_cast<int>(k)].FString;
         if (!piece.BorrowPart(head, from, Ends[k] - from))
             WriteRowLocked(First + static_cast<int>(k), head.View().substr(from, Ends[k] - from), false);
     }
@@ -1346,7 +1346,7 @@ int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index)
     if (!ValidIndex(line))
         return 0;
     RowTextChanged(line);
-    zelvo::WideText& text = FList[line].FString;
+    zelvo::RowText& text = FList[line].FString;
     text.Insert(static_cast<std::size_t>(std::max(index, 1) - 1), S);
     return text.Length();
 }
@@ -1357,7 +1357,7 @@ int TQXMemoStrings::DeleteAt(int line, int index, int len)
     if (!ValidIndex(line))
         return 0;
     RowTextChanged(line);
-    zelvo::WideText& text = FList[line].FString;
+    zelvo::RowText& text = FList[line].FString;
     if (index >= 1 && len > 0)
         text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
     return text.Length();
@@ -1728,7 +1728,7 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
     // Rows that borrow their chars, one byte a char or two, are kept where they lie (the
     // blocks kept above hold them). The own chars go into one string sized first, so that the
     // views into it stay valid.
-    const auto own = [](const zelvo::WideText& Text) {
+    const auto own = [](const zelvo::RowText& Text) {
         return !Text.Borrowed() && Text.NarrowBytes().empty();
     };
     std::size_t owned = 0;
@@ -1738,7 +1738,7 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
     s->FOwnChars.resize(owned);
     char16_t* write = s->FOwnChars.data();
     for (int i = 0; i < FCount; ++i) {
-        const zelvo::WideText& text = FList[i].FString;
+        const zelvo::RowText& text = FList[i].FString;
         const auto at = static_cast<std::size_t>(i);
         if (const std::string_view bytes = text.NarrowBytes(); !bytes.empty()) {
             s->FRows[at] = {bytes.data(), static_cast<std::uint32_t>(bytes.size()), true};

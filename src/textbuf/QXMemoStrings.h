@@ -1276,7 +1276,7 @@ private:
     // Appends an empty row ended by the break cr, lf, for the caller to give its chars. bTold:
     // the caller told a change from this row on already, under the hold of the lock it appends
     // under (a load places a piece's thousands of rows with one).
-    zelvo::WideText& AppendEmptyRow(bool cr, bool lf, bool bTold = false);
+    zelvo::RowText& AppendEmptyRow(bool cr, bool lf, bool bTold = false);
     // Appends a row whose chars stay where they are (in the text blocks).
     void AppendBorrowedRow(std::u16string_view S, bool cr, bool lf);
 

@@ -190,9 +190,16 @@ void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out
                     std::size_t narrowChars, bool narrowAsBytes)
 {
     char16_t* room = packedChars > 0 ? Blocks.Take(packedChars) : nullptr;
-    char* narrowRoom = narrowChars > 0 ? Blocks.TakeNarrow(narrowChars) : nullptr;
+    // Each narrow line stands behind its length, where its row finds it (RowText).
+    std::size_t narrowRows = 0;
+    if (narrowChars > 0)
+        for (const TQXMemoStrings::TLineSpan& line : Out.lines)
+            if (line.narrow)
+                narrowRows += zelvo::RowText::NarrowRowRoom(line.length) - line.length;
+    char* narrowRoom = narrowChars > 0 ? Blocks.TakeNarrow(narrowChars + narrowRows) : nullptr;
     for (TQXMemoStrings::TLineSpan& line : Out.lines) {
         if (line.narrow) {
+            narrowRoom = zelvo::RowText::PlaceNarrowRow(narrowRoom, line.length);
             if (narrowAsBytes)
                 std::memcpy(narrowRoom, line.chars, line.length);
             else

@@ -152,13 +152,13 @@ int TQXMemoStrings::RelayLineRows(int First, const std::vector<int>& RowLengths,
         if (!changed[static_cast<std::size_t>(k)])
             continue;
         FList[First + k].FString.Release();
-        FList[First + k].FString = texts.Take();
+        FList[First + k].FString.Adopt(texts.Take());
         MarkRewritten(*static_cast<TAttribute*>(ObjectAt(First + k)), k > 0);
     }
     if (newRows > oldRows) {
         OpenSlots(First + oldRows, newRows - oldRows);
         for (int k = oldRows; k < newRows; ++k) {
-            FList[First + k].FString = texts.Take();
+            FList[First + k].FString.Adopt(texts.Take());
             SetRowBreak(First + k, DefaultAttribute());
             TAttribute* a = added[static_cast<std::size_t>(k - kept)].release();
             StoreObject(First + k, a);
@@ -270,7 +270,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 if (!hides)
                     ++visible;
             }
-            FList[w].FString = texts.Take();
+            FList[w].FString.Adopt(texts.Take());
             if (const TObject* held = ObjectAt(w); !held || SharedSlot(held))
                 StoreObjectQuietly(w, made[nextMade++].release());
             auto& a = *static_cast<TAttribute*>(ObjectAt(w));

@@ -284,7 +284,7 @@ bool EncodeSideBySide(const SideBySideRows& Cut, const std::function<std::size_t
 // How many rows ahead of the one being written the chars of a row are asked for.
 constexpr int kRowsAhead = 16;
 
-void PrefetchChars(const zelvo::WideText& Text)
+void PrefetchChars(const zelvo::RowText& Text)
 {
     const std::string_view narrow = Text.NarrowBytes();
     if (narrow.empty())

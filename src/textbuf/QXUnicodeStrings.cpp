@@ -15,6 +15,7 @@
 #include <fstream>
 #include <istream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -240,6 +241,388 @@ bool WideText::BorrowPart(const WideText& Source, std::size_t From, std::size_t 
     return true;
 }
 
+// Numbers are handed to each thread a few dozen at a time: a load names millions of records
+// from one thread, which then takes the table's lock once for each batch of them.
+struct RowRecords::Batch {
+    static constexpr int kSize = 64;
+    std::uint32_t numbers[kSize];
+    int count = 0;
+    ~Batch()
+    {
+        if (count > 0)
+            RowRecords::Table().GiveBack(*this);
+    }
+};
+
+void RowRecords::Refill(Batch& b)
+{
+    const std::lock_guard hold(lock_);
+    while (b.count < Batch::kSize && !free_.empty()) {
+        b.numbers[b.count++] = free_.back();
+        free_.pop_back();
+    }
+    while (b.count < Batch::kSize && made_ <= kMost) {
+        const std::uint32_t number = made_;
+        const std::size_t chunk = number >> kChunkBits;
+        WideText** dir = dir_.load(std::memory_order_relaxed);
+        if (chunk >= dirCapacity_) {
+            // A larger directory; readers may still hold the old one, which is kept.
+            const std::size_t capacity = std::max<std::size_t>(64, dirCapacity_ * 2);
+            auto grown = std::make_unique<WideText*[]>(capacity);
+            std::copy(dir, dir + dirCapacity_, grown.get());
+            retired_.reserve(retired_.size() + 1);
+            if (dir)
+                retired_.push_back(dir);
+            dir = grown.release();
+            dir_.store(dir, std::memory_order_release);
+            dirCapacity_ = capacity;
+        }
+        if (dir[chunk] == nullptr)
+            dir[chunk] = new WideText[std::size_t{1} << kChunkBits];
+        // Room to free every record made, taken first: a Free never allocates.
+        if (free_.capacity() <= made_)
+            free_.reserve(std::max<std::size_t>(made_ + 1, free_.capacity() * 2));
+        ++made_;
+        b.numbers[b.count++] = number;
+    }
+    if (b.count == 0)
+        throw std::bad_alloc();
+}
+
+void RowRecords::GiveBack(Batch& b) noexcept
+{
+    const std::lock_guard hold(lock_);
+    while (b.count > 0)
+        free_.push_back(b.numbers[--b.count]);
+}
+
+RowRecords::Batch& RowRecords::ThreadBatch() noexcept
+{
+    thread_local Batch batch;
+    return batch;
+}
+
+std::uint32_t RowRecords::Add(const WideText& Text)
+{
+    Batch& batch = ThreadBatch();
+    if (batch.count == 0)
+        Refill(batch);
+    const std::uint32_t number = batch.numbers[--batch.count];
+    At(number) = Text;
+    inUse_.fetch_add(1, std::memory_order_relaxed);
+    return number;
+}
+
+void RowRecords::Free(std::uint32_t Number) noexcept
+{
+    At(Number) = WideText{};
+    inUse_.fetch_sub(1, std::memory_order_relaxed);
+    // Freed numbers wait in the thread's batch for its next records, so that a list of
+    // millions of them is let go without a lock a row.
+    Batch& batch = ThreadBatch();
+    if (batch.count == Batch::kSize)
+        GiveBack(batch);
+    batch.numbers[batch.count++] = Number;
+}
+
+namespace {
+
+// The narrow arena: address space reserved once, unreadable until a span of it is handed out,
+// so that it costs neither memory nor commit before it is used.
+class NarrowArena {
+public:
+    static constexpr std::size_t kBytes = std::size_t{3} << 28;
+    static NarrowArena& Get()
+    {
+        static NarrowArena* const arena = new NarrowArena; // lives past every static list
+        return *arena;
+    }
+    char* Base() const noexcept { return base_; }
+    char* Take(std::size_t bytes)
+    {
+        const std::lock_guard hold(lock_);
+        if (base_ == nullptr)
+            return nullptr;
+        for (auto it = free_.begin(); it != free_.end(); ++it) {
+            if (it->second < bytes)
+                continue;
+            const std::size_t at = it->first;
+            const std::size_t left = it->second - bytes;
+            free_.erase(it);
+            if (left > 0)
+                free_.emplace(at + bytes, left);
+            if (::mprotect(base_ + at, bytes, PROT_READ | PROT_WRITE) != 0) {
+                Give(base_ + at, bytes, false);
+                return nullptr;
+            }
+            return base_ + at;
+        }
+        return nullptr;
+    }
+    void Give(char* p, std::size_t bytes, bool lock = true) noexcept
+    {
+        // Mapped anew, the span's pages go back to the system and it reads as nothing again.
+        ::mmap(p, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+        std::unique_lock hold(lock_, std::defer_lock);
+        if (lock)
+            hold.lock();
+        std::size_t at = static_cast<std::size_t>(p - base_);
+        auto next = free_.lower_bound(at);
+        if (next != free_.end() && at + bytes == next->first) {
+            bytes += next->second;
+            next = free_.erase(next);
+        }
+        if (next != free_.begin()) {
+            auto before = std::prev(next);
+            if (before->first + before->second == at) {
+                at = before->first;
+                bytes += before->second;
+                free_.erase(before);
+            }
+        }
+        free_.emplace(at, bytes);
+    }
+
+private:
+    NarrowArena()
+    {
+        void* p = ::mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) {
+            base_ = static_cast<char*>(p);
+            free_.emplace(0, kBytes);
+        }
+    }
+    char* base_ = nullptr;
+    std::map<std::size_t, std::size_t> free_; // offset -> bytes
+    std::mutex lock_;
+};
+
+} // namespace
+
+char* RowText::TakeArena(std::size_t Bytes)
+{
+    NarrowArena& arena = NarrowArena::Get();
+    char* p = arena.Take(Bytes);
+    if (p != nullptr && arenaBase_.load(std::memory_order_relaxed) == nullptr)
+        arenaBase_.store(arena.Base(), std::memory_order_release);
+    return p;
+}
+
+void RowText::GiveArena(char* p, std::size_t Bytes) noexcept
+{
+    NarrowArena::Get().Give(p, Bytes);
+}
+
+std::uint32_t RowText::ArenaPayload(const char* bytes, std::size_t n) noexcept
+{
+    const char* base = arenaBase_.load(std::memory_order_acquire);
+    // Every take of narrow room starts behind bytes of its own that stay zero, so the length
+    // looked for before bytes lies in the same take, written before the row was made.
+    if (base == nullptr || n == 0 || n > kMaxBorrowed || bytes < base + 3 ||
+        bytes >= base + NarrowArena::kBytes)
+        return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (n < kLongRow)
+        return b[-1] == n ? kArenaFrom + static_cast<std::uint32_t>(bytes - 1 - base) : 0;
+    return b[-3] == kLongRow && b[-2] == (n & 0xFF) && b[-1] == ((n >> 8) & 0xFF)
+               ? kArenaFrom + static_cast<std::uint32_t>(bytes - 3 - base)
+               : 0;
+}
+
+std::uint32_t RowText::PayloadOf(const WideText& Text)
+{
+    if (!Text.HasBlockOfItsOwn()) {
+        const std::string_view narrow = Text.NarrowBytes();
+        if (const std::uint32_t p = narrow.empty() ? 0 : ArenaPayload(narrow.data(), narrow.size()))
+            return p;
+        if (Text.Length() == 0)
+            return 0;
+    }
+    WideText stored = Text;
+    stored.SetOwnerBits(0);
+    return RowRecords::Table().Add(stored);
+}
+
+std::u16string_view RowText::View() const
+{
+    for (;;) {
+        const std::uint32_t w = Load();
+        const std::uint32_t p = w & kPayload;
+        if (p == 0)
+            return {};
+        if (p < kArenaFrom)
+            return RowRecords::Table().At(p).View();
+        // Widened for good into a record of the row's own, which the row names from now on.
+        const std::string_view bytes = ArenaRow(p);
+        WideText wide;
+        wide.BorrowNarrow(bytes.data(), bytes.size());
+        wide.View();
+        std::uint32_t number = 0;
+        try {
+            number = RowRecords::Table().Add(wide);
+        } catch (...) {
+            wide.Release();
+            throw;
+        }
+        std::uint32_t seen = w;
+        if (std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(word_))
+                .compare_exchange_strong(seen, (w & ~kPayload) | number, std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+            return RowRecords::Table().At(number).View();
+        // Another reader widened it first: its record stays.
+        RowRecords::Table().At(number).Release();
+        RowRecords::Table().Free(number);
+    }
+}
+
+std::u16string_view RowText::Read(std::u16string& Scratch) const
+{
+    const std::uint32_t p = Load() & kPayload;
+    if (p == 0)
+        return {};
+    if (p < kArenaFrom)
+        return RowRecords::Table().At(p).Read(Scratch);
+    const std::string_view bytes = ArenaRow(p);
+    Scratch.resize(bytes.size());
+    WidenNarrow(bytes.data(), bytes.size(), Scratch.data());
+    return Scratch;
+}
+
+WideText RowText::Snapshot() const
+{
+    const std::uint32_t w = Load();
+    const std::uint32_t p = w & kPayload;
+    WideText copy;
+    if (p >= kArenaFrom) {
+        const std::string_view bytes = ArenaRow(p);
+        copy.BorrowNarrow(bytes.data(), bytes.size());
+    } else if (p != 0) {
+        copy = RowRecords::Table().At(p).Snapshot();
+    }
+    copy.SetOwnerBits(w >> kOwnerShift);
+    return copy;
+}
+
+WideText& RowText::Writable()
+{
+    const std::uint32_t w = word_;
+    const std::uint32_t p = w & kPayload;
+    if (p != 0 && p < kArenaFrom)
+        return RowRecords::Table().At(p);
+    WideText text;
+    if (p != 0) {
+        const std::string_view bytes = ArenaRow(p);
+        text.BorrowNarrow(bytes.data(), bytes.size());
+    }
+    const std::uint32_t number = RowRecords::Table().Add(text);
+    Store((w & ~kPayload) | number);
+    return RowRecords::Table().At(number);
+}
+
+void RowText::Settle() noexcept
+{
+    const std::uint32_t p = word_ & kPayload;
+    if (p != 0 && p < kArenaFrom && RowRecords::Table().At(p).Length() == 0)
+        Release();
+}
+
+void RowText::Assign(std::u16string_view s)
+{
+    if (s.empty()) {
+        Release();
+        return;
+    }
+    Writable().Assign(s);
+}
+
+void RowText::Insert(std::size_t pos, std::u16string_view s)
+{
+    if (!s.empty())
+        Writable().Insert(pos, s);
+}
+
+void RowText::Erase(std::size_t pos, std::size_t n)
+{
+    if (n == 0 || pos >= static_cast<std::size_t>(Length()))
+        return;
+    Writable().Erase(pos, n);
+    Settle();
+}
+
+void RowText::Overwrite(std::size_t pos, std::u16string_view s)
+{
+    if (!s.empty())
+        Writable().Overwrite(pos, s);
+}
+
+void RowText::KeepFirst(std::size_t n)
+{
+    if (n >= static_cast<std::size_t>(Length()))
+        return;
+    if (n == 0) {
+        Release();
+        return;
+    }
+    Writable().KeepFirst(n);
+}
+
+void RowText::Release() noexcept
+{
+    const std::uint32_t w = word_;
+    const std::uint32_t p = w & kPayload;
+    if (p != 0 && p < kArenaFrom) {
+        RowRecords::Table().At(p).Release();
+        RowRecords::Table().Free(p);
+    }
+    Store(w & ~kPayload);
+}
+
+void RowText::Borrow(const char16_t* chars, std::size_t n)
+{
+    if (n > kMaxBorrowed)
+        throw std::length_error("borrowed text too long");
+    Release();
+    if (n == 0)
+        return;
+    WideText text;
+    text.Borrow(chars, n);
+    Store(word_ | RowRecords::Table().Add(text));
+}
+
+void RowText::BorrowNarrow(const char* bytes, std::size_t n)
+{
+    if (n > kMaxBorrowed)
+        throw std::length_error("borrowed text too long");
+    Release();
+    if (n == 0)
+        return;
+    if (const std::uint32_t p = ArenaPayload(bytes, n)) {
+        Store(word_ | p);
+        return;
+    }
+    WideText text;
+    text.BorrowNarrow(bytes, n);
+    Store(word_ | RowRecords::Table().Add(text));
+}
+
+bool RowText::BorrowPart(const RowText& Source, std::size_t From, std::size_t n)
+{
+    const WideText source = Source.Snapshot();
+    WideText part;
+    if (!part.BorrowPart(source, From, n))
+        return false;
+    // The part borrows the chars where they lie, never a block of the source's own.
+    Release();
+    Store(word_ | PayloadOf(part));
+    return true;
+}
+
+void RowText::Adopt(const WideText& Text)
+{
+    const std::uint32_t p = PayloadOf(Text);
+    Store(p | ((Text.OwnerBits() & 3u) << kOwnerShift));
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {
@@ -249,6 +632,7 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kSystemBlockFrom = std::size_t{4} << 20;
 constexpr std::size_t kFirstReservation = std::size_t{1} << 20;
 constexpr std::size_t kLargestReservation = std::size_t{256} << 20;
+constexpr std::size_t kNarrowGuard = 8;
 
 std::size_t RoundUp(std::size_t n, std::size_t to)
 {
@@ -394,10 +778,24 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
 struct TextBlocks::Reservation {
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
-    explicit Reservation(std::size_t bytes) : base(static_cast<char*>(MapBlock(bytes))), size(bytes) {}
-    ~Reservation() { ::munmap(base, size); }
+    // Narrow chars come from the rows' arena where it has room, so that their rows are named
+    // in four bytes.
+    Reservation(std::size_t bytes, bool narrow)
+        : base(narrow ? RowText::TakeArena(bytes) : nullptr), size(bytes), inArena(base != nullptr)
+    {
+        if (base == nullptr)
+            base = static_cast<char*>(MapBlock(bytes));
+    }
+    ~Reservation()
+    {
+        if (inArena)
+            RowText::GiveArena(base, size);
+        else
+            ::munmap(base, size);
+    }
     char* base = nullptr;
     std::size_t size = 0;
+    bool inArena = false;
     std::atomic<std::size_t> used{0};
 };
 
@@ -409,7 +807,9 @@ char16_t* TextBlocks::Take(std::size_t n)
 
 char* TextBlocks::TakeNarrow(std::size_t n)
 {
-    return TakeFrom(narrowCurrent_, narrow_, std::max<std::size_t>(n, 1));
+    // Each take starts behind bytes that stay zero: what a row looks for before its chars
+    // (RowText::PlaceNarrowRow) never lies in another take, written by another thread.
+    return TakeFrom(narrowCurrent_, narrow_, n + kNarrowGuard) + kNarrowGuard;
 }
 
 char* TextBlocks::TakeFrom(std::atomic<Reservation*>& current, std::vector<std::shared_ptr<Reservation>>& all,
@@ -433,7 +833,7 @@ char* TextBlocks::TakeFrom(std::atomic<Reservation*>& current, std::vector<std::
             taken += old->size;
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
-        all.push_back(std::make_shared<Reservation>(size));
+        all.push_back(std::make_shared<Reservation>(size, &all == &narrow_));
         current.store(all.back().get(), std::memory_order_release);
     }
 }
@@ -1333,7 +1733,7 @@ void TElWideStringList::Grow()
 
 void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj)
 {
-    zelvo::WideText text;
+    zelvo::RowText text;
     text.Assign(S);
     try {
         if (FCount == FCapacity)

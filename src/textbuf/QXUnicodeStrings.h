@@ -124,6 +124,15 @@ public:
     {
         word_ = (word_ & ~kOwnerMask) | (std::uint64_t{bits & 3u} << kOwnerShift);
     }
+    // A copy of the handle as it reads now (read whole, as View may widen it meanwhile): it
+    // names the same chars and owns nothing of its own.
+    WideText Snapshot() const noexcept
+    {
+        WideText copy;
+        copy.word_ = Load();
+        return copy;
+    }
+    bool HasBlockOfItsOwn() const noexcept { return HasOwnBlock(Load()); }
 
 private:
     struct Block {
@@ -170,6 +179,173 @@ private:
     std::uint64_t Widen(std::uint64_t w) const;
 
     std::uint64_t word_ = 0;
+};
+
+// The records of the rows whose text a four-byte RowText cannot name itself: a WideText each,
+// numbered from 1 in chunks that never move, so that a reader finds a record from its number
+// while a writer adds others. One table for the process: a RowText names its record without
+// knowing its list.
+class RowRecords {
+public:
+    static RowRecords& Table()
+    {
+        static RowRecords* const table = new RowRecords; // lives past every static list
+        return *table;
+    }
+    // The last number a record can have.
+    static constexpr std::uint32_t kMost = (std::uint32_t{1} << 28) - 1;
+    WideText& At(std::uint32_t Number) const noexcept
+    {
+        WideText* const* dir = dir_.load(std::memory_order_acquire);
+        return dir[Number >> kChunkBits][Number & kChunkMask];
+    }
+    // A record holding Text (a handle it takes over); throws bad_alloc. Thread-safe.
+    std::uint32_t Add(const WideText& Text);
+    // The record goes; what its text held must have been released or handed on.
+    void Free(std::uint32_t Number) noexcept;
+    // Records in use (for the tests and measurements).
+    std::size_t InUse() const noexcept { return inUse_.load(std::memory_order_relaxed); }
+
+private:
+    RowRecords() = default;
+    struct Batch;
+    void Refill(Batch& b);
+    void GiveBack(Batch& b) noexcept;
+    static Batch& ThreadBatch() noexcept;
+    static constexpr unsigned kChunkBits = 14;
+    static constexpr std::uint32_t kChunkMask = (std::uint32_t{1} << kChunkBits) - 1;
+    std::atomic<WideText**> dir_{nullptr};
+    std::size_t dirCapacity_ = 0;
+    std::uint32_t made_ = 1; // number 0 names no record
+    std::vector<std::uint32_t> free_;
+    std::vector<WideText**> retired_; // directories outgrown, kept for readers
+    std::atomic<std::size_t> inUse_{0};
+    std::mutex lock_;
+};
+
+// The text of a list's row in four bytes, so that a loaded text of millions of short rows
+// costs little besides its chars. A row that the load laid out one byte a char, right behind
+// its length (PlaceNarrowRow), is named by where that length stands in the narrow arena: one
+// reserved span of address space from which every list's narrow blocks are carved. Every
+// other text (edited, wide, borrowed in part) lives as a WideText in a record of RowRecords
+// that the row names. Empty rows name nothing. Two bits are the owner's, as in WideText; the
+// operations mean what WideText's do, and the row, like WideText, is trivially copyable and
+// released explicitly. View widens a row of the arena into a record of its own, once (one
+// compare-exchange, as WideText does it); every other change comes from the thread that owns
+// the list.
+class RowText {
+public:
+    static constexpr std::size_t kMaxBorrowed = WideText::kMaxBorrowed;
+
+    std::u16string_view View() const;
+    std::u16string_view Read(std::u16string& Scratch) const;
+    int Length() const noexcept
+    {
+        const std::uint32_t p = Load() & kPayload;
+        if (p >= kArenaFrom)
+            return static_cast<int>(ArenaRow(p).size());
+        return p != 0 ? RowRecords::Table().At(p).Length() : 0;
+    }
+    bool Empty() const noexcept { return Length() == 0; }
+    bool Borrowed() const noexcept
+    {
+        const std::uint32_t p = Load() & kPayload;
+        return p != 0 && p < kArenaFrom && RowRecords::Table().At(p).Borrowed();
+    }
+    bool Narrow() const noexcept
+    {
+        const std::uint32_t p = Load() & kPayload;
+        return p >= kArenaFrom || (p != 0 && RowRecords::Table().At(p).Narrow());
+    }
+    std::string_view NarrowBytes() const noexcept
+    {
+        const std::uint32_t p = Load() & kPayload;
+        if (p >= kArenaFrom)
+            return ArenaRow(p);
+        return p != 0 ? RowRecords::Table().At(p).NarrowBytes() : std::string_view();
+    }
+    void Assign(std::u16string_view s);
+    void Insert(std::size_t pos, std::u16string_view s);
+    void Erase(std::size_t pos, std::size_t n);
+    void Overwrite(std::size_t pos, std::u16string_view s);
+    void KeepFirst(std::size_t n);
+    void Release() noexcept;
+    void Borrow(const char16_t* chars, std::size_t n);
+    void BorrowInPlace(const char16_t* chars, std::size_t n) { Borrow(chars, n); }
+    void BorrowNarrow(const char* bytes, std::size_t n);
+    bool BorrowPart(const RowText& Source, std::size_t From, std::size_t n);
+    // Takes Text over (the block it may own, its owner's bits) without releasing what the row
+    // held: for a row whose text was handed on.
+    void Adopt(const WideText& Text);
+    // The text as a WideText that names the same chars and owns nothing.
+    WideText Snapshot() const;
+    // The row names a record (for the tests and measurements).
+    bool InRecord() const noexcept
+    {
+        const std::uint32_t p = Load() & kPayload;
+        return p != 0 && p < kArenaFrom;
+    }
+
+    unsigned OwnerBits() const noexcept { return Load() >> kOwnerShift; }
+    void SetOwnerBits(unsigned bits) noexcept { Store((word_ & kPayload) | ((bits & 3u) << kOwnerShift)); }
+
+    // A narrow row of n chars (n <= kMaxBorrowed) laid out for BorrowNarrow to name in four
+    // bytes: NarrowRowRoom(n) bytes, of which PlaceNarrowRow writes the length and answers
+    // where the n chars go. The room must come from TextBlocks::TakeNarrow.
+    static std::size_t NarrowRowRoom(std::size_t n) noexcept { return n + (n < kLongRow ? 1 : 3); }
+    static char* PlaceNarrowRow(char* Room, std::size_t n) noexcept
+    {
+        auto* b = reinterpret_cast<unsigned char*>(Room);
+        if (n < kLongRow) {
+            b[0] = static_cast<unsigned char>(n);
+            return Room + 1;
+        }
+        b[0] = kLongRow;
+        b[1] = static_cast<unsigned char>(n & 0xFF);
+        b[2] = static_cast<unsigned char>((n >> 8) & 0xFF);
+        return Room + 3;
+    }
+    // Room for bytes in the narrow arena (page-sized multiples), or null when it is full;
+    // given back with GiveArena. Thread-safe.
+    static char* TakeArena(std::size_t Bytes);
+    static void GiveArena(char* p, std::size_t Bytes) noexcept;
+
+private:
+    static constexpr unsigned kOwnerShift = 30;
+    static constexpr std::uint32_t kPayload = (std::uint32_t{1} << kOwnerShift) - 1;
+    // Payloads from here on name a place in the arena; below, a record.
+    static constexpr std::uint32_t kArenaFrom = std::uint32_t{1} << 28;
+    static constexpr unsigned char kLongRow = 0xFF;
+    static inline std::atomic<const char*> arenaBase_{nullptr};
+
+    std::uint32_t Load() const noexcept
+    {
+        return std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(word_))
+            .load(std::memory_order_acquire);
+    }
+    void Store(std::uint32_t w) noexcept
+    {
+        std::atomic_ref<std::uint32_t>(word_).store(w, std::memory_order_release);
+    }
+    static std::string_view ArenaRow(std::uint32_t p) noexcept
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(arenaBase_.load(std::memory_order_relaxed)) +
+                        (p - kArenaFrom);
+        if (b[0] != kLongRow)
+            return {reinterpret_cast<const char*>(b + 1), b[0]};
+        return {reinterpret_cast<const char*>(b + 3), static_cast<std::size_t>(b[1] | (b[2] << 8))};
+    }
+    // The payload naming n narrow chars at bytes where PlaceNarrowRow laid them out; 0 when
+    // they do not stand so.
+    static std::uint32_t ArenaPayload(const char* bytes, std::size_t n) noexcept;
+    // The payload for Text, taken over: its place in the arena, a new record, or none.
+    static std::uint32_t PayloadOf(const WideText& Text);
+    // The record's text, made first for a row of the arena or an empty one.
+    WideText& Writable();
+    // An emptied record goes.
+    void Settle() noexcept;
+
+    std::uint32_t word_ = 0;
 };
 
 // The blocks that loaded rows borrow their chars from. Space is handed out by a bump
@@ -310,7 +486,7 @@ private:
 // that the list makes when the first object arrives, so that a list without objects (a loaded
 // document) costs only the text handles.
 struct TWideStringItem {
-    zelvo::WideText FString;
+    zelvo::RowText FString;
 };
 
 class TElWideStrings : public TObject {

@@ -829,3 +829,281 @@ TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked)
         zelvo::ResizeArray(p, big, 0);
     }
 }
+
+namespace {
+
+// Narrow rows laid out in the blocks as a load lays them out: each behind its length.
+std::vector<std::string_view> PlaceNarrowRows(zelvo::TextBlocks& Blocks, const std::vector<std::string>& Rows)
+{
+    std::size_t room = 0;
+    for (const std::string& row : Rows)
+        room += zelvo::RowText::NarrowRowRoom(row.size());
+    char* at = Blocks.TakeNarrow(room);
+    std::vector<std::string_view> placed;
+    for (const std::string& row : Rows) {
+        at = zelvo::RowText::PlaceNarrowRow(at, row.size());
+        std::copy(row.begin(), row.end(), at);
+        placed.emplace_back(at, row.size());
+        at += row.size();
+    }
+    return placed;
+}
+
+std::u16string Widened(std::string_view bytes)
+{
+    std::u16string out;
+    for (const char c : bytes)
+        out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
+} // namespace
+
+// A loaded row stands behind its length and is named in four bytes, without a record, at every
+// length the length field has two forms for; a piece of it, a cut one or one borrowed from
+// elsewhere takes a record, and the row as loaded is named without one again.
+TEST(RowTextHandle, PlacedNarrowRowsNeedNoRecordAtEveryLength)
+{
+    static_assert(sizeof(TWideStringItem) == 4);
+    const std::size_t recordsBefore = zelvo::RowRecords::Table().InUse();
+    zelvo::TextBlocks blocks;
+    const std::vector<std::string> rows = {"a",
+                                           std::string(254, 'b'),
+                                           std::string(255, 'c'),
+                                           std::string(256, '\xE9'),
+                                           std::string(zelvo::RowText::kMaxBorrowed, 'd'),
+                                           "caf\xE9"};
+    const std::vector<std::string_view> placed = PlaceNarrowRows(blocks, rows);
+    std::vector<zelvo::RowText> texts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].size());
+        texts[i].SetOwnerBits(i % 4);
+        texts[i].BorrowNarrow(placed[i].data(), placed[i].size());
+        EXPECT_FALSE(texts[i].InRecord());
+        EXPECT_TRUE(texts[i].Narrow());
+        EXPECT_EQ(static_cast<int>(rows[i].size()), texts[i].Length());
+        EXPECT_EQ(placed[i], texts[i].NarrowBytes());
+        std::u16string scratch;
+        EXPECT_EQ(Widened(rows[i]), texts[i].Read(scratch));
+        EXPECT_EQ(i % 4, texts[i].OwnerBits());
+    }
+    EXPECT_EQ(recordsBefore, zelvo::RowRecords::Table().InUse());
+
+    zelvo::RowText& text = texts.back(); // "café"
+    text.KeepFirst(3);
+    EXPECT_TRUE(text.InRecord());
+    EXPECT_EQ(placed.back().data(), text.NarrowBytes().data()) << "a cut row keeps its chars where they lie";
+    text.BorrowNarrow(placed.back().data(), 4);
+    EXPECT_FALSE(text.InRecord()) << "the row as loaded again";
+    zelvo::RowText piece;
+    ASSERT_TRUE(piece.BorrowPart(text, 1, 3));
+    EXPECT_TRUE(piece.InRecord());
+    EXPECT_EQ(u"af\u00E9", piece.View());
+    // The take's first bytes are no length: chars at its very start are named by a record.
+    char* fresh = blocks.TakeNarrow(2);
+    std::copy_n("ok", 2, fresh);
+    zelvo::RowText start;
+    start.BorrowNarrow(fresh, 2);
+    EXPECT_TRUE(start.InRecord());
+    EXPECT_EQ(u"ok", start.View());
+    start.Release();
+    piece.Release();
+    for (zelvo::RowText& t : texts)
+        t.Release();
+    EXPECT_EQ(recordsBefore, zelvo::RowRecords::Table().InUse());
+    EXPECT_EQ(3u, texts[3].OwnerBits()) << "a released row keeps the owner's bits";
+}
+
+// Every operation on a row reads as the same operation on a WideText, row by row, through a
+// seeded run of edits over placed, borrowed and own texts; no record is left behind.
+TEST(RowTextHandle, EveryOperationReadsAsOnAWideText)
+{
+    const std::size_t recordsBefore = zelvo::RowRecords::Table().InUse();
+    zelvo::TextBlocks blocks;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 64; ++i)
+        lines.push_back(
+            std::string(static_cast<std::size_t>(i * 7 % 300 + 1), static_cast<char>('a' + i % 26)) + "\xE9");
+    const std::vector<std::string_view> placed = PlaceNarrowRows(blocks, lines);
+    constexpr std::size_t kRows = 16;
+    std::vector<zelvo::RowText> rows(kRows);
+    std::vector<zelvo::WideText> model(kRows);
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const std::size_t r = next(kRows);
+        zelvo::RowText& row = rows[r];
+        zelvo::WideText& want = model[r];
+        const std::size_t len = static_cast<std::size_t>(want.Length());
+        const std::u16string text(next(5), static_cast<char16_t>(u'A' + next(26)));
+        const unsigned op = next(12);
+        SCOPED_TRACE(testing::Message() << "step " << step << " op " << op);
+        switch (op) {
+        case 0: {
+            const std::string_view line = placed[next(static_cast<std::uint32_t>(placed.size()))];
+            row.BorrowNarrow(line.data(), line.size());
+            want.BorrowNarrow(line.data(), line.size());
+            break;
+        }
+        case 1:
+            row.Assign(text);
+            want.Assign(text);
+            break;
+        case 2: {
+            const std::size_t pos = next(static_cast<std::uint32_t>(len + 2));
+            row.Insert(pos, text);
+            want.Insert(pos, text);
+            break;
+        }
+        case 3: {
+            const std::size_t pos = next(static_cast<std::uint32_t>(len + 2)), n = next(6);
+            row.Erase(pos, n);
+            want.Erase(pos, n);
+            break;
+        }
+        case 4: {
+            const std::size_t pos = next(static_cast<std::uint32_t>(len + 2));
+            row.Overwrite(pos, text);
+            want.Overwrite(pos, text);
+            break;
+        }
+        case 5: {
+            const std::size_t n = next(static_cast<std::uint32_t>(len + 2));
+            row.KeepFirst(n);
+            want.KeepFirst(n);
+            break;
+        }
+        case 6: {
+            const std::size_t source = next(kRows);
+            const std::size_t from = next(static_cast<std::uint32_t>(model[source].Length() + 2));
+            const std::size_t n = next(8);
+            const bool took = row.BorrowPart(rows[source], from, n);
+            ASSERT_EQ(want.BorrowPart(model[source], from, n), took);
+            break;
+        }
+        case 7:
+            EXPECT_EQ(want.View(), row.View());
+            break;
+        case 8:
+            row.Release();
+            want.Release();
+            break;
+        case 9: {
+            const std::u16string chars(text.size() + 1, u'\u0416');
+            const char16_t* room = blocks.Take(chars.size());
+            std::copy(chars.begin(), chars.end(), const_cast<char16_t*>(room));
+            row.Borrow(room, chars.size());
+            want.Borrow(room, chars.size());
+            break;
+        }
+        case 10: {
+            // Handed over whole: the row takes the text's block and its owner's bits.
+            const unsigned bits = next(4);
+            zelvo::WideText handed;
+            handed.Assign(text + u"!");
+            handed.SetOwnerBits(bits);
+            row.Release();
+            row.Adopt(handed);
+            want.Release();
+            want.Assign(text + u"!");
+            want.SetOwnerBits(bits);
+            break;
+        }
+        default: {
+            const unsigned bits = next(4);
+            row.SetOwnerBits(bits);
+            want.SetOwnerBits(bits);
+            break;
+        }
+        }
+        std::u16string a, b;
+        ASSERT_EQ(want.Read(a), row.Read(b));
+        ASSERT_EQ(want.Length(), row.Length());
+        ASSERT_EQ(want.Narrow(), row.Narrow());
+        ASSERT_EQ(want.NarrowBytes(), row.NarrowBytes());
+        ASSERT_EQ(want.OwnerBits(), row.OwnerBits());
+    }
+    for (std::size_t r = 0; r < kRows; ++r) {
+        rows[r].Release();
+        model[r].Release();
+    }
+    EXPECT_EQ(recordsBefore, zelvo::RowRecords::Table().InUse());
+}
+
+// Readers on several threads View the same loaded rows at once: each sees the row's chars,
+// every row ends up in one record, and the records that lost the race are given back.
+TEST(RowTextHandle, PlacedRowsViewedFromSeveralThreadsAtOnceReadAlike)
+{
+    constexpr int kRows = 20'000;
+    constexpr int kThreads = 4;
+    const std::size_t recordsBefore = zelvo::RowRecords::Table().InUse();
+    zelvo::TextBlocks blocks;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kRows; ++i)
+        lines.push_back(std::to_string(i) + "\xE9");
+    const std::vector<std::string_view> placed = PlaceNarrowRows(blocks, lines);
+    std::vector<zelvo::RowText> rows(kRows);
+    for (int i = 0; i < kRows; ++i)
+        rows[static_cast<std::size_t>(i)].BorrowNarrow(placed[static_cast<std::size_t>(i)].data(),
+                                                       placed[static_cast<std::size_t>(i)].size());
+    std::vector<std::vector<const char16_t*>> seen(kThreads, std::vector<const char16_t*>(kRows));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRows; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                std::u16string scratch;
+                const std::u16string_view chars = t % 2 ? rows[k].Read(scratch) : rows[k].View();
+                if (chars != Widened(lines[k]) || rows[k].Length() != static_cast<int>(lines[k].size()))
+                    ++wrong;
+                if (t % 2 == 0)
+                    seen[static_cast<std::size_t>(t)][k] = chars.data();
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(recordsBefore + kRows, zelvo::RowRecords::Table().InUse());
+    for (int i = 0; i < kRows; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_FALSE(rows[k].Narrow());
+        for (int t = 0; t < kThreads; t += 2)
+            ASSERT_EQ(rows[k].View().data(), seen[static_cast<std::size_t>(t)][k]) << "one record a row";
+        rows[k].Release();
+    }
+    EXPECT_EQ(recordsBefore, zelvo::RowRecords::Table().InUse());
+}
+
+// With the arena taken up, narrow room comes from the system as before: its rows read the
+// same, named by records, and the arena's room is used again once it is given back.
+TEST(RowTextHandle, NarrowRoomOutsideAFullArenaStillHoldsRows)
+{
+    constexpr std::size_t kSpan = std::size_t{64} << 20;
+    std::vector<char*> taken;
+    while (char* p = zelvo::RowText::TakeArena(kSpan))
+        taken.push_back(p);
+    ASSERT_FALSE(taken.empty());
+    {
+        zelvo::TextBlocks blocks;
+        const std::vector<std::string_view> placed = PlaceNarrowRows(blocks, {"outside", "the arena"});
+        zelvo::RowText row;
+        row.BorrowNarrow(placed[1].data(), placed[1].size());
+        EXPECT_TRUE(row.InRecord());
+        EXPECT_EQ(u"the arena", row.View());
+        row.Release();
+    }
+    for (char* p : taken)
+        zelvo::RowText::GiveArena(p, kSpan);
+    zelvo::TextBlocks blocks;
+    const std::vector<std::string_view> placed = PlaceNarrowRows(blocks, {"inside"});
+    zelvo::RowText row;
+    row.BorrowNarrow(placed[0].data(), placed[0].size());
+    EXPECT_FALSE(row.InRecord());
+    EXPECT_EQ(u"inside", row.View());
+    row.Release();
+}
