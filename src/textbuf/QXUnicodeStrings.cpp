@@ -264,21 +264,8 @@ void RowRecords::Refill(Batch& b)
     while (b.count < Batch::kSize && made_ <= kMost) {
         const std::uint32_t number = made_;
         const std::size_t chunk = number >> kChunkBits;
-        WideText** dir = dir_.load(std::memory_order_relaxed);
-        if (chunk >= dirCapacity_) {
-            // A larger directory; readers may still hold the old one, which is kept.
-            const std::size_t capacity = std::max<std::size_t>(64, dirCapacity_ * 2);
-            auto grown = std::make_unique<WideText*[]>(capacity);
-            std::copy(dir, dir + dirCapacity_, grown.get());
-            retired_.reserve(retired_.size() + 1);
-            if (dir)
-                retired_.push_back(dir);
-            dir = grown.release();
-            dir_.store(dir, std::memory_order_release);
-            dirCapacity_ = capacity;
-        }
-        if (dir[chunk] == nullptr)
-            dir[chunk] = new WideText[std::size_t{1} << kChunkBits];
+        if (chunks_[chunk] == nullptr)
+            chunks_[chunk] = new WideText[std::size_t{1} << kChunkBits];
         // Room to free every record made, taken first: a Free never allocates.
         if (free_.capacity() <= made_)
             free_.reserve(std::max<std::size_t>(made_ + 1, free_.capacity() * 2));

@@ -194,10 +194,11 @@ public:
     }
     // The last number a record can have.
     static constexpr std::uint32_t kMost = (std::uint32_t{1} << 28) - 1;
+    // A number reaches a reader through the row that names it, published after the record
+    // was written; the chunk that holds it was made before the number was handed out.
     WideText& At(std::uint32_t Number) const noexcept
     {
-        WideText* const* dir = dir_.load(std::memory_order_acquire);
-        return dir[Number >> kChunkBits][Number & kChunkMask];
+        return chunks_[Number >> kChunkBits][Number & kChunkMask];
     }
     // A record holding Text (a handle it takes over); throws bad_alloc. Thread-safe.
     std::uint32_t Add(const WideText& Text);
@@ -214,11 +215,9 @@ private:
     static Batch& ThreadBatch() noexcept;
     static constexpr unsigned kChunkBits = 14;
     static constexpr std::uint32_t kChunkMask = (std::uint32_t{1} << kChunkBits) - 1;
-    std::atomic<WideText**> dir_{nullptr};
-    std::size_t dirCapacity_ = 0;
+    WideText* chunks_[(kMost >> kChunkBits) + 1] = {};
     std::uint32_t made_ = 1; // number 0 names no record
     std::vector<std::uint32_t> free_;
-    std::vector<WideText**> retired_; // directories outgrown, kept for readers
     std::atomic<std::size_t> inUse_{0};
     std::mutex lock_;
 };
