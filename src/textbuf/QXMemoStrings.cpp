@@ -1728,9 +1728,8 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
     // Rows that borrow their chars, one byte a char or two, are kept where they lie (the
     // blocks kept above hold them). The own chars go into one string sized first, so that the
     // views into it stay valid.
-    const auto own = [](const zelvo::RowText& Text) {
-        return !Text.Borrowed() && Text.NarrowBytes().empty();
-    };
+    // Asked without reading the row's length: a loaded row keeps it with its chars.
+    const auto own = [](const zelvo::RowText& Text) { return !Text.Borrowed() && !Text.Narrow(); };
     std::size_t owned = 0;
     for (int i = 0; i < FCount; ++i)
         if (own(FList[i].FString))

@@ -438,7 +438,7 @@ std::u16string_view RowText::View() const
         if (p == 0)
             return {};
         if (p < kArenaFrom)
-            return RowRecords::Table().At(p).View();
+            return RowRecords::At(p).View();
         // Widened for good into a record of the row's own, which the row names from now on.
         const std::string_view bytes = ArenaRow(p);
         WideText wide;
@@ -455,9 +455,9 @@ std::u16string_view RowText::View() const
         if (std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(word_))
                 .compare_exchange_strong(seen, (w & ~kPayload) | number, std::memory_order_acq_rel,
                                          std::memory_order_acquire))
-            return RowRecords::Table().At(number).View();
+            return RowRecords::At(number).View();
         // Another reader widened it first: its record stays.
-        RowRecords::Table().At(number).Release();
+        RowRecords::At(number).Release();
         RowRecords::Table().Free(number);
     }
 }
@@ -468,7 +468,7 @@ std::u16string_view RowText::Read(std::u16string& Scratch) const
     if (p == 0)
         return {};
     if (p < kArenaFrom)
-        return RowRecords::Table().At(p).Read(Scratch);
+        return RowRecords::At(p).Read(Scratch);
     const std::string_view bytes = ArenaRow(p);
     Scratch.resize(bytes.size());
     WidenNarrow(bytes.data(), bytes.size(), Scratch.data());
@@ -484,7 +484,7 @@ WideText RowText::Snapshot() const
         const std::string_view bytes = ArenaRow(p);
         copy.BorrowNarrow(bytes.data(), bytes.size());
     } else if (p != 0) {
-        copy = RowRecords::Table().At(p).Snapshot();
+        copy = RowRecords::At(p).Snapshot();
     }
     copy.SetOwnerBits(w >> kOwnerShift);
     return copy;
@@ -495,7 +495,7 @@ WideText& RowText::Writable()
     const std::uint32_t w = word_;
     const std::uint32_t p = w & kPayload;
     if (p != 0 && p < kArenaFrom)
-        return RowRecords::Table().At(p);
+        return RowRecords::At(p);
     WideText text;
     if (p != 0) {
         const std::string_view bytes = ArenaRow(p);
@@ -503,13 +503,13 @@ WideText& RowText::Writable()
     }
     const std::uint32_t number = RowRecords::Table().Add(text);
     Store((w & ~kPayload) | number);
-    return RowRecords::Table().At(number);
+    return RowRecords::At(number);
 }
 
 void RowText::Settle() noexcept
 {
     const std::uint32_t p = word_ & kPayload;
-    if (p != 0 && p < kArenaFrom && RowRecords::Table().At(p).Length() == 0)
+    if (p != 0 && p < kArenaFrom && RowRecords::At(p).Length() == 0)
         Release();
 }
 
@@ -558,7 +558,7 @@ void RowText::Release() noexcept
     const std::uint32_t w = word_;
     const std::uint32_t p = w & kPayload;
     if (p != 0 && p < kArenaFrom) {
-        RowRecords::Table().At(p).Release();
+        RowRecords::At(p).Release();
         RowRecords::Table().Free(p);
     }
     Store(w & ~kPayload);

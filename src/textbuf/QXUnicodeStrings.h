@@ -196,7 +196,7 @@ public:
     static constexpr std::uint32_t kMost = (std::uint32_t{1} << 28) - 1;
     // A number reaches a reader through the row that names it, published after the record
     // was written; the chunk that holds it was made before the number was handed out.
-    WideText& At(std::uint32_t Number) const noexcept
+    static WideText& At(std::uint32_t Number) noexcept
     {
         return chunks_[Number >> kChunkBits][Number & kChunkMask];
     }
@@ -215,7 +215,8 @@ private:
     static Batch& ThreadBatch() noexcept;
     static constexpr unsigned kChunkBits = 14;
     static constexpr std::uint32_t kChunkMask = (std::uint32_t{1} << kChunkBits) - 1;
-    WideText* chunks_[(kMost >> kChunkBits) + 1] = {};
+    // Constant-initialised and never destroyed: rows are read through it until the process ends.
+    static inline WideText* chunks_[(kMost >> kChunkBits) + 1] = {};
     std::uint32_t made_ = 1; // number 0 names no record
     std::vector<std::uint32_t> free_;
     std::atomic<std::size_t> inUse_{0};
@@ -243,25 +244,25 @@ public:
         const std::uint32_t p = Load() & kPayload;
         if (p >= kArenaFrom)
             return static_cast<int>(ArenaRow(p).size());
-        return p != 0 ? RowRecords::Table().At(p).Length() : 0;
+        return p != 0 ? RowRecords::At(p).Length() : 0;
     }
     bool Empty() const noexcept { return Length() == 0; }
     bool Borrowed() const noexcept
     {
         const std::uint32_t p = Load() & kPayload;
-        return p != 0 && p < kArenaFrom && RowRecords::Table().At(p).Borrowed();
+        return p != 0 && p < kArenaFrom && RowRecords::At(p).Borrowed();
     }
     bool Narrow() const noexcept
     {
         const std::uint32_t p = Load() & kPayload;
-        return p >= kArenaFrom || (p != 0 && RowRecords::Table().At(p).Narrow());
+        return p >= kArenaFrom || (p != 0 && RowRecords::At(p).Narrow());
     }
     std::string_view NarrowBytes() const noexcept
     {
         const std::uint32_t p = Load() & kPayload;
         if (p >= kArenaFrom)
             return ArenaRow(p);
-        return p != 0 ? RowRecords::Table().At(p).NarrowBytes() : std::string_view();
+        return p != 0 ? RowRecords::At(p).NarrowBytes() : std::string_view();
     }
     void Assign(std::u16string_view s);
     void Insert(std::size_t pos, std::u16string_view s);
