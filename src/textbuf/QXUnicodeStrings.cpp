@@ -564,32 +564,24 @@ void RowText::Release() noexcept
     Store(w & ~kPayload);
 }
 
+void RowText::Become(const WideText& Text)
+{
+    Release();
+    Store(word_ | PayloadOf(Text));
+}
+
 void RowText::Borrow(const char16_t* chars, std::size_t n)
 {
-    if (n > kMaxBorrowed)
-        throw std::length_error("borrowed text too long");
-    Release();
-    if (n == 0)
-        return;
     WideText text;
-    text.Borrow(chars, n);
-    Store(word_ | RowRecords::Table().Add(text));
+    text.Borrow(chars, n); // refuses a text too long before the row lets go of its own
+    Become(text);
 }
 
 void RowText::BorrowNarrow(const char* bytes, std::size_t n)
 {
-    if (n > kMaxBorrowed)
-        throw std::length_error("borrowed text too long");
-    Release();
-    if (n == 0)
-        return;
-    if (const std::uint32_t p = ArenaPayload(bytes, n)) {
-        Store(word_ | p);
-        return;
-    }
     WideText text;
     text.BorrowNarrow(bytes, n);
-    Store(word_ | RowRecords::Table().Add(text));
+    Become(text);
 }
 
 bool RowText::BorrowPart(const RowText& Source, std::size_t From, std::size_t n)
@@ -599,8 +591,7 @@ bool RowText::BorrowPart(const RowText& Source, std::size_t From, std::size_t n)
     if (!part.BorrowPart(source, From, n))
         return false;
     // The part borrows the chars where they lie, never a block of the source's own.
-    Release();
-    Store(word_ | PayloadOf(part));
+    Become(part);
     return true;
 }
 

@@ -29,8 +29,9 @@ enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 namespace zelvo {
 
-// The text of one item in one 64-bit word, so that a list of millions of rows costs eight
-// bytes a row besides the chars. The chars sit either in a heap block of the text's own
+// A text in one 64-bit word: what a list's row (RowText) holds in a record when four bytes
+// cannot name it, and the text a row hands on or is made from. The chars sit either in a heap block of the
+// text's own
 // ([length, capacity, chars], freed with the text) or, for text loaded in bulk, in a block
 // of the list's that many rows share (TextBlocks): the text only borrows them and copies
 // them into a block of its own before its first change. A borrowed text whose chars all lie
@@ -340,6 +341,9 @@ private:
     static std::uint32_t ArenaPayload(const char* bytes, std::size_t n) noexcept;
     // The payload for Text, taken over: its place in the arena, a new record, or none.
     static std::uint32_t PayloadOf(const WideText& Text);
+    // Releases what the row held and takes over Text, which owns no block: a borrowed text
+    // of the arena is named there, any other by a record.
+    void Become(const WideText& Text);
     // The record's text, made first for a row of the arena or an empty one.
     WideText& Writable();
     // An emptied record goes.
