@@ -183,22 +183,29 @@ std::size_t ByteLineEnd(const char* b, std::size_t n, bool& tab, bool& high)
     return n;
 }
 
+// Adds the room a line takes in the text blocks: its units when it is packed wide, its bytes
+// behind its length when narrow (every narrow line is packed), nothing when it stays out.
+void CountRoom(bool packed, bool narrow, std::size_t length, std::size_t& packedChars,
+               std::size_t& narrowBytes)
+{
+    if (narrow)
+        narrowBytes += zelvo::RowText::NarrowRowRoom(length);
+    else if (packed)
+        packedChars += length;
+}
+
 // Copies the lines of a parsed piece that will be rows as they stand into the text blocks,
-// where their rows borrow them: packedChars units of wide lines, narrowChars bytes of narrow
-// ones (whose chars are bytes already, or units below U+0100 packed one byte each on the way).
+// where their rows borrow them: packedChars units of wide lines, narrowBytes bytes of narrow
+// ones, each behind its length (whose chars are bytes already, or units below U+0100 packed one byte each on
+// the way).
 void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out, std::size_t packedChars,
-                    std::size_t narrowChars, bool narrowAsBytes)
+                    std::size_t narrowBytes, bool narrowAsBytes)
 {
     char16_t* room = packedChars > 0 ? Blocks.Take(packedChars) : nullptr;
-    // Each narrow line stands behind its length, where its row finds it (RowText).
-    std::size_t narrowRows = 0;
-    if (narrowChars > 0)
-        for (const TQXMemoStrings::TLineSpan& line : Out.lines)
-            if (line.narrow)
-                narrowRows += zelvo::RowText::NarrowRowRoom(line.length) - line.length;
-    char* narrowRoom = narrowChars > 0 ? Blocks.TakeNarrow(narrowChars + narrowRows) : nullptr;
+    char* narrowRoom = narrowBytes > 0 ? Blocks.TakeNarrow(narrowBytes) : nullptr;
     for (TQXMemoStrings::TLineSpan& line : Out.lines) {
         if (line.narrow) {
+            // The line stands behind its length, where its row finds it (RowText).
             narrowRoom = zelvo::RowText::PlaceNarrowRow(narrowRoom, line.length);
             if (narrowAsBytes)
                 std::memcpy(narrowRoom, line.chars, line.length);
@@ -438,7 +445,7 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
     // Lines that will be rows as they stand move into the text blocks, written once and
     // borrowed by their rows; the others stay in Text for the placing to copy. The first line
     // stays wide: it may continue the row the piece before ended with.
-    std::size_t packedChars = 0, narrowChars = 0;
+    std::size_t packedChars = 0, narrowBytes = 0;
     Out.endedWithBreak =
         SplitLines(Text, bCSV, InString, true,
                    [&](std::size_t start, std::size_t end, Brk b, bool lineTab, bool narrow) {
@@ -448,16 +455,16 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
                        narrow = narrow && packed && !Out.lines.empty();
                        Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length),
                                                      static_cast<std::uint8_t>(b), lineTab, packed, narrow});
-                       (narrow ? narrowChars : packedChars) += packed ? length : 0;
+                       CountRoom(packed, narrow, length, packedChars, narrowBytes);
                    });
-    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowChars, false);
+    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowBytes, false);
 }
 
 void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, const TBytesDecoder& Decode,
                                     char16_t* Room, TParsedPiece& Out)
 {
     Out.lines.clear();
-    std::size_t packedChars = 0, narrowChars = 0;
+    std::size_t packedChars = 0, narrowBytes = 0;
     char16_t* wide = Room; // where the next line that stays wide is written
     // As ParsePiece has it, but a narrow line's chars are bytes here: the piece's own for a
     // line of ASCII, or a decoded line's units packed over themselves in Room.
@@ -467,7 +474,7 @@ void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, 
         narrow = narrow && packed && !Out.lines.empty();
         Out.lines.push_back(TLineSpan{chars, static_cast<std::uint32_t>(length), static_cast<std::uint8_t>(b),
                                       tab, packed, narrow});
-        (narrow ? narrowChars : packedChars) += packed ? length : 0;
+        CountRoom(packed, narrow, length, packedChars, narrowBytes);
     };
     const char* bytes = Bytes.data();
     const std::size_t n = Bytes.size();
@@ -519,7 +526,7 @@ void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, 
         start = next;
     }
     Out.endedWithBreak = n > 0 && last != Brk::End;
-    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowChars, true);
+    MoveIntoBlocks(FTextBlocks, Out, packedChars, narrowBytes, true);
 }
 
 void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
