@@ -335,24 +335,20 @@ public:
                 continue;
             const std::size_t at = it->first;
             const std::size_t left = it->second - bytes;
+            if (::mprotect(base_ + at, bytes, PROT_READ | PROT_WRITE) != 0)
+                return nullptr; // the span stays free; the caller maps room of its own
             free_.erase(it);
             if (left > 0)
                 free_.emplace(at + bytes, left);
-            if (::mprotect(base_ + at, bytes, PROT_READ | PROT_WRITE) != 0) {
-                Give(base_ + at, bytes, false);
-                return nullptr;
-            }
             return base_ + at;
         }
         return nullptr;
     }
-    void Give(char* p, std::size_t bytes, bool lock = true) noexcept
+    void Give(char* p, std::size_t bytes) noexcept
     {
         // Mapped anew, the span's pages go back to the system and it reads as nothing again.
         ::mmap(p, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-        std::unique_lock hold(lock_, std::defer_lock);
-        if (lock)
-            hold.lock();
+        const std::lock_guard hold(lock_);
         std::size_t at = static_cast<std::size_t>(p - base_);
         auto next = free_.lower_bound(at);
         if (next != free_.end() && at + bytes == next->first) {
