@@ -6,8 +6,10 @@
 #include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
 #include "textbuf/MemoServices.h"
+#include "textbuf/NarrowChars.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -1050,26 +1052,27 @@ int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int C
         ClearSlots(First, Count);
         FCount += Count;
         AdjustVisible(Count);
+        TWideStringItem empty;
+        empty.FString.SetOwnerBits(bits);
+        std::fill(FList + First, FList + First + Count, empty);
         zelvo::LineBreakScanner breaks(Text);
         std::size_t from = 0, longestLength = 0;
         int k = 0;
         try {
-            for (; k < Count; ++k) {
-                const std::size_t at = breaks.Next(from);
-                const std::size_t start = std::min(from, at);
-                const std::u16string_view line = Text.substr(start, at - start);
-                TWideStringItem& item = FList[First + k];
-                item = TWideStringItem{};
-                item.FString.SetOwnerBits(bits);
-                if (held && !line.empty() && line.size() <= zelvo::WideText::kMaxBorrowed)
-                    item.FString.BorrowInPlace(line.data(), line.size());
-                else
-                    WriteRowLocked(First + k, line, true);
-                if (line.size() > longestLength) {
-                    longestLength = line.size();
-                    longest = k;
+            std::array<std::u16string_view, 64> run;
+            while (k < Count) {
+                const int n = std::min(Count - k, static_cast<int>(run.size()));
+                for (int i = 0; i < n; ++i) {
+                    const std::size_t at = breaks.Next(from);
+                    const std::size_t start = std::min(from, at);
+                    run[i] = std::u16string_view(Text.data() + start, at - start);
+                    if (run[i].size() > longestLength) {
+                        longestLength = run[i].size();
+                        longest = k + i;
+                    }
+                    from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
                 }
-                from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
+                PutFreshRowsLocked(First + k, std::span(run.data(), static_cast<std::size_t>(n)), held, k);
             }
         } catch (...) {
             // A row that could not be written leaves it and the rows after it empty, not
@@ -1117,6 +1120,72 @@ void TQXMemoStrings::PutCutRowLocked(int line, std::u16string_view Row, bool bHe
         FList[line].FString.Borrow(Row.data(), Row.size());
     else
         WriteRowLocked(line, Row, true);
+}
+
+// A text put in whole is mostly lines of chars below U+0100 (a pretty-printed JSON, a file's
+// lines): each is packed one byte a char behind its length, all of a run in one take of narrow
+// room, so that its row names it in four bytes with no record of its own. A row that borrowed
+// the held chars instead would need one for each of millions of lines.
+void TQXMemoStrings::PutFreshRowsLocked(int First, std::span<const std::u16string_view> Lines, bool bHeld,
+                                        int& Done)
+{
+    if (Lines.empty())
+        return;
+    // Short lines, as most are: when the whole stretch from the first line to the last is
+    // narrow, it is packed at once, and each line's length goes where the break before it was
+    // packed, a byte that no row reads, right before its chars.
+    const char16_t* from = Lines.front().data();
+    const std::u16string_view stretch(
+        from, static_cast<std::size_t>(Lines.back().data() + Lines.back().size() - from));
+    if (std::all_of(Lines.begin(), Lines.end(),
+                    [](std::u16string_view line) {
+                        return zelvo::RowText::NarrowRowRoom(line.size()) == line.size() + 1;
+                    }) &&
+        zelvo::FitsNarrow(stretch)) {
+        char* bytes = FTextBlocks.TakeNarrow(stretch.size() + 1);
+        zelvo::PackNarrow(stretch, bytes + 1);
+        const bool inArena = zelvo::RowText::InArena(bytes, stretch.size() + 1);
+        for (std::size_t i = 0; i < Lines.size(); ++i, ++Done) {
+            const std::u16string_view line = Lines[i];
+            if (line.empty())
+                continue;
+            char* room = bytes + (line.data() - from);
+            char* chars = zelvo::RowText::PlaceNarrowRow(room, line.size());
+            if (inArena)
+                FList[First + static_cast<int>(i)].FString.NamePlaced(room);
+            else
+                FList[First + static_cast<int>(i)].FString.BorrowNarrow(chars, line.size());
+        }
+        return;
+    }
+    std::uint64_t narrow = 0;
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const std::u16string_view line = Lines[i];
+        if (!line.empty() && line.size() <= zelvo::RowText::kMaxBorrowed && zelvo::FitsNarrow(line)) {
+            narrow |= std::uint64_t{1} << i;
+            room += zelvo::RowText::NarrowRowRoom(line.size());
+        }
+    }
+    char* bytes = room > 0 ? FTextBlocks.TakeNarrow(room) : nullptr;
+    const bool inArena = bytes != nullptr && zelvo::RowText::InArena(bytes, room);
+    for (std::size_t i = 0; i < Lines.size(); ++i, ++Done) {
+        const std::u16string_view line = Lines[i];
+        const int row = First + static_cast<int>(i);
+        if ((narrow >> i) & 1) {
+            char* chars = zelvo::RowText::PlaceNarrowRow(bytes, line.size());
+            zelvo::PackNarrow(line, chars);
+            if (inArena)
+                FList[row].FString.NamePlaced(bytes);
+            else
+                FList[row].FString.BorrowNarrow(chars, line.size());
+            bytes = chars + line.size();
+        } else if (bHeld && !line.empty() && line.size() <= zelvo::RowText::kMaxBorrowed) {
+            FList[row].FString.Borrow(line.data(), line.size());
+        } else if (!line.empty()) {
+            WriteRowLocked(row, line, true);
+        }
+    }
 }
 
 void TQXMemoStrings::RowsCutChanged(int First, int Last)

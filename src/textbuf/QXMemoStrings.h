@@ -1193,6 +1193,10 @@ private:
     void WriteRowLocked(int line, std::u16string_view S, bool bShared);
     // One row of a cut text (bHeld: the blocks hold that text) and the change the cut tells.
     void PutCutRowLocked(int line, std::u16string_view Row, bool bHeld);
+    // Lines (at most 64: consecutive lines of one text, the breaks between them left out) into
+    // the empty rows from First on; Done counts the rows put, so that a throw leaves the rest
+    // to the caller.
+    void PutFreshRowsLocked(int First, std::span<const std::u16string_view> Lines, bool bHeld, int& Done);
     void RowsCutChanged(int First, int Last);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf), with
     // the fold ids Ids beside it.

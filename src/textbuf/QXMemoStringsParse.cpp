@@ -2,6 +2,7 @@
 // document's line-break kind, and the in-place and silent text setters.
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
+#include "textbuf/NarrowChars.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
@@ -140,21 +141,6 @@ bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separat
     return n > 0;
 }
 
-// Writes the chars of text, all below U+0100, to out one byte each.
-void PackNarrow(std::u16string_view text, char* out)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; i < text.size(); ++i)
-        out[i] = static_cast<char>(text[i]);
-}
-
 // The end of the line at the start of b (n bytes): the offset of its CR or LF, or n. Sets tab
 // when a TAB and high when a byte from 0x80 on lies before it.
 std::size_t ByteLineEnd(const char* b, std::size_t n, bool& tab, bool& high)
@@ -210,7 +196,7 @@ void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out
             if (narrowAsBytes)
                 std::memcpy(narrowRoom, line.chars, line.length);
             else
-                PackNarrow(line.Wide(), narrowRoom);
+                zelvo::PackNarrow(line.Wide(), narrowRoom);
             line.chars = narrowRoom;
             narrowRoom += line.length;
         } else if (line.packed) {
@@ -498,7 +484,8 @@ void TQXMemoStrings::ParseBytePiece(std::string_view Bytes, const TRowFit& Fit, 
                            const std::size_t before = Out.lines.size();
                            add(chars, length, brk, lineTab, narrow);
                            if (Out.lines[before].narrow) {
-                               PackNarrow(std::u16string_view(chars, length), reinterpret_cast<char*>(chars));
+                               zelvo::PackNarrow(std::u16string_view(chars, length),
+                                                 reinterpret_cast<char*>(chars));
                                Out.lines[before].chars = chars;
                            }
                            last = brk;

@@ -318,7 +318,7 @@ namespace {
 // so that it costs neither memory nor commit before it is used.
 class NarrowArena {
 public:
-    static constexpr std::size_t kBytes = std::size_t{3} << 28;
+    static constexpr std::size_t kBytes = RowText::kArenaBytes;
     static NarrowArena& Get()
     {
         static NarrowArena* const arena = new NarrowArena; // lives past every static list
@@ -549,15 +549,10 @@ void RowText::KeepFirst(std::size_t n)
     Writable().KeepFirst(n);
 }
 
-void RowText::Release() noexcept
+void RowText::FreeRecord(std::uint32_t p) noexcept
 {
-    const std::uint32_t w = word_;
-    const std::uint32_t p = w & kPayload;
-    if (p != 0 && p < kArenaFrom) {
-        RowRecords::At(p).Release();
-        RowRecords::Table().Free(p);
-    }
-    Store(w & ~kPayload);
+    RowRecords::At(p).Release();
+    RowRecords::Table().Free(p);
 }
 
 void RowText::Become(const WideText& Text)
@@ -575,6 +570,12 @@ void RowText::Borrow(const char16_t* chars, std::size_t n)
 
 void RowText::BorrowNarrow(const char* bytes, std::size_t n)
 {
+    // Bytes laid out behind their length are named where they lie, with no text to make.
+    if (const std::uint32_t p = ArenaPayload(bytes, n)) {
+        Release();
+        Store(word_ | p);
+        return;
+    }
     WideText text;
     text.BorrowNarrow(bytes, n);
     Become(text);
@@ -1370,11 +1371,38 @@ void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
         static_cast<NarrowExtra*>(FExtras)[Index] = static_cast<NarrowExtra>(Word);
 }
 
+namespace {
+
+// Zeroes the bytes at p, a page at a time, where a page holds any that is not zero: the slots
+// of millions of rows opened at the end were never written, and writing zeros there would
+// fault in pages that reading leaves to the system's one zero page.
+void ZeroWhereSet(void* p, std::size_t bytes) noexcept
+{
+    constexpr std::size_t kStretch = 4096;
+    auto* b = static_cast<unsigned char*>(p);
+    for (std::size_t at = 0; at < bytes; at += kStretch) {
+        const std::size_t n = std::min(kStretch, bytes - at);
+        std::uint64_t seen = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, b + at + i, 8);
+            seen |= word;
+        }
+        for (; i < n; ++i)
+            seen |= b[at + i];
+        if (seen != 0)
+            std::memset(b + at, 0, n);
+    }
+}
+
+} // namespace
+
 void TElWideStringList::ClearExtras(int From, int n) noexcept
 {
     if (FExtras && n > 0)
-        std::memset(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(), 0,
-                    static_cast<std::size_t>(n) * ExtraWidth());
+        ZeroWhereSet(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(),
+                     static_cast<std::size_t>(n) * ExtraWidth());
 }
 
 TObject* TElWideStringList::ObjectAt(int Index) const noexcept
@@ -1418,7 +1446,7 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
         return;
     ItemsChangedFrom(From);
     if (FSlots)
-        std::fill(FSlots + From, FSlots + From + n, 0);
+        ZeroWhereSet(FSlots + From, static_cast<std::size_t>(n) * sizeof(SlotWord));
     ClearExtras(From, n);
 }
 

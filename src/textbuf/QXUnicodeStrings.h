@@ -101,17 +101,6 @@ public:
     // Makes the text the n chars at chars (n <= kMaxBorrowed), which a block of the owner's
     // holds for as long as the text may be read. Releases what the text held.
     void Borrow(const char16_t* chars, std::size_t n);
-    // Borrow for a text that holds no block of its own, written here rather than through a
-    // call: the rows of a text of millions of lines are each made this way.
-    void BorrowInPlace(const char16_t* chars, std::size_t n)
-    {
-        const auto address = reinterpret_cast<std::uintptr_t>(chars);
-        if (n == 0 || n > kMaxBorrowed || HasOwnBlock() || (address & ~kPointerMask) != 0) {
-            Borrow(chars, n); // which refuses what cannot be borrowed
-            return;
-        }
-        word_ = (word_ & kOwnerMask) | (std::uint64_t{n} << kLengthShift) | address;
-    }
     // The same for n chars of one byte each (U+0000 to U+00FF) at bytes.
     void BorrowNarrow(const char* bytes, std::size_t n);
     // Makes the text Source's n chars from From, borrowed where Source borrows them, one byte a
@@ -237,6 +226,8 @@ private:
 class RowText {
 public:
     static constexpr std::size_t kMaxBorrowed = WideText::kMaxBorrowed;
+    // The narrow arena's size: an offset in it is a payload from kArenaFrom on.
+    static constexpr std::size_t kArenaBytes = std::size_t{3} << 28;
 
     std::u16string_view View() const;
     std::u16string_view Read(std::u16string& Scratch) const;
@@ -270,9 +261,14 @@ public:
     void Erase(std::size_t pos, std::size_t n);
     void Overwrite(std::size_t pos, std::u16string_view s);
     void KeepFirst(std::size_t n);
-    void Release() noexcept;
+    void Release() noexcept
+    {
+        const std::uint32_t w = word_;
+        if (const std::uint32_t p = w & kPayload; p != 0 && p < kArenaFrom)
+            FreeRecord(p);
+        Store(w & ~kPayload);
+    }
     void Borrow(const char16_t* chars, std::size_t n);
-    void BorrowInPlace(const char16_t* chars, std::size_t n) { Borrow(chars, n); }
     void BorrowNarrow(const char* bytes, std::size_t n);
     bool BorrowPart(const RowText& Source, std::size_t From, std::size_t n);
     // Takes Text over (the block it may own, its owner's bits) without releasing what the row
@@ -306,6 +302,20 @@ public:
         b[2] = static_cast<unsigned char>((n >> 8) & 0xFF);
         return Room + 3;
     }
+    // The Bytes bytes at Room lie in the narrow arena.
+    static bool InArena(const char* Room, std::size_t Bytes) noexcept
+    {
+        const char* base = arenaBase_.load(std::memory_order_acquire);
+        return base != nullptr && Room >= base && Bytes <= kArenaBytes &&
+               static_cast<std::size_t>(Room - base) <= kArenaBytes - Bytes;
+    }
+    // The row, empty, names the row PlaceNarrowRow laid out at Room, which lies in the arena:
+    // for rows put by the thousand, whose room was asked of InArena once.
+    void NamePlaced(const char* Room) noexcept
+    {
+        const char* base = arenaBase_.load(std::memory_order_relaxed);
+        Store(word_ | (kArenaFrom + static_cast<std::uint32_t>(Room - base)));
+    }
     // Room for bytes in the narrow arena (page-sized multiples), or null when it is full;
     // given back with GiveArena. Thread-safe.
     static char* TakeArena(std::size_t Bytes);
@@ -316,6 +326,7 @@ private:
     static constexpr std::uint32_t kPayload = (std::uint32_t{1} << kOwnerShift) - 1;
     // Payloads from here on name a place in the arena; below, a record.
     static constexpr std::uint32_t kArenaFrom = std::uint32_t{1} << 28;
+    static_assert(kArenaFrom + kArenaBytes - 1 <= kPayload);
     static constexpr unsigned char kLongRow = 0xFF;
     static inline std::atomic<const char*> arenaBase_{nullptr};
 
@@ -348,6 +359,7 @@ private:
     WideText& Writable();
     // An emptied record goes.
     void Settle() noexcept;
+    static void FreeRecord(std::uint32_t p) noexcept;
 
     std::uint32_t word_ = 0;
 };

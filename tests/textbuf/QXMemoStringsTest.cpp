@@ -1914,9 +1914,29 @@ TEST(RowsFromLines, EndAtTheTextsBreaks)
     }
 }
 
+// Lines for the cases below: n lines of the given lengths cycled, each of the letter that
+// follows 'a' by its number (é where wide is false and the line is the seventh, Ж where wide),
+// joined by the breaks cycled.
+std::u16string LinesOf(int n, std::initializer_list<std::size_t> lengths,
+                       std::initializer_list<const char16_t*> breaks, bool wide = false)
+{
+    std::u16string text;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t length = lengths.begin()[static_cast<std::size_t>(i) % lengths.size()];
+        std::u16string line(length, static_cast<char16_t>(u'a' + i % 26));
+        if (!line.empty() && i % 7 == 6)
+            line[length / 2] = wide ? u'\u0416' : u'\u00E9';
+        text += line;
+        text += breaks.begin()[static_cast<std::size_t>(i) % breaks.size()];
+    }
+    return text;
+}
+
 // Rows opened with their lines in one pass read as rows opened empty and then written: the
-// same texts, break kinds, shared chars, longest line and told changes, before, between and
-// after other rows, for a lent text and one the rows must copy.
+// same texts, break kinds, chars that cost the rows nothing, longest line and told changes,
+// before, between and after other rows, for a lent text and one the rows must copy, for lines
+// of one byte a char and wide ones, short and at the lengths where a row's length takes more
+// room, over more lines than are put at once.
 TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
 {
     const std::u16string longLine(zelvo::WideText::kMaxBorrowed + 1, u'x');
@@ -1934,6 +1954,12 @@ TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
         {"after the last row", u"a\r\nb", 2, u"p\rq\r\n", 2, true},
         {"a line too long to borrow", u"a\r\nb", 1, u"s\r\n" + longLine + u"\r\nt\r\n", 3, true},
         {"a text that is not lent", u"a\r\nb\r\nc", 2, u"k\r\nl\r\nm\r\n", 3, false},
+        {"narrow lines, empty ones and every break", u"a\nb", 1,
+         LinesOf(300, {3, 0, 17, 1, 0, 40}, {u"\n", u"\r\n", u"\r"}), 300, true},
+        {"lengths around a one-byte length", u"a\nb", 1, LinesOf(200, {254, 255, 1, 256, 253}, {u"\n"}), 200,
+         true},
+        {"wide lines among narrow ones", u"a\nb", 2, LinesOf(150, {5, 9, 0, 70}, {u"\r\n"}, true), 150, true},
+        {"narrow lines not lent", u"a", 0, LinesOf(130, {12, 0, 255}, {u"\n", u"\r"}), 130, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1955,7 +1981,9 @@ TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
             SCOPED_TRACE(i);
             EXPECT_EQ(written.ReadLineAttribute(i).LinefeedCR(), opened.ReadLineAttribute(i).LinefeedCR());
             EXPECT_EQ(written.ReadLineAttribute(i).LinefeedLF(), opened.ReadLineAttribute(i).LinefeedLF());
-            EXPECT_EQ(written.SharesChars(i), opened.SharesChars(i));
+            if (c.lent) {
+                EXPECT_EQ(written.BorrowsChars(i), opened.BorrowsChars(i));
+            }
             EXPECT_FALSE(opened.HasOwnAttribute(i));
         }
         EXPECT_EQ(written.VisibleCount(), opened.VisibleCount());
@@ -1968,6 +1996,49 @@ TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
         EXPECT_EQ(loggedWritten.KeptAtEnd, logged.KeptAtEnd);
         EXPECT_EQ("", opened.CheckInvariants());
     }
+}
+
+// A text put in whole as rows, as a pretty-printed JSON is, costs no record for a line of one
+// byte a char, lent or not: only its wide lines and those too long to borrow take one.
+TEST(RowsFromLines, NarrowLinesPutInWholeTakeNoRecord)
+{
+    const std::u16string tooLong(zelvo::WideText::kMaxBorrowed + 1, u'x');
+    const auto text = std::make_shared<const std::u16string>(
+        LinesOf(1000, {0, 8, 300, 2}, {u"\n", u"\r\n"}, true) + tooLong + u"\n");
+    int wideLines = 0; // every seventh line holds a wide char, where it is not empty
+    for (int i = 6; i < 1000; i += 7)
+        wideLines += i % 4 != 0;
+    TQXMemoStrings whole;
+    whole.SetTextStr(u"first\n" + *text + u"last");
+    const std::vector<std::u16string> expected = Rows(whole);
+    for (const bool lent : {true, false}) {
+        SCOPED_TRACE(lent);
+        TQXMemoStrings b;
+        b.SetTextStr(u"first\nlast");
+        if (lent)
+            b.LendText(text);
+        const std::size_t before = zelvo::RowRecords::Table().InUse();
+        b.InsertRowsOfLines(1, *text, 1001);
+        EXPECT_EQ(zelvo::RowRecords::Table().InUse() - before, static_cast<std::size_t>(wideLines + 1));
+        EXPECT_EQ(Rows(b), expected);
+        EXPECT_EQ("", b.CheckInvariants());
+    }
+    // With the narrow arena taken up, the lines' room comes from the system and their rows
+    // take records, reading the same.
+    constexpr std::size_t kSpan = std::size_t{64} << 20;
+    std::vector<char*> taken;
+    while (char* p = zelvo::RowText::TakeArena(kSpan))
+        taken.push_back(p);
+    std::vector<std::u16string> rows;
+    {
+        TQXMemoStrings b;
+        b.SetTextStr(u"first\nlast");
+        b.InsertRowsOfLines(1, *text, 1001);
+        rows = Rows(b);
+    }
+    for (char* p : taken)
+        zelvo::RowText::GiveArena(p, kSpan);
+    EXPECT_EQ(rows, expected);
 }
 
 // Rows marked in one pass read as rows marked one by one, whatever each read before: a row of
