@@ -1823,14 +1823,16 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
     if (!bAttributes)
         return s;
     s->FAttributes.resize(count);
-    // One copy per shared attribute; rows marked alike mostly follow each other.
+    // One copy per shared attribute, a row's default among them: every row of a loaded
+    // document reads one of those. Rows marked alike mostly follow each other.
     std::vector<std::pair<const TTextAttribute*, const TTextAttribute*>> copied;
     const TTextAttribute* lastShared = nullptr;
     const TTextAttribute* lastCopy = nullptr;
     for (int i = 0; i < FCount; ++i) {
-        const TTextAttribute& a = ReadLineAttribute(i);
+        const TObject* obj = ObjectAt(i);
+        const TTextAttribute& a = obj ? static_cast<const TAttribute&>(*obj) : *RowDefault(i);
         const TTextAttribute*& slot = s->FAttributes[static_cast<std::size_t>(i)];
-        if (!a.SharedByRows()) {
+        if (obj && !SharedSlot(obj) && !IsBreakDefault(obj)) {
             slot = &s->FOwnAttributes.emplace_back(a);
             continue;
         }

@@ -1885,6 +1885,34 @@ TEST(RowsSnapshot, NarrowRowsAreKeptAsTheirBytes)
     EXPECT_EQ(snapshot->Text(), text) << "after the document was emptied";
 }
 
+// A snapshot with attributes reads each row's attribute as the row did: its break, a mark of
+// its own. The rows that read one shared attribute, a default of a loaded row's break among
+// them, read one copy of it: a loaded document of millions of rows is not copied row by row.
+TEST(RowsSnapshot, RowsReadingOneAttributeShareItsCopy)
+{
+    TQXMemoStrings loaded;
+    std::istringstream stream("a\r\nb\r\nc\nd\ne\rf\r\ng\r\nh");
+    loaded.LoadFromFile("", true, &stream);
+    loaded.GetLineAttribute(6)->Bookmark = 3;
+    const auto snapshot = loaded.Snapshot(true);
+    for (int i = 0; i < loaded.Count(); ++i) {
+        SCOPED_TRACE(i);
+        const TTextAttribute* a = snapshot->Attribute(i);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->LinefeedCR(), loaded.ReadLineAttribute(i).LinefeedCR());
+        EXPECT_EQ(a->LinefeedLF(), loaded.ReadLineAttribute(i).LinefeedLF());
+        EXPECT_EQ(a->Bookmark, loaded.ReadLineAttribute(i).Bookmark);
+    }
+    // A row's break is the one before it.
+    EXPECT_EQ(snapshot->Attribute(1), snapshot->Attribute(2)) << "two rows after a CR LF";
+    EXPECT_EQ(snapshot->Attribute(1), snapshot->Attribute(7)) << "apart";
+    EXPECT_EQ(snapshot->Attribute(3), snapshot->Attribute(4)) << "two rows after an LF";
+    EXPECT_NE(snapshot->Attribute(2), snapshot->Attribute(3));
+    EXPECT_NE(snapshot->Attribute(1), snapshot->Attribute(6)) << "a row with a mark of its own";
+    loaded.GetLineAttribute(6)->Bookmark = -1;
+    EXPECT_EQ(snapshot->Attribute(6)->Bookmark, 3) << "the copy stays as it was";
+}
+
 // Rows put from a text of as many lines as breaks end at the breaks of the text, whatever the
 // rows held before: a line as long as the row it replaces is cut where that row ended, and a
 // break there that only ends a longer line, or the LF of a CR LF that begins before it, cuts
