@@ -1371,38 +1371,11 @@ void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
         static_cast<NarrowExtra*>(FExtras)[Index] = static_cast<NarrowExtra>(Word);
 }
 
-namespace {
-
-// Zeroes the bytes at p, a page at a time, where a page holds any that is not zero: the slots
-// of millions of rows opened at the end were never written, and writing zeros there would
-// fault in pages that reading leaves to the system's one zero page.
-void ZeroWhereSet(void* p, std::size_t bytes) noexcept
-{
-    constexpr std::size_t kStretch = 4096;
-    auto* b = static_cast<unsigned char*>(p);
-    for (std::size_t at = 0; at < bytes; at += kStretch) {
-        const std::size_t n = std::min(kStretch, bytes - at);
-        std::uint64_t seen = 0;
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, b + at + i, 8);
-            seen |= word;
-        }
-        for (; i < n; ++i)
-            seen |= b[at + i];
-        if (seen != 0)
-            std::memset(b + at, 0, n);
-    }
-}
-
-} // namespace
-
 void TElWideStringList::ClearExtras(int From, int n) noexcept
 {
     if (FExtras && n > 0)
-        ZeroWhereSet(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(),
-                     static_cast<std::size_t>(n) * ExtraWidth());
+        std::memset(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(), 0,
+                    static_cast<std::size_t>(n) * ExtraWidth());
 }
 
 TObject* TElWideStringList::ObjectAt(int Index) const noexcept
@@ -1446,7 +1419,7 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
         return;
     ItemsChangedFrom(From);
     if (FSlots)
-        ZeroWhereSet(FSlots + From, static_cast<std::size_t>(n) * sizeof(SlotWord));
+        std::fill(FSlots + From, FSlots + From + n, 0);
     ClearExtras(From, n);
 }
 
