@@ -376,15 +376,10 @@ const TAttribute* TQXMemoStrings::DefaultAttribute() const
     return &SharedDefaults()[0];
 }
 
-bool TQXMemoStrings::IsBreakDefault(const TObject* Obj) noexcept
-{
-    const auto& d = SharedDefaults();
-    return Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3];
-}
-
 bool TQXMemoStrings::IsSharedDefault(const TObject* Obj)
 {
-    if (IsBreakDefault(Obj))
+    const auto& d = SharedDefaults();
+    if (Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3])
         return true;
     const auto* a = dynamic_cast<const TTextAttribute*>(Obj);
     return a && a->SharedByRows();

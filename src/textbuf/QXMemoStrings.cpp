@@ -1832,7 +1832,7 @@ std::shared_ptr<const TRowsSnapshot> TQXMemoStrings::Snapshot(bool bAttributes) 
         const TObject* obj = ObjectAt(i);
         const TTextAttribute& a = obj ? static_cast<const TAttribute&>(*obj) : *RowDefault(i);
         const TTextAttribute*& slot = s->FAttributes[static_cast<std::size_t>(i)];
-        if (obj && !SharedSlot(obj) && !IsBreakDefault(obj)) {
+        if (obj && !SharedSlot(obj)) {
             slot = &s->FOwnAttributes.emplace_back(a);
             continue;
         }

@@ -1162,8 +1162,6 @@ private:
     void AppendRow(std::u16string_view S, bool cr, bool lf);
     const TAttribute* DefaultAttribute() const;
     static bool IsSharedDefault(const TObject* Obj);
-    // Obj is the attribute of a fresh row of one of the break kinds.
-    static bool IsBreakDefault(const TObject* Obj) noexcept;
     // The object of a row's slot is shared by rows: never freed or written through the row.
     static bool SharedSlot(const TObject* Obj) noexcept;
     // The shared attribute that reads as Value: its break kind's fresh row when Value is one,
