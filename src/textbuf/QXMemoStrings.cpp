@@ -1131,6 +1131,14 @@ void TQXMemoStrings::PutFreshRowsLocked(int First, std::span<const std::u16strin
 {
     if (Lines.empty())
         return;
+    // A row names the chars PlaceNarrowRow laid out at Room once they are written: where it
+    // lies, when the take lies in the arena (asked once a take), else through BorrowNarrow.
+    const auto name = [this](int Row, const char* Room, const char* Chars, std::size_t n, bool InArena) {
+        if (InArena)
+            FList[Row].FString.NamePlaced(Room);
+        else
+            FList[Row].FString.BorrowNarrow(Chars, n);
+    };
     // Short lines, as most are: when the whole stretch from the first line to the last is
     // narrow, it is packed at once, and each line's length goes where the break before it was
     // packed, a byte that no row reads, right before its chars.
@@ -1150,11 +1158,8 @@ void TQXMemoStrings::PutFreshRowsLocked(int First, std::span<const std::u16strin
             if (line.empty())
                 continue;
             char* room = bytes + (line.data() - from);
-            char* chars = zelvo::RowText::PlaceNarrowRow(room, line.size());
-            if (inArena)
-                FList[First + static_cast<int>(i)].FString.NamePlaced(room);
-            else
-                FList[First + static_cast<int>(i)].FString.BorrowNarrow(chars, line.size());
+            name(First + static_cast<int>(i), room, zelvo::RowText::PlaceNarrowRow(room, line.size()),
+                 line.size(), inArena);
         }
         return;
     }
@@ -1175,10 +1180,7 @@ void TQXMemoStrings::PutFreshRowsLocked(int First, std::span<const std::u16strin
         if ((narrow >> i) & 1) {
             char* chars = zelvo::RowText::PlaceNarrowRow(bytes, line.size());
             zelvo::PackNarrow(line, chars);
-            if (inArena)
-                FList[row].FString.NamePlaced(bytes);
-            else
-                FList[row].FString.BorrowNarrow(chars, line.size());
+            name(row, bytes, chars, line.size(), inArena);
             bytes = chars + line.size();
         } else if (bHeld && !line.empty() && line.size() <= zelvo::RowText::kMaxBorrowed) {
             FList[row].FString.Borrow(line.data(), line.size());

@@ -182,8 +182,8 @@ void CountRoom(bool packed, bool narrow, std::size_t length, std::size_t& packed
 
 // Copies the lines of a parsed piece that will be rows as they stand into the text blocks,
 // where their rows borrow them: packedChars units of wide lines, narrowBytes bytes of narrow
-// ones, each behind its length (whose chars are bytes already, or units below U+0100 packed one byte each on
-// the way).
+// ones, each behind its length (whose chars are bytes already, or units below U+0100 packed
+// one byte each on the way).
 void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out, std::size_t packedChars,
                     std::size_t narrowBytes, bool narrowAsBytes)
 {

@@ -453,8 +453,7 @@ std::u16string_view RowText::View() const
                                          std::memory_order_acquire))
             return RowRecords::At(number).View();
         // Another reader widened it first: its record stays.
-        RowRecords::At(number).Release();
-        RowRecords::Table().Free(number);
+        FreeRecord(number);
     }
 }
 

@@ -30,18 +30,17 @@ enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 namespace zelvo {
 
 // A text in one 64-bit word: what a list's row (RowText) holds in a record when four bytes
-// cannot name it, and the text a row hands on or is made from. The chars sit either in a heap block of the
-// text's own
-// ([length, capacity, chars], freed with the text) or, for text loaded in bulk, in a block
-// of the list's that many rows share (TextBlocks): the text only borrows them and copies
-// them into a block of its own before its first change. A borrowed text whose chars all lie
-// below U+0100 may be narrow: one byte a char, half the memory of the loaded text. View
-// widens such a text into a block of its own, once (the bytes stay where they were, so a
-// reader that saw the narrow word still reads valid chars); Read widens it into the caller's
-// room instead, for readers that walk every row. Two bits of the word are its owner's (the
-// text buffer keeps a row's line-break kind there); every operation keeps them. The handle
-// is trivially copyable so that the list shifts items with block moves; the owner releases
-// it explicitly with Release().
+// cannot name it, and the text a row hands on or is made from. The chars sit either in a heap
+// block of the text's own ([length, capacity, chars], freed with the text) or, for text loaded
+// in bulk, in a block of the list's that many rows share (TextBlocks): the text only borrows
+// them and copies them into a block of its own before its first change. A borrowed text whose
+// chars all lie below U+0100 may be narrow: one byte a char, half the memory of the loaded
+// text. View widens such a text into a block of its own, once (the bytes stay where they were,
+// so a reader that saw the narrow word still reads valid chars); Read widens it into the
+// caller's room instead, for readers that walk every row. Two bits of the word are its owner's
+// (the text buffer keeps a row's line-break kind there); every operation keeps them. The
+// handle is trivially copyable so that the list shifts items with block moves; the owner
+// releases it explicitly with Release().
 //
 // The word is read atomically: View on one thread may widen a text (one compare-exchange)
 // while another reads it. Every other change comes from the thread that owns the list,
