@@ -168,6 +168,10 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
                         form.windowHandle() && form.windowHandle()->isExposed(), form.Opening().Loading()});
     });
 
+    // The loader reports what it has placed every few milliseconds, so a busy machine sees
+    // fewer reports of a file: this one is long enough to be reported on many times even then.
+    constexpr int kLongerLines = 8 * kLines;
+    dir.Write("large.txt", LargeText(kLongerLines));
     form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Opening().Loading()) << "the load waits for the event loop";
@@ -195,7 +199,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     EXPECT_FALSE(form.MemoHost()->Loading());
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
     zelvo::test::ProbedMemo memo = form.MemoHost()->Memo();
-    EXPECT_EQ(memo->Search().Lines()->Count(), kLines + 1);
+    EXPECT_EQ(memo->Search().Lines()->Count(), kLongerLines + 1);
     EXPECT_EQ(std::u16string(memo->Search().Lines()->View(0)), u"line 0: int value = compute(value, 0);");
     EXPECT_EQ(form.GetPageCount(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
