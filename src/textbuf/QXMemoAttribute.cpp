@@ -86,6 +86,12 @@ const std::array<TAttribute, 4>& SharedDefaults()
     return defaults;
 }
 
+bool IsBreakDefault(const TObject* Obj)
+{
+    const auto& d = SharedDefaults();
+    return Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3];
+}
+
 // Everything but the shape (the fold and region levels and marks, the kinds of the folds'
 // items, the indentation, the brackets and the change marks) alike; the fold ids too unless
 // IdsBeside (the row keeps them beside the attribute). A field added to the attributes joins
@@ -378,11 +384,18 @@ const TAttribute* TQXMemoStrings::DefaultAttribute() const
 
 bool TQXMemoStrings::IsSharedDefault(const TObject* Obj)
 {
-    const auto& d = SharedDefaults();
-    if (Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3])
+    if (IsBreakDefault(Obj))
         return true;
     const auto* a = dynamic_cast<const TTextAttribute*>(Obj);
     return a && a->SharedByRows();
+}
+
+void TQXMemoStrings::ReleaseObject(TObject* Obj)
+{
+    // Only what a slot held comes here, an attribute (PutObject sees to it): no type test,
+    // which cost a compare of type names for every row of a document of millions closed.
+    if (!IsBreakDefault(Obj) && !SharedSlot(Obj))
+        delete Obj;
 }
 
 const TAttribute* TQXMemoStrings::BreakDefaultAttribute(bool cr, bool lf)

@@ -68,12 +68,6 @@ TQXMemoStrings::~TQXMemoStrings()
 // ---------------------------------------------------------------------------------------
 // Attribute slots
 
-void TQXMemoStrings::ReleaseObject(TObject* Obj)
-{
-    if (!IsSharedDefault(Obj))
-        delete Obj;
-}
-
 // A row's object slot holds its own TAttribute or nothing (PutObject sees to it); nothing
 // reads as the shared default of the break kind kept in the row's text handle.
 const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const
