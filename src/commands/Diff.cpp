@@ -82,6 +82,11 @@ bool TDiff::Done() const
     return !FWorker.valid() || FWorker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+bool TDiff::DoneWithin(std::chrono::milliseconds Limit) const
+{
+    return !FWorker.valid() || FWorker.wait_for(Limit) == std::future_status::ready;
+}
+
 bool TDiff::Wait()
 {
     return FWorker.valid() ? FWorker.get() : false;

@@ -6,6 +6,7 @@
 #include "commands/Diff_NP.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <string>
@@ -24,10 +25,12 @@ public:
     bool Execute(const std::vector<std::uint32_t>& List1, const std::vector<std::uint32_t>& List2,
                  TDiffAlgorithm aDiffAlgorithm);
     // The list comparison on a worker thread: False when one runs already. Wait gives the
-    // result of Execute; Done tells whether it is there without waiting.
+    // result of Execute; Done tells whether it is there without waiting, DoneWithin whether
+    // it came within Limit, returning as soon as it does.
     bool Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> List2,
                TDiffAlgorithm aDiffAlgorithm);
     bool Done() const;
+    bool DoneWithin(std::chrono::milliseconds Limit) const;
     bool Wait();
 
     int Count() const { return Engine().Count(); }

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <future>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -421,10 +420,11 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     TDiff diff;
     if (!diff.Start(left.Hashes, right.Hashes, Options.Algorithm))
         return false;
+    // The wait between two questions ends when the result comes, not 20 ms later.
     while (KeepWaiting && !diff.Done()) {
         if (!KeepWaiting())
             diff.Cancel();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        diff.DoneWithin(std::chrono::milliseconds(20));
     }
     if (!diff.Wait())
         return false;
