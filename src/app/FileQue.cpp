@@ -475,9 +475,17 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
         if (FSwitches.storeFoldState || FSwitches.storeBookmarks) {
             const bool folds = FSwitches.storeFoldState && fileRole.AllowNodes() && fileRole.GetRegionNodes();
             std::u16string selFolds, foldRows, regionRows, bookmarks, linemarks;
-            const auto guard = lines.Guard();
-            for (int row = 0; row < lines.Count(); ++row) {
-                const TTextAttribute& a = lines.ReadLineAttribute(row);
+            // Rows that share an attribute that marks nothing (a plain text's rows all do) are
+            // passed over by its address, the last such attribute kept.
+            const TTextAttribute* marksNothing = nullptr;
+            const auto written = [&] {
+                return selFolds.size() + foldRows.size() + regionRows.size() + bookmarks.size() +
+                       linemarks.size();
+            };
+            lines.VisitRowAttributes([&](int row, const TTextAttribute& a) {
+                if (&a == marksNothing)
+                    return;
+                const std::size_t before = written();
                 if (folds) {
                     if (a.SelNodeHead())
                         selFolds += WDecimal(row) + (a.SelNodeClosed() ? u":1:" : u":0:");
@@ -494,7 +502,9 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
                     if (a.Linemark())
                         linemarks += WDecimal(row) + u"|";
                 }
-            }
+                if (written() == before)
+                    marksNothing = &a;
+            });
             if (FSwitches.storeFoldState) {
                 info.SelFoldLines = std::move(selFolds);
                 info.FoldLines = std::move(foldRows);

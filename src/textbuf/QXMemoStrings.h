@@ -706,6 +706,16 @@ public:
         }
         return Limit;
     }
+    // Each row's attribute as ReadLineAttribute reads it, with its row, handed to Visit in
+    // order, under one hold of FLock. Rows that read one attribute (the shared ones) hand the
+    // same object: a walk over millions of rows for what a few of them mark may pass the
+    // rest by its address.
+    template <class Visitor> void VisitRowAttributes(Visitor&& Visit) const
+    {
+        std::lock_guard lock(FLock);
+        for (int row = 0; row < FCount; ++row)
+            Visit(row, static_cast<const TAttribute&>(*PeekAttribute(row)));
+    }
     // Marks the stored states of rows Index (negative: 0) to the last invalid, whatever the
     // rows below the changed ones hold (what no row records changed: the syntax, its
     // options). The states themselves stay, for a rescan that may start from one.

@@ -5,6 +5,7 @@
 #include "app/DocumentOpening.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
@@ -94,6 +95,44 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
     EXPECT_EQ(reopened->SelStartY(), 0);
     EXPECT_EQ(reopened->GetBookmark(1), 3);
     EXPECT_TRUE(reopened->Lines()->ReadLineAttribute(2).Linemark());
+}
+
+// The marks of a long document are found among rows that share their attributes, rows
+// with attributes of their own that mark nothing, and marked rows next to each other.
+TEST_F(FileQueTest, TheMarksOfManyRowsAreEachRemembered)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    auto memo = Editor("long.txt", text);
+    Settle(*memo);
+    TQXMemoStrings& rows = *memo->Lines();
+    // Own attributes that mark nothing (a linemark set and taken back) before marked ones.
+    for (const int row : {3, 4, 1499})
+        rows.GetLineAttribute(row)->SetLinemark(true), rows.GetLineAttribute(row)->SetLinemark(false);
+    memo->SetBookmark(5, 2);
+    memo->SetBookmark(1500, 7);
+    for (const int row : {6, 7, 8, 2999})
+        rows.GetLineAttribute(row)->SetLinemark(true);
+    // Closed fold heads that share one attribute, among rows that share another.
+    TQXCustomMemoStyles foldingSyntax;
+    foldingSyntax.FNodes.push_back(std::make_unique<TNodes>());
+    memo->Options().FStyles = &foldingSyntax;
+    memo->Options().FAllowNodes = true;
+    TAttribute closedHead = rows.ReadLineAttribute(20);
+    closedHead.SetNodeHead(true);
+    closedHead.SetNodeClosed(true);
+    for (const int row : {20, 21, 2500})
+        rows.StoreLineAttribute(row, closedHead);
+    ASSERT_FALSE(rows.HasOwnAttribute(20));
+    ASSERT_EQ(&rows.ReadLineAttribute(20), &rows.ReadLineAttribute(2500));
+    TFileQue que = Que();
+    que.AddFiledata(*memo);
+    ASSERT_EQ(que.Entries().size(), 1u);
+    EXPECT_EQ(que.Entries()[0].BookmarkLines, u"5=2|1500=7|");
+    EXPECT_EQ(que.Entries()[0].LinemarkLines, u"6|7|8|2999|");
+    EXPECT_EQ(que.Entries()[0].FoldLines, u"20|21|2500|");
+    memo->Options().FStyles = nullptr;
 }
 
 // A file changed elsewhere: its rows may have moved, so its folds are not applied; the
