@@ -61,4 +61,3 @@ void zelvo::DetachLinesScope::Attach()
     detached_ = false;
     memo_.AttachLinesChanged();
 }
-
