@@ -79,7 +79,7 @@ bool TDiff::Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> L
 
 bool TDiff::Done() const
 {
-    return !FWorker.valid() || FWorker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return DoneWithin(std::chrono::milliseconds(0));
 }
 
 bool TDiff::DoneWithin(std::chrono::milliseconds Limit) const

@@ -421,10 +421,10 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     if (!diff.Start(left.Hashes, right.Hashes, Options.Algorithm))
         return false;
     // The wait between two questions ends when the result comes, not 20 ms later.
-    while (KeepWaiting && !diff.Done()) {
+    for (bool done = diff.Done(); KeepWaiting && !done;) {
         if (!KeepWaiting())
             diff.Cancel();
-        diff.DoneWithin(std::chrono::milliseconds(20));
+        done = diff.DoneWithin(std::chrono::milliseconds(20));
     }
     if (!diff.Wait())
         return false;
