@@ -726,6 +726,10 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
     if (oldMapped && newMapped) {
         const std::size_t from = RoundUp(oldBytes, kPage);
         const std::size_t to = RoundUp(newBytes, kPage);
+        // The old last page past oldBytes may hold what a larger array left there before it
+        // shrank.
+        if (sparse && newBytes > oldBytes)
+            std::memset(static_cast<char*>(p) + oldBytes, 0, std::min(from, newBytes) - oldBytes);
         if (from == to)
             return p;
         void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);

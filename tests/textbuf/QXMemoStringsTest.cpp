@@ -2026,6 +2026,36 @@ TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
     }
 }
 
+// Rows opened where rows with marks of their own stood, first among rows that had more room
+// than they used and then past it, read no mark; the rows around them keep theirs.
+TEST(RowsFromLines, OpenedRowsReadNoMarkOfRowsThatStoodThere)
+{
+    TQXMemoStrings b;
+    std::u16string rows;
+    for (int i = 0; i < 300; ++i)
+        rows += u"row\n";
+    b.SetTextStr(rows + u"end");
+    for (int i = 0; i < b.Count(); ++i)
+        b.GetLineAttribute(i)->Bookmark = 1 + i % 9;
+    b.DeleteLinesSilent(1, 299, false);
+    ASSERT_EQ(2, b.Count());
+    for (const int count : {250, 5000}) {
+        SCOPED_TRACE(count);
+        const auto text = std::make_shared<const std::u16string>(LinesOf(count, {4, 0, 9}, {u"\n"}));
+        b.InsertRowsOfLines(1, *text, count);
+        ASSERT_EQ(count + 2, b.Count());
+        for (int i = 1; i <= count; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_FALSE(b.HasOwnAttribute(i));
+            ASSERT_EQ(-1, b.ReadLineAttribute(i).Bookmark);
+        }
+        EXPECT_EQ(1, b.ReadLineAttribute(0).Bookmark);
+        EXPECT_EQ(4, b.ReadLineAttribute(count + 1).Bookmark);
+        EXPECT_EQ("", b.CheckInvariants());
+        b.DeleteLinesSilent(1, count, false);
+    }
+}
+
 // A text put in whole as rows, as a pretty-printed JSON is, costs no record for a line of one
 // byte a char, lent or not: only its wide lines and those too long to borrow take one.
 TEST(RowsFromLines, NarrowLinesPutInWholeTakeNoRecord)

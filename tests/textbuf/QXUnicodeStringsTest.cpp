@@ -828,6 +828,16 @@ TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked)
         EXPECT_TRUE(std::all_of(p + 100, p + big, [](unsigned char c) { return c == 0; }));
         zelvo::ResizeArray(p, big, 0);
     }
+    // A large array that shrank to part of a page and grows again: the rest of that page held
+    // what the array had there before.
+    constexpr std::size_t kBig = std::size_t{16} << 20, kPart = (std::size_t{8} << 20) + 100;
+    auto* p = static_cast<unsigned char*>(zelvo::ResizeArray(nullptr, 0, kBig, true));
+    std::fill(p, p + kBig, 0xAB);
+    p = static_cast<unsigned char*>(zelvo::ResizeArray(p, kBig, kPart, true));
+    p = static_cast<unsigned char*>(zelvo::ResizeArray(p, kPart, kBig, true));
+    EXPECT_EQ(0xAB, p[kPart - 1]);
+    EXPECT_TRUE(std::all_of(p + kPart, p + kBig, [](unsigned char c) { return c == 0; }));
+    zelvo::ResizeArray(p, kBig, 0);
 }
 
 namespace {
