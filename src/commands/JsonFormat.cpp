@@ -1,5 +1,6 @@
 #include "commands/JsonFormat.h"
 
+#include "textbuf/NarrowLines.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ bool IsJsonBlank(char16_t c)
 // its closing quotation mark or to the end of an unterminated one; returns the index after it.
 // A backslash always takes the next character with it, so "\\" ends no string early and
 // "\"" ends none at all. Control is set when the string holds a character below U+0020.
-size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out, bool& Control)
+template <typename Sink> size_t CopyString(std::u16string_view Text, size_t Start, Sink& Out, bool& Control)
 {
     size_t i = Start + 1;
     while (i < Text.size()) {
@@ -39,7 +40,7 @@ size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out, b
 }
 
 // Ends the line that began at LineStart, the longest so far kept in Longest.
-void NewLine(std::u16string& Out, int Level, size_t& LineStart, size_t& Longest)
+template <typename Sink> void NewLine(Sink& Out, int Level, size_t& LineStart, size_t& Longest)
 {
     Longest = std::max(Longest, Out.size() - LineStart);
     Out += u"\r\n";
@@ -68,11 +69,12 @@ std::u16string MinifyJSON(std::u16string_view Text)
     return out;
 }
 
-std::u16string FormatJSON(std::u16string_view Text, FormattedLines* Lines)
+namespace {
+
+// The minified text formatted into Out.
+template <typename Sink> void Format(std::u16string_view Minified, Sink& out, FormattedLines* Lines)
 {
-    const std::u16string minified = MinifyJSON(Text);
-    const std::u16string_view text = WTrim(minified);
-    std::u16string out;
+    const std::u16string_view text = WTrim(Minified);
     // Deep nesting needs far more: the string grows as it must.
     out.reserve(text.size() * 2);
     int level = 0;
@@ -112,7 +114,20 @@ std::u16string FormatJSON(std::u16string_view Text, FormattedLines* Lines)
     }
     if (Lines)
         *Lines = {!control, breaks, tab || control, std::max(longest, out.size() - lineStart)};
+}
+
+} // namespace
+
+std::u16string FormatJSON(std::u16string_view Text, FormattedLines* Lines)
+{
+    std::u16string out;
+    Format(MinifyJSON(Text), out, Lines);
     return out;
+}
+
+void FormatJSON(std::u16string_view Text, NarrowLines& Out, FormattedLines* Lines)
+{
+    Format(MinifyJSON(Text), Out, Lines);
 }
 
 } // namespace zelvo

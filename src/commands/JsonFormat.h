@@ -7,6 +7,8 @@
 
 namespace zelvo {
 
+class NarrowLines;
+
 // Every white-space character outside strings dropped.
 std::u16string MinifyJSON(std::u16string_view Text);
 // What FormatJSON wrote: its line breaks (each a CR LF), whether a TAB is in the text and the
@@ -24,5 +26,7 @@ struct FormattedLines {
 // them without indentation until enough openings follow. Lines, when given, gets what was
 // written.
 std::u16string FormatJSON(std::u16string_view Text, FormattedLines* Lines = nullptr);
+// The same text written into Out, where every char of Text lies below U+0100.
+void FormatJSON(std::u16string_view Text, NarrowLines& Out, FormattedLines* Lines = nullptr);
 
 } // namespace zelvo

@@ -5,6 +5,9 @@
 #include "commands/ColumnStatistics.h"
 #include "commands/JsonFormat.h"
 #include "textbuf/LineBreaks.h"
+#include "textbuf/NarrowChars.h"
+#include "textbuf/NarrowLines.h"
+#include "textbuf/QXMemoStrings.h"
 
 #include <functional>
 #include <optional>
@@ -13,12 +16,17 @@
 
 namespace {
 
+using Counting = std::optional<zelvo::LineBreakCount>;
+
 // Convert gives the new text of the selection, and where it knows them its line breaks,
-// TABs and longest line in Counted, so that they are not counted again as it goes in.
-void ReformatSelection(
-    TQXMemo& Memo, bool bAllOnNoSelection,
-    const std::function<std::u16string(std::u16string_view, std::optional<zelvo::LineBreakCount>& Counted)>&
-        Convert)
+// TABs and longest line in Counted, so that they are not counted again as it goes in. Place,
+// when given, writes the same text into the document's blocks for a selection of chars below
+// U+0100, whose rows then name their lines where they were written: a text of millions of
+// lines is neither made two bytes a char nor copied into the rows.
+void ReformatSelection(TQXMemo& Memo, bool bAllOnNoSelection,
+                       const std::function<std::u16string(std::u16string_view, Counting& Counted)>& Convert,
+                       const std::function<void(std::u16string_view, zelvo::NarrowLines& Lines,
+                                                Counting& Counted)>& Place = nullptr)
 {
     if (!Memo.SelectionExists()) {
         if (!bAllOnNoSelection)
@@ -33,6 +41,15 @@ void ReformatSelection(
     int sx = 0, sy = 0, ex = 0, ey = 0;
     Memo.OrderedSelection(sx, sy, ex, ey);
     std::u16string selected = Memo.Selection();
+    if (Place && Memo.TakesText() && zelvo::FitsNarrow(selected)) {
+        zelvo::NarrowLines lines(Memo.Lines()->Blocks());
+        Place(selected, lines, counted);
+        if (counted)
+            Memo.ReplaceReadSelection(lines, std::move(selected), sx, sy, ex, ey, *counted);
+        else
+            Memo.ReplaceReadSelection(lines.Widen(), std::move(selected), sx, sy, ex, ey);
+        return;
+    }
     std::u16string converted = Convert(selected, counted);
     Memo.ReplaceReadSelection(std::move(converted), std::move(selected), sx, sy, ex, ey,
                               counted ? &*counted : nullptr);
@@ -42,22 +59,29 @@ void ReformatSelection(
 
 void TQXMemo::acnJSONPrettyPrint(bool bAllOnNoSelection)
 {
-    ReformatSelection(*this, bAllOnNoSelection,
-                      [](std::u16string_view Text, std::optional<zelvo::LineBreakCount>& Counted) {
-                          zelvo::FormattedLines lines;
-                          std::u16string out = zelvo::FormatJSON(Text, &lines);
-                          if (lines.Known)
-                              Counted = zelvo::LineBreakCount{lines.Breaks, lines.Tab, lines.Longest};
-                          return out;
-                      });
+    auto told = [](const zelvo::FormattedLines& Lines, Counting& Counted) {
+        if (Lines.Known)
+            Counted = zelvo::LineBreakCount{Lines.Breaks, Lines.Tab, Lines.Longest};
+    };
+    ReformatSelection(
+        *this, bAllOnNoSelection,
+        [&](std::u16string_view Text, Counting& Counted) {
+            zelvo::FormattedLines lines;
+            std::u16string out = zelvo::FormatJSON(Text, &lines);
+            told(lines, Counted);
+            return out;
+        },
+        [&](std::u16string_view Text, zelvo::NarrowLines& Out, Counting& Counted) {
+            zelvo::FormattedLines lines;
+            zelvo::FormatJSON(Text, Out, &lines);
+            told(lines, Counted);
+        });
 }
 
 void TQXMemo::acnJSONMinify(bool bAllOnNoSelection)
 {
     ReformatSelection(*this, bAllOnNoSelection,
-                      [](std::u16string_view Text, std::optional<zelvo::LineBreakCount>&) {
-                          return zelvo::MinifyJSON(Text);
-                      });
+                      [](std::u16string_view Text, Counting&) { return zelvo::MinifyJSON(Text); });
 }
 
 void TQXMemo::acnColumnStatistics(TColumnStat& AColStat)

@@ -175,6 +175,7 @@ namespace zelvo {
 struct AdvancedSortPlan;
 class SortLines;
 class HeldLines;
+class NarrowLines;
 struct LineBreakCount;
 struct HeldPiece;
 class LineCommandUndo;
@@ -1515,6 +1516,13 @@ public:
     // AText's line breaks, TABs and longest line, which are then neither counted nor measured.
     void ReplaceReadSelection(std::u16string&& AText, std::u16string Selected, int sx, int sy, int ex, int ey,
                               const zelvo::LineBreakCount* Counted = nullptr);
+    // The same with the text written one byte a char into this document's blocks (Lines, made
+    // over Lines()->Blocks()), whose rows name their lines where they lie; Counted is required.
+    void ReplaceReadSelection(const zelvo::NarrowLines& Lines, std::u16string Selected, int sx, int sy,
+                              int ex, int ey, const zelvo::LineBreakCount& Counted);
+    // A text put over the selection goes in (not while read-only or editing in step): what
+    // is written into the document's blocks for it is written only then.
+    bool TakesText() const { return !FReadOnly && !FSyncEdit; }
     // The same with the selection's lines held where the text blocks hold them (HoldSelection),
     // which the undo record keeps as they are instead of a copy; AText is made as their spans
     // are, each line as long as the one it replaces (see ReadSelectionText::shaped).
@@ -1537,6 +1545,8 @@ private:
         std::shared_ptr<const zelvo::HeldLines> held = nullptr;
         bool shaped = false;
         const zelvo::LineBreakCount* counted = nullptr;
+        // The text one byte a char in the document's blocks, in place of AText (empty).
+        const zelvo::NarrowLines* placed = nullptr;
     };
     // Rows whole lines within the forced width, as an insertion measured them before the
     // lines-changed reaction, which need not measure them again; none when Last < First.

@@ -6,6 +6,7 @@
 #include "editor/QXMemoUndoView.h"
 #include "textbuf/HeldLines.h"
 #include "textbuf/LineBreaks.h"
+#include "textbuf/NarrowLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXUniUtils.h"
@@ -299,6 +300,13 @@ void TQXCustomMemo::ReplaceReadSelection(std::u16string&& AText, std::u16string 
     InsertSelectionOver(*text, &read, false, false, false, false, false, text);
 }
 
+void TQXCustomMemo::ReplaceReadSelection(const zelvo::NarrowLines& Lines, std::u16string Selected, int sx,
+                                         int sy, int ex, int ey, const zelvo::LineBreakCount& Counted)
+{
+    const ReadSelectionText read{&Selected, {sx, sy, ex, ey}, nullptr, false, &Counted, &Lines};
+    InsertSelectionOver(std::u16string(), &read, false, false, false, false, false);
+}
+
 void TQXCustomMemo::ReplaceHeldSelection(std::u16string&& AText, std::shared_ptr<const zelvo::HeldLines> Held,
                                          int sx, int sy, int ex, int ey)
 {
@@ -336,10 +344,10 @@ std::shared_ptr<const zelvo::HeldLines> TQXCustomMemo::HoldSelection() const
     return held;
 }
 
-void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read,
+void TQXCustomMemo::InsertSelectionOver(const std::u16string& AGiven, const ReadSelectionText* Read,
                                         bool bEnter, bool bSelect, bool bInsertAtBOL, bool bDragDrop,
                                         bool bMoveCaret,
-                                        const std::shared_ptr<const std::u16string>& Lendable)
+                                        const std::shared_ptr<const std::u16string>& AGivenLendable)
 {
     if (FReadOnly || FSyncEdit)
         return;
@@ -384,17 +392,29 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
     // kept, and no row is taken out or opened.
     // A text made as the held lines are (ReplaceHeldSelection saw to it that they fit) has its
     // lines where the held ones say.
-    const bool shaped = readHere && Read->shaped && held && Lendable && !bInsertAtBOL;
+    const bool shaped = readHere && Read->shaped && held && AGivenLendable && !bInsertAtBOL;
     if (Read && Read->shaped && !shaped)
         throw std::logic_error("a text made as the selected lines, put over another selection");
+    // A text written into the blocks whose rows cannot name their lines there (it has no break,
+    // goes in where the rows stand, or its TABs are expanded) goes in as a text of its own.
+    const zelvo::NarrowLines* placed = Read ? Read->placed : nullptr;
+    if (placed && !Read->counted)
+        throw std::logic_error("a text in the blocks without its count");
     zelvo::LineBreakCount counted;
-    if (Lendable && replacement && !binary && !shaped)
-        counted = readHere && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AText);
-    const bool lendWhole = Lendable && replacement && !binary && (FPreserveTab || !counted.tab);
+    if ((AGivenLendable || placed) && replacement && !binary && !shaped)
+        counted = (readHere || placed) && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AGiven);
+    bool lendWhole = (AGivenLendable || placed) && replacement && !binary && (FPreserveTab || !counted.tab);
     const bool inPlace =
         shaped ||
         (lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL && counted.breaks > 0 &&
          counted.breaks == static_cast<std::size_t>(ey - sy) && FLines->VisibleCount() == FLines->Count());
+    std::shared_ptr<const std::u16string> widened;
+    if (placed && (!lendWhole || inPlace || counted.breaks == 0)) {
+        widened = std::make_shared<const std::u16string>(placed->Widen());
+        placed = nullptr;
+    }
+    const std::u16string& AText = widened ? *widened : AGiven;
+    const std::shared_ptr<const std::u16string>& Lendable = widened ? widened : AGivenLendable;
 
     // The insertion point.
     const bool selEmpty = sx == ex && sy == ey;
@@ -425,7 +445,7 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
             FCurX = x0;
             FCurY = y0;
         } else {
-            const bool addsLines = bEnter || AText.find_first_of(u"\r\n") != std::u16string::npos;
+            const bool addsLines = bEnter || placed || AText.find_first_of(u"\r\n") != std::u16string::npos;
             // Text inside the head, or lines added at its end, would leave the hidden rows
             // under a row that heads nothing; lines added at a row the fold hides (the caret
             // followed the text there when its line was laid out anew) would be shown among
@@ -530,7 +550,7 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         ClipLinesRemoved(ey - y0);
         newX = static_cast<int>(lastPart.size());
         newY = ey;
-    } else if (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0) {
+    } else if (!placed && (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0)) {
         std::u16string segment = binary ? AText : expand(AText);
         fill(segment);
         FLines->InsertAt(y0, segment, x0 + 1);
@@ -547,9 +567,16 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         std::shared_ptr<const std::u16string> lent;
         std::u16string first, lastPart;
         std::u16string_view middle; // the lines between the first and the last, each with its break
+        std::vector<std::string_view> placedMiddle; // the same where they lie in the blocks
         std::vector<std::size_t> ends;
         int n = 0; // lines after the first break
-        if (lendWhole) {
+        if (placed) {
+            n = static_cast<int>(counted.breaks);
+            zelvo::NarrowLines::Parts parts = placed->Cut();
+            first = std::move(parts.first);
+            lastPart = std::move(parts.last);
+            placedMiddle = std::move(parts.middle);
+        } else if (lendWhole) {
             lent = Lendable;
             n = static_cast<int>(counted.breaks);
             const std::u16string_view text(AText);
@@ -605,11 +632,13 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AText, const ReadS
         if (n >= 2) {
             // Rows copy what is not lent. Lent before the rows are opened: the lending looks
             // through the rows for texts lent before.
-            if (n >= TQXMemoStrings::kLendLinesFrom)
+            if (lent && n >= TQXMemoStrings::kLendLinesFrom)
                 FLines->LendText(lent);
             // The longest row alone can widen the text.
             int longestRow = y0 + 1;
-            if (lendWhole) {
+            if (placed) {
+                longestRow += FLines->InsertRowsOfPlacedLines(y0 + 1, placedMiddle, n - 1);
+            } else if (lendWhole) {
                 longestRow += FLines->InsertRowsOfLines(y0 + 1, middle, n - 1);
             } else {
                 FLines->PrepareLines(y0 + 1, n);

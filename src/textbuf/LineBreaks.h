@@ -86,10 +86,11 @@ inline LineBreakCount CountLineBreaks(std::u16string_view Text)
 // FindLineBreak for a walk that asks for the breaks of a text one after another (a text of
 // millions of short lines cut into rows): the breaks of 64 units are found at once and kept
 // as a mask, so that a line of a dozen units costs no search of its own. Next may be asked
-// for any From; it is quickest when each From lies just past the break before.
-class LineBreakScanner {
+// for any From; it is quickest when each From lies just past the break before. The units are
+// UTF-16 or, for a text held one byte a char, bytes.
+template <typename Unit> class BasicLineBreakScanner {
 public:
-    explicit LineBreakScanner(std::u16string_view Text) : FText(Text) {}
+    explicit BasicLineBreakScanner(std::basic_string_view<Unit> Text) : FText(Text) {}
 
     // The index of the first CR or LF at or after From; Text.size() when there is none.
     std::size_t Next(std::size_t From)
@@ -116,36 +117,45 @@ private:
     void Load(std::size_t Base)
     {
         FBase = Base;
-        const char16_t* p = FText.data() + Base;
+        const Unit* p = FText.data() + Base;
         const std::size_t left = FText.size() - Base;
         std::uint64_t mask = 0;
 #if defined(__SSE2__)
         if (left >= kWindow) {
-            const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
-            const auto breaks = [&](std::size_t at) {
-                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-                return _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
-            };
             // Sixteen units a mask of 16 bits.
-            const auto quarter = [&](std::size_t at) {
-                return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                    _mm_movemask_epi8(_mm_packs_epi16(breaks(at), breaks(at + 8)))));
+            const auto quarter = [p](std::size_t at) {
+                __m128i found;
+                if constexpr (sizeof(Unit) == 1) {
+                    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+                    found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+                } else {
+                    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+                    const auto breaks = [&](std::size_t from) {
+                        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+                        return _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
+                    };
+                    found = _mm_packs_epi16(breaks(at), breaks(at + 8));
+                }
+                return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(found)));
             };
             FMask = quarter(0) | quarter(16) << 16 | quarter(32) << 32 | quarter(48) << 48;
             return;
         }
 #endif
         for (std::size_t i = 0; i < kWindow && i < left; ++i)
-            if (p[i] == u'\r' || p[i] == u'\n')
+            if (p[i] == Unit{'\r'} || p[i] == Unit{'\n'})
                 mask |= std::uint64_t{1} << i;
         FMask = mask;
     }
 
-    std::u16string_view FText;
+    std::basic_string_view<Unit> FText;
     // No window yet: the first From lies below it.
     std::size_t FBase = ~std::size_t{0} >> 1;
     std::uint64_t FMask = 0;
 };
+
+using LineBreakScanner = BasicLineBreakScanner<char16_t>;
 
 // The index of the first CR LF pair in Text at or after From; npos when there is none.
 inline std::size_t FindCrLf(std::u16string_view Text, std::size_t From)

@@ -1025,7 +1025,7 @@ int TQXMemoStrings::SetRowsToLines(int First, std::u16string_view Text, int Coun
     return longest;
 }
 
-int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int Count)
+template <typename Writer> int TQXMemoStrings::OpenRowsWith(int First, int Count, Writer&& PutRows)
 {
     std::lock_guard lock(FLock);
     if (Count <= 0)
@@ -1035,7 +1035,6 @@ int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int C
         throw std::length_error("too many rows");
     if (FCount + Count > FCapacity)
         SetCapacity(FCount + Count + 64);
-    const bool held = FTextBlocks.Holds(Text.data(), Text.size());
     const TTextAttribute* fresh = DefaultAttribute();
     const unsigned bits = BreakBits(fresh->LinefeedCR(), fresh->LinefeedLF());
     int longest = 0;
@@ -1049,25 +1048,9 @@ int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int C
         TWideStringItem empty;
         empty.FString.SetOwnerBits(bits);
         std::fill(FList + First, FList + First + Count, empty);
-        zelvo::LineBreakScanner breaks(Text);
-        std::size_t from = 0, longestLength = 0;
         int k = 0;
         try {
-            std::array<std::u16string_view, 64> run;
-            while (k < Count) {
-                const int n = std::min(Count - k, static_cast<int>(run.size()));
-                for (int i = 0; i < n; ++i) {
-                    const std::size_t at = breaks.Next(from);
-                    const std::size_t start = std::min(from, at);
-                    run[i] = std::u16string_view(Text.data() + start, at - start);
-                    if (run[i].size() > longestLength) {
-                        longestLength = run[i].size();
-                        longest = k + i;
-                    }
-                    from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
-                }
-                PutFreshRowsLocked(First + k, std::span(run.data(), static_cast<std::size_t>(n)), held, k);
-            }
+            longest = PutRows(First, k);
         } catch (...) {
             // A row that could not be written leaves it and the rows after it empty, not
             // holding what was moved from there.
@@ -1081,6 +1064,75 @@ int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int C
     RowsChanged(First, First + Count - 1);
     RowsCutChanged(First, First + Count - 1);
     return longest;
+}
+
+int TQXMemoStrings::InsertRowsOfLines(int First, std::u16string_view Text, int Count)
+{
+    return OpenRowsWith(First, Count, [&](int From, int& k) {
+        const bool held = FTextBlocks.Holds(Text.data(), Text.size());
+        zelvo::LineBreakScanner breaks(Text);
+        std::size_t from = 0, longestLength = 0;
+        int longest = 0;
+        std::array<std::u16string_view, 64> run;
+        while (k < Count) {
+            const int n = std::min(Count - k, static_cast<int>(run.size()));
+            for (int i = 0; i < n; ++i) {
+                const std::size_t at = breaks.Next(from);
+                const std::size_t start = std::min(from, at);
+                run[i] = std::u16string_view(Text.data() + start, at - start);
+                if (run[i].size() > longestLength) {
+                    longestLength = run[i].size();
+                    longest = k + i;
+                }
+                from = at + (at + 1 < Text.size() && Text[at] == u'\r' && Text[at + 1] == u'\n' ? 2 : 1);
+            }
+            PutFreshRowsLocked(From + k, std::span(run.data(), static_cast<std::size_t>(n)), held, k);
+        }
+        return longest;
+    });
+}
+
+int TQXMemoStrings::InsertRowsOfPlacedLines(int First, std::span<const std::string_view> Pieces, int Count)
+{
+    return OpenRowsWith(First, Count, [&](int From, int& k) {
+        std::size_t longestLength = 0;
+        int longest = 0;
+        std::u16string wide;
+        for (const std::string_view piece : Pieces) {
+            const bool inArena = zelvo::RowText::InArena(piece.data() - 1, piece.size() + 1);
+            zelvo::BasicLineBreakScanner<char> breaks(piece);
+            for (std::size_t from = 0; from < piece.size() && k < Count; ++k) {
+                const std::size_t at = breaks.Next(from);
+                const std::size_t n = at - from;
+                char* chars = const_cast<char*>(piece.data()) + from;
+                zelvo::RowText& row = FList[From + k].FString;
+                // The byte before a line is the break before it, or the room the piece keeps
+                // there: a short line's length goes there and its row names it where it lies.
+                if (n > 0 && zelvo::RowText::NarrowRowRoom(n) == n + 1) {
+                    char* room = chars - 1;
+                    zelvo::RowText::PlaceNarrowRow(room, n);
+                    if (inArena)
+                        row.NamePlaced(room);
+                    else
+                        row.BorrowNarrow(chars, n);
+                } else if (n > 0 && n <= zelvo::RowText::kMaxBorrowed) {
+                    row.BorrowNarrow(chars, n);
+                } else if (n > 0) {
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(chars);
+                    wide.assign(bytes, bytes + n);
+                    WriteRowLocked(From + k, wide, true);
+                }
+                if (n > longestLength) {
+                    longestLength = n;
+                    longest = k;
+                }
+                from = at + (at + 1 < piece.size() && piece[at] == '\r' && piece[at + 1] == '\n' ? 2 : 1);
+            }
+        }
+        if (k < Count)
+            throw std::invalid_argument("fewer lines than rows to open");
+        return longest;
+    });
 }
 
 int TQXMemoStrings::SetRowsToShape(int First, std::u16string_view Text, const zelvo::HeldLines& Shape,

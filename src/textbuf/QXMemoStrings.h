@@ -483,6 +483,13 @@ public:
     // written once instead of opened empty and written again. Returns the number (from 0) of
     // the longest line.
     int InsertRowsOfLines(int First, std::u16string_view Text, int Count);
+    // The same for the lines of Pieces, which lie in this buffer's narrow blocks one byte a
+    // char, each ended by its break, with a byte before each piece that no line holds (what
+    // NarrowLines::Cut gives): each row names its line where it lies, its length written in
+    // the byte before it.
+    int InsertRowsOfPlacedLines(int First, std::span<const std::string_view> Pieces, int Count);
+    // The blocks this buffer's rows may name their chars in.
+    zelvo::TextBlocks& Blocks() noexcept { return FTextBlocks; }
     // The same for Count lines of a text made as the spans of Shape are (each line as long as
     // its own there, a change of case of them), lines From, From + 1, ... of Shape, each cut
     // where Shape places it: no search for line breaks.
@@ -1207,6 +1214,10 @@ private:
     // the empty rows from First on; Done counts the rows put, so that a throw leaves the rest
     // to the caller.
     void PutFreshRowsLocked(int First, std::span<const std::u16string_view> Lines, bool bHeld, int& Done);
+    // Count empty rows opened before row First, PutRows(From, k) writing them under the lock
+    // (From the first of them, k the rows written so far, for a throw to leave the rest empty)
+    // and answering the number of the longest.
+    template <typename Writer> int OpenRowsWith(int First, int Count, Writer&& PutRows);
     void RowsCutChanged(int First, int Last);
     // The row, which has no attribute of its own, reads Shared (from SharedShapeOf), with
     // the fold ids Ids beside it.

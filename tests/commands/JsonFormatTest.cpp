@@ -267,6 +267,58 @@ TEST_F(JsonCommands, PrettyPrintOfThousandsOfLinesUndoesAndRedoes)
     }
 }
 
+// Pretty printed JSON of megabytes, as a file of many records is, reads as the pretty printer
+// wrote it, also when its text fills more than one piece of the room its rows name it in, and
+// with a char past U+00FF in it; undo and redo give each text back. Word wrap lays the same
+// text out.
+TEST_F(JsonCommands, PrettyPrintOfMegabytesReadsAsThePrettyPrinterWroteIt)
+{
+    std::u16string json = u"[";
+    for (int n = 0; n < 45'000; ++n)
+        json += std::u16string(n > 0 ? u"," : u"") + u"{\"id\":" + zelvo::Utf8ToUtf16(std::to_string(n)) +
+                u",\"name\":\"item\",\"tags\":[\"a\",\"b\"],\"v\":[1,{\"x\":null}]}";
+    json += u"]";
+    for (const bool wide : {false, true}) {
+        for (const bool wrap : {false, !wide}) {
+            SCOPED_TRACE(std::string(wide ? "wide" : "narrow") + (wrap ? ", wrapped" : ""));
+            std::u16string text = json;
+            if (wide)
+                text.replace(text.size() / 2, 1, u"\"\u0416\"");
+            std::u16string pretty;
+            for (const char16_t c : FormatJSON(text))
+                if (c != u'\r')
+                    pretty += c;
+            ASSERT_GT(pretty.size(), std::size_t{9} << 19);
+            Recreate();
+            Load(u"|");
+            memo->SetWordWrap(wrap);
+            memo->InsertText(text);
+            memo->GetInternalUndoList()->Clear();
+            memo->acnJSONPrettyPrint(true);
+            EXPECT_TRUE(Narrow(memo->MemoTextLF()) == Narrow(pretty));
+            EXPECT_EQ(1, Records());
+            for (int cycle = 0; cycle < 2; ++cycle) {
+                memo->Undo();
+                EXPECT_TRUE(memo->MemoTextLF() == text) << cycle;
+                memo->Redo();
+                EXPECT_TRUE(Narrow(memo->MemoTextLF()) == Narrow(pretty)) << cycle;
+            }
+            EXPECT_EQ("", memo->Lines()->CheckInvariants());
+        }
+    }
+}
+
+// Lines already where the pretty printer puts them take their new text where they stand,
+// each row keeping its marks.
+TEST_F(JsonCommands, PrettyPrintOfAsManyLinesKeepsTheirMarks)
+{
+    Load(u"|\\[\n1,\n2\n\\]");
+    memo->SetBookmark(2, 3);
+    memo->acnJSONPrettyPrint(true);
+    EXPECT_EQ("[\n\t1,\n\t2\n]", Text());
+    EXPECT_EQ(3, memo->Lines()->ReadLineAttribute(2).Bookmark);
+}
+
 // Rows the pretty printer's lines go into are not measured again, but the rows at either end
 // hold text from before and after the selection, and a line of the JSON may itself be longer
 // than the forced width: either turns forced wrap on and cuts that row, as a paste of the same

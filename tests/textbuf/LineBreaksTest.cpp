@@ -130,7 +130,7 @@ TEST(LineBreaks, CountedAsAPlainWalkCountsThem)
 
 // Asked for the breaks one after another, or from any place, the scanner finds what a plain
 // walk finds: in texts of every length around its windows, with breaks dense or rare, and
-// units that share a byte with CR or LF.
+// units that share a byte with CR or LF; and so does the scanner of bytes.
 TEST(LineBreaks, ScannerFindsEachBreakAsAPlainWalk)
 {
     std::mt19937 rng(9127);
@@ -141,16 +141,29 @@ TEST(LineBreaks, ScannerFindsEachBreakAsAPlainWalk)
             const unsigned rare = round % 3 == 0 ? 2 : round % 3 == 1 ? 16 : 64;
             for (char16_t& c : text)
                 c = rng() % rare == 0 ? units[1 + rng() % 2] : units[rng() % 8];
+            // The same text one byte a unit, each unit cut to its low byte.
+            std::string bytes(text.size(), 'x');
+            std::u16string cut(text.size(), u'x');
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                bytes[i] = static_cast<char>(text[i] & 0xFF);
+                cut[i] = text[i] & 0xFF;
+            }
             zelvo::LineBreakScanner walk(text);
+            zelvo::BasicLineBreakScanner<char> byteWalk(bytes);
             for (std::size_t from = 0; from <= length;) {
                 const std::size_t at = walk.Next(from);
                 ASSERT_EQ(PlainFind(text, from), at) << "length " << length << " from " << from;
+                ASSERT_EQ(PlainFind(cut, from), byteWalk.Next(from))
+                    << "bytes, length " << length << " from " << from;
                 from = at + 1 + (rng() % 4 == 0 ? rng() % 40 : 0);
             }
             zelvo::LineBreakScanner jumps(text);
+            zelvo::BasicLineBreakScanner<char> byteJumps(bytes);
             for (int ask = 0; ask < 20; ++ask) {
                 const std::size_t from = rng() % (length + 2);
                 ASSERT_EQ(PlainFind(text, from), jumps.Next(from)) << "length " << length << " from " << from;
+                ASSERT_EQ(PlainFind(cut, from), byteJumps.Next(from))
+                    << "bytes, length " << length << " from " << from;
             }
         }
     }

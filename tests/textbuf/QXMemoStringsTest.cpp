@@ -2,6 +2,7 @@
 
 #include "textbuf/HeldLines.h"
 #include "textbuf/MemoServices.h"
+#include "textbuf/NarrowLines.h"
 #include "textbuf/RowAttributeRef.h"
 
 #include <gtest/gtest.h>
@@ -2024,6 +2025,84 @@ TEST(RowsFromLines, OpenedWithTheirLinesReadAsOpenedAndThenWritten)
         EXPECT_EQ(loggedWritten.KeptAtEnd, logged.KeptAtEnd);
         EXPECT_EQ("", opened.CheckInvariants());
     }
+}
+
+// A text written one byte a char into a buffer's blocks, over pieces of room, with a line
+// longer than a piece among short ones, reads back whole; the rows opened with its lines
+// where they lie read as rows opened with the same text's lines: the same texts, break kinds,
+// longest line, told changes, and no record but for the lines too long to name in place
+// (past the one-byte length) or to borrow. Also when the narrow arena is taken up and the
+// rows borrow their lines from room outside it.
+TEST(RowsFromLines, LinesWhereTheyWereWrittenReadAsLinesOfATextPutInWhole)
+{
+    const std::size_t lengths[] = {3, 0, 17, 254, 255, 1, 256, 40, 9};
+    // A line too long to borrow now and then.
+    auto lengthOf = [&](int i) {
+        return i % 5000 == 8 ? zelvo::RowText::kMaxBorrowed + 1 : lengths[i % std::size(lengths)];
+    };
+    auto check = [&](int lineCount, std::size_t hugeLine) -> std::size_t {
+        TQXMemoStrings placed, whole;
+        for (TQXMemoStrings* b : {&placed, &whole}) {
+            b->SetTextStr(u"top\nbottom");
+            b->TakeChangedRows();
+            b->TakeLoggedRows();
+        }
+        std::u16string text;
+        zelvo::NarrowLines lines(placed.Blocks());
+        for (int i = 0; i < lineCount; ++i) {
+            const std::size_t length = i == lineCount / 2 ? hugeLine : lengthOf(i);
+            const std::u16string line(length, static_cast<char16_t>(i % 7 == 3 ? u'\u00E9' : u'a' + i % 26));
+            if (i % 3 == 0) {
+                lines.append(line);
+            } else {
+                for (const char16_t c : line)
+                    lines += c;
+            }
+            lines += i % 5 == 4 ? u"\n" : u"\r\n";
+            text += line + (i % 5 == 4 ? u"\n" : u"\r\n");
+        }
+        lines.append(u"end");
+        text += u"end";
+        EXPECT_EQ(text.size(), lines.size());
+        EXPECT_EQ(text, lines.Widen());
+        const zelvo::NarrowLines::Parts parts = lines.Cut();
+        const std::size_t firstEnd = text.find_first_of(u"\r\n"), lastStart = text.find_last_of(u"\r\n") + 1;
+        EXPECT_EQ(text.substr(0, firstEnd), parts.first);
+        EXPECT_EQ(text.substr(lastStart), parts.last);
+        const std::u16string middle = text.substr(firstEnd + 2, lastStart - firstEnd - 2);
+        const std::size_t before = zelvo::RowRecords::Table().InUse();
+        const int longest = placed.InsertRowsOfPlacedLines(1, parts.middle, lineCount - 1);
+        const std::size_t records = zelvo::RowRecords::Table().InUse() - before;
+        EXPECT_EQ(whole.InsertRowsOfLines(1, middle, lineCount - 1), longest);
+        EXPECT_EQ(Rows(whole), Rows(placed));
+        for (int i = 0; i < placed.Count(); ++i) {
+            EXPECT_EQ(whole.ReadLineAttribute(i).LinefeedCR(), placed.ReadLineAttribute(i).LinefeedCR()) << i;
+            EXPECT_EQ(whole.ReadLineAttribute(i).LinefeedLF(), placed.ReadLineAttribute(i).LinefeedLF()) << i;
+        }
+        const auto changed = placed.TakeChangedRows(), changedWhole = whole.TakeChangedRows();
+        EXPECT_EQ(changedWhole.First, changed.First);
+        EXPECT_EQ(changedWhole.KeptAtEnd, changed.KeptAtEnd);
+        EXPECT_EQ("", placed.CheckInvariants());
+        return records;
+    };
+    // Lines from 255 chars on take a record of their own, in the arena; outside it every
+    // line does.
+    constexpr int kLines = 200'000;
+    std::size_t longLines = 0;
+    for (int i = 1; i < kLines; ++i)
+        longLines += i == kLines / 2 || lengthOf(i) >= 255;
+    EXPECT_EQ(longLines, check(kLines, std::size_t{5} << 20));
+    constexpr std::size_t kSpan = std::size_t{64} << 20;
+    std::vector<char*> taken;
+    while (char* p = zelvo::RowText::TakeArena(kSpan))
+        taken.push_back(p);
+    std::size_t outside = 0;
+    for (int i = 1; i < 3'000; ++i)
+        outside += i == 1'500 || lengthOf(i) > 0;
+    const std::size_t records = check(3'000, 30);
+    for (char* p : taken)
+        zelvo::RowText::GiveArena(p, kSpan);
+    EXPECT_EQ(outside, records);
 }
 
 // Rows opened where rows with marks of their own stood, first among rows that had more room

@@ -1,0 +1,96 @@
+#include "textbuf/NarrowLines.h"
+
+#include "textbuf/NarrowChars.h"
+#include "textbuf/QXUnicodeStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace zelvo {
+
+namespace {
+
+// Room is taken a few megabytes at a time: the end of each piece that no whole line filled
+// stays unwritten, and so takes no memory.
+constexpr std::size_t kPiece = std::size_t{4} << 20;
+
+} // namespace
+
+void NarrowLines::append(std::u16string_view s)
+{
+    if (static_cast<std::size_t>(end_ - at_) < s.size())
+        Grow(s.size());
+    PackNarrow(s, at_);
+    at_ += s.size();
+}
+
+void NarrowLines::append(std::size_t n, char16_t c)
+{
+    if (static_cast<std::size_t>(end_ - at_) < n)
+        Grow(n);
+    std::memset(at_, static_cast<unsigned char>(c), n);
+    at_ += n;
+}
+
+void NarrowLines::Grow(std::size_t n)
+{
+    const auto line = static_cast<std::size_t>(at_ - lineStart_);
+    if (lineStart_ != begin_)
+        done_.emplace_back(begin_, static_cast<std::size_t>(lineStart_ - begin_));
+    const std::size_t size = std::max(kPiece, 2 * (line + n));
+    // The first byte is the room the first line's length takes.
+    char* begin = blocks_.TakeNarrow(size + 1) + 1;
+    if (line > 0)
+        std::memcpy(begin, lineStart_, line);
+    before_ += static_cast<std::size_t>(lineStart_ - begin_);
+    begin_ = lineStart_ = begin;
+    at_ = begin + line;
+    end_ = begin + size;
+}
+
+std::vector<std::string_view> NarrowLines::Pieces() const
+{
+    std::vector<std::string_view> pieces = done_;
+    if (at_ != begin_)
+        pieces.emplace_back(begin_, static_cast<std::size_t>(at_ - begin_));
+    return pieces;
+}
+
+NarrowLines::Parts NarrowLines::Cut() const
+{
+    std::vector<std::string_view> pieces = Pieces();
+    // Each piece but the last ends with a line's break.
+    if (pieces.empty() || (pieces.size() == 1 && pieces[0].find_first_of("\r\n") == std::string_view::npos))
+        throw std::logic_error("a text without a line break cut at its breaks");
+    auto widen = [](std::string_view bytes) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        return std::u16string(b, b + bytes.size());
+    };
+    Parts parts;
+    const std::string_view head = pieces.front();
+    const std::size_t firstEnd = head.find_first_of("\r\n");
+    parts.first = widen(head.substr(0, firstEnd));
+    const bool crLf = head[firstEnd] == '\r' && firstEnd + 1 < head.size() && head[firstEnd + 1] == '\n';
+    pieces.front() = head.substr(firstEnd + (crLf ? 2 : 1));
+    std::string_view& tail = pieces.back();
+    const std::size_t lastStart = tail.find_last_of("\r\n") + 1;
+    parts.last = widen(tail.substr(lastStart));
+    tail = tail.substr(0, lastStart);
+    for (const std::string_view piece : pieces)
+        if (!piece.empty())
+            parts.middle.push_back(piece);
+    return parts;
+}
+
+std::u16string NarrowLines::Widen() const
+{
+    std::u16string text;
+    text.reserve(size());
+    for (const std::string_view piece : Pieces())
+        for (const char c : piece)
+            text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return text;
+}
+
+} // namespace zelvo
