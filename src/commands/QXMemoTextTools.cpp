@@ -42,7 +42,8 @@ void ReformatSelection(TQXMemo& Memo, bool bAllOnNoSelection,
     Memo.OrderedSelection(sx, sy, ex, ey);
     std::u16string selected = Memo.Selection();
     if (Place && Memo.TakesText() && zelvo::FitsNarrow(selected)) {
-        zelvo::NarrowLines lines(Memo.Lines()->Blocks());
+        // A reformatted text is seldom more than twice as long as the one it comes from.
+        zelvo::NarrowLines lines(Memo.Lines()->Blocks(), 2 * selected.size());
         Place(selected, lines, counted);
         if (counted)
             Memo.ReplaceReadSelection(lines, std::move(selected), sx, sy, ex, ey, *counted);

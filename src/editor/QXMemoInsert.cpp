@@ -403,7 +403,8 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AGiven, const Read
     zelvo::LineBreakCount counted;
     if ((AGivenLendable || placed) && replacement && !binary && !shaped)
         counted = (readHere || placed) && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AGiven);
-    bool lendWhole = (AGivenLendable || placed) && replacement && !binary && (FPreserveTab || !counted.tab);
+    const bool lendWhole =
+        (AGivenLendable || placed) && replacement && !binary && (FPreserveTab || !counted.tab);
     const bool inPlace =
         shaped ||
         (lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL && counted.breaks > 0 &&

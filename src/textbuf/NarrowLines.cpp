@@ -11,11 +11,17 @@ namespace zelvo {
 
 namespace {
 
-// Room is taken a few megabytes at a time: the end of each piece that no whole line filled
-// stays unwritten, and so takes no memory.
-constexpr std::size_t kPiece = std::size_t{4} << 20;
+// The end of each piece that no whole line filled stays unwritten, and so takes no memory,
+// only room in the blocks.
+constexpr std::size_t kSmallestPiece = std::size_t{4} << 10;
+constexpr std::size_t kLargestPiece = std::size_t{4} << 20;
 
 } // namespace
+
+NarrowLines::NarrowLines(TextBlocks& Blocks, std::size_t Expected)
+    : blocks_(Blocks), piece_(std::clamp(Expected, kSmallestPiece, kLargestPiece))
+{
+}
 
 void NarrowLines::append(std::u16string_view s)
 {
@@ -38,7 +44,8 @@ void NarrowLines::Grow(std::size_t n)
     const auto line = static_cast<std::size_t>(at_ - lineStart_);
     if (lineStart_ != begin_)
         done_.emplace_back(begin_, static_cast<std::size_t>(lineStart_ - begin_));
-    const std::size_t size = std::max(kPiece, 2 * (line + n));
+    const std::size_t size = std::max(piece_, 2 * (line + n));
+    piece_ = std::min(2 * piece_, kLargestPiece);
     // The first byte is the room the first line's length takes.
     char* begin = blocks_.TakeNarrow(size + 1) + 1;
     if (line > 0)

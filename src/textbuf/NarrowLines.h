@@ -16,7 +16,10 @@ class TextBlocks;
 
 class NarrowLines {
 public:
-    explicit NarrowLines(TextBlocks& Blocks) : blocks_(Blocks) {}
+    // Expected: about how many chars will be written. Room is taken a piece at a time, the
+    // first as large as that (a small text takes no megabytes of the blocks' space), each
+    // after twice the one before, up to a few megabytes.
+    NarrowLines(TextBlocks& Blocks, std::size_t Expected);
     NarrowLines(const NarrowLines&) = delete;
     NarrowLines& operator=(const NarrowLines&) = delete;
 
@@ -65,6 +68,7 @@ private:
     char* end_ = nullptr;
     char* lineStart_ = nullptr;
     std::size_t before_ = 0; // chars written before begin_
+    std::size_t piece_;      // the size of the next piece
 };
 
 } // namespace zelvo

@@ -2048,7 +2048,7 @@ TEST(RowsFromLines, LinesWhereTheyWereWrittenReadAsLinesOfATextPutInWhole)
             b->TakeLoggedRows();
         }
         std::u16string text;
-        zelvo::NarrowLines lines(placed.Blocks());
+        zelvo::NarrowLines lines(placed.Blocks(), 100);
         for (int i = 0; i < lineCount; ++i) {
             const std::size_t length = i == lineCount / 2 ? hugeLine : lengthOf(i);
             const std::u16string line(length, static_cast<char16_t>(i % 7 == 3 ? u'\u00E9' : u'a' + i % 26));
