@@ -25,6 +25,8 @@ NarrowLines::NarrowLines(TextBlocks& Blocks, std::size_t Expected)
 
 void NarrowLines::append(std::u16string_view s)
 {
+    if (s.empty())
+        return;
     if (static_cast<std::size_t>(end_ - at_) < s.size())
         Grow(s.size());
     PackNarrow(s, at_);
@@ -33,6 +35,8 @@ void NarrowLines::append(std::u16string_view s)
 
 void NarrowLines::append(std::size_t n, char16_t c)
 {
+    if (n == 0)
+        return;
     if (static_cast<std::size_t>(end_ - at_) < n)
         Grow(n);
     std::memset(at_, static_cast<unsigned char>(c), n);
