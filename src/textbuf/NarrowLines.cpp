@@ -16,6 +16,12 @@ namespace {
 constexpr std::size_t kSmallestPiece = std::size_t{4} << 10;
 constexpr std::size_t kLargestPiece = std::size_t{4} << 20;
 
+void AppendWidened(std::u16string& Text, std::string_view Bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(Bytes.data());
+    Text.append(b, b + Bytes.size());
+}
+
 } // namespace
 
 NarrowLines::NarrowLines(TextBlocks& Blocks, std::size_t Expected)
@@ -74,19 +80,15 @@ NarrowLines::Parts NarrowLines::Cut() const
     // Each piece but the last ends with a line's break.
     if (pieces.empty() || (pieces.size() == 1 && pieces[0].find_first_of("\r\n") == std::string_view::npos))
         throw std::logic_error("a text without a line break cut at its breaks");
-    auto widen = [](std::string_view bytes) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-        return std::u16string(b, b + bytes.size());
-    };
     Parts parts;
     const std::string_view head = pieces.front();
     const std::size_t firstEnd = head.find_first_of("\r\n");
-    parts.first = widen(head.substr(0, firstEnd));
+    AppendWidened(parts.first, head.substr(0, firstEnd));
     const bool crLf = head[firstEnd] == '\r' && firstEnd + 1 < head.size() && head[firstEnd + 1] == '\n';
     pieces.front() = head.substr(firstEnd + (crLf ? 2 : 1));
     std::string_view& tail = pieces.back();
     const std::size_t lastStart = tail.find_last_of("\r\n") + 1;
-    parts.last = widen(tail.substr(lastStart));
+    AppendWidened(parts.last, tail.substr(lastStart));
     tail = tail.substr(0, lastStart);
     for (const std::string_view piece : pieces)
         if (!piece.empty())
@@ -99,8 +101,7 @@ std::u16string NarrowLines::Widen() const
     std::u16string text;
     text.reserve(size());
     for (const std::string_view piece : Pieces())
-        for (const char c : piece)
-            text += static_cast<char16_t>(static_cast<unsigned char>(c));
+        AppendWidened(text, piece);
     return text;
 }
 
