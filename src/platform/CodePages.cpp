@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -386,6 +387,10 @@ public:
     virtual std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) = 0;
     // Every byte is one char whatever surrounds it (no shift states, no sequences).
     virtual bool SingleByte() const { return false; }
+    // What a sequence reads does not depend on the sequences before it (no shift states).
+    virtual bool Stateless() const = 0;
+    // As a new decoder: nothing waiting, the initial shift state.
+    virtual void Reset() = 0;
 };
 
 namespace {
@@ -422,6 +427,15 @@ public:
         const UConverterType type = ucnv_getType(cnv_);
         return type == UCNV_SBCS || type == UCNV_LATIN_1 || type == UCNV_US_ASCII;
     }
+
+    bool Stateless() const override
+    {
+        const UConverterType type = ucnv_getType(cnv_);
+        return type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS || type == UCNV_LATIN_1 ||
+               type == UCNV_US_ASCII;
+    }
+
+    void Reset() override { ucnv_resetToUnicode(cnv_); }
 
 private:
     UConverter* cnv_;
@@ -473,176 +487,224 @@ public:
         return used - start;
     }
 
+    // The pages opened through iconv have no shift states.
+    bool Stateless() const override { return true; }
+
+    void Reset() override
+    {
+        pending_.clear();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+
 private:
     iconv_t cd_;
     bool keepBytes_;
     std::string pending_;
 };
 
-// Code page 932 holds some characters under two codes (the NEC-selected IBM extensions in
-// rows ED and EE beside the IBM ones in FA to FC, some NEC row 13 symbols beside JIS and IBM
-// ones), and a writer writes one code for each. Such a pair is read as the character, or,
-// where bytes are kept, as its two bytes, so that a load and a save without an edit give
-// the same bytes. The table holds what iconv reads for every byte and pair; a pair that is
-// no character takes only its first byte, so the next byte starts afresh, as with iconv.
-class PairTableDecoder final : public CodePageDecoder::Impl {
-public:
-    struct Table {
-        enum Kind : std::uint8_t { Invalid, Char, Lead, Rewritten };
-        std::array<Kind, 256> byteKind{};
-        std::array<char16_t, 256> byteChar{};
-        std::vector<Kind> pairKind = std::vector<Kind>(65536, Invalid);
-        std::vector<char16_t> pairChar = std::vector<char16_t>(65536, 0);
+// Some pages hold a character under two codes (932's NEC-selected IBM extensions and NEC row 13
+// doubles, 950's box-drawing doubles and two hanzi, 51932's IBM extensions beside JIS X 0212),
+// or read a code they do not define as a character they cannot write (51932's 8E E0-E2), and
+// the writer writes one code, or none, for each character. Where bytes are kept, such a code
+// reads as its bytes, so that a load and a save without an edit give the same bytes. The table
+// holds what the page's own converter reads for every sequence, so that everything else reads
+// as the converter reads it: each node is a byte of a sequence, its entry 256 the end of the
+// data cutting the sequence short.
+struct SequenceTable {
+    enum Kind : std::uint8_t { Char, Lead, Rewritten, Bad };
+    struct Step {
+        Kind kind = Bad;
+        std::uint8_t badBytes = 1; // Bad: the bytes from the sequence's first that the converter
+                                   // takes as one bad run; the next sequence starts after them
+        char16_t value = 0;        // Char and Rewritten: the char; Lead: the node of the next byte
     };
+    using Node = std::array<Step, 257>;
+    std::vector<Node> nodes = std::vector<Node>(1); // nodes[0]: the first byte of a sequence
+};
 
-    // Null when iconv lacks the page.
-    static const Table* TableOf(const char* converterName)
-    {
-        static const std::unique_ptr<Table> table = Build(converterName);
-        return table.get();
-    }
+// Longer sequences (GB18030's four bytes) leave a page without a table: none of them reads as a
+// char the writer writes otherwise.
+constexpr std::size_t kLongestTabled = 3;
 
-    PairTableDecoder(const Table& table, bool keepBytes) : table_(table), keepBytes_(keepBytes) {}
+class SequenceTableDecoder final : public CodePageDecoder::Impl {
+public:
+    explicit SequenceTableDecoder(const SequenceTable& table) : table_(table) {}
 
     std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
     {
         const std::size_t start = out.size();
-        std::string data = std::move(pending_);
-        pending_.clear();
-        data.append(src, count);
-        out.reserve(start + data.size());
-        const auto bad = [&](unsigned char b) {
-            out += keepBytes_ ? static_cast<char16_t>(kKeptByteBase + b) : kReplacement;
-        };
-        std::size_t i = 0;
-        while (i < data.size()) {
-            const auto b = static_cast<unsigned char>(data[i]);
-            if (table_.byteKind[b] == Table::Char) {
-                out += table_.byteChar[b];
-                ++i;
-                continue;
+        out.reserve(start + pending_.size() + count);
+        const std::string_view data(src, count);
+        std::size_t at = 0;
+        if (!pending_.empty()) {
+            // The sequence cut at the end of the chunk before goes on in the first bytes of this one.
+            const std::size_t held = pending_.size();
+            const std::size_t take = std::min(count, kLongestTabled);
+            const std::string head = pending_ + std::string(data.substr(0, take));
+            pending_.clear();
+            const std::size_t read = Read(head, 0, held, last, out);
+            if (read < held) {
+                pending_ = head.substr(read);
+                pending_.append(data.substr(take));
+                return out.size() - start;
             }
-            if (table_.byteKind[b] != Table::Lead) {
-                bad(b);
-                ++i;
-                continue;
-            }
-            if (i + 1 == data.size()) {
-                if (!last)
-                    break; // its trail byte comes with the next chunk
-                bad(b);
-                ++i;
-                continue;
-            }
-            const auto t = static_cast<unsigned char>(data[i + 1]);
-            const std::size_t pair = static_cast<std::size_t>(b) << 8 | t;
-            const Table::Kind kind = table_.pairKind[pair];
-            if (kind == Table::Rewritten && keepBytes_) {
-                bad(b);
-                bad(t);
-                i += 2;
-            } else if (kind == Table::Char || kind == Table::Rewritten) {
-                out += table_.pairChar[pair];
-                i += 2;
-            } else {
-                bad(b);
-                ++i;
-            }
+            at = read - held;
         }
-        pending_ = data.substr(i);
+        at = Read(data, at, data.size(), last, out);
+        pending_.assign(data.substr(at));
         return out.size() - start;
     }
 
+    bool SingleByte() const override
+    {
+        return std::none_of(table_.nodes[0].begin(), table_.nodes[0].end(),
+                            [](const SequenceTable::Step& s) { return s.kind == SequenceTable::Lead; });
+    }
+    bool Stateless() const override { return true; }
+    void Reset() override { pending_.clear(); }
+
 private:
-    // What iconv makes of bytes alone: one char, too few bytes (-2), or none (-1).
-    static int DecodeAlone(iconv_t cd, const char* bytes, std::size_t n)
+    // Reads the sequences of data that start from at up to stop; returns where the next one
+    // starts, or, without last, where the one that data cuts short starts.
+    std::size_t Read(std::string_view data, std::size_t at, std::size_t stop, bool last,
+                     std::u16string& out) const
     {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(bytes);
-        std::size_t inLeft = n;
-        char16_t unit[4];
-        char* target = reinterpret_cast<char*>(unit);
-        std::size_t targetLeft = sizeof unit;
-        const std::size_t rc = iconv(cd, &in, &inLeft, &target, &targetLeft);
-        if (rc == static_cast<std::size_t>(-1))
-            return errno == EINVAL ? -2 : -1;
-        return inLeft == 0 && targetLeft == sizeof unit - sizeof(char16_t) ? unit[0] : -1;
-    }
-
-    static std::string EncodeAlone(iconv_t cd, char16_t c)
-    {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char* in = reinterpret_cast<char*>(&c);
-        std::size_t inLeft = sizeof c;
-        char bytes[8];
-        char* target = bytes;
-        std::size_t targetLeft = sizeof bytes;
-        if (iconv(cd, &in, &inLeft, &target, &targetLeft) == static_cast<std::size_t>(-1))
-            return {};
-        return std::string(bytes, sizeof bytes - targetLeft);
-    }
-
-    static std::unique_ptr<Table> Build(const char* converterName)
-    {
-        const iconv_t decode = iconv_open(Utf16NativeName(), converterName);
-        const iconv_t encode = iconv_open(converterName, Utf16NativeName());
-        std::unique_ptr<Table> table;
-        if (decode != reinterpret_cast<iconv_t>(-1) && encode != reinterpret_cast<iconv_t>(-1)) {
-            table = std::make_unique<Table>();
-            for (int b = 0; b < 256; ++b) {
-                const char byte = static_cast<char>(b);
-                const int c = DecodeAlone(decode, &byte, 1);
-                table->byteKind[static_cast<std::size_t>(b)] = c >= 0    ? Table::Char
-                                                               : c == -2 ? Table::Lead
-                                                                         : Table::Invalid;
-                table->byteChar[static_cast<std::size_t>(b)] = c >= 0 ? static_cast<char16_t>(c) : 0;
-                if (c != -2)
+        const auto keep = [&](std::size_t from, std::size_t n) {
+            for (std::size_t i = from; i < from + n; ++i)
+                out += static_cast<char16_t>(kKeptByteBase + static_cast<unsigned char>(data[i]));
+        };
+        while (at < stop) {
+            std::size_t node = 0;
+            std::size_t next = at;
+            for (;;) {
+                if (next == data.size() && !last)
+                    return at;
+                const std::size_t index = next < data.size() ? static_cast<unsigned char>(data[next]) : 256;
+                const SequenceTable::Step& step = table_.nodes[node][index];
+                if (step.kind == SequenceTable::Lead) {
+                    node = step.value;
+                    ++next;
                     continue;
-                for (int t = 0; t < 256; ++t) {
-                    const char bytes[2] = {byte, static_cast<char>(t)};
-                    const int pc = DecodeAlone(decode, bytes, 2);
-                    if (pc < 0)
-                        continue;
-                    const std::size_t pair = static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(t);
-                    table->pairKind[pair] =
-                        EncodeAlone(encode, static_cast<char16_t>(pc)) == std::string_view(bytes, 2)
-                            ? Table::Char
-                            : Table::Rewritten;
-                    table->pairChar[pair] = static_cast<char16_t>(pc);
                 }
+                if (step.kind == SequenceTable::Char) {
+                    out += step.value;
+                    at = next + 1;
+                } else if (step.kind == SequenceTable::Rewritten) {
+                    keep(at, next + 1 - at);
+                    at = next + 1;
+                } else {
+                    keep(at, step.badBytes);
+                    at += step.badBytes;
+                }
+                break;
             }
         }
-        if (decode != reinterpret_cast<iconv_t>(-1))
-            iconv_close(decode);
-        if (encode != reinterpret_cast<iconv_t>(-1))
-            iconv_close(encode);
-        return table;
+        return at;
     }
 
-    const Table& table_;
-    bool keepBytes_;
+    const SequenceTable& table_;
     std::string pending_;
 };
+
+// Fills node n, whose sequences begin with prefix, from what the converter reads of each byte
+// after it and of the data ending there, and the nodes it leads to; false where a sequence
+// does not fit a table (more than one char, or longer than kLongestTabled bytes).
+bool FillSequenceNode(SequenceTable& table, std::size_t n, const std::string& prefix,
+                      CodePageDecoder::Impl& converter, CodePageEncoder& writer, bool& rewritten)
+{
+    std::u16string chars;
+    std::string bytes;
+    for (int b = 0; b <= 256; ++b) {
+        const bool end = b == 256;
+        if (end && prefix.empty())
+            break; // no sequence is open at the end of the data
+        std::string sequence = prefix;
+        if (!end)
+            sequence += static_cast<char>(b);
+        converter.Reset();
+        chars.clear();
+        converter.Decode(sequence.data(), sequence.size(), chars, end);
+        SequenceTable::Step step;
+        std::size_t kept = 0;
+        while (kept < chars.size() && kept < sequence.size() &&
+               chars[kept] == kKeptByteBase + static_cast<unsigned char>(sequence[kept]))
+            ++kept;
+        if (kept > 0) {
+            step.badBytes = static_cast<std::uint8_t>(kept);
+        } else if (chars.empty() && !end) {
+            if (sequence.size() == kLongestTabled || table.nodes.size() > 0xFFFF)
+                return false;
+            step.kind = SequenceTable::Lead;
+            step.value = static_cast<char16_t>(table.nodes.size());
+            table.nodes.emplace_back();
+            if (!FillSequenceNode(table, step.value, sequence, converter, writer, rewritten))
+                return false;
+        } else if (chars.size() != 1 || end || (chars[0] >= 0xD800 && chars[0] <= 0xDFFF)) {
+            return false;
+        } else {
+            step.value = chars[0];
+            bytes.clear();
+            bool lossless = true;
+            writer.Encode(chars.data(), 1, bytes, true, &lossless);
+            step.kind = lossless && bytes == sequence ? SequenceTable::Char : SequenceTable::Rewritten;
+            rewritten = rewritten || step.kind == SequenceTable::Rewritten;
+        }
+        table.nodes[n][static_cast<std::size_t>(b)] = step;
+    }
+    return true;
+}
+
+std::unique_ptr<CodePageDecoder::Impl> OpenConverterDecoder(const CodePageEntry& entry, bool keepBytes)
+{
+    if (entry.engine == Iconv) {
+        iconv_t cd = iconv_open(Utf16NativeName(), entry.converterName);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        return std::make_unique<IconvDecoder>(cd, keepBytes);
+    }
+    UConverter* cnv = OpenIcuDecoder(entry.converterName, keepBytes);
+    if (!cnv)
+        return nullptr;
+    return std::make_unique<IcuDecoder>(cnv);
+}
+
+// Null for a page whose every sequence its writer writes back as it came, for a page with
+// shift states (what a sequence reads depends on those before it), and where no table fits.
+std::unique_ptr<const SequenceTable> BuildSequenceTable(const CodePageEntry& entry)
+{
+    const auto converter = OpenConverterDecoder(entry, true);
+    CodePageEncoder writer(entry.codePage);
+    if (!converter || !converter->Stateless() || !writer.IsOpen())
+        return nullptr;
+    auto table = std::make_unique<SequenceTable>();
+    bool rewritten = false;
+    if (!FillSequenceNode(*table, 0, {}, *converter, writer, rewritten) || !rewritten)
+        return nullptr;
+    return table;
+}
+
+// Built once for each page, on first use.
+const SequenceTable* SequenceTableOf(const CodePageEntry& entry)
+{
+    struct Slot {
+        std::once_flag built;
+        std::unique_ptr<const SequenceTable> table;
+    };
+    static const std::unique_ptr<Slot[]> slots = std::make_unique<Slot[]>(kCodePages.size());
+    Slot& slot = slots[static_cast<std::size_t>(&entry - kCodePages.data())];
+    std::call_once(slot.built, [&] { slot.table = BuildSequenceTable(entry); });
+    return slot.table.get();
+}
 
 std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
 {
     const CodePageEntry* entry = FindCodePage(codePage);
     if (!entry)
         return nullptr;
-    if (codePage == 932) {
-        if (const PairTableDecoder::Table* table = PairTableDecoder::TableOf(entry->converterName))
-            return std::make_unique<PairTableDecoder>(*table, keepBytes);
-    }
-    if (entry->engine == Iconv) {
-        iconv_t cd = iconv_open(Utf16NativeName(), entry->converterName);
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return nullptr;
-        return std::make_unique<IconvDecoder>(cd, keepBytes);
-    }
-    UConverter* cnv = OpenIcuDecoder(entry->converterName, keepBytes);
-    if (!cnv)
-        return nullptr;
-    return std::make_unique<IcuDecoder>(cnv);
+    if (keepBytes)
+        if (const SequenceTable* table = SequenceTableOf(*entry))
+            return std::make_unique<SequenceTableDecoder>(*table);
+    return OpenConverterDecoder(*entry, keepBytes);
 }
 
 } // namespace

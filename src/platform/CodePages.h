@@ -118,7 +118,9 @@ class CodePageDecoder {
 public:
     // With keepBytes, a byte the page does not define (or that no sequence of it takes)
     // becomes the lone surrogate U+DC00 + byte instead of U+FFFD, as bytes that are not
-    // UTF-8 do (see Utf8.h), so that a writer can put the very byte back.
+    // UTF-8 do (see Utf8.h), so that a writer can put the very byte back. So do the bytes of
+    // a sequence that reads as a char the page's writer writes otherwise (a char the page
+    // holds under two codes, or one it reads but cannot write).
     explicit CodePageDecoder(int codePage, bool keepBytes = false);
     ~CodePageDecoder();
     CodePageDecoder(const CodePageDecoder&) = delete;

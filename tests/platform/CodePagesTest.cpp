@@ -25,6 +25,16 @@ std::string Encode(int codePage, const std::u16string& text, bool* lossless = nu
     return out;
 }
 
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    for (const unsigned char b : bytes) {
+        out += "0123456789ABCDEF"[b >> 4];
+        out += "0123456789ABCDEF"[b & 15];
+    }
+    return out;
+}
+
 // Text each page can hold beyond ASCII; pages missing here use the characters of
 // their own upper byte half.
 const std::map<int, std::u16string> kNativeSamples = {
@@ -170,57 +180,90 @@ TEST(CodePageDecoder, KeptBytesBecomeLowSurrogatesOfTheirValue)
     }
 }
 
-// Code page 932 holds some characters under two codes, and the writer writes one of them:
-// kept as bytes, every pair, and every pair behind any byte, comes back as it was, while
-// the characters still read as characters where bytes are not kept. In pieces of any size.
-TEST(CodePageDecoder, EveryShiftJisPairWritesBackAsItCame)
+// Bytes as the writer puts back text a load made of them: the kept bytes as they are, the runs
+// between them through the page's converter.
+std::string WriteBack(int codePage, const std::u16string& text)
 {
-    const auto writeBack = [](const std::u16string& text) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t j = i;
-            while (j < text.size() && !(text[j] >= 0xDC00 && text[j] <= 0xDCFF))
-                ++j;
-            WideToMultiByte(932, text.data() + i, j - i, out);
-            for (; j < text.size() && text[j] >= 0xDC00 && text[j] <= 0xDCFF; ++j)
-                out += static_cast<char>(text[j] & 0xFF);
-            i = j;
-        }
-        return out;
-    };
-    std::string all;
-    int rewritten = 0;
-    for (int lead = 0x81; lead <= 0xFC; ++lead)
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-            std::u16string kept;
-            CodePageDecoder(932, true).Decode(pair.data(), 2, kept, true);
-            const std::u16string text = Decode(932, pair);
-            if (text.size() == 1 && text[0] != 0xFFFD && Encode(932, text) != pair) {
-                ++rewritten;
-                EXPECT_EQ(kept, (std::u16string{static_cast<char16_t>(0xDC00 + lead),
-                                                static_cast<char16_t>(0xDC00 + trail)}))
-                    << std::hex << lead << trail;
-            }
-            ASSERT_EQ(writeBack(kept), pair) << std::hex << lead << " " << trail;
-            // Behind a lead byte of its own that takes no trail byte here.
-            all += "\xEE" + pair + "\x81 " + pair;
-        }
-    // The NEC-selected IBM extensions (rows ED and EE) and the NEC and IBM doubles of JIS and
-    // NEC row 13 symbols, as iconv counts them one by one.
-    EXPECT_EQ(rewritten, 398);
-    for (const std::size_t piece : {all.size(), std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
-        CodePageDecoder decoder(932, true);
-        std::u16string text;
-        for (std::size_t at = 0; at < all.size(); at += piece)
-            decoder.Decode(all.data() + at, std::min(piece, all.size() - at), text, at + piece >= all.size());
-        EXPECT_EQ(writeBack(text), all) << "pieces of " << piece;
-        std::u16string again;
-        CodePageDecoder(932, true).Decode(writeBack(text).data(), all.size(), again, true);
-        EXPECT_EQ(again, text) << "a second load";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i;
+        while (j < text.size() && !(text[j] >= 0xDC00 && text[j] <= 0xDCFF))
+            ++j;
+        WideToMultiByte(codePage, text.data() + i, j - i, out);
+        for (; j < text.size() && text[j] >= 0xDC00 && text[j] <= 0xDCFF; ++j)
+            out += static_cast<char>(text[j] & 0xFF);
+        i = j;
     }
-    // Where bytes are not kept (a paste), the NEC-selected code reads as its character.
-    EXPECT_EQ(Decode(932, "\xED\x40\xEE\x73"), u"\u7E8A\u7F47");
+    return out;
+}
+
+// Some pages hold a character under two codes, or read a code as a character they cannot write,
+// and the writer writes one code, or none, for it: kept as bytes, every such sequence, and
+// every sequence behind any byte, comes back as it was, while the characters still read as
+// characters where bytes are not kept. In pieces of any size.
+TEST(CodePageDecoder, EverySequenceOfAPageWithDoubleCodesWritesBackAsItCame)
+{
+    struct Case {
+        int codePage;
+        int rewritten; // sequences that read as a char the writer writes otherwise
+        std::string pasted;
+        std::u16string pastedText;
+    };
+    const Case cases[] = {
+        // The NEC-selected IBM extensions (rows ED and EE) and the NEC and IBM doubles of JIS and
+        // NEC row 13 symbols.
+        {932, 398, "\xED\x40\xEE\x73", u"\u7E8A\u7F47"},
+        // Four box-drawing chars of row A2 beside their ETEN twins in row F9 (and the reverse for
+        // the rounded corners), and two radicals of row A2 beside their hanzi.
+        {950, 10, "\xA2\xA4\xF9\xFA\xA2\xCC", u"\u2550\u256D\u5341"},
+        // The NEC row 13 doubles of JIS symbols in row AD, the IBM extensions and some symbols of
+        // JIS X 0212 (three bytes, 8F first) beside the IBM ones in rows F9 to FC, and the three
+        // pairs 8E E0 to E2 that are no half-width katakana but read as cent, pound and not signs.
+        {51932, 316, "\xAD\xF0\x8F\xB0\xA9\x8E\xE2", u"\u2252\u4E28\u00AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        std::vector<std::string> sequences;
+        for (int lead = 0x80; lead <= 0xFF; ++lead)
+            for (int trail = 0x40; trail <= 0xFF; ++trail)
+                sequences.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+        if (c.codePage == 51932)
+            for (int first = 0xA1; first <= 0xFE; ++first)
+                for (int second = 0xA1; second <= 0xFE; ++second)
+                    sequences.push_back({'\x8F', static_cast<char>(first), static_cast<char>(second)});
+        std::string all;
+        int rewritten = 0;
+        for (const std::string& sequence : sequences) {
+            std::u16string kept;
+            CodePageDecoder(c.codePage, true).Decode(sequence.data(), sequence.size(), kept, true);
+            const std::u16string text = Decode(c.codePage, sequence);
+            if (text.size() == 1 && text[0] != 0xFFFD && Encode(c.codePage, text) != sequence) {
+                ++rewritten;
+                std::u16string bytes;
+                for (const char b : sequence)
+                    bytes += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(b));
+                EXPECT_EQ(kept, bytes) << Hex(sequence);
+            }
+            ASSERT_EQ(WriteBack(c.codePage, kept), sequence) << Hex(sequence);
+            // Behind a lead byte of its own that takes no trail byte here.
+            all += "\xEE" + sequence + "\x81 " + sequence;
+        }
+        EXPECT_EQ(rewritten, c.rewritten);
+        for (const std::size_t piece : {all.size(), std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            CodePageDecoder decoder(c.codePage, true);
+            std::u16string text;
+            for (std::size_t at = 0; at < all.size(); at += piece)
+                decoder.Decode(all.data() + at, std::min(piece, all.size() - at), text,
+                               at + piece >= all.size());
+            EXPECT_EQ(WriteBack(c.codePage, text), all) << "pieces of " << piece;
+            std::u16string again;
+            const std::string written = WriteBack(c.codePage, text);
+            CodePageDecoder(c.codePage, true).Decode(written.data(), written.size(), again, true);
+            EXPECT_EQ(again, text) << "a second load";
+        }
+        // Where bytes are not kept (a paste), the codes read as their characters.
+        EXPECT_EQ(Decode(c.codePage, c.pasted), c.pastedText);
+    }
 }
 
 // The byte table decodes exactly as the converter does, byte by byte, and exists only where

@@ -625,6 +625,14 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false)
     return bytes;
 }
 
+// A Big5 table whose box-drawing lines hold U+2550 under its code in row A2, which the
+// writer writes as its ETEN twin F9F9.
+const std::string kBig5Table = "\xA2\xA4\xA2\xA4 \xAA\xED\xAE\xE6 \xA2\xA4\xA2\xA4\n"
+                               "\xC4\xAB\xAA\x47\xA1\x40\xA4\x54\xAD\xD3\xA1\x40\xA4\x51\xA4\xB8\n"
+                               "\xAD\xBB\xBF\xBC\xA1\x40\xA4\xAD\xAE\xDA\xA1\x40\xA4\x47\xA4\x51\xA4\xB8\n"
+                               "\xBC\xC6\xB6\x71\xBB\x50\xBB\xF9\xAE\xE6\xA7\xA1\xA5\x48\xB7\x73\xA5\x78\xB9"
+                               "\xF4\xAD\x70\xBA\xE2\xA1\x43\n";
+
 // Loads that once changed bytes on a save without an edit. The text is checked where the
 // case shows what the document holds.
 TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
@@ -734,6 +742,23 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
          932, false, Rows{u"\xDCEE\xDCEE\xDC73\xDC87", u""}},
         {"Shift_JIS: a kept lead byte before a pair", "\x81\x20\x93\xFA\xEE", forced(932), 932, false,
          Rows{u"\xDC81 \u65E5\xDCEE"}},
+        // So do Big5 and EUC-JP, and EUC-JP reads three pairs it does not define as chars it
+        // cannot write.
+        {"a Big5 table found by detection, its box-drawing chars in row A2", kBig5Table, detectAll, 950,
+         false,
+         Rows{u"\xDCA2\xDCA4\xDCA2\xDCA4 \u8868\u683C \xDCA2\xDCA4\xDCA2\xDCA4",
+              u"\u860B\u679C\u3000\u4E09\u500B\u3000\u5341\u5143",
+              u"\u9999\u8549\u3000\u4E94\u6839\u3000\u4E8C\u5341\u5143",
+              u"\u6578\u91CF\u8207\u50F9\u683C\u5747\u4EE5\u65B0\u53F0\u5E63\u8A08\u7B97\u3002", u""}},
+        {"Big5 codes whose chars are written as their twins",
+         "\xA2\xA4\xA2\xA5\xA2\xA6\xA2\xA7\xA2\xCC\xA2\xCE\xF9\xFA\xF9\xFB\xF9\xFC\xF9\xFD", forced(950), 950,
+         false, std::nullopt},
+        {"Big5 twins that are written as they are read", "\xF9\xF9\xA4\x51\xA2\x7E", forced(950), 950, false,
+         Rows{u"\u2550\u5341\u256D"}},
+        {"an EUC-JP pair the page does not define", "a\x8E\xE2 \x8E\xE0\x8E\xE1", forced(51932), 51932, false,
+         Rows{u"a\xDC8E\xDCE2 \xDC8E\xDCE0\xDC8E\xDCE1"}},
+        {"EUC-JP NEC row 13 and JIS X 0212 codes of IBM extensions", "\xAD\xF0\x8F\xB0\xA9\xB0\xA1",
+         forced(51932), 51932, false, Rows{u"\xDCAD\xDCF0\xDC8F\xDCB0\xDCA9\u4E9C"}},
         {"a GBK byte pair that is no char",
          "a\x81\x20"
          "b",
@@ -1015,6 +1040,32 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
     doc.buffer.SetAllowCharLoss(true);
     EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
     EXPECT_EQ("abc ?", dir.Read("doc.txt"));
+}
+
+// An edit keeps the bytes a row came with where it did not change them: codes the writer would
+// write otherwise stay as they came on either side of the new text, which goes out in the page.
+TEST(Save, AnEditedRowKeepsTheBytesItCameWith)
+{
+    struct Case {
+        int codePage;
+        std::string bytes;
+        std::size_t at; // where the text goes in
+        std::u16string text;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {950, "\xA2\xA4\xA2\xA4 \xAA\xED", 2, u"\u65B0", "\xA2\xA4\xB7\x73\xA2\xA4 \xAA\xED"},
+        {51932, "a\x8E\xE2\xAD\xF0", 3, u"\u65E5", "a\x8E\xE2\xC6\xFC\xAD\xF0"},
+        {932, "\xED\x40\xEE\x73", 2, u"\u65E5", "\xED\x40\x93\xFA\xEE\x73"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        Document doc;
+        doc.LoadBytes(c.bytes, c.codePage);
+        std::u16string row = doc.buffer.Get(0);
+        doc.buffer.Put(0, row.insert(c.at, c.text));
+        EXPECT_EQ(doc.SavedBytes(), c.saved);
+    }
 }
 
 // Rows loaded one byte a char leave in the page they are saved in, not in the one they came
