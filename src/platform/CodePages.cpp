@@ -387,8 +387,8 @@ public:
     virtual std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) = 0;
     // Every byte is one char whatever surrounds it (no shift states, no sequences).
     virtual bool SingleByte() const { return false; }
-    // What a sequence reads does not depend on the sequences before it (no shift states).
-    virtual bool Stateless() const = 0;
+    // What a sequence reads depends on shifts before it (ISO-2022, HZ).
+    virtual bool ShiftStates() const = 0;
     // As a new decoder: nothing waiting, the initial shift state.
     virtual void Reset() = 0;
 };
@@ -428,11 +428,21 @@ public:
         return type == UCNV_SBCS || type == UCNV_LATIN_1 || type == UCNV_US_ASCII;
     }
 
-    bool Stateless() const override
+    bool ShiftStates() const override
     {
-        const UConverterType type = ucnv_getType(cnv_);
-        return type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS || type == UCNV_LATIN_1 ||
-               type == UCNV_US_ASCII;
+        switch (ucnv_getType(cnv_)) {
+        case UCNV_ISO_2022:
+        case UCNV_HZ:
+        case UCNV_EBCDIC_STATEFUL:
+        case UCNV_UTF7:
+        case UCNV_IMAP_MAILBOX:
+        case UCNV_SCSU:
+        case UCNV_BOCU1:
+        case UCNV_ISCII:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void Reset() override { ucnv_resetToUnicode(cnv_); }
@@ -488,7 +498,7 @@ public:
     }
 
     // The pages opened through iconv have no shift states.
-    bool Stateless() const override { return true; }
+    bool ShiftStates() const override { return false; }
 
     void Reset() override
     {
@@ -560,7 +570,7 @@ public:
         return std::none_of(table_.nodes[0].begin(), table_.nodes[0].end(),
                             [](const SequenceTable::Step& s) { return s.kind == SequenceTable::Lead; });
     }
-    bool Stateless() const override { return true; }
+    bool ShiftStates() const override { return false; }
     void Reset() override { pending_.clear(); }
 
 private:
@@ -669,12 +679,15 @@ std::unique_ptr<CodePageDecoder::Impl> OpenConverterDecoder(const CodePageEntry&
 }
 
 // Null for a page whose every sequence its writer writes back as it came, for a page with
-// shift states (what a sequence reads depends on those before it), and where no table fits.
+// shift states (what a sequence reads depends on those before it) or of Unicode, and where no
+// table fits.
 std::unique_ptr<const SequenceTable> BuildSequenceTable(const CodePageEntry& entry)
 {
+    if (IsUnicodeCodePage(entry.codePage))
+        return nullptr;
     const auto converter = OpenConverterDecoder(entry, true);
     CodePageEncoder writer(entry.codePage);
-    if (!converter || !converter->Stateless() || !writer.IsOpen())
+    if (!converter || converter->ShiftStates() || !writer.IsOpen())
         return nullptr;
     auto table = std::make_unique<SequenceTable>();
     bool rewritten = false;
@@ -701,10 +714,17 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
     const CodePageEntry* entry = FindCodePage(codePage);
     if (!entry)
         return nullptr;
-    if (keepBytes)
-        if (const SequenceTable* table = SequenceTableOf(*entry))
-            return std::make_unique<SequenceTableDecoder>(*table);
-    return OpenConverterDecoder(*entry, keepBytes);
+    if (!keepBytes)
+        return OpenConverterDecoder(*entry, false);
+    if (const SequenceTable* table = SequenceTableOf(*entry))
+        return std::make_unique<SequenceTableDecoder>(*table);
+    auto decoder = OpenConverterDecoder(*entry, true);
+    // The writer puts a kept byte back in the shift state its text left, not in the one the
+    // byte stood in: a page with shift states keeps no byte, so that the load shows U+FFFD and a
+    // save refuses rather than write other bytes.
+    if (decoder && decoder->ShiftStates())
+        return OpenConverterDecoder(*entry, false);
+    return decoder;
 }
 
 } // namespace

@@ -120,7 +120,8 @@ public:
     // becomes the lone surrogate U+DC00 + byte instead of U+FFFD, as bytes that are not
     // UTF-8 do (see Utf8.h), so that a writer can put the very byte back. So do the bytes of
     // a sequence that reads as a char the page's writer writes otherwise (a char the page
-    // holds under two codes, or one it reads but cannot write).
+    // holds under two codes, or one it reads but cannot write). A page with shift states
+    // (ISO-2022, HZ) keeps no bytes: its writer could not put them back in their shift state.
     explicit CodePageDecoder(int codePage, bool keepBytes = false);
     ~CodePageDecoder();
     CodePageDecoder(const CodePageDecoder&) = delete;

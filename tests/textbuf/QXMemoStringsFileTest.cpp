@@ -1042,6 +1042,28 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
     EXPECT_EQ("abc ?", dir.Read("doc.txt"));
 }
 
+// A byte a page with shift states does not define shows as U+FFFD and stops the save: written
+// back as it came, it would land in the shift state of the text before it, not in its own.
+TEST(Save, ABytePageWithShiftStatesDoesNotDefineStopsTheSave)
+{
+    const std::pair<int, std::string> cases[] = {
+        {50220, "\x1B$B\x30\x21\x1B(B\x80\r\n"},
+        {50225, "\x1B$)C\x0E\x30\x21\x0F\x80\r\n"},
+        {52936, "~{\x30\x21~}\x80\r\n"},
+    };
+    for (const auto& [codePage, bytes] : cases) {
+        SCOPED_TRACE(codePage);
+        TempDir dir;
+        dir.Write("doc.txt", bytes);
+        Document doc;
+        doc.Load(dir.File("doc.txt"), codePage);
+        EXPECT_NE(std::u16string::npos, doc.buffer.Get(0).find(u'\uFFFD'));
+        EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+        EXPECT_TRUE(doc.buffer.CharsLost());
+        EXPECT_EQ(bytes, dir.Read("doc.txt"));
+    }
+}
+
 // An edit keeps the bytes a row came with where it did not change them: codes the writer would
 // write otherwise stay as they came on either side of the new text, which goes out in the page.
 TEST(Save, AnEditedRowKeepsTheBytesItCameWith)
