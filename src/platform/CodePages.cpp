@@ -55,7 +55,9 @@ enum : std::uint8_t {
 // IBM tables of the same pages differ). The DOS pages go through iconv because
 // ICU's IBM tables swap 1A/1C/7F (and map 437's E6 to U+03BC, not U+00B5);
 // Johab and ISO-8859-16 are missing from ICU, and ICU's Mac Cyrillic has the
-// later euro sign at FF where Windows keeps U+00A4. The EBCDIC pages whose ICU
+// later euro sign at FF where Windows keeps U+00A4. ICU's "ISO-2022-KR" reads its ASCII
+// through an IBM Korean table (5C as the won sign, 1A/1C/7F swapped); its version 1
+// (ibm-25546) reads ASCII as ASCII and writes as the first. The EBCDIC pages whose ICU
 // and iconv tables both differ from Windows' (875, 1026) are left out.
 const std::vector<CodePageEntry> kCodePages = {
     {1200, Icu, "UTF-16LE", u"Unicode", "unicode", kDefaultCharset},
@@ -114,7 +116,7 @@ const std::vector<CodePageEntry> kCodePages = {
     {500, Icu, "ibm-500", u"IBM EBCDIC (International)", "IBM500", kDefaultCharset},
     {1140, Icu, "ibm-1140", u"IBM EBCDIC (US-Canada-Euro)", "IBM01140", kDefaultCharset},
     {50220, Icu, "ISO-2022-JP", u"Japanese (JIS)", "iso-2022-jp", kShiftJisCharset},
-    {50225, Icu, "ISO-2022-KR", u"Korean (ISO)", "iso-2022-kr", kHangeulCharset},
+    {50225, Icu, "ibm-25546", u"Korean (ISO)", "iso-2022-kr", kHangeulCharset},
     {51932, Icu, "EUC-JP", u"Japanese (EUC)", "euc-jp", kShiftJisCharset},
     {51949, Icu, "EUC-KR", u"Korean (EUC)", "euc-kr", kHangeulCharset},
     {52936, Icu, "HZ", u"Chinese Simplified (HZ)", "hz-gb-2312", kGb2312Charset},

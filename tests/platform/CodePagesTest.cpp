@@ -103,9 +103,10 @@ TEST(CodePages, CharacterThePageCannotHoldBecomesQuestionMarkAndIsReported)
         std::string bytes;
     };
     const Case cases[] = {
-        {1252, u"a\u0416b", "a?b"},     // ICU engine
-        {437, u"a\u0416b", "a?b"},      // iconv engine
-        {1251, u"a\U0001F600b", "a?b"}, // a surrogate pair is one character
+        {1252, u"a\u0416b", "a?b"},       // ICU engine
+        {437, u"a\u0416b", "a?b"},        // iconv engine
+        {1251, u"a\U0001F600b", "a?b"},   // a surrogate pair is one character
+        {50225, u"a\u0100", "\x1B$)Ca?"}, // a page with shift states
         {28606, u"x\u4e2d", "x?"},
     };
     for (const auto& c : cases) {
@@ -117,8 +118,8 @@ TEST(CodePages, CharacterThePageCannotHoldBecomesQuestionMarkAndIsReported)
 }
 
 // The converter choices, checked byte by byte against the system's own tables:
-// the Windows pages keep the bytes Windows leaves undefined as C1 controls, and
-// the DOS pages keep 1A/1C/7F in place.
+// the Windows pages keep the bytes Windows leaves undefined as C1 controls, the
+// DOS pages keep 1A/1C/7F in place, and ISO-2022-KR reads its ASCII as ASCII.
 TEST(CodePages, ConverterChoicesMapBytesAsWindowsDoes)
 {
     struct Case {
@@ -133,6 +134,7 @@ TEST(CodePages, ConverterChoicesMapBytesAsWindowsDoes)
         {866, 0x80, 0x0410},   {852, 0xAA, 0x00AC},   {28591, 0x80, 0x0080}, {28606, 0xA1, 0x0104},
         {20866, 0xC1, 0x0430}, {10000, 0x80, 0x00C4}, {10000, 0xC6, 0x2206}, {10007, 0xFF, 0x00A4},
         {37, 0xC1, u'A'},      {932, 0x1A, 0x001A},   {932, 0x7F, 0x007F},   {932, 0x1C, 0x001C},
+        {50225, 0x5C, u'\\'},  {50225, 0x1A, 0x001A}, {50225, 0x1C, 0x001C}, {50225, 0x7F, 0x007F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.codePage << " byte " << int(c.byte));
