@@ -56,6 +56,7 @@ rules = {
 control_headers = {
     "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
     "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/StringSections.h", "syntax/SyntaxNames.h",
+    "syntax/ScanProgress.h",
     "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",

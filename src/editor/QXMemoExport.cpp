@@ -8,7 +8,6 @@
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "syntax/QXMemoStyles.h"
-#include "syntax/StringSections.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
@@ -272,7 +271,6 @@ int TQXCustomMemo::DrawExportRow(int row, TStyle& state, TDrawMode mode)
 
     const TStyle start = state;
     TStyle work = state;
-    zelvo::html::ScriptStringAsString(work.Properties);
     zelvo::LineDrawState S;
     S.State = &work;
     S.Mode = mode;

@@ -6,6 +6,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlTagComments.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/ScanProgress.h"
 #include "syntax/ScanText.h"
 #include "syntax/StringSections.h"
 #include "textbuf/QXMemoStrings.h"
@@ -54,7 +55,7 @@ public:
         int lineNo = 0;
         bool fullRow = false;
         bool threadScan = false;
-        bool html = false, xml = false, isDefault = false, multiSyntax = false, syntaxInStrings = false;
+        bool html = false, xml = false, isDefault = false, syntaxInStrings = false;
         bool wrapOn = false;      // word wrap or forced wrap
         bool nextWrapped = false; // wrap is on and the next row continues this one
         std::function<void(char16_t)> recordBrace;
@@ -166,9 +167,14 @@ private:
     bool Loop()
     {
         int lastBrace = 0, lastComment = 0, lastString = 0, lastTag = 0, lastBlock = 0;
+        zelvo::scan::ProgressGuard progress("row scan");
         while (pos_ <= len_) {
             if (Halted())
                 return false;
+            if (progress.Stuck(pos_)) {
+                pos_ = progress.Resume();
+                continue;
+            }
             while (pos_ <= len_ && IsBlank(At(pos_))) {
                 ClearStringMarks();
                 ++pos_;
@@ -630,8 +636,8 @@ private:
 
             // In an embedded script whose syntax runs on inside strings, a quote only marks
             // the string: the section's own scan goes on inside it.
-            if (c_.html && c_.multiSyntax && inScript_ && props.ScriptType != scASP &&
-                props.ScriptType != scPHP && c_.syntaxInStrings) {
+            if (c_.html &&
+                zelvo::html::StringsHoldSections(inScript_, props.ScriptType, c_.rules, c_.syntaxInStrings)) {
                 if (props.ScriptStringId < 0) {
                     bracketId_ = -1;
                     SetProp(TStyleProperties::VerbatimString, false);
@@ -1160,7 +1166,6 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
     context.html = FHtml;
     context.xml = FXML;
     context.isDefault = FisDefault;
-    context.multiSyntax = FHtmlMultiSyntax;
     context.syntaxInStrings = FAllowSyntaxInStrings;
     context.wrapOn = FWordWrap || FForceWrap;
     context.nextWrapped = nextWrapped;

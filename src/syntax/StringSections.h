@@ -28,14 +28,15 @@ inline bool SectionsInString(bool InScript, bool InTag, TScriptType Type, const 
            (InTag && !InScript && SyntaxInStrings && Rules.multiSyntax);
 }
 
-// The row scan carries a string of a script section as a script string; a row that begins
-// inside one paints it as the open string.
-inline void ScriptStringAsString(TStyleProperties& p)
+// The row scan carries a string that a quote opened in a section whose strings hold sections
+// as a script string; the painter paints it as the open string. True when it turned one.
+inline bool ScriptStringAsString(TStyleProperties& p)
 {
-    if (p.GetValue(TStyleProperties::InScript) && p.ScriptStringId >= 0 && p.BracketId < 0) {
-        p.BracketId = p.ScriptStringId;
-        p.ScriptStringId = -1;
-    }
+    if (!(p.GetValue(TStyleProperties::InScript) && p.ScriptStringId >= 0 && p.BracketId < 0))
+        return false;
+    p.BracketId = p.ScriptStringId;
+    p.ScriptStringId = -1;
+    return true;
 }
 
 } // namespace zelvo::html

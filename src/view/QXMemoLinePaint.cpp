@@ -8,7 +8,6 @@
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
 #include "syntax/QXMemoStyles.h"
-#include "syntax/StringSections.h"
 #include "textbuf/HashedStringList.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
@@ -151,7 +150,6 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     // The tokenizer paints from a copy of the row's start state; what the row leaves is
     // computed below from the start state itself, whatever part of the row was painted.
     TStyle work = state;
-    zelvo::html::ScriptStringAsString(work.Properties);
     S.State = &work;
     const TTextAttribute& attribute = FLines->ReadLineAttribute(line);
     S.CollapsedHead = IsClosedRegion(attribute);

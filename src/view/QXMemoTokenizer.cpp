@@ -12,6 +12,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
+#include "syntax/ScanProgress.h"
 #include "syntax/ScanText.h"
 #include "syntax/StringSections.h"
 #include "textbuf/LexerState.h"
@@ -134,7 +135,8 @@ public:
         std::function<void(const TQXCustomMemoStyles&)> refresh; // the tokenizer's character sets
         std::function<void()> flushSymbols;                      // draws the symbols still waiting
         bool html = false, isDefault = false, syntaxInStrings = false;
-        bool stopAtEdge = false;                     // the screen and the printer paint only what is visible
+        bool scriptString = false; // the run begins in a script string, turned into the open string
+        bool stopAtEdge = false;   // the screen and the printer paint only what is visible
         const std::u16string* numberStart = nullptr; // FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters
         const std::u16string* numberChars = nullptr;
         const std::u16string* hexPrefix = nullptr;
@@ -145,7 +147,8 @@ public:
     };
 
     PaintTokenizer(const Context& c, std::u16string_view run)
-        : c_(c), set_(c.set), S_(*c.S), s_(run), len_(static_cast<int>(run.size()))
+        : c_(c), set_(c.set), S_(*c.S), s_(run), len_(static_cast<int>(run.size())),
+          scriptString_(c.scriptString)
     {
         FindDocGroup();
         // Where this run stands in the row: the column rules of line comments count from
@@ -153,11 +156,32 @@ public:
         rowOffset_ = S_.Column + static_cast<int>(c_.memo->ViewState().FSymbolBuffer.size());
     }
 
+    // The run's end: what the state says after it is what the row scan says after the same
+    // text, a script string carried as one.
     int Run()
     {
+        const int end = Walk();
+        if (scriptString_ && StringOpen()) {
+            P().ScriptStringId = P().BracketId;
+            P().BracketId = -1;
+        }
+        return end;
+    }
+
+private:
+    int Walk()
+    {
+        zelvo::scan::ProgressGuard progress("paint tokenizer");
         while (pos_ <= len_) {
             if (c_.stopAtEdge && S_.TextRect.Left >= S_.TextRect.Right)
                 break;
+            if (progress.Stuck(pos_)) {
+                // What it could not read paints as plain text.
+                const int resume = std::min(progress.Resume(), len_ + 1);
+                Emit(pos_, resume - pos_);
+                pos_ = resume;
+                continue;
+            }
             if (Blanks())
                 continue;
             if (c_.html && Get(Bit::InTag) && !Get(Bit::InScript) && !StringOpen() && !InComment() &&
@@ -210,7 +234,6 @@ public:
         return pos_;
     }
 
-private:
     TStyleProperties& P() { return S_.State->Properties; }
     bool Get(int bit) { return P().GetValue(bit); }
     void Set(int bit, bool value) { P().SetValue(bit, value); }
@@ -600,7 +623,7 @@ private:
                 // opens; the section's end gives the string back.
                 if (c_.html && zelvo::html::SectionsInString(Get(Bit::InScript), Get(Bit::InTag),
                                                              P().ScriptType, c_.rules, c_.syntaxInStrings))
-                    if (const int code = zelvo::html::FindServerOpener(s_, pos_, found); code > 0) {
+                    if (const int code = OpenerInString(found); code > 0) {
                         StringText(pos_, code);
                         pos_ = openerInString_ = code;
                         return 1;
@@ -632,6 +655,10 @@ private:
             if (Escaped(pos_))
                 continue;
             P().BracketId = static_cast<std::int8_t>(kind);
+            // Where the strings of a section hold sections, the row scan reads on inside one
+            // as a script string.
+            scriptString_ = c_.html && zelvo::html::StringsHoldSections(Get(Bit::InScript), P().ScriptType,
+                                                                        c_.rules, c_.syntaxInStrings);
             P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
             Set(Bit::StringToLineEnd, set_->FStringLine);
             Set(Bit::VerbatimString,
@@ -641,6 +668,16 @@ private:
             return 1;
         }
         return 0;
+    }
+
+    // The first server-side opener in the open string's text before its closing quote at found
+    // (0: none). The string's text ended at one already, and the section scanner left it to the
+    // string: that one is the string's text.
+    int OpenerInString(int found) const
+    {
+        const int code = zelvo::html::FindServerOpener(s_, pos_, found);
+        return code > 0 && code == openerInString_ ? zelvo::html::FindServerOpener(s_, code + 1, found)
+                                                   : code;
     }
 
     // Whether the quote at q is escaped: an odd number of escape chars right before it.
@@ -989,6 +1026,8 @@ private:
                                          rules)) {
                 EmitServerMark(2);
                 P().BracketId = P().CachedBracketId;
+                // The row scan gives the string back as the open string.
+                scriptString_ = false;
                 // A string the section stood in goes on in its own colour.
                 if (StringOpen())
                     P().Index = static_cast<std::int8_t>(P().BracketId == 0 ? 0 : 1);
@@ -1308,6 +1347,7 @@ private:
     int pos_ = 1;
     int rowOffset_ = 0;
     int openerInString_ = 0;       // where an open string's text ended at a server-side opener
+    bool scriptString_;            // the open string is one the row scan carries as a script string
     TKeyWord* docGroup_ = nullptr; // the documentation-tag group (its name begins with "?")
     std::uint64_t failed_ = 0;     // pattern groups that failed on this run
 };
@@ -1386,6 +1426,7 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     context.patterns = FRegExBlock.get();
     if (!context.report)
         context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
+    context.scriptString = zelvo::html::ScriptStringAsString(props);
     const int end = PaintTokenizer(context, Run).Run();
     FlushSymbolBuffer(S);
     return end;

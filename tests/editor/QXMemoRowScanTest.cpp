@@ -669,25 +669,6 @@ TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
     EXPECT_EQ(-1, after.Properties.BracketId);
 }
 
-// Inside an embedded script whose syntax runs on in strings, a quote opens a script string
-// and the scan reports the opening at that char.
-TEST_F(RowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
-{
-    memo->Options().FHtml = true;
-    memo->Options().FHtmlMultiSyntax = true;
-    memo->Options().FAllowSyntaxInStrings = true;
-    SetRows({u"a = \"b\" c"});
-    TStyle script = Cleared();
-    script.Properties.SetValue(TStyleProperties::InScript, true);
-    script.Properties.ScriptType = scJS;
-    const TStyle opened = Prefix(0, 5, script);
-    EXPECT_TRUE(Flag(opened, TStyleProperties::StringOpened));
-    EXPECT_EQ(1, opened.Properties.ScriptStringId);
-    EXPECT_EQ(-1, opened.Properties.BracketId);
-    const TStyle closed = Prefix(0, 7, script);
-    EXPECT_EQ(-1, closed.Properties.ScriptStringId);
-}
-
 // Tags and the sections they open, in an HTML document with embedded languages: what the row
 // leaves open for the next one.
 class HtmlRowScanTest : public RowScanTest {
@@ -713,6 +694,23 @@ protected:
 
     TQXCustomMemoStyles script;
 };
+
+// Inside an embedded script whose syntax runs on in strings, a quote opens a script string
+// and the scan reports the opening at that char.
+TEST_F(HtmlRowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
+{
+    memo->Options().FAllowSyntaxInStrings = true;
+    SetRows({u"a = \"b\" c"});
+    TStyle script = Cleared();
+    script.Properties.SetValue(TStyleProperties::InScript, true);
+    script.Properties.ScriptType = scJS;
+    const TStyle opened = Prefix(0, 5, script);
+    EXPECT_TRUE(Flag(opened, TStyleProperties::StringOpened));
+    EXPECT_EQ(1, opened.Properties.ScriptStringId);
+    EXPECT_EQ(-1, opened.Properties.BracketId);
+    const TStyle closed = Prefix(0, 7, script);
+    EXPECT_EQ(-1, closed.Properties.ScriptStringId);
+}
 
 TEST_F(HtmlRowScanTest, TagsOpenAndCloseSectionsAndCarryThemToTheNextRow)
 {

@@ -236,6 +236,37 @@ TEST_F(PrintLineTest, ABlockCommentKeepsItsColourOverWrappedRowsAndALineCommentE
     EXPECT_EQ(next[0].runs[0].color, zelvo::ColorText(ps.TextStyle.Color));
 }
 
+// A print that starts below a page's first row (a selection, a later page) starts from the state
+// the row scan stored above it. With the syntax running on in strings, a string a script left
+// open is stored as a script string, and the row it runs into holds a server-side section: the
+// row prints whole, with the printed state of every row the one the scan stores.
+TEST_F(PrintLineTest, APrintFromInsideAScriptStringPrintsTheRowWhole)
+{
+    Load("HTML", kHtml, true);
+    memo->Options().FAllowSyntaxInStrings = true;
+    memo->InitPrinting();
+    const std::vector<std::u16string> page = {u"<script>", u"var a = \"x", u"\"<?php echo 1 ?>\";",
+                                              u"</script>"};
+    SetRows(page);
+    const std::vector<TStyle> scanned = ScannedStates();
+    ASSERT_GE(scanned[1].Properties.ScriptStringId, 0); // the case this is about
+    for (int from = 1; from < 4; ++from) {
+        TStyle state = scanned[static_cast<std::size_t>(from) - 1];
+        for (int line = from; line < 4; ++line) {
+            const std::vector<PrintedRow> rows = PrintRows(line, state, 200, true);
+            ASSERT_EQ(rows.size(), 1u);
+            const std::u16string& text = page[static_cast<std::size_t>(line)];
+            EXPECT_EQ(TextOf(rows[0].runs), std::string(text.begin(), text.end())) << from;
+            EXPECT_EQ(state.Properties.BracketId,
+                      scanned[static_cast<std::size_t>(line)].Properties.BracketId)
+                << from << " " << line;
+            EXPECT_EQ(state.Properties.ScriptStringId,
+                      scanned[static_cast<std::size_t>(line)].Properties.ScriptStringId)
+                << from << " " << line;
+        }
+    }
+}
+
 // InitPrinting's table, entry by entry.
 struct StyleCase {
     const char* name;

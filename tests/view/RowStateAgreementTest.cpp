@@ -2,6 +2,7 @@
 // seeded rows made of its own words, markers and quotes mixed with random characters, the
 // state the tokenizer leaves after painting a row is the state the row scan stores for it.
 // A disagreement paints a row unlike the state the next row starts from.
+#include "RowStateAgreement.h"
 #include "ShippedSyntaxPaint.h"
 
 #include "syntax/HtmlSections.h"
@@ -19,66 +20,13 @@
 
 namespace {
 
+using zelvo::test::Carried;
+using zelvo::test::Describe;
+
 // A row as the failure messages show it.
 std::string Printed(const std::u16string& s)
 {
     return ::testing::PrintToString(s);
-}
-
-// What a row's state carries to the next row. The segment bits and the segment index are the
-// painter's own, the string marks speak of the last position scanned, and bracket levels and
-// fold parts are the row scan's own: those are left out.
-TStyle Carried(TStyle s)
-{
-    // The marks of the row scanned (a section's closing tag on it) speak of that row only: the
-    // row scan clears them before it reads the next row, and the painter keeps none.
-    s.SetValue(1, false);
-    s.SetValue(zelvo::html::kScriptEndedBit, false);
-    TStyleProperties& p = s.Properties;
-    // Where the syntax runs on in strings, the row scan carries a script's string as a script
-    // string; a row that begins in one paints it as the open string.
-    zelvo::html::ScriptStringAsString(p);
-    // The painter counts a line comment as a comment too.
-    if (p.GetValue(TStyleProperties::InLineComment))
-        p.SetValue(TStyleProperties::InComment, false);
-    // At the end of a row that the next one does not continue: a line comment, a string that
-    // ends with its line and a line block end there.
-    p.SetValue(TStyleProperties::InLineComment, false);
-    if (p.GetValue(TStyleProperties::StringToLineEnd))
-        p.BracketId = -1;
-    p.SetValue(TStyleProperties::StringToLineEnd, false);
-    // A line block still open at the row's end ends with it.
-    if (s.Block.IsLine && s.Block.Id > 0) {
-        s.Block.Id = -1;
-        s.Block.Force = false;
-    }
-    s.Block.IsLine = false;
-    for (int bit :
-         {TStyleProperties::StringClosed, TStyleProperties::StringOpened, TStyleProperties::SymbolSegment,
-          TStyleProperties::HexNumberSegment, TStyleProperties::KeywordSegment,
-          TStyleProperties::NumberSegment, TStyleProperties::TagSegment, TStyleProperties::UrlSegment})
-        p.SetValue(bit, false);
-    p.Index = 0;
-    if (!p.GetValue(TStyleProperties::InTag))
-        p.TagNr = 0;
-    p.Brace1Level = p.Brace2Level = p.Brace3Level = 0;
-    s.NodeStyles.clear();
-    s.RegionStyles.clear();
-    return s;
-}
-
-std::string Describe(const TStyle& s)
-{
-    const TStyleProperties& p = s.Properties;
-    std::ostringstream out;
-    out << "flags=" << p.FBooleanArray << " script=" << int{p.ScriptType}
-        << " hsEnd=" << int{p.HyperscriptEnd} << " bracket=" << int{p.BracketId}
-        << " cachedBracket=" << int{p.CachedBracketId} << " tagNr=" << int{p.TagNr}
-        << " commentStyle=" << int{p.CommentStyle} << " nested=" << int{p.NestedCommentIndex}
-        << " scriptString=" << int{p.ScriptStringId} << " block=" << int{s.Block.Id}
-        << (s.Block.Force ? "F" : "") << " hereDoc=" << Printed(s.Block.HereDocString)
-        << " rowFlags=" << s.FBooleanArray << " section=" << s.NodeSection;
-    return out.str();
 }
 
 // The pieces rows are made of: a definition's own vocabulary and some random characters.
@@ -194,29 +142,7 @@ private:
 
 class RowStateAgreementTest : public ShippedSyntaxPaintTest {
 protected:
-    // The state the tokenizer leaves after painting the whole row from `from`, with no right edge.
-    TStyle Painted(int row, const TStyle& from)
-    {
-        TStyle state = from;
-        // As the row's drawing hands it to the tokenizer.
-        zelvo::html::ScriptStringAsString(state.Properties);
-        const std::u16string_view text = memo->Lines()->View(row);
-        zelvo::RecordingSurface canvas(400, 16);
-        zelvo::LineDrawState S;
-        S.Canvas = &canvas;
-        S.RowRect = {0, 0, 400, 16};
-        S.State = &state;
-        S.Styles = memo->StylesForState(memo->SyntaxStyles(), from);
-        S.TextRect = {0, 0, INT_MAX / 2, 16};
-        S.Mode = dmScreen;
-        S.Line = row;
-        // The first column that is no blank, as the row's drawing finds it.
-        const auto first = std::find_if(text.begin(), text.end(),
-                                        [](char16_t c) { return c != u' ' && c != u'\t' && c != 0x00B7; });
-        S.FirstNonBlank = static_cast<int>(first - text.begin()) + 1;
-        memo->DrawSegments(S, text, nullptr);
-        return state;
-    }
+    TStyle Painted(int row, const TStyle& from) { return zelvo::test::PaintedRowState(*memo, row, from); }
 
     struct Disagreement {
         std::string where;
@@ -429,8 +355,11 @@ TEST_F(RowStateAgreementTest, AServerSectionInAScriptStringGivesTheStringBack)
         for (std::size_t row = 0; row < c.rows.size(); ++row) {
             const TStyleProperties p = Carried(scanned[row]).Properties;
             EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row]) << Printed(c.rows[row]);
-            EXPECT_EQ(p.BracketId, c.bracket[row]) << Printed(c.rows[row]);
-            EXPECT_EQ(p.ScriptStringId, -1) << Printed(c.rows[row]);
+            // A string a quote opened is carried as a script string, one a section gave back as
+            // the open string; never both.
+            EXPECT_EQ(p.BracketId >= 0 ? p.BracketId : p.ScriptStringId, c.bracket[row])
+                << Printed(c.rows[row]);
+            EXPECT_FALSE(p.BracketId >= 0 && p.ScriptStringId >= 0) << Printed(c.rows[row]);
         }
     }
 }
@@ -457,6 +386,39 @@ TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
                 << Printed(c.rows[row]);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A string of a script or style section left open at a row's end, and rows that go on with a
+// string holding a server-side opener: with the syntax running on in strings or not, every row
+// paints to its end and leaves the state the row scan stores for it.
+TEST_F(RowStateAgreementTest, AStringLeftOpenInASectionPaintsToItsEndWithEitherSetting)
+{
+    const std::vector<std::vector<std::u16string>> pages = {
+        {u"<script>\"", u"\"<%"},
+        {u"<script>", u"var a = \"x", u"\"<?php echo 1 ?>\";", u"</script>"},
+        {u"<script>'", u"'<?= $a ?>'", u"</script>"},
+        {u"<script>\"a", u"b\" <% x %>"},
+        {u"<script>\"a"},
+        {u"<style>a{b:\"x"},
+        {u"<style>a{b:\"x", u"\"<?php c ?>\"}", u"</style>"},
+        {u"<script>s = \"<?php", u"\"<% x %>\" ?>\"", u"</script>"},
+        {u"<a title=\"x", u"\"<% y %>\">"},
+    };
+    for (const bool multi : {false, true})
+        for (const bool inStrings : {false, true}) {
+            Load("HTML", kHtml, multi);
+            memo->Options().FAllowSyntaxInStrings = inStrings;
+            for (const std::vector<std::u16string>& rows : pages) {
+                const std::string name = inStrings ? "syntax in strings: " : "no syntax in strings: ";
+                ScannedAlike(rows, name);
+                // And through the row's own drawing, as the window paints it.
+                EXPECT_EQ(Paint(rows).size(), rows.size()) << name << Printed(rows.front());
+            }
+        }
 }
 
 } // namespace

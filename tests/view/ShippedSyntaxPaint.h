@@ -8,6 +8,7 @@
 
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
+#include "syntax/ScanProgress.h"
 #include "textbuf/LexerState.h"
 
 #include <cstdio>
@@ -83,6 +84,8 @@ class ShippedSyntaxPaintTest : public ViewMemoTest {
 protected:
     ShippedSyntaxPaintTest() { SetPlainPaintArea(2000, 200); }
     ~ShippedSyntaxPaintTest() override { memo->FreeSyntaxStyles(); }
+    // Every row scanned and painted here ended by reading on, never by a loop that stood still.
+    void TearDown() override { EXPECT_EQ(zelvo::scan::StuckLoops(), stuckLoopsBefore_); }
 
     static std::filesystem::path SyntaxFolder()
     {
@@ -141,6 +144,9 @@ protected:
     }
 
     TQXSyntax syntax;
+
+private:
+    const long stuckLoopsBefore_ = zelvo::scan::StuckLoops();
 };
 
 } // namespace
