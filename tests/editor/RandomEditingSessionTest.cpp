@@ -81,17 +81,21 @@ zelvo::fuzz::SessionSettings PageSessionSettings()
 {
     static const zelvo::test::HtmlLanguagesFolder pages;
     zelvo::fuzz::SessionSettings settings;
-    settings.texts = {u"{", u"}", u"(", u"\"", u"<", u">", u"div", u"ul>li*2", u"<!--", u"-->"};
+    settings.texts = {u"{",   u"}",       u"(",    u"\"",  u"<",      u">",
+                      u"div", u"ul>li*2", u"<!--", u"-->", u"<?php ", u" ?>"};
     settings.setUp = [](zelvo::fuzz::MessageDriver& d) {
         TQXMemo& memo = d.Memo();
         pages.Load(memo);
-        d.Load(u"<p>x</p>\n<script>\nif (a) \nvar s = \"div \";\n</script>\n<style>\np \nm10\n</style>\n<!-- "
-               u"div\n-->");
+        d.Load(u"<p>x</p>\n<script>\nif (a) \nvar s = \"div <?= $x ?>\";\nt = \"<%\n</script>\n<style>\np "
+               u"\nm10\n</style>\n<!-- div\n-->");
         MemoOptions& o = memo.Options();
         o.FAutoCloseBraces = true;
         o.FAutoCloseBlocks = true;
         // Half the sessions expand with Tab everywhere, the others in the style sheet only.
         o.FTabShouldExpandAbbreviations = !o.FTabAsSpaces;
+        // Half of them with the syntax running on in strings (a server section opens in a
+        // script's string), as the modes byte says: a failure's report replays with it.
+        o.FAllowSyntaxInStrings = o.FKeepTrailing;
         o.FSpaceShouldExpandAbbreviations = true;
         // An expansion as the window's does it: the abbreviation selected, its expansion put
         // in its place.

@@ -16,6 +16,7 @@
 #include "settings/HtmlColorNames.h"
 #include "syntax/QXBitmap.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/ScanProgress.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/ColorHintForm.h"
@@ -157,8 +158,9 @@ std::string Narrow(std::u16string_view text)
 }
 
 MessageDriver::MessageDriver(SurfaceFactory* surfaces)
-    : host_(surfaces), completionSyntax_(std::make_unique<TQXCustomMemoStyles>()),
-      memo_(std::make_unique<TQXMemo>(host_)), lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
+    : stuckLoopsBefore_(zelvo::scan::StuckLoops()), host_(surfaces),
+      completionSyntax_(std::make_unique<TQXCustomMemoStyles>()), memo_(std::make_unique<TQXMemo>(host_)),
+      lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
 {
     memo_->FontChanged();
     completionSyntax_->FSyntaxName = u"Session";
@@ -1361,6 +1363,9 @@ std::string MessageDriver::Check() const
     const TQXMemoStrings& lines = *memo_->Lines();
     if (std::string broken = lines.CheckInvariants(); !broken.empty())
         return "buffer: " + broken;
+    // Every row scanned or painted ended by reading on.
+    if (zelvo::scan::StuckLoops() != stuckLoopsBefore_)
+        return "a scan loop stood still";
     const int count = lines.Count();
     if (count < 1)
         return "the buffer has no row";

@@ -233,6 +233,8 @@ private:
     // on from the other end is answered Yes.
     bool Search(std::u16string_view command);
 
+    // The scanners' loops that stood still before this driver began (a process-wide count).
+    long stuckLoopsBefore_;
     HeadlessControlHost host_;
     HeldText clipboard_;
     // The syntax a document without one completes in, and the item the host offers while a
