@@ -899,7 +899,8 @@ public:
     void Encode(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost) override
     {
         loss_.lost = false;
-        std::size_t used = out.size();
+        const std::size_t start = out.size();
+        std::size_t used = start;
         out.resize(used + count * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv_)) + 16);
         const UChar* in = reinterpret_cast<const UChar*>(src);
         const UChar* inEnd = in + count;
@@ -915,11 +916,37 @@ public:
         }
         lost = lost || loss_.lost || U_FAILURE(err);
         out.resize(used);
+        if (ucnv_getType(cnv_) == UCNV_HZ)
+            MendHzShifts(out, start, last);
     }
 
 private:
+    // ICU's HZ writer opens a text that begins in ASCII with "~}" and leaves one that ends in
+    // GB 2312 without it, where the page begins in ASCII and a text ends there: a file read and
+    // written again gained the first and lost the second.
+    void MendHzShifts(std::string& out, std::size_t start, bool last)
+    {
+        if (hzAtStart_ && out.compare(start, 2, "~}") == 0)
+            out.erase(start, 2);
+        for (std::size_t i = start; i < out.size(); ++i) {
+            if (hzInGb_) {
+                if (out[i] == '~' && i + 1 < out.size() && out[i + 1] == '}')
+                    hzInGb_ = false;
+                ++i; // the second byte of a pair or of the shift
+            } else if (out[i] == '~' && i + 1 < out.size()) {
+                hzInGb_ = out[++i] == '{';
+            }
+        }
+        if (last && hzInGb_)
+            out += "~}";
+        hzAtStart_ = last || (hzAtStart_ && out.size() == start);
+        hzInGb_ = hzInGb_ && !last;
+    }
+
     UConverter* cnv_;
     LossContext loss_;
+    bool hzAtStart_ = true;
+    bool hzInGb_ = false;
 };
 
 std::unique_ptr<CodePageEncoder::Impl> OpenEncoder(int codePage)

@@ -335,6 +335,7 @@ TEST(CodePageEncoder, KeepsStateAcrossPieces)
         {50225, u"\ud55c\uad6d a\r\n\uc5b4 b\r\n"}, // ISO-2022-KR: designator once, SO and SI
         {50220, u"a\u65e5\u672c\u8a9eb\u65e5"},     // ISO-2022-JP ends in ASCII
         {52936, u"\u4e2d\u6587 x \u4e2d"},          // HZ
+        {52936, u"x \u4e2d\u6587 x"},
         {932, u"\u65e5\u672c\u8a9e"},
         {1361, u"\ud55c\uad6d\uc5b4"},   // iconv engine
         {1252, u"caf\u00e9 \U0001F600"}, // a pair the page cannot hold, cut between its units
@@ -358,6 +359,10 @@ TEST(CodePageEncoder, KeepsStateAcrossPieces)
     }
     // The bytes of the one conversion are what the system's converter writes too.
     EXPECT_EQ(Encode(50225, u"\ud55c a"), "\x1b$)C\x0e\x47\x51\x0f a");
+    // HZ begins in ASCII, and a text ends there.
+    EXPECT_EQ(Encode(52936, u"ab~"), "ab~~");
+    EXPECT_EQ(Encode(52936, u"a\u4e2d"), "a~{VP~}");
+    EXPECT_EQ(Encode(52936, u"\u4e2d\u6587 a\u4e2d"), "~{VPND~} a~{VP~}");
 }
 
 // Checks fn(name) against the code page of each case.

@@ -759,6 +759,8 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
          Rows{u"a\xDC8E\xDCE2 \xDC8E\xDCE0\xDC8E\xDCE1"}},
         {"EUC-JP NEC row 13 and JIS X 0212 codes of IBM extensions", "\xAD\xF0\x8F\xB0\xA9\xB0\xA1",
          forced(51932), 51932, false, Rows{u"\xDCAD\xDCF0\xDC8F\xDCB0\xDCA9\u4E9C"}},
+        {"an HZ text that begins in ASCII and ends in GB 2312", "ab~~\r\n~{VP~}", forced(52936), 52936, false,
+         Rows{u"ab~", u"\u4E2D"}},
         {"a GBK byte pair that is no char",
          "a\x81\x20"
          "b",
