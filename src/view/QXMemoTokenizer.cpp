@@ -1018,10 +1018,8 @@ private:
                 EmitServerMark(opener);
                 return true;
             }
-            if (StringOpen())
-                return false;
-            if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' &&
-                Get(Bit::InScript) &&
+            if (pos_ < len_ && !StringOpen() && (At(pos_) == u'?' || At(pos_) == u'%') &&
+                At(pos_ + 1) == u'>' && Get(Bit::InScript) &&
                 zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType,
                                          rules)) {
                 EmitServerMark(2);
@@ -1038,6 +1036,10 @@ private:
                 return true;
             }
         }
+        // The syntax runs on in a string only as far as its server-side sections: a tag's name
+        // or end in it is the string's text, as the row scan reads it.
+        if (StringOpen())
+            return false;
         if (At(pos_) == u'<' && !Get(Bit::InTag) && !MatchText(pos_, u"<<"))
             return TagName();
         // A ">" inside a section opened in the tag ("<a <?php echo 1 > 0 ?>>") is the

@@ -393,8 +393,9 @@ TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
 namespace {
 
 // A string of a script or style section left open at a row's end, and rows that go on with a
-// string holding a server-side opener: with the syntax running on in strings or not, every row
-// paints to its end and leaves the state the row scan stores for it.
+// string holding a server-side opener: with the syntax running on in strings or not, with the
+// page's embedded languages or without, every row paints to its end and leaves the state the
+// row scan stores for it.
 TEST_F(RowStateAgreementTest, AStringLeftOpenInASectionPaintsToItsEndWithEitherSetting)
 {
     const std::vector<std::vector<std::u16string>> pages = {
@@ -407,13 +408,16 @@ TEST_F(RowStateAgreementTest, AStringLeftOpenInASectionPaintsToItsEndWithEitherS
         {u"<style>a{b:\"x", u"\"<?php c ?>\"}", u"</style>"},
         {u"<script>s = \"<?php", u"\"<% x %>\" ?>\"", u"</script>"},
         {u"<a title=\"x", u"\"<% y %>\">"},
+        // A tag's end in an attribute value left open is the value's text.
+        {u"<!-- c -->", u"<a href=\">l</a>"},
     };
     for (const bool multi : {false, true})
         for (const bool inStrings : {false, true}) {
             Load("HTML", kHtml, multi);
             memo->Options().FAllowSyntaxInStrings = inStrings;
             for (const std::vector<std::u16string>& rows : pages) {
-                const std::string name = inStrings ? "syntax in strings: " : "no syntax in strings: ";
+                const std::string name = std::string(multi ? "embedded languages, " : "") +
+                                         (inStrings ? "syntax in strings: " : "no syntax in strings: ");
                 ScannedAlike(rows, name);
                 // And through the row's own drawing, as the window paints it.
                 EXPECT_EQ(Paint(rows).size(), rows.size()) << name << Printed(rows.front());
