@@ -73,12 +73,14 @@ inline std::string Describe(const TStyle& s)
 }
 
 // The state the tokenizer leaves after painting the whole of row from `from`, with no right
-// edge, as the row's drawing hands it the row.
-inline TStyle PaintedRowState(TQXCustomMemo& memo, int row, const TStyle& from)
+// edge, as the row's drawing hands it the row; on canvas, or on one of its own.
+inline TStyle PaintedRowState(TQXCustomMemo& memo, int row, const TStyle& from,
+                              zelvo::RecordingSurface* canvasOrNull = nullptr)
 {
     TStyle state = from;
     const std::u16string_view text = memo.Lines()->View(row);
-    zelvo::RecordingSurface canvas(400, 16);
+    zelvo::RecordingSurface ownCanvas(400, 16);
+    zelvo::RecordingSurface& canvas = canvasOrNull ? *canvasOrNull : ownCanvas;
     zelvo::LineDrawState S;
     S.Canvas = &canvas;
     S.RowRect = {0, 0, 400, 16};

@@ -6,6 +6,8 @@
 //       painted in the number or the hexadecimal number colour:
 //       FILE <tab> line <tab> column <tab> text        (line 1-based, column 0-based in
 //       UTF-16 units)
+#include "RowStateAgreement.h"
+
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
@@ -104,21 +106,8 @@ int Numbers(const std::string& definition, const std::vector<std::string>& files
         for (int row = 0; row < memo.Lines()->Count(); ++row) {
             const std::u16string_view text = memo.Lines()->View(row);
             if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-                TStyle painted = state;
                 zelvo::RecordingSurface canvas(400, 16);
-                zelvo::LineDrawState S;
-                S.Canvas = &canvas;
-                S.RowRect = {0, 0, 400, 16};
-                S.State = &painted;
-                S.Styles = memo.StylesForState(memo.SyntaxStyles(), state);
-                S.TextRect = {0, 0, INT_MAX / 2, 16};
-                S.Mode = dmScreen;
-                S.Line = row;
-                const auto first = std::find_if(text.begin(), text.end(), [](char16_t c) {
-                    return c != u' ' && c != u'\t' && c != 0x00B7;
-                });
-                S.FirstNonBlank = static_cast<int>(first - text.begin()) + 1;
-                memo.DrawSegments(S, text, nullptr);
+                zelvo::test::PaintedRowState(memo, row, state, &canvas);
                 PrintNumbers(file, row, text, canvas);
             }
             memo.GetUpLineStyle(row, 0, -1, state, false);
