@@ -203,10 +203,13 @@ void ToUnicodeReplacement(const void* context, UConverterToUnicodeArgs* args, co
         ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
         return;
     }
-    for (int32_t i = 0; i < length && U_SUCCESS(*err); ++i) {
-        const UChar kept = static_cast<UChar>(kKeptByteBase + static_cast<unsigned char>(codeUnits[i]));
-        ucnv_cbToUWriteUChars(args, &kept, 1, 0, err);
-    }
+    // One write for the run: a write that finds the target full keeps the rest for the next
+    // call and reports the overflow, and a second write after it would be lost.
+    std::array<UChar, 32> kept; // a bad run is never longer than the bytes of a char
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(length), kept.size());
+    for (std::size_t i = 0; i < n; ++i)
+        kept[i] = static_cast<UChar>(kKeptByteBase + static_cast<unsigned char>(codeUnits[i]));
+    ucnv_cbToUWriteUChars(args, kept.data(), static_cast<int32_t>(n), 0, err);
 }
 
 // Any non-null pointer asks ToUnicodeReplacement to keep the bytes.

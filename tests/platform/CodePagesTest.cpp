@@ -172,6 +172,9 @@ TEST(CodePageDecoder, KeptBytesBecomeLowSurrogatesOfTheirValue)
         {"a lead byte without its trail byte", 936, "a\x81", u"a\xDC81"},
         {"a lead byte of the iconv engine at the end", 1361, "a\x84", u"a\xDC84"},
         {"defined bytes as before", 1253, "\xAA\xE1", u"\u00AA\u03B1"},
+        {"a bad run where the converter's room for chars runs out", 54936,
+         std::string(16383, 'a') + "\x85\x30\xFC\x30",
+         std::u16string(16383, u'a') + u"\xDC85\xDC30\xDCFC\xDC30"},
         // A writer would put them back in the shift state its text left, not in theirs.
         {"no byte is kept in ISO-2022-JP", 50220, "a\x80\x1B$B\x22\x2F", u"a\uFFFD\uFFFD"},
         {"no byte is kept in ISO-2022-KR", 50225, "\x1B$)Ca\x80\x0E\x2F\x21\x0F", u"a\uFFFD\uFFFD"},
