@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zelvo {
@@ -669,6 +670,89 @@ bool FillSequenceNode(SequenceTable& table, std::size_t n, const std::string& pr
     return true;
 }
 
+// A page with shift states keeps no byte: its writer would put a kept byte back in the shift
+// state its text left, not in the one the byte stood in. Where bytes are kept, such a byte,
+// and a char the writer writes under other bytes than it came in (ISO-2022-JP's NEC doubles
+// of JIS symbols), or cannot write (its NEC-selected IBM extensions), reads as U+FFFD, so that
+// the load shows it and a save refuses rather than write other bytes. The converter reads whole
+// lines: no sequence of these pages holds a line feed but at its end, so that the bytes of
+// every char read lie in what it was given.
+class ShiftedPageDecoder final : public CodePageDecoder::Impl {
+public:
+    ShiftedPageDecoder(UConverter* cnv, int codePage) : cnv_(cnv), writer_(codePage) {}
+    ~ShiftedPageDecoder() override { ucnv_close(cnv_); }
+
+    std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
+    {
+        pending_.append(src, count);
+        const std::size_t lines = last ? pending_.size() : pending_.rfind('\n') + 1;
+        if (lines == 0 && !last)
+            return 0;
+        // Each byte reads as one unit at the most, so that nothing waits in the converter.
+        chars_.resize(lines + 16);
+        offsets_.resize(lines + 16);
+        UChar* target = chars_.data();
+        const char* in = pending_.data();
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(cnv_, &target, chars_.data() + chars_.size(), &in, pending_.data() + lines,
+                       offsets_.data(), last, &err);
+        const std::size_t start = out.size();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(target - chars_.data()); ++i) {
+            char16_t c = chars_[i];
+            const std::int32_t at = offsets_[i];
+            if (c != kReplacement && at >= 0 && !(c >= 0xD800 && c <= 0xDFFF)) {
+                const std::string& bytes = WrittenBytes(c);
+                if (bytes.empty() || pending_.compare(static_cast<std::size_t>(at), bytes.size(), bytes) != 0)
+                    c = kReplacement;
+            }
+            out += c;
+        }
+        pending_.erase(0, lines);
+        return out.size() - start;
+    }
+
+    bool ShiftStates() const override { return true; }
+    void Reset() override
+    {
+        ucnv_resetToUnicode(cnv_);
+        pending_.clear();
+    }
+
+private:
+    // The bytes the writer writes for c, shifts left out; empty where it cannot write c.
+    const std::string& WrittenBytes(char16_t c)
+    {
+        const auto found = written_.find(c);
+        if (found != written_.end())
+            return found->second;
+        std::string bytes;
+        bool lossless = true;
+        writer_.Encode(&c, 1, bytes, true, &lossless);
+        std::string unshifted;
+        for (std::size_t i = 0; lossless && i < bytes.size(); ++i) {
+            if (bytes[i] == '\x1B') {
+                // An escape sequence: intermediate bytes, then a final byte.
+                while (i + 1 < bytes.size() && bytes[i + 1] >= 0x20 && bytes[i + 1] <= 0x2F)
+                    ++i;
+                ++i;
+            } else if (bytes[i] == '~' && i + 1 < bytes.size() &&
+                       (bytes[i + 1] == '{' || bytes[i + 1] == '}')) {
+                ++i; // an HZ shift
+            } else if (bytes[i] != '\x0E' && bytes[i] != '\x0F') {
+                unshifted += bytes[i];
+            }
+        }
+        return written_.emplace(c, std::move(unshifted)).first->second;
+    }
+
+    UConverter* cnv_;
+    CodePageEncoder writer_;
+    std::string pending_; // bytes after the last line feed, read with the next chunk
+    std::vector<UChar> chars_;
+    std::vector<std::int32_t> offsets_;
+    std::unordered_map<char16_t, std::string> written_;
+};
+
 std::unique_ptr<CodePageDecoder::Impl> OpenConverterDecoder(const CodePageEntry& entry, bool keepBytes)
 {
     if (entry.engine == Iconv) {
@@ -724,11 +808,9 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
     if (const SequenceTable* table = SequenceTableOf(*entry))
         return std::make_unique<SequenceTableDecoder>(*table);
     auto decoder = OpenConverterDecoder(*entry, true);
-    // The writer puts a kept byte back in the shift state its text left, not in the one the
-    // byte stood in: a page with shift states keeps no byte, so that the load shows U+FFFD and a
-    // save refuses rather than write other bytes.
     if (decoder && decoder->ShiftStates())
-        return OpenConverterDecoder(*entry, false);
+        if (UConverter* cnv = OpenIcuDecoder(entry->converterName))
+            return std::make_unique<ShiftedPageDecoder>(cnv, codePage);
     return decoder;
 }
 

@@ -275,6 +275,38 @@ TEST(CodePageDecoder, EverySequenceOfAPageWithDoubleCodesWritesBackAsItCame)
     }
 }
 
+// A page with shift states keeps no bytes; where bytes are kept, a pair whose char its writer
+// writes under other bytes, or cannot write, reads as U+FFFD, in pieces of any size, while the
+// chars still read as chars where bytes are not kept.
+TEST(CodePageDecoder, APageWithShiftStatesReadsWhatItsWriterWritesOtherwiseAsReplacements)
+{
+    struct Case {
+        int codePage;
+        std::string bytes;
+        std::u16string kept;
+        std::u16string pasted;
+    };
+    const Case cases[] = {
+        // NEC row 13's doubles of JIS symbols, and the NEC-selected IBM extensions.
+        {50220, "a\x1B$B\x22\x62\x2D\x70\x79\x21\x30\x21\x1B(Bb\r\n", u"a\u2252\uFFFD\uFFFD\u4E9Cb\r\n",
+         u"a\u2252\u2252\u7E8A\u4E9Cb\r\n"},
+        {50225, "\x1B$)Ca\x0E\x47\x51\x0F~\r\n", u"a\uD55C~\r\n", u"a\uD55C~\r\n"},
+        {52936, "~~a~{VP~}\r\n", u"~a\u4E2D\r\n", u"~a\u4E2D\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            CodePageDecoder decoder(c.codePage, true);
+            std::u16string text;
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+                decoder.Decode(c.bytes.data() + at, std::min(piece, c.bytes.size() - at), text,
+                               at + piece >= c.bytes.size());
+            EXPECT_EQ(text, c.kept) << "pieces of " << piece;
+        }
+        EXPECT_EQ(Decode(c.codePage, c.bytes), c.pasted);
+    }
+}
+
 // The byte table decodes exactly as the converter does, byte by byte, and exists only where
 // a byte is a char whatever surrounds it.
 TEST(CodePageDecoder, ByteTableOnlyForSingleBytePagesAndAgreesWithTheConverter)

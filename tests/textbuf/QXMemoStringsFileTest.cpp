@@ -1045,13 +1045,16 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
 }
 
 // A byte a page with shift states does not define shows as U+FFFD and stops the save: written
-// back as it came, it would land in the shift state of the text before it, not in its own.
-TEST(Save, ABytePageWithShiftStatesDoesNotDefineStopsTheSave)
+// back as it came, it would land in the shift state of the text before it, not in its own. So
+// does a pair whose char the writer writes under other bytes, or cannot write.
+TEST(Save, WhatAPageWithShiftStatesCannotWriteBackStopsTheSave)
 {
     const std::pair<int, std::string> cases[] = {
         {50220, "\x1B$B\x30\x21\x1B(B\x80\r\n"},
         {50225, "\x1B$)C\x0E\x30\x21\x0F\x80\r\n"},
         {52936, "~{\x30\x21~}\x80\r\n"},
+        {50220, "\x1B$B\x30\x21\x2D\x70\x1B(B\r\n"}, // the NEC double of JIS's 2262
+        {50220, "\x1B$B\x79\x21\x1B(B\r\n"},         // a NEC-selected IBM extension
     };
     for (const auto& [codePage, bytes] : cases) {
         SCOPED_TRACE(codePage);
