@@ -1,5 +1,7 @@
 #include "platform/CodePages.h"
 
+#include "HexBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,16 +24,6 @@ std::string Encode(int codePage, const std::u16string& text, bool* lossless = nu
 {
     std::string out;
     WideToMultiByte(codePage, text.data(), text.size(), out, lossless);
-    return out;
-}
-
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    for (const unsigned char b : bytes) {
-        out += "0123456789ABCDEF"[b >> 4];
-        out += "0123456789ABCDEF"[b & 15];
-    }
     return out;
 }
 
@@ -251,9 +243,9 @@ TEST(CodePageDecoder, EverySequenceOfAPageWithDoubleCodesWritesBackAsItCame)
                 std::u16string bytes;
                 for (const char b : sequence)
                     bytes += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(b));
-                EXPECT_EQ(kept, bytes) << Hex(sequence);
+                EXPECT_EQ(kept, bytes) << test::HexBytes(sequence);
             }
-            ASSERT_EQ(WriteBack(c.codePage, kept), sequence) << Hex(sequence);
+            ASSERT_EQ(WriteBack(c.codePage, kept), sequence) << test::HexBytes(sequence);
             // Behind a lead byte of its own that takes no trail byte here.
             all += "\xEE" + sequence + "\x81 " + sequence;
         }
