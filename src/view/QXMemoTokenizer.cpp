@@ -783,7 +783,9 @@ private:
 
     bool BreaksWord(int q)
     {
-        if (BlockStopsWord(q))
+        // The end mark of the server-side section ("<%=x%>"): in a section whose language was
+        // not loaded the page's set reads on, and its symbols need not hold "%" or "?".
+        if (BlockStopsWord(q) || SectionEndAt(q))
             return true;
         const char16_t c = At(q);
         for (int kind = 0; kind < 3; ++kind)
@@ -994,6 +996,15 @@ private:
         pos_ += length;
     }
 
+    // Whether the end mark of the server-side section in effect ("?>", "%>") stands at q.
+    bool SectionEndAt(int q)
+    {
+        return q < len_ && (At(q) == u'?' || At(q) == u'%') && At(q + 1) == u'>' && Get(Bit::InScript) &&
+               c_.rules.multiSyntax &&
+               zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(q - 1), 2), P().ScriptType,
+                                        c_.rules);
+    }
+
     // Server-side sections, tag names and tag ends; true when it painted something.
     bool Html()
     {
@@ -1018,10 +1029,7 @@ private:
                 EmitServerMark(opener);
                 return true;
             }
-            if (pos_ < len_ && !StringOpen() && (At(pos_) == u'?' || At(pos_) == u'%') &&
-                At(pos_ + 1) == u'>' && Get(Bit::InScript) &&
-                zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType,
-                                         rules)) {
+            if (!StringOpen() && SectionEndAt(pos_)) {
                 EmitServerMark(2);
                 P().BracketId = P().CachedBracketId;
                 // The row scan gives the string back as the open string.

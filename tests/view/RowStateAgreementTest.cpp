@@ -396,7 +396,7 @@ namespace {
 // string holding a server-side opener: with the syntax running on in strings or not, with the
 // page's embedded languages or without, every row paints to its end and leaves the state the
 // row scan stores for it.
-TEST_F(RowStateAgreementTest, AStringLeftOpenInASectionPaintsToItsEndWithEitherSetting)
+TEST_F(RowStateAgreementTest, PagesWithOpenStringsAndSectionsPaintToTheirEndWithEitherSetting)
 {
     const std::vector<std::vector<std::u16string>> pages = {
         {u"<script>\"", u"\"<%"},
@@ -410,6 +410,8 @@ TEST_F(RowStateAgreementTest, AStringLeftOpenInASectionPaintsToItsEndWithEitherS
         {u"<a title=\"x", u"\"<% y %>\">"},
         // A tag's end in an attribute value left open is the value's text.
         {u"<!-- c -->", u"<a href=\">l</a>"},
+        // A section's end right after a word of a language that was not loaded.
+        {u"<%y%><b>", u"<p><%=name%>\"</p>"},
     };
     for (const bool multi : {false, true})
         for (const bool inStrings : {false, true}) {
