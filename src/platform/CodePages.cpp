@@ -972,17 +972,67 @@ private:
     std::u16string pending_;
 };
 
+// Chars a page holds under two codes where ICU's writer writes the code other writers of the
+// page do not: Big5's box drawing stands in row A2 and again among the ETEN additions in row
+// F9, and ICU writes the F9 codes, which strict Big5 readers refuse. These are written under
+// their row A2 codes, so that a Big5 text of box drawing reads as the chars and is saved as it
+// came; the F9 codes, written otherwise, are kept as bytes where bytes are kept.
+struct PreferredCode {
+    int codePage;
+    char16_t c;
+    char bytes[3];
+};
+constexpr PreferredCode kPreferredCodes[] = {
+    {950, u'\u2550', "\xA2\xA4"}, // ═
+    {950, u'\u255E', "\xA2\xA5"}, // ╞
+    {950, u'\u256A', "\xA2\xA6"}, // ╪
+    {950, u'\u2561', "\xA2\xA7"}, // ╡
+};
+
+const PreferredCode* PreferredCodeOf(int codePage, char16_t c)
+{
+    for (const PreferredCode& p : kPreferredCodes)
+        if (p.codePage == codePage && p.c == c)
+            return &p;
+    return nullptr;
+}
+
 class IcuEncoder final : public CodePageEncoder::Impl {
 public:
-    explicit IcuEncoder(UConverter* cnv) : cnv_(cnv)
+    IcuEncoder(UConverter* cnv, int codePage) : cnv_(cnv), codePage_(codePage)
     {
         UErrorCode err = U_ZERO_ERROR;
         ucnv_setFromUCallBack(cnv_, FromUnicodeRecordingLoss, &loss_, nullptr, nullptr, &err);
+        preferred_ = std::any_of(std::begin(kPreferredCodes), std::end(kPreferredCodes),
+                                 [codePage](const PreferredCode& p) { return p.codePage == codePage; });
     }
     ~IcuEncoder() override { ucnv_close(cnv_); }
 
     void Encode(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost) override
     {
+        if (!preferred_) {
+            EncodeRun(src, count, out, last, lost);
+            return;
+        }
+        // The pages with such codes have no shift states: a run may end anywhere but inside a
+        // surrogate pair, and no preferred char is one.
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const PreferredCode* code = PreferredCodeOf(codePage_, src[i]);
+            if (!code)
+                continue;
+            EncodeRun(src + from, i - from, out, true, lost);
+            out += code->bytes;
+            from = i + 1;
+        }
+        EncodeRun(src + from, count - from, out, last, lost);
+    }
+
+private:
+    void EncodeRun(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost)
+    {
+        if (count == 0 && !last)
+            return;
         loss_.lost = false;
         const std::size_t start = out.size();
         std::size_t used = start;
@@ -1005,7 +1055,6 @@ public:
             MendHzShifts(out, start, last);
     }
 
-private:
     // ICU's HZ writer opens a text that begins in ASCII with "~}" and leaves one that ends in
     // GB 2312 without it, where the page begins in ASCII and a text ends there: a file read and
     // written again gained the first and lost the second.
@@ -1029,6 +1078,8 @@ private:
     }
 
     UConverter* cnv_;
+    int codePage_;
+    bool preferred_ = false;
     LossContext loss_;
     bool hzAtStart_ = true;
     bool hzInGb_ = false;
@@ -1053,7 +1104,7 @@ std::unique_ptr<CodePageEncoder::Impl> OpenEncoder(int codePage)
         err = U_ZERO_ERROR;
         ucnv_setSubstChars(cnv, "?", 1, &err);
     }
-    return std::make_unique<IcuEncoder>(cnv);
+    return std::make_unique<IcuEncoder>(cnv, codePage);
 }
 
 } // namespace

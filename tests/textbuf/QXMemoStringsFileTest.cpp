@@ -743,18 +743,21 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
         {"Shift_JIS: a kept lead byte before a pair", "\x81\x20\x93\xFA\xEE", forced(932), 932, false,
          Rows{u"\xDC81 \u65E5\xDCEE"}},
         // So do Big5 and EUC-JP, and EUC-JP reads three pairs it does not define as chars it
-        // cannot write.
+        // cannot write. Big5's box drawing of row A2 reads as chars written back there; its
+        // twins among the additions of row F9 are kept.
         {"a Big5 table found by detection, its box-drawing chars in row A2", kBig5Table, detectAll, 950,
          false,
-         Rows{u"\xDCA2\xDCA4\xDCA2\xDCA4 \u8868\u683C \xDCA2\xDCA4\xDCA2\xDCA4",
-              u"\u860B\u679C\u3000\u4E09\u500B\u3000\u5341\u5143",
+         Rows{u"\u2550\u2550 \u8868\u683C \u2550\u2550", u"\u860B\u679C\u3000\u4E09\u500B\u3000\u5341\u5143",
               u"\u9999\u8549\u3000\u4E94\u6839\u3000\u4E8C\u5341\u5143",
               u"\u6578\u91CF\u8207\u50F9\u683C\u5747\u4EE5\u65B0\u53F0\u5E63\u8A08\u7B97\u3002", u""}},
-        {"Big5 codes whose chars are written as their twins",
-         "\xA2\xA4\xA2\xA5\xA2\xA6\xA2\xA7\xA2\xCC\xA2\xCE\xF9\xFA\xF9\xFB\xF9\xFC\xF9\xFD", forced(950), 950,
-         false, std::nullopt},
-        {"Big5 twins that are written as they are read", "\xF9\xF9\xA4\x51\xA2\x7E", forced(950), 950, false,
-         Rows{u"\u2550\u5341\u256D"}},
+        {"Big5 codes of chars the page holds twice",
+         "\xA2\xA4\xA2\xA5\xA2\xA6\xA2\xA7\xF9\xF9\xF9\xE9\xF9\xEA\xF9\xEB\xA2\xCC\xA2\xCE\xF9\xFA\xF9\xFB"
+         "\xF9\xFC\xF9\xFD",
+         forced(950), 950, false, std::nullopt},
+        {"Big5 twins that are written as they are read", "\xA2\xA4\xA2\xA7\xA4\x51\xA2\x7E", forced(950), 950,
+         false, Rows{u"\u2550\u2561\u5341\u256D"}},
+        {"Big5 box drawing of row F9 is kept", "\xF9\xF9\xF9\xEB", forced(950), 950, false,
+         Rows{u"\xDCF9\xDCF9\xDCF9\xDCEB"}},
         {"an EUC-JP pair the page does not define", "a\x8E\xE2 \x8E\xE0\x8E\xE1", forced(51932), 51932, false,
          Rows{u"a\xDC8E\xDCE2 \xDC8E\xDCE0\xDC8E\xDCE1"}},
         {"EUC-JP NEC row 13 and JIS X 0212 codes of IBM extensions", "\xAD\xF0\x8F\xB0\xA9\xB0\xA1",
@@ -1081,7 +1084,9 @@ TEST(Save, AnEditedRowKeepsTheBytesItCameWith)
         std::string saved;
     };
     const Case cases[] = {
-        {950, "\xA2\xA4\xA2\xA4 \xAA\xED", 2, u"\u65B0", "\xA2\xA4\xB7\x73\xA2\xA4 \xAA\xED"},
+        {950, "\xF9\xF9\xF9\xF9 \xAA\xED", 2, u"\u65B0", "\xF9\xF9\xB7\x73\xF9\xF9 \xAA\xED"},
+        // Box drawing typed into a Big5 row goes out in row A2, where strict readers find it.
+        {950, "\xF9\xF9 \xAA\xED", 2, u"\u2550\u256A", "\xF9\xF9\xA2\xA4\xA2\xA6 \xAA\xED"},
         {51932, "a\x8E\xE2\xAD\xF0", 3, u"\u65E5", "a\x8E\xE2\xC6\xFC\xAD\xF0"},
         {932, "\xED\x40\xEE\x73", 2, u"\u65E5", "\xED\x40\x93\xFA\xEE\x73"},
     };
