@@ -16,6 +16,7 @@
 #include "platform/AddressSanitizer.h"
 #include "syntax/QXSyntax.h"
 #include "syntax/ScanProgress.h"
+#include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
 #include <cstdio>

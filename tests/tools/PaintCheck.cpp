@@ -16,10 +16,8 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "platform/Utf8.h"
-#include "view/LineDrawState.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
