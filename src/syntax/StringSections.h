@@ -38,5 +38,13 @@ inline bool ScriptStringAsString(TStyleProperties& p)
     p.ScriptStringId = -1;
     return true;
 }
+// And back, for the state the painter hands on: the open string as the script string it is.
+inline void StringAsScriptString(TStyleProperties& p)
+{
+    if (p.BracketId < 0)
+        return;
+    p.ScriptStringId = p.BracketId;
+    p.BracketId = -1;
+}
 
 } // namespace zelvo::html

@@ -161,10 +161,8 @@ public:
     int Run()
     {
         const int end = Walk();
-        if (scriptString_ && StringOpen()) {
-            P().ScriptStringId = P().BracketId;
-            P().BracketId = -1;
-        }
+        if (scriptString_)
+            zelvo::html::StringAsScriptString(P());
         return end;
     }
 

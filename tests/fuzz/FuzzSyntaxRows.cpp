@@ -131,21 +131,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nameEnd == end ? u"" : RowsOf(nameEnd + 1, static_cast<std::size_t>(end - nameEnd - 1));
 
     TQXMemo& memo = EditorFor(index);
+    // The rows as they are, with none of a loaded document's set-up: the editor outlives the
+    // input, and so would what that set-up keeps.
+    TQXMemoStrings& lines = *memo.Lines();
+    memo.SetLetRefresh(false);
+    lines.Clear(); // a new editor's empty row
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find(u'\n', from);
+        lines.Add(text.substr(from, at == std::u16string::npos ? std::u16string::npos : at - from));
+        if (at == std::u16string::npos)
+            break;
+        from = at + 1;
+    }
+    memo.SetLetRefresh(true);
+    static const bool agreement = std::getenv("ZELVO_FUZZ_ROW_STATES") != nullptr;
     for (const bool inStrings : {false, true}) {
         memo.Options().FAllowSyntaxInStrings = inStrings;
-        TQXMemoStrings& lines = *memo.Lines();
-        memo.SetLetRefresh(false);
-        lines.Clear();
-        for (std::size_t from = 0;;) {
-            const std::size_t at = text.find(u'\n', from);
-            lines.Add(text.substr(from, at == std::u16string::npos ? std::u16string::npos : at - from));
-            if (at == std::u16string::npos)
-                break;
-            from = at + 1;
-        }
-        memo.SetLetRefresh(true);
-
-        static const bool agreement = std::getenv("ZELVO_FUZZ_ROW_STATES") != nullptr;
         const long stuckBefore = zelvo::scan::StuckLoops();
         TStyle state = zelvo::StyleRef::Cleared();
         for (int row = 0; row < lines.Count(); ++row) {
@@ -167,10 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             state = scanned;
         }
-        // The editor outlives the input; its rows go with it.
-        memo.SetLetRefresh(false);
-        lines.Clear();
-        memo.SetLetRefresh(true);
     }
+    // Its rows go with the input.
+    memo.SetLetRefresh(false);
+    lines.Clear();
+    memo.SetLetRefresh(true);
     return 0;
 }
