@@ -494,7 +494,9 @@ bool TQXCustomMemo::AcceptCompletionItem(bool bKey, TShiftState Shift)
         const std::size_t filterDot = FAutoCompleteString.rfind(u'.');
         if (filterDot != std::u16string::npos && text.find(u'.') != std::u16string::npos)
             text.erase(0, std::min(text.size(), filterDot + 1));
-        if (!text.empty() && (text[0] == u'<' || text[0] == u'/') && from > 0)
+        // A text opening with "<" or "/" takes that character along only where it was typed
+        // before the word: anything else there (a tag's ">", a blank) is text of its own.
+        if (!text.empty() && (text[0] == u'<' || text[0] == u'/') && CharAtPosX(from) == text[0])
             --from;
     }
     if (item && item->IsLSPClipAsSnippet) {

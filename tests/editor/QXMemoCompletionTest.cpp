@@ -1029,6 +1029,99 @@ TEST_F(CompletionWindowTest, TheGuessedTypeOfAVariableOffersItsMembers)
     EXPECT_EQ(memo->CompletionState().FAutoCompletionToken, u"string.");
 }
 
+// --- Enter after an abbreviation's expansion --------------------------------------------------
+
+// A page with the shipped reference data, its abbreviations expanded as the window expands
+// them: the abbreviation before the caret taken, the expander's text with its caret mark put
+// in its place as a clip, which starts the completion timer.
+class ExpansionTest : public MarkedMemo {
+protected:
+    ExpansionTest()
+    {
+        for (const char* name : {"HTML.ini", "HTML.Json"})
+            std::filesystem::copy_file(std::filesystem::path(ZELVO_PROGRAM_DATA) / "Syntax" / name,
+                                       pages.Folder() / name);
+        pages.Load(*memo);
+        host.SetBoundsRect({0, 0, 640, 480});
+        memo->FontChanged();
+        memo->Options().FProcessShortcuts = true;
+        // As the window sets them by default.
+        memo->SetAutoCompleteIncludeEmmet(true);
+        memo->Options().FTabShouldExpandAbbreviations = true;
+        memo->Options().FTabAsSpaces = false;
+        memo->Events().OnExpandAbbreviationAtCursor = [this](TObject*, bool& bExpanded) {
+            bExpanded = ExpandAtCaret();
+        };
+    }
+    bool ExpandAtCaret()
+    {
+        const std::u16string abbreviation = memo->ExtractAbbreviationAtCursor(true);
+        const std::u16string expansion = abbreviation == u"div"      ? u"<div>|</div>"
+                                         : abbreviation == u"span.x" ? u"<span class=\"x\">|</span>"
+                                         : abbreviation == u"ul>li"  ? u"<ul>\n\t<li>|</li>\n</ul>"
+                                                                     : u"";
+        return !expansion.empty() && memo->InsertExpandedAbbreviation(expansion, false);
+    }
+    bool Visible() const { return memo->CompletionPopupVisible(); }
+    zelvo::Timer& Timer() { return *memo->Timers().FAutoCompleteTimer; }
+    // A key as the window hands it on: to the list while it shows (its character only when
+    // the list left the key), else to the editor with its character.
+    void Press(std::uint16_t key, TShiftState shift = 0, char16_t ch = 0)
+    {
+        if (Visible()) {
+            memo->AutoCompletionKeyDown(key, shift);
+            if (key != 0 && ch >= u' ')
+                memo->AutoCompletionKeyPress(ch);
+            return;
+        }
+        memo->KeyDown(key, shift);
+        if (ch != 0)
+            memo->KeyPress(ch);
+    }
+    // The pause after the expansion: the timer ticks when it was started.
+    void Pause()
+    {
+        if (Timer().Enabled())
+            Timer().Fire();
+    }
+
+    zelvo::test::HtmlLanguagesFolder pages;
+};
+
+// A list the user asks for, and moves in, takes its item with Enter; an item that opens with
+// "<" replaces what was typed of it and takes the "<" before that along, but never a tag's ">"
+// or a blank that stands there.
+TEST_F(ExpansionTest, AnItemStartingWithATagsOpeningReplacesOnlyWhatWasTyped)
+{
+    struct Case {
+        const char* name;
+        std::u16string before;
+        std::u16string filter; // typed into the list, then Down and Up
+        std::u16string after;
+    };
+    const std::vector<Case> cases = {
+        {"between the tags", u"<div>|</div>", u"spa", u"<div><span>|</span></div>"},
+        {"a word typed after a blank", u"hello di|", u"v", u"hello <div>|</div>"},
+        {"right after a tag", u"<p>x</p>di|", u"v", u"<p>x</p><div>|</div>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->HideFormAutoCompletion();
+        Load(c.before);
+        std::uint16_t space = VK_SPACE;
+        memo->KeyDown(space, ssCtrl);
+        ASSERT_TRUE(Visible());
+        for (char16_t ch : c.filter)
+            memo->AutoCompletionKeyPress(ch);
+        Press(VK_DOWN);
+        Press(VK_UP);
+        ASSERT_TRUE(Visible());
+        Press(VK_RETURN, 0, u'\r');
+        EXPECT_EQ(Picture(), c.after);
+        EXPECT_FALSE(Visible());
+    }
+}
+
 TEST_F(CompletionWindowTest, ANegativeDelaySwitchesCompletionOff)
 {
     memo->SetAutoCompleteDelay(300);
