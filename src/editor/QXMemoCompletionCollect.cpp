@@ -242,6 +242,13 @@ bool TQXCustomMemo::CollectHtmlItems(CompletionRequest& r)
             break;
         }
     }
+    // Right after a tag in the page's text the timer opens nothing: an expansion leaves the
+    // caret between its tags and starts it, and the list it opened there took the Enter that
+    // was meant to break the row. Asked for, the list opens there as anywhere.
+    if (!tagContext && !r.explicitRequest && !r.wordRequest && CharAtPosX(FCurX) == u'>') {
+        FAutoCompleteDot = false;
+        return false;
+    }
     if (FSpaceComplete && SelectionExists()) {
         r.word.clear();
         r.typed.clear();

@@ -1088,6 +1088,54 @@ protected:
     zelvo::test::HtmlLanguagesFolder pages;
 };
 
+// The expansion leaves the caret between its tags and its clip starts the completion timer.
+// However the abbreviation was expanded, Enter after the pause breaks the row: the timer opens
+// no list right after a tag, where the list's first item took the key and cut the tag.
+TEST_F(ExpansionTest, EnterAfterThePauseLeavesTheTagWhole)
+{
+    enum class Way { Tab, Balloon, Command };
+    struct Case {
+        const char* name;
+        std::u16string before;
+        Way way;
+        std::u16string expanded; // before the pause
+        std::u16string after;    // after the pause and Enter
+    };
+    const std::vector<Case> cases = {
+        {"div and Tab", u"div|", Way::Tab, u"<div>|</div>", u"<div>\n|</div>"},
+        {"span.x and Tab", u"span.x|", Way::Tab, u"<span class=\"x\">|</span>",
+         u"<span class=\"x\">\n|</span>"},
+        {"the balloon's Enter", u"ul>li|", Way::Balloon, u"<ul>\n\t<li>|</li>\n</ul>",
+         u"<ul>\n\t<li>\n\t|</li>\n</ul>"},
+        // Shift+Enter and the abbreviation popup: the window's commands expand without a key
+        // to the editor.
+        {"a command", u"span.x|", Way::Command, u"<span class=\"x\">|</span>",
+         u"<span class=\"x\">\n|</span>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->HideFormAutoCompletion();
+        Load(c.before);
+        switch (c.way) {
+        case Way::Tab:
+            Press(VK_TAB, 0, u'\t');
+            break;
+        case Way::Balloon:
+            memo->ShowAbbreviationHint(u"Press [ENTER] to expand", u"");
+            Press(VK_RETURN, 0, u'\r');
+            break;
+        case Way::Command:
+            ASSERT_TRUE(ExpandAtCaret());
+            break;
+        }
+        EXPECT_EQ(Picture(), c.expanded);
+        Pause();
+        Press(VK_RETURN, 0, u'\r');
+        EXPECT_EQ(Picture(), c.after);
+        EXPECT_FALSE(Visible());
+    }
+}
+
 // A list the user asks for, and moves in, takes its item with Enter; an item that opens with
 // "<" replaces what was typed of it and takes the "<" before that along, but never a tag's ">"
 // or a blank that stands there.

@@ -6,6 +6,7 @@
 #include "editor/MemoOptions.h"
 #include "editor/MemoSearchTarget.h"
 #include "editor/MemoSettingsTarget.h"
+#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -199,6 +200,43 @@ TEST_F(Abbreviations, ThePopupsCommandsExpandAndWrap)
     ASSERT_NE(memo, nullptr);
     Answer("WrapWithAbbreviationAction", QStringLiteral("p"));
     EXPECT_EQ(memo->MemoTextLF(), u"    <p>hello</p>");
+}
+
+// An expansion by the window's commands leaves the caret between its tags, where the timer its
+// clip starts opens no list: the next Enter breaks the row and leaves the tag whole.
+TEST_F(Abbreviations, EnterAfterACommandsExpansionBreaksTheRow)
+{
+    struct Case {
+        const char* command;
+        std::string text; // before the caret
+        QString answer;   // to the popup, for the command that asks
+        std::u16string expanded;
+    };
+    const Case cases[] = {
+        {"ExpandAbbrevAtCursorAction", "div", {}, u"<div>\n</div>"},
+        {"ExpandAbbreviationAction", "", QStringLiteral("span.x"), u"<span class=\"x\">\n</span>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto memo = Open(std::string(c.command) + ".html", c.text);
+        ASSERT_NE(memo, nullptr);
+        form.MemoHost()->setFocus();
+        if (c.answer.isEmpty())
+            Run(c.command);
+        else
+            Answer(c.command, c.answer);
+        // The window is active again once the popup has gone, as on a desktop.
+        form.activateWindow();
+        form.MemoHost()->setFocus();
+        const zelvo::Timer& timer = *memo->Memo().Timers().FAutoCompleteTimer;
+        EXPECT_TRUE(timer.Enabled()) << "the clip's timer";
+        EXPECT_TRUE(zelvo::test::ProcessUntil([&] { return !timer.Enabled(); }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_EQ(memo->MemoTextLF(), c.expanded);
+        EXPECT_FALSE(memo->CompletionPopupVisible());
+    }
 }
 
 // The abbreviations given to the popup, newest first, and the favourites added there are in
