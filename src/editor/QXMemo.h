@@ -2336,6 +2336,9 @@ public:
     int FoldMarkUnderMouse();
     // The colour, image, hover and help hints hidden once the pointer moves on.
     void HideHoverHints();
+    // True while the colour hint shows and (X, Y) lies on the pointer's way from the value to
+    // the hint: the value's cells, the hint's window and what lies between them.
+    bool OnTheWayToColorHint(int X, int Y) const;
     // Sets the pointer shape for a client point (the hover and the end of a drag step).
     void UpdateMouseCursor(int X, int Y);
     // The drag steps: the view's edges and the point in text pixels, and the three kinds of
@@ -2739,6 +2742,13 @@ protected:
     class ColorHintOwnerView;
     std::unique_ptr<TColorHintForm> FColorHint;
     TColorHintInfo FColorHintInfo;
+    // Where the shown colour hint came from and where it stands, in client pixels: the point
+    // the pointer rested at, the value's cells and the hint's window.
+    struct ColorHintWay {
+        TPoint rest;
+        TRect value, hint;
+    };
+    ColorHintWay FColorHintWay;
     bool FHighlightColorValues = false;
     std::vector<TColorValueBox> FColorBoxes; // the painted row's values
     std::vector<int> FColorBoxColumns;

@@ -1,5 +1,5 @@
-// The colour hint: after the pointer rested on a colour value, a window above the pointer
-// with the colour's swatch and its other notations; a click on one writes the value that
+// The colour hint: after the pointer rested on a colour value, a window beside the value's
+// row with the colour's swatch and its other notations; a click on one writes the value that
 // way, a click on the swatch hands the value to the host's colour dialog.
 #include "editor/QXMemo.h"
 
@@ -12,8 +12,45 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Whether p lies inside the smallest convex shape around points, edges included: the shape
+// a straight move from any of the points to any other stays in.
+bool InsideConvexHull(std::vector<TPoint> points, TPoint p)
+{
+    const auto cross = [](TPoint o, TPoint a, TPoint b) {
+        return static_cast<long long>(a.X - o.X) * (b.Y - o.Y) -
+               static_cast<long long>(a.Y - o.Y) * (b.X - o.X);
+    };
+    std::sort(points.begin(), points.end(),
+              [](TPoint a, TPoint b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    // The lower and then the upper chain, each turning one way only.
+    std::vector<TPoint> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const TPoint q : points) {
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), q) <= 0)
+                hull.pop_back();
+            hull.push_back(q);
+        }
+        hull.pop_back(); // the chain's last point starts the other chain
+        std::reverse(points.begin(), points.end());
+    }
+    if (hull.size() < 3)
+        return false;
+    for (std::size_t i = 0; i < hull.size(); ++i)
+        if (cross(hull[i], hull[(i + 1) % hull.size()], p) < 0)
+            return false;
+    return true;
+}
+
+std::vector<TPoint> Corners(const TRect& r)
+{
+    return {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Left, r.Bottom - 1}, {r.Right - 1, r.Bottom - 1}};
+}
 
 } // namespace
 
@@ -45,7 +82,26 @@ void TQXCustomMemo::OnColorHintTimer()
         HideImageHint();
         return;
     }
+    // The hint outlives moves on the way to it; a rest beside the value, short of the hint,
+    // is a rest on whatever lies there.
+    if (FColorHint && FHost.ColorHintVisible()) {
+        const TPoint at = FHost.CursorClientPos();
+        if (PointInRectIncl(at, FColorHintWay.value) || FColorHintWay.hint.Contains(at.X, at.Y))
+            return;
+        HideColorHint();
+    }
     ShowColorHint();
+}
+
+bool TQXCustomMemo::OnTheWayToColorHint(int X, int Y) const
+{
+    if (!FColorHint || !FHost.ColorHintVisible())
+        return false;
+    std::vector<TPoint> way = Corners(FColorHintWay.value);
+    const std::vector<TPoint> hint = Corners(FColorHintWay.hint);
+    way.insert(way.end(), hint.begin(), hint.end());
+    way.push_back(FColorHintWay.rest);
+    return InsideConvexHull(std::move(way), {X, Y});
 }
 
 void TQXCustomMemo::HideColorHint()
@@ -165,7 +221,12 @@ void TQXCustomMemo::ShowColorHint()
         top = rowBottom - FCellSize.H - size.cy - 2;
     top = std::max(screen.Top, std::min(top, screen.Bottom - size.cy));
     left = std::max(screen.Left, std::min(left, screen.Right - size.cx));
-    FHost.ShowColorHint({left, top, left + size.cx, top + size.cy});
+    const TRect first = CharRect(info.PosX - 1, info.PosY);
+    const TRect after = CharRect(info.PosX - 1 + info.PosLen, info.PosY);
+    FColorHintWay = {{FX, FY},
+                     {first.Left, first.Top, std::max(after.Left, first.Right), first.Bottom},
+                     {left, top, left + size.cx, top + size.cy}};
+    FHost.ShowColorHint(FColorHintWay.hint);
     FHost.InvalidateColorHint();
 }
 

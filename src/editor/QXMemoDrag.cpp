@@ -146,7 +146,9 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
 
 // The hints that answer the pointer's rest go once it moves on, so that the text under them
 // can be read and a colour further on can show its own. A move onto a hint's own window
-// never reaches the control: the hint stays while the pointer is on it.
+// never reaches the control: the hint stays while the pointer is on it. The colour hint
+// opens below its value's row, so the pointer crosses the rest of the row and a gap to reach
+// its notations: a move on that way keeps it.
 void TQXCustomMemo::HideHoverHints()
 {
     if (FHintForm && FHintForm->Visible() && FHintForm->Active == 10 && !CompletionPopupVisible())
@@ -156,7 +158,8 @@ void TQXCustomMemo::HideHoverHints()
         if (!HasFocus())
             SetFocus();
     }
-    HideColorHint();
+    if (!OnTheWayToColorHint(FX, FY))
+        HideColorHint();
     HideImageHint();
 }
 

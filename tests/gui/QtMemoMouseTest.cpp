@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -270,17 +273,59 @@ TEST_F(QtMemoMouse, TheColourHintOpensOverAValueAndConvertsIt)
     EXPECT_EQ(memo().Lines()->View(0), u"fill: hsl(210, 50%, 8%);");
 }
 
-// A move off the value puts the colour hint away, so that the text under it shows again and
-// a colour further on can open its own.
+// The colour hint opens below the value's row: a pointer moving there at an ordinary pace,
+// a few pixels a move, crosses the rest of the row and a gap over the text, and the hint
+// waits for it; on the window it clicks a notation.
+TEST_F(QtMemoMouse, TheColourHintWaitsForAPointerMovingOntoIt)
+{
+    memo().SetMemoText(u"first row\ncolor: #ff8000;\nthird row\nfourth row\nfifth row\nsixth row");
+    RestOnColour(At(9, 1));
+    ASSERT_TRUE(host.ColorHintVisible());
+    QWidget* window = host.window()->findChild<QWidget*>(QStringLiteral("ColorHint"));
+    ASSERT_NE(window, nullptr);
+    const TColorHintForm& form = *memo().ColorHint();
+    const TRect label = form.lblHSL.Bounds;
+    ASSERT_TRUE(form.lblHSL.Underlined);
+    const std::u16string caption = form.lblHSL.Caption;
+    const QPoint from = host.mapToGlobal(At(9, 1).toPoint());
+    const QPoint to = window->mapToGlobal(QPoint(label.Left + 2, label.Top + 2));
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 3;
+    QPoint p = from;
+    for (int i = 1; i <= steps && !window->geometry().contains(p); ++i) {
+        p = from + (to - from) * i / steps;
+        QCursor::setPos(p);
+        if (!window->geometry().contains(p))
+            Move(host.mapFromGlobal(p), Qt::NoButton);
+        ASSERT_TRUE(host.ColorHintVisible()) << "step " << i << " of " << steps;
+    }
+    ASSERT_TRUE(window->geometry().contains(p));
+    const auto sendToHint = [window](QEvent::Type type, QPoint global, Qt::MouseButton button,
+                                     Qt::MouseButtons buttons) {
+        const QPointF local = window->mapFromGlobal(global);
+        QMouseEvent e(type, local, QPointF(global), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &e);
+    };
+    sendToHint(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    sendToHint(QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton);
+    sendToHint(QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
+    sendToHint(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(host.ColorHintVisible());
+    EXPECT_EQ(memo().Lines()->View(1), u"color: " + caption + u";");
+    EXPECT_EQ(caption, u"hsl(30,100%,50%)");
+}
+
+// A move off the value any other way puts the colour hint away, so that the text under the
+// pointer shows again and a colour further on can open its own.
 TEST_F(QtMemoMouse, TheColourHintGoesWhenThePointerMovesOn)
 {
-    memo().SetMemoText(u"fill: #ff0000;\nsecond row here\nthird row");
-    RestOnColour(At(8, 0));
-    ASSERT_TRUE(host.ColorHintVisible());
-    const QPointF below = At(4, 2);
-    QCursor::setPos(host.mapToGlobal(below.toPoint()));
-    Move(below, Qt::NoButton);
-    EXPECT_FALSE(host.ColorHintVisible());
+    memo().SetMemoText(u"first row\nfill: #ff0000;\nthird row");
+    for (const QPointF away : {At(4, 0), At(0, 1)}) {
+        RestOnColour(At(8, 1));
+        ASSERT_TRUE(host.ColorHintVisible());
+        QCursor::setPos(host.mapToGlobal(away.toPoint()));
+        Move(away, Qt::NoButton);
+        EXPECT_FALSE(host.ColorHintVisible());
+    }
 }
 
 // Over the gutter the pointer is the gutter's own, a right-pointing arrow; over the text the

@@ -10,6 +10,8 @@
 #include "view/QXMemoColors.h"
 #include "AsciiText.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -453,6 +455,32 @@ protected:
     }
 
     void Click(const TColorHintLabel& label) { Hint().MouseUp(label.Bounds.Left + 1, label.Bounds.Top + 1); }
+
+    // The pointer where it rested (RestOn) and the hint's window, in client pixels.
+    TPoint Rest() const { return host->CursorClientPos(); }
+    TRect HintBounds() const { return host->ColorHintBounds(); }
+
+    // The pointer moves from where it rests towards `to` in steps of 3 pixels, each step a
+    // move over the text, until it reaches `to` or the hint's window, which takes the moves
+    // over it. The point it stopped at; `shownAll` tells whether the hint stayed after each
+    // step.
+    TPoint StepTowards(TPoint to, bool& shownAll)
+    {
+        const TPoint from = Rest();
+        const int steps = std::max({std::abs(to.X - from.X), std::abs(to.Y - from.Y), 3}) / 3;
+        shownAll = true;
+        TPoint p = from;
+        for (int i = 1; i <= steps; ++i) {
+            p = {from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
+            if (host->ColorHintVisible() && HintBounds().Contains(p.X, p.Y))
+                return p;
+            host->SetCursorClientPos(p);
+            TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y), 0};
+            memo->WndProc(move);
+            shownAll = shownAll && host->ColorHintVisible();
+        }
+        return p;
+    }
 };
 
 // A move of the pointer over the text starts the hint's wait anew; a press ends it.
@@ -606,6 +634,112 @@ TEST_F(ColorHintTest, TheHintStaysOnTheScreen)
         EXPECT_EQ(b.Height(), 108) << c.name;
         EXPECT_GE(b.Top, c.screen.Top) << c.name;
         EXPECT_LE(b.Right, c.screen.Right) << c.name;
+    }
+}
+
+// The hint opens beside the value's row, not over it: the pointer crosses the rest of the row
+// and a gap on its way to a notation, at whatever speed, and the hint waits for it there.
+TEST_F(ColorHintTest, AMoveFromTheValueToTheHintKeepsItForTheClick)
+{
+    struct Case {
+        const char* name;
+        std::u16string row;
+        int column;
+        bool screenEndsBelow; // no room below the row: the hint stands above it
+        TColorHintLabel TColorHintForm::*label;
+    };
+    const std::vector<Case> cases = {
+        {"down and right to the hsl notation", u"a { color: #ff8000; }", 13, false, &TColorHintForm::lblHSL},
+        {"down and right to the colour name", u"a { color: #ff0000; }", 17, false,
+         &TColorHintForm::lblHTMLName},
+        {"down and left to the web notation", u"a { color: rgb(255, 128, 0); }", 13, false,
+         &TColorHintForm::lblWeb},
+        {"up to the rgb notation of a hint above the row", u"a { color: #ff8000; }", 13, true,
+         &TColorHintForm::lblRGB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({u"a { width: 10px; }", u"a { margin: 0; }", u"a { padding: 0; }", u"a { top: 1px; }", c.row,
+                 u"a { left: 1px; }", u"a { right: 1px; }", u"a { bottom: 1px; }", u"a { border: 0; }",
+                 u"a { outline: 0; }"});
+        const TRect value = memo->CharRect(c.column, 4);
+        const int wide = 4000;
+        host->SetScreenWorkArea({-wide, -wide, wide, c.screenEndsBelow ? value.Bottom + 50 : wide});
+        host->HideColorHint();
+        RestOn(c.column, 4);
+        ASSERT_TRUE(host->ColorHintVisible());
+        EXPECT_EQ(HintBounds().Top > value.Top, !c.screenEndsBelow);
+        const TColorHintLabel& label = Hint().*c.label;
+        ASSERT_TRUE(label.Underlined);
+        const std::u16string caption = label.Caption;
+        const TPoint target{HintBounds().Left + label.Bounds.Left + 2,
+                            HintBounds().Top + label.Bounds.Top + 2};
+        bool shownAll = false;
+        const TPoint reached = StepTowards(target, shownAll);
+        EXPECT_TRUE(shownAll);
+        ASSERT_TRUE(host->ColorHintVisible());
+        ASSERT_TRUE(HintBounds().Contains(reached.X, reached.Y));
+        // On the window the pointer goes on to the label and clicks it.
+        Hint().MouseMove(reached.X - HintBounds().Left, reached.Y - HintBounds().Top);
+        Hint().MouseMove(label.Bounds.Left + 2, label.Bounds.Top + 2);
+        Click(label);
+        EXPECT_FALSE(host->ColorHintVisible());
+        const std::u16string converted = c.row.substr(0, 11) + caption + c.row.substr(c.row.find(u';'));
+        EXPECT_EQ(Ascii(memo->Lines()->View(4)), Ascii(converted));
+    }
+}
+
+// A move that leaves the value on any other way puts the hint away, so that the text under
+// the pointer can be read and a colour there can show its own; so does a rest short of the
+// hint, which answers the rest as any other.
+TEST_F(ColorHintTest, AMoveAwayFromTheValueOrARestShortOfTheHintPutsItAway)
+{
+    struct Case {
+        const char* name;
+        TPoint (*target)(TPoint rest, const TRect& value, const TRect& hint);
+        bool rests; // the pointer rests at the target and the hint's timer fires
+    };
+    const std::vector<Case> cases = {
+        {"up to the row above",
+         [](TPoint rest, const TRect& value, const TRect&) {
+             return TPoint{rest.X, value.Top - 4};
+         },
+         false},
+        {"left along the row",
+         [](TPoint rest, const TRect&, const TRect& hint) {
+             return TPoint{hint.Left - 10, rest.Y};
+         },
+         false},
+        {"right along the row",
+         [](TPoint rest, const TRect&, const TRect& hint) {
+             return TPoint{hint.Right + 10, rest.Y};
+         },
+         false},
+        {"a rest in the gap beside the value",
+         [](TPoint, const TRect& value, const TRect& hint) {
+             return TPoint{value.Right + 20, hint.Top - 1};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({u"a { width: 10px; }", u"a { color: #ff8000; }", u"a { left: 1px; }", u"a { right: 1px; }",
+                 u"a { bottom: 1px; }", u"a { border: 0; }", u"a { outline: 0; }", u"a { top: 0; }"});
+        host->HideColorHint();
+        RestOn(13, 1);
+        ASSERT_TRUE(host->ColorHintVisible());
+        const TRect value = memo->CharRect(11, 1);
+        const TRect cells{value.Left, value.Top, memo->CharRect(18, 1).Left, value.Bottom};
+        const TPoint target = c.target(Rest(), cells, HintBounds());
+        ASSERT_FALSE(HintBounds().Contains(target.X, target.Y));
+        bool shownAll = false;
+        const TPoint reached = StepTowards(target, shownAll);
+        EXPECT_EQ(reached, target);
+        if (c.rests) {
+            EXPECT_TRUE(shownAll) << "the gap lies on the way to the hint";
+            memo->OnColorHintTimer();
+        }
+        EXPECT_FALSE(host->ColorHintVisible());
     }
 }
 
