@@ -1,4 +1,4 @@
-// The colour hint's window: a frameless tool-tip window above the pointer that the editor
+// The colour hint's window: a frameless tool-tip window below the value's row that the editor
 // paints through the Qt surface, with the picture that stands for the colour dialog drawn
 // over the swatch while the pointer is on it. It never takes the focus: keys stay with the
 // editor, which closes the hint when one arrives.

@@ -79,7 +79,7 @@ public:
     void HideMapPreview() override;
     bool MapPreviewVisible() const override;
     void InvalidateMapPreview() override;
-    // The colour hint (QtColorHint.cpp): a tool-tip window above the pointer the control
+    // The colour hint (QtColorHint.cpp): a tool-tip window below the value's row the control
     // paints, in screen coordinates reached from the control's client ones.
     void ShowColorHint(const TRect& Bounds) override;
     void HideColorHint() override;
