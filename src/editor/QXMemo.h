@@ -2438,6 +2438,8 @@ public:
     void DocumentMapPaint(int startLine, int endLine, bool bScrolling);
     // A repaint of the strip alone (the thread's requests); nothing while the buffer is locked.
     void DoInvalidateDocumentMap();
+    // Rows changed on screen: the strip is repainted with them (the map shown).
+    void InvalidateDocumentMapRows();
     // Scrolls the editor so that the map's y (in the strip, from its top) is the page's middle.
     void ScrollToDocumentMapPos(int Y);
     // Opens the preview at the control's point (X, Y) over the map, or moves it there.
