@@ -423,7 +423,7 @@ TEST_F(QuickFind, PastTheLastHitTheBarAsksAndGoesOnFromTheStart)
         ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
         QTest::keyClick(bar->txtFind(), Qt::Key_Down);
         EXPECT_EQ(no.shown, 1);
-        EXPECT_EQ(no.text, QString::fromStdU16String(std::u16string(kContinueFromStartQuestion)));
+        EXPECT_EQ(no.text, QString::fromStdU16String(std::u16string(kSearchWrapQuestion)));
         EXPECT_EQ(memo->SelStartY(), 2);
         EXPECT_EQ(memo->Selection(), u"needle");
     }
