@@ -948,6 +948,8 @@ public:
     {
         FFindFormFactory = std::move(Factory);
     }
+    // Where the text ends at the right (the document map and the vertical bar lie beyond).
+    int TextAreaRight() final { return EditorRect(false, -1).Right; }
     void SetSearchContinue(bool Value) final { FSearchContinue = Value; }
     void SetSearchContinueBeep(bool Value) final { FSearchContinueBeep = Value; }
     void SetSearchContinueMessage(const std::u16string& Value) final { FSearchContinueMessage = Value; }
