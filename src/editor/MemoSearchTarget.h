@@ -45,6 +45,9 @@ public:
     virtual void acnIncrementalSearch(const std::u16string& ws) = 0;
     virtual std::u16string WordAtCursor(bool bSetSelection) = 0;
     virtual void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory) = 0;
+    // Where the text area ends at the right, in the control's pixels: the bar stands left of
+    // it, so that the document map and the vertical bar stay in sight.
+    virtual int TextAreaRight() = 0;
 
     // The lexer state stored at the end of a row, and a row scanned from Style (see the
     // control's own description).

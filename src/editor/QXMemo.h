@@ -948,6 +948,8 @@ public:
     {
         FFindFormFactory = std::move(Factory);
     }
+    // Where the text ends at the right (the document map and the vertical bar lie beyond).
+    int TextAreaRight() final { return EditorRect(false, -1).Right; }
     void SetSearchContinue(bool Value) final { FSearchContinue = Value; }
     void SetSearchContinueBeep(bool Value) final { FSearchContinueBeep = Value; }
     void SetSearchContinueMessage(const std::u16string& Value) final { FSearchContinueMessage = Value; }
@@ -2441,6 +2443,8 @@ public:
     void DocumentMapPaint(int startLine, int endLine, bool bScrolling);
     // A repaint of the strip alone (the thread's requests); nothing while the buffer is locked.
     void DoInvalidateDocumentMap();
+    // Rows changed on screen: the strip is repainted with them (the map shown).
+    void InvalidateDocumentMapRows();
     // Scrolls the editor so that the map's y (in the strip, from its top) is the page's middle.
     void ScrollToDocumentMapPos(int Y);
     // Opens the preview at the control's point (X, Y) over the map, or moves it there.

@@ -332,8 +332,8 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
     // Rows changed since the last paint: the painted image no longer shows them, so the next
     // paint must not shift it as a scroll would.
     FOffsetScrollMode = osmNotAllow;
-    if (FDocMapDrawType != dmrForce)
-        FDocMapDrawType = dmrUpdate;
+    if (FShowDocumentMap)
+        InvalidateDocumentMapRows();
     if (OnChange)
         OnChange(this);
     FUpdate = true;

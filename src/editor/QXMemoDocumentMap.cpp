@@ -325,6 +325,14 @@ void TQXCustomMemo::DoInvalidateDocumentMap()
     FHost.InvalidateRect(&strip);
 }
 
+void TQXCustomMemo::InvalidateDocumentMapRows()
+{
+    // The map shows the rows as the text area does, marks and selection included: it is drawn
+    // again in the paint that draws them, not a while later when the thread asks for it.
+    FUpdateDocumentMapInvalidate = true;
+    DoInvalidateDocumentMap();
+}
+
 // --- the mouse ---------------------------------------------------------------------------------------
 
 void TQXCustomMemo::DocumentMapScrollTo(int MapY)

@@ -427,9 +427,7 @@ void TQXCustomMemo::InvalidateLines(int ay, int by)
     int right = bounds.Width();
     if (FShowDocumentMap) {
         right -= FDocumentMapInfo.Width;
-        FUpdateDocumentMapInvalidate = true;
-        if (FDocMapDrawType == dmrAllow)
-            FDocMapDrawType = dmrNone;
+        InvalidateDocumentMapRows();
     }
     if (ay == -1 && by == -1) {
         const TRect area{FGutterWidth + FMargin, 0, right, bounds.Height()};
@@ -467,7 +465,7 @@ void TQXCustomMemo::RedrawLine(int line)
     const int height = CellOf(*this).cy;
     const int right = bounds.Width() - (FShowDocumentMap ? FDocumentMapInfo.Width : 0);
     if (FShowDocumentMap)
-        FUpdateDocumentMapInvalidate = true;
+        InvalidateDocumentMapRows();
     const TRect band{0, (line - FTopLine) * height, right, (line - FTopLine + 1) * height};
     FHost.InvalidateRect(&band);
 }

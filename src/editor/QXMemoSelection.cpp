@@ -46,7 +46,6 @@ void TQXCustomMemo::ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool 
 
     bool oneRow = false;
     if (bAllowSmartHighlight && FSmartHighlightOptions.Enabled) {
-        FDocMapDrawType = dmrNone;
         if (FSelStartY == FSelEndY && FSelStartX != FSelEndX && FSelEndY >= 0 && FSelEndY < FLines->Count()) {
             oneRow = true;
             const std::u16string_view row = FLines->View(FSelEndY);

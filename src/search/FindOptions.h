@@ -76,7 +76,7 @@ struct TFindAllSettings {
 };
 #pragma pack(pop)
 
-// The question before a search goes on from the document's start ([Messages] 088), in the
-// words used where no language file has it.
-inline constexpr std::u16string_view kContinueFromStartQuestion =
-    u"The end of the document was reached. Continue from the beginning?";
+// The question before a search wraps around ([Messages] 088), in the words used where no
+// language file has it. One text serves both directions, so it names neither end.
+inline constexpr std::u16string_view kSearchWrapQuestion =
+    u"No more matches in this direction. Continue from the other end of the document?";

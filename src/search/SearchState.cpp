@@ -202,8 +202,8 @@ int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIf
                 return FHost.ReadLanguage ? FHost.ReadLanguage(u"Messages", key, std::u16string(fallback))
                                           : std::u16string(fallback);
             };
-            answer = FHost.Prompt(text(u"021", u"Zelvo"), text(u"088", kContinueFromStartQuestion),
-                                  mbYes | mbNo, mtCustom);
+            answer = FHost.Prompt(text(u"021", u"Zelvo"), text(u"088", kSearchWrapQuestion), mbYes | mbNo,
+                                  mtCustom);
         }
         if (answer != mrYes) {
             memo->InvalidateLine(memo->CurY());

@@ -268,8 +268,8 @@ void ApplyMemoOptions(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi, co
     // The quick find's wrap at the document's end: whether, with a question first, and a beep.
     std::u16string question;
     if (ini.ReadBool(u"Search", u"ContinueMessage", true))
-        question = language ? language->Text(u"Messages", u"088", std::u16string(kContinueFromStartQuestion))
-                            : std::u16string(kContinueFromStartQuestion);
+        question = language ? language->Text(u"Messages", u"088", std::u16string(kSearchWrapQuestion))
+                            : std::u16string(kSearchWrapQuestion);
     memo.SetSearchContinueMessage(question);
     memo.SetSearchContinue(ini.ReadBool(u"Search", u"Continue", true));
     memo.SetSearchContinueBeep(ini.ReadBool(u"Search", u"ContinueMessageBeep", false));

@@ -168,11 +168,13 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
         // The map, drawn into its own image, reaches the window through the text image.
         const bool unpainted = !FDocMapComplete || FDocMapImageWidth != DocumentMapRight() - mapLeft ||
                                FDocMapImageHeight != A.Height();
-        if (mapOnly || (mapScrolled && FDocMapDrawType <= dmrRepaint && !unpainted))
+        // A shift keeps the map's old rows: only when none of them changed since it was drawn.
+        const bool rowsChanged = FUpdateDocumentMapInvalidate;
+        if (mapOnly || (mapScrolled && FDocMapDrawType <= dmrRepaint && !unpainted && !rowsChanged))
             DocumentMapPaint(-1, -1, true);
         else if (FDocMapDrawType == dmrUpdate && !unpainted)
             FUpdateDocumentMap = true;
-        else if (FDocMapDrawType >= dmrAllow || unpainted)
+        else if (FDocMapDrawType >= dmrAllow || unpainted || rowsChanged)
             DocumentMapPaint(-1, -1, false);
         ComposeDocumentMap(bmp, mapLeft - left);
         right = DocumentMapRight();

@@ -123,10 +123,10 @@ TEST_F(MemoSettingsTest, TheQuickFindsWrapSettingsReachTheEditor)
         std::u16string question;
         bool beep;
     } cases[] = {
-        {u"", nullptr, true, std::u16string(kContinueFromStartQuestion), false},
+        {u"", nullptr, true, std::u16string(kSearchWrapQuestion), false},
         {u"", &german, true, u"Von vorn suchen?", false},
         {u"[Search]\nContinueMessage=0\nContinueMessageBeep=1\n", &german, true, u"", true},
-        {u"[Search]\nContinue=0\n", nullptr, false, std::u16string(kContinueFromStartQuestion), false},
+        {u"[Search]\nContinue=0\n", nullptr, false, std::u16string(kSearchWrapQuestion), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));

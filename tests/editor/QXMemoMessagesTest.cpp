@@ -419,9 +419,14 @@ TEST_F(MessageTest, RepaintRequestsCoverTheirRows)
     ASSERT_EQ(memo->ViewState().FDocMapDrawType, dmrAllow);
     host.ClearInvalidated();
     memo->InvalidateLines(-1, -1);
-    ASSERT_EQ(host.Invalidated().size(), 1u);
-    EXPECT_EQ(host.Invalidated()[0].Right, width - memo->ViewState().FDocumentMapWidth);
-    EXPECT_EQ(memo->ViewState().FDocMapDrawType, dmrNone);
+    // The rows up to the map, and the map's strip, which shows the same rows: the paint that
+    // draws the rows draws the map again.
+    const TRect strip{memo->DocumentMapLeft(), 0, memo->DocumentMapRight(), host.BoundsRect().Height()};
+    ASSERT_EQ(host.Invalidated().size(), 2u);
+    EXPECT_EQ(host.Invalidated()[0], strip);
+    EXPECT_EQ(host.Invalidated()[1].Right, width - memo->ViewState().FDocumentMapWidth);
+    EXPECT_EQ(memo->ViewState().FDocMapDrawType, dmrRepaint);
+    EXPECT_TRUE(memo->ThreadState().FUpdateDocumentMapInvalidate);
 }
 
 TEST_F(MessageTest, MemoActiveShowsTheMapHandleOnTheNextPaint)

@@ -11,6 +11,7 @@
 #include "EditorProbe.h"
 #include "CommandDialog.h"
 #include "ModalAnswer.h"
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -242,6 +245,58 @@ TEST_F(MainFormColumns, WordsAreDeletedFromTheKeyboardsCommands)
     memo.SetTextCursor(10, 0, true);
     form.Action(QStringLiteral("DeletePreviousWordAction"))->trigger();
     EXPECT_EQ(Text(), "one  ");
+}
+
+// Edit > Column Mode's check mark shows the editor's mode, whichever way the mode changed: the
+// command's key and menu item, Select All (which ends it), Shift+Alt arrows and an Alt drag of
+// the mouse (which hold it while they last).
+TEST_F(MainFormColumns, TheColumnModeMarkFollowsTheModeWhateverChangesIt)
+{
+    form.activateWindow();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow(); }));
+    zelvo::test::EditorProbe memo = Open("abcd\nefgh\nijkl");
+    zelvo::QtMemoHost* host = form.MemoHost();
+    host->setFocus();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return host->hasFocus(); }));
+    QAction* mark = form.MenuItem(QStringLiteral("emeColumnMode"));
+    ASSERT_TRUE(mark->isCheckable());
+    const auto cell = [&](int col, int row) {
+        const TRect r = memo.CharRect(col, row);
+        return QPoint(r.Left + 1, r.Top + r.Height() / 2);
+    };
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers keys) {
+        QMouseEvent e(type, at, host->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, keys);
+        QApplication::sendEvent(host, &e);
+    };
+    const struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool columnMode;
+    } steps[] = {
+        {"Alt+C", [&] { QTest::keyClick(host, Qt::Key_C, Qt::AltModifier); }, true},
+        {"Ctrl+A", [&] { QTest::keyClick(host, Qt::Key_A, Qt::ControlModifier); }, false},
+        {"Alt+C again", [&] { QTest::keyClick(host, Qt::Key_C, Qt::AltModifier); }, true},
+        {"the menu item", [&] { mark->trigger(); }, false},
+        {"Shift+Alt+Right",
+         [&] { QTest::keyClick(host, Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier); }, true},
+        {"Right", [&] { QTest::keyClick(host, Qt::Key_Right); }, false},
+        {"an Alt press",
+         [&] { mouse(QEvent::MouseButtonPress, cell(1, 0), Qt::LeftButton, Qt::AltModifier); }, false},
+        {"its drag", [&] { mouse(QEvent::MouseMove, cell(3, 2), Qt::LeftButton, Qt::AltModifier); }, true},
+        {"the release", [&] { mouse(QEvent::MouseButtonRelease, cell(3, 2), Qt::NoButton, Qt::NoModifier); },
+         false},
+        {"the menu item again", [&] { mark->trigger(); }, true},
+        {"Ctrl+A again", [&] { QTest::keyClick(host, Qt::Key_A, Qt::ControlModifier); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo.ColumnMode(), step.columnMode);
+        EXPECT_EQ(mark->isChecked(), step.columnMode);
+    }
 }
 
 } // namespace

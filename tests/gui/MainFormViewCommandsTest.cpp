@@ -368,7 +368,8 @@ TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)
         form.SetPromptHandler(
             [&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
                 ++questions;
-                EXPECT_EQ(text, u"The end of the document was reached. Continue from the beginning?");
+                EXPECT_EQ(text,
+                          u"No more matches in this direction. Continue from the other end of the document?");
                 return c.answer;
             });
         memo.SetTextCursor(9, 0, true); // inside the last "foo"

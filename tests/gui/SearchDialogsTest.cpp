@@ -1,7 +1,7 @@
 // The search dialog, the find-in-files dialog, the count window and the quick find bar in the
 // main window: their stored histories and options, which buttons close them, the scope and
 // mask a folder search gets, the copy of the count list, and the bar's hex input, highlight
-// option and Esc.
+// option, keys, wrap question, place beside the document map, and Esc.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "search/forms/SearchController.h"
@@ -30,8 +30,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -423,7 +426,7 @@ TEST_F(QuickFind, PastTheLastHitTheBarAsksAndGoesOnFromTheStart)
         ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
         QTest::keyClick(bar->txtFind(), Qt::Key_Down);
         EXPECT_EQ(no.shown, 1);
-        EXPECT_EQ(no.text, QString::fromStdU16String(std::u16string(kContinueFromStartQuestion)));
+        EXPECT_EQ(no.text, QString::fromStdU16String(std::u16string(kSearchWrapQuestion)));
         EXPECT_EQ(memo->SelStartY(), 2);
         EXPECT_EQ(memo->Selection(), u"needle");
     }
@@ -459,6 +462,108 @@ TEST_F(QuickFind, TheWrapFollowsTheSearchSettings)
         EXPECT_EQ(memo->SelStartY(), c.row);
         EXPECT_EQ(memo->Selection(), u"needle");
     }
+}
+
+// Enter and Down step forward, Shift+Enter and Up back (as F3 and Shift+F3 do); past the last
+// hit either way the bar asks the one wrap question, whose shipped words hold for both.
+TEST_F(QuickFind, ShiftEnterStepsBackAndTheWrapQuestionReadsTheSameBothWays)
+{
+    TMemIniFileW english(QString::fromUtf8(ZELVO_PROGRAM_DATA "/Language/eng.ini").toStdU16String(),
+                         zelvo::TextEncoding::Utf8);
+    const QString question = QString::fromStdU16String(english.ReadString(u"Messages", u"088", u""));
+    ASSERT_FALSE(question.isEmpty());
+    const struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool down;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        {"Enter of the keypad", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Down", Qt::Key_Down, Qt::NoModifier, true},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Up", Qt::Key_Up, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelvo::QuickFindBar* bar = OpenBar();
+        ASSERT_NE(bar, nullptr);
+        bar->txtFind()->clear();
+        QTest::keyClicks(bar->txtFind(), QStringLiteral("needle"));
+        ASSERT_EQ(memo->SelStartY(), 0) << "the first hit";
+        ModalAnswer yes([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::Yes); });
+        // Down reaches the second hit; up wraps past the document's start to it.
+        QTest::keyClick(bar->txtFind(), c.key, c.modifiers);
+        EXPECT_EQ(memo->SelStartY(), 2);
+        EXPECT_EQ(memo->Selection(), u"needle");
+        EXPECT_EQ(yes.shown, c.down ? 0 : 1);
+        // And the next step back to the first: up reaches it, down wraps past the end.
+        QTest::keyClick(bar->txtFind(), c.key, c.modifiers);
+        EXPECT_EQ(memo->SelStartY(), 0);
+        EXPECT_EQ(memo->SelStartX(), 6);
+        EXPECT_EQ(yes.shown, 1);
+        EXPECT_EQ(yes.texts, QStringList{question});
+        EXPECT_EQ(bar->txtFind()->text(), QStringLiteral("needle")) << "the keys type nothing";
+    }
+}
+
+// The document map shows what the text shows in the same paint: the marks of a selected word,
+// those of the bar's whole text (not of its first letter) and the text a replace all left. The
+// bar stands left of the map, which over a short document it would hide.
+TEST_F(QuickFind, TheMapShowsWhatTheTextShowsAndTheBarLeavesItInSight)
+{
+    form.UpdateActions();
+    form.Action(QStringLiteral("ShowDocumentMapAction"))->trigger();
+    ASSERT_TRUE(memo->ViewState().FShowDocumentMap);
+    zelvo::QtMemoHost* host = form.MemoHost();
+    host->resize(700, 300);
+    const auto strip = [&] {
+        return host
+            ->grab(QRect(memo->DocumentMapLeft(), 0, memo->DocumentMapRight() - memo->DocumentMapLeft(),
+                         host->height()))
+            .toImage();
+    };
+    // What the paint left in the strip, against a map drawn afresh.
+    const auto expectFreshMap = [&] {
+        const QImage shown = strip();
+        memo->DoInvalidateDocumentMap();
+        EXPECT_TRUE(shown == strip()) << "the map lags behind the text";
+    };
+    QCoreApplication::processEvents();
+    const QImage plain = strip();
+
+    // A word selected with the mouse: its twins are marked.
+    const TRect beta = memo->CharRect(1, 1);
+    const QPointF at(beta.Left + 1, beta.Top + beta.Height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, host->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(host, &e);
+    }
+    ASSERT_EQ(memo->Selection(), u"beta");
+    expectFreshMap();
+
+    zelvo::QuickFindBar* bar = OpenBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->geometry().right() + 1, memo->DocumentMapLeft()) << "the bar covers the map";
+    QTest::keyClicks(bar->txtFind(), QStringLiteral("n"));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(bar->txtFind(), QStringLiteral("eedle"));
+    ASSERT_EQ(memo->Selection(), u"needle");
+    expectFreshMap();
+    QTest::keyClick(bar->txtFind(), Qt::Key_Escape);
+
+    form.MenuItem(QStringLiteral("emsReplace"))->trigger();
+    zelvo::SearchBars& bars = *form.Searching().SearchBars();
+    bars.cboFind()->setEditText(QStringLiteral("needle"));
+    bars.cboReplace()->setEditText(QStringLiteral("a much longer replacement"));
+    bars.Button(QStringLiteral("btnReplaceAll"))->click();
+    WaitForSearch();
+    ASSERT_EQ(memo->MemoTextLF(),
+              u"alpha a much longer replacement\nbeta\na much longer replacement gamma\n");
+    expectFreshMap();
+    EXPECT_FALSE(strip() == plain);
 }
 
 TEST_F(QuickFind, EscReturnsTheFocusToTheEditor)

@@ -157,7 +157,7 @@ TEST_F(WindowSearchTest, NoAtTheWrapQuestionKeepsTheCaretAndTheNextSearchIsNew)
     EXPECT_FALSE(search->FindNext(false, u""));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, u"Zelvo");
-    EXPECT_EQ(asked[0].prompt, kContinueFromStartQuestion);
+    EXPECT_EQ(asked[0].prompt, kSearchWrapQuestion);
     EXPECT_EQ(asked[0].buttons, mbYes | mbNo);
     EXPECT_EQ(asked[0].type, mtCustom);
     EXPECT_EQ(Picture(), u"foo one\ntw|o");

@@ -211,6 +211,11 @@ void EditorProbe::SetColumnMode(bool on) const
     memo_.SetColumnMode(on);
 }
 
+bool EditorProbe::ColumnMode() const
+{
+    return memo_.ColumnMode();
+}
+
 void EditorProbe::SetMonospacedFont(bool on) const
 {
     memo_.SetMonospacedFont(on);

@@ -99,6 +99,7 @@ public:
     void SelectAll() const;
     void SetReadOnly(bool on) const;
     void SetColumnMode(bool on) const;
+    bool ColumnMode() const;
     void SetMonospacedFont(bool on) const;
     void Undo() const;
 

@@ -84,7 +84,8 @@ TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)
         {u"Buttons", u"100", u"OK"},
         {u"Menu", u"m00", u"&File"},
         {u"Menu", u"5011", u"Customize..."},
-        {u"Messages", u"088", u"The end of the document was reached. Continue from the beginning?"},
+        {u"Messages", u"088",
+         u"No more matches in this direction. Continue from the other end of the document?"},
         {u"Messages", u"021", u"Zelvo"},
         {u"Messages", u"009", u"Finishing..."},
         // The theme manager's four choices of how matching braces are marked.

@@ -1,14 +1,13 @@
 // The document map on the recording surface: its font from the strip's width, where it starts
 // in a long document, what a one-row scroll redraws, folded and marked rows, the handle band,
-// the mouse over the strip (press, drag, double click, the preview and its timer), and the
-// repaint of the strip alone that the background thread asks for.
+// the mouse over the strip (press, drag, double click, the preview and its timer), the repaint
+// of the strip alone that the background thread asks for, and changes of rows and marks that
+// reach the map in the paint that shows them.
 #include "ViewMemoFixture.h"
 
 #include "editor/EditorMessages.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Timer.h"
-
-#include "DrainUntil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -529,7 +528,9 @@ TEST_F(DocumentMapTest, TheThreadsRequestRepaintsTheStripAloneAndNotWhileTheBuff
     EXPECT_EQ(memo->DocumentMapRowsDrawn(), 40);
 }
 
-TEST_F(DocumentMapTest, ABurstOfRedrawnRowsRepaintsTheStripOnceThroughTheBackgroundThread)
+// Redrawn rows ask for the strip with them, so that the paint that shows them draws the map
+// once for the whole burst, and no request is left for the background thread.
+TEST_F(DocumentMapTest, ABurstOfRedrawnRowsRepaintsTheStripInThePaintThatShowsThem)
 {
     SetVaryingRows(40);
     PaintPass();
@@ -541,13 +542,64 @@ TEST_F(DocumentMapTest, ABurstOfRedrawnRowsRepaintsTheStripOnceThroughTheBackgro
     auto stripRequests = [&] {
         return std::count(host->Invalidated().begin(), host->Invalidated().end(), strip);
     };
-    EXPECT_EQ(stripRequests(), 0) << "nothing at once";
-    memo->SuspendThread(false);
-    ASSERT_TRUE(zelvo::test::DrainUntil(host->ManualQueue(), [&] { return stripRequests() > 0; }));
-    memo->SuspendThread(true);
-    EXPECT_EQ(stripRequests(), 1);
+    EXPECT_GT(stripRequests(), 0) << "with the rows";
     PaintPass();
-    EXPECT_FALSE(memo->ThreadState().FUpdateDocumentMapInvalidate);
+    EXPECT_EQ(memo->DocumentMapRowsDrawn(), 40);
+    EXPECT_FALSE(memo->ThreadState().FUpdateDocumentMapInvalidate) << "nothing left for the thread";
+}
+
+// What the text area shows of a change made without a key reaches the map in the same paint:
+// the strip is asked for with the rows, and the paint leaves the map a full redraw gives.
+TEST_F(DocumentMapTest, AChangeWithoutAKeyReachesTheMapInThePaintThatShowsIt)
+{
+    memo->SetDocumentMapWidth(150); // one-pixel rows: words drawn as lines show in the pixels
+    const struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a word selected, its twins highlighted",
+         [&] {
+             memo->SetSmartHighlight(true);
+             memo->SetSelection2(0, 0, 2, 0, false, false);
+             memo->ExpandSelection(false, true, false, true);
+         }},
+        {"find highlights of a longer text, then its first hit",
+         [&] {
+             memo->AddHighlightFindToList(u"ab", false, false, false);
+             memo->Invalidate();
+             memo->RemoveHighlightFindsFromList();
+             memo->AddHighlightFindToList(u"ab cd", false, false, false);
+             memo->Invalidate();
+             memo->FindText(u"ab cd", frDownward, -1, -1, -1, -1, false);
+         }},
+        {"the whole text replaced",
+         [&] {
+             memo->SelectAll(true);
+             memo->SetSelection(std::u16string(u"x\r\nlonger words here\r\nab"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({u"ab cd ab", u"ef ab", u"gh ij kl mn", u"ab", u"op ab cd"});
+        memo->SetSmartHighlight(false);
+        memo->RemoveHighlightFindsFromList();
+        memo->SetTextCursor(0, 0, true);
+        memo->DoInvalidateDocumentMap();
+        PaintPass();
+        const std::vector<TColor> before = MapPixels();
+        host->ClearInvalidated();
+        c.change();
+        const TRect strip{memo->DocumentMapLeft(), 0, memo->DocumentMapRight(), kHeight};
+        EXPECT_TRUE(std::any_of(host->Invalidated().begin(), host->Invalidated().end(), [&](const TRect& r) {
+            return r.Left <= strip.Left && r.Right >= strip.Right && r.Top <= 0 && r.Bottom >= kHeight;
+        })) << "the strip is asked for";
+        PaintPass();
+        const std::vector<TColor> painted = MapPixels();
+        EXPECT_NE(painted, before) << "the change shows in the map";
+        memo->DoInvalidateDocumentMap();
+        PaintPass();
+        EXPECT_EQ(painted, MapPixels());
+    }
 }
 
 // A Shift+Up or Down press repaints the changed rows but not the strip; its release, and the

@@ -211,6 +211,9 @@ void CommandTableController::UpdateActions()
     for (const CommandAction& c : FCommandActions)
         c.action->setEnabled(c.handled && CommandEnabled(c.entry->rule, s));
     Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
+    // The editor leaves and enters column mode on its own too (Select All, a block of the
+    // mouse or of Shift+Alt): the mark reads the mode, never its own last toggle.
+    Action(QStringLiteral("ColumnModeAction"))->setChecked(s.columnMode);
     FHost.ShowCommandState(s);
 }
 

@@ -244,8 +244,7 @@ void ViewController::FindOccurrence(bool forward)
     if (search() || !FHost.SettingsStore().ReadBool(u"Search", u"Continue", true))
         return;
     if (FHost.SettingsStore().ReadBool(u"Search", u"ContinueMessage", true) &&
-        FHost.Prompt(QString(),
-                     FHost.LanguageText(u"Messages", u"088", std::u16string(kContinueFromStartQuestion)),
+        FHost.Prompt(QString(), FHost.LanguageText(u"Messages", u"088", std::u16string(kSearchWrapQuestion)),
                      mbYes | mbNo, mtConfirmation) != mrYes)
         return;
     if (forward) {

@@ -42,6 +42,24 @@ constexpr Hint kMenuItems[] = {
     {"mHighlight", u"FindReplace", u"169", u"Highlight"},
 };
 
+// The keys of the find box that no window command may take from it: Enter (Shift+Enter
+// steps back), the two arrows and Esc.
+bool IsFindBoxKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+        return modifiers == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QuickFindBar::QuickFindBar(QWidget* editorWindow) : QFrame(editorWindow), FEditorWindow(editorWindow)
@@ -281,10 +299,13 @@ void QuickFindBar::FormShow()
 void QuickFindBar::PlaceInEditor()
 {
     int right = FEditorWindow->width();
-    // The corner of the text: the vertical scroll bar stays reachable.
+    // The corner of the text: the vertical scroll bar stays reachable, and the document map
+    // stays in sight (over a short document the bar hid the whole of it).
     for (QScrollBar* bar : FEditorWindow->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
         if (bar->orientation() == Qt::Vertical && bar->isVisible())
             right = std::min(right, bar->x());
+    if (FMemo)
+        right = std::min(right, FMemo->TextAreaRight());
     move(std::max(0, right - width()), 1);
 }
 
@@ -393,10 +414,21 @@ bool QuickFindBar::eventFilter(QObject* watched, QEvent* event)
             PlaceInEditor();
         return false;
     }
+    if (watched == FEdit && event->type() == QEvent::ShortcutOverride &&
+        IsFindBoxKey(*static_cast<QKeyEvent*>(event))) {
+        // The box's own keys reach it before the window's commands: Shift+Enter is also a
+        // window key (abbreviations), and it would take the step back away from the box.
+        event->accept();
+        return true;
+    }
     if (watched == FEdit && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Shift turns Enter back as it turns F3 back.
+            FindNextRequested(!key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
         case Qt::Key_Down:
             FindNextRequested(true);
             return true;
