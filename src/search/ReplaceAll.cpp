@@ -92,7 +92,7 @@ public:
             AppendReplaceChange(plan_.Changes, found, replacement, static_cast<long long>(index) + 1,
                                 static_cast<long long>(plan_.Text.size()) + 1);
         if (options_.bListItemsReplaced)
-            plan_.Items.push_back(Item(index + length, replacement, length));
+            ListReplacement(replacement, length);
         plan_.Text += replacement;
         if (r > 0)
             lineStart_ = plan_.Text.size() - (replacement.size() - replacement.rfind(u'\n') - 1);
@@ -114,6 +114,7 @@ public:
     void Finish(const std::vector<LineMarks>& marks)
     {
         CopyTo(subject_.size());
+        ShowListedLines();
         if (!marks.empty())
             MarksAfter(marks);
     }
@@ -122,49 +123,53 @@ public:
     const std::vector<std::pair<int, int>>& Changed() const { return changed_; }
 
 private:
-    // The line of the replacement as it reads afterwards: the new text before it on its line,
-    // the replacement up to a line break in it, and the old text after the hit.
-    TSearchItem Item(std::size_t end, const std::u16string& replacement, std::size_t length)
+    // A replacement listed where it goes into the output; its line is shown once the whole
+    // output is written, since a later hit on the same line changes that line too.
+    void ListReplacement(const std::u16string& replacement, std::size_t length)
     {
-        const std::size_t posx = plan_.Text.size() - lineStart_;
-        const std::u16string_view head(plan_.Text.data() + lineStart_, posx);
-        std::u16string_view put(replacement);
-        std::u16string_view rest;
-        if (const std::size_t br = put.find(u'\n'); br != std::u16string_view::npos) {
-            put = put.substr(0, br);
-        } else {
-            if (end >= restEnd_ || restEnd_ == std::u16string::npos) {
-                restEnd_ = subject_.find(u'\n', end);
-                if (restEnd_ == std::u16string::npos)
-                    restEnd_ = subject_.size();
+        const std::size_t at = plan_.Text.size();
+        listed_.push_back({plan_.Items.size(), lineStart_, at});
+        plan_.Items.push_back({.sFile = file_,
+                               .sText = {},
+                               .line = firstLine_ + after_,
+                               .posx = static_cast<int>(at - lineStart_),
+                               .slen = static_cast<int>(length),
+                               .len = static_cast<int>(replacement.size()),
+                               .bReplace = true,
+                               .textoffset = 0,
+                               .wsMatch = replacement,
+                               .wHint = {},
+                               .sHexAddress = {}});
+    }
+
+    // Every listed replacement shows its line as the replace all leaves it, up to a line
+    // break (one the replacement put in ends it too); in a binary document the hex row of the
+    // new text that holds the replacement's start.
+    void ShowListedLines()
+    {
+        const std::u16string& text = plan_.Text;
+        // Hits on one line share its end: a long line with many is searched once.
+        std::size_t lineStart = std::u16string::npos, lineEnd = 0;
+        for (const Listed& listed : listed_) {
+            TSearchItem& item = plan_.Items[listed.item];
+            const std::size_t posx = listed.at - listed.lineStart;
+            if (bytesPerRow_ > 0) {
+                const std::size_t rowStart = listed.at - listed.at % bytesPerRow_;
+                item.sText = text.substr(rowStart, bytesPerRow_);
+                item.textoffset = static_cast<int>(posx) - static_cast<int>(listed.at - rowStart);
+                continue;
             }
-            rest = std::u16string_view(subject_.data() + end, restEnd_ - end);
+            if (listed.lineStart != lineStart) {
+                lineStart = listed.lineStart;
+                lineEnd = std::min(text.find(u'\n', listed.at), text.size());
+            }
+            FoundLineInfo info = ClipFoundLine(
+                {std::u16string_view(text).substr(listed.lineStart, lineEnd - listed.lineStart)}, posx);
+            item.sText = std::move(info.LineText);
+            item.posx = info.PosX;
+            item.textoffset = info.TextOffset;
         }
-        FoundLineInfo info = ClipFoundLine({head, put, rest}, posx);
-        if (bytesPerRow_ > 0) {
-            // The hex row of the new text that holds the replacement's start.
-            const std::size_t at = plan_.Text.size();
-            const std::size_t rowStart = at - at % bytesPerRow_;
-            std::u16string row = plan_.Text.substr(rowStart);
-            row += replacement;
-            if (row.size() < bytesPerRow_ && end < subject_.size())
-                row.append(subject_, end, bytesPerRow_ - row.size());
-            row.resize(std::min(row.size(), bytesPerRow_));
-            info.LineText = std::move(row);
-            info.PosX = static_cast<int>(posx);
-            info.TextOffset = static_cast<int>(posx) - static_cast<int>(at - rowStart);
-        }
-        return {.sFile = file_,
-                .sText = info.LineText,
-                .line = firstLine_ + after_,
-                .posx = info.PosX,
-                .slen = static_cast<int>(length),
-                .len = static_cast<int>(replacement.size()),
-                .bReplace = true,
-                .textoffset = info.TextOffset,
-                .wsMatch = replacement,
-                .wHint = {},
-                .sHexAddress = {}};
+        listed_.clear();
     }
 
     // Kept lines take their marks to their new place; every line a replacement wrote counts
@@ -202,7 +207,12 @@ private:
     ReplaceAllPlan& plan_;
     std::size_t read_ = 0;      // the subject is copied up to here
     std::size_t lineStart_ = 0; // where the output's last line begins
-    std::size_t restEnd_ = std::u16string::npos;
+    struct Listed {
+        std::size_t item;      // in the plan's items
+        std::size_t lineStart; // of its line in the output
+        std::size_t at;        // where the replacement starts in the output
+    };
+    std::vector<Listed> listed_;
     int before_ = 0, after_ = 0;               // the line reached in the subject and in the output
     std::vector<std::pair<int, int>> changed_; // output lines written by replacements
     std::size_t bytesPerRow_ = 0;              // a binary document's hex row; 0 for text

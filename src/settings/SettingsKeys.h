@@ -397,7 +397,7 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(FontAndTabs, PrintFontSize, Text, u"", .DefaultFrom(&kFontAndTabsFontSize.info).JoinsPrevious())       \
     X(FontAndTabs, FontEx, Text, u"0", .Range(0, 10).EmptyAs(u"0"))                                          \
     X(FontAndTabs, TabSize, Text, u"3", .Range(1, 16).EmptyAs(u"4"))                                         \
-    X(FontAndTabs, TabAsSpaces, Bool, u"0")                                                                  \
+    X(FontAndTabs, TabAsSpaces, Bool, u"1")                                                                  \
     X(FontAndTabs, PreserveTabs, Bool, u"1")                                                                 \
     X(FontAndTabs, SmartTab, Bool, u"0")                                                                     \
     X(FontAndTabs, SelectDelimiters, Text, kDefaultSelectDelimiters)                                         \

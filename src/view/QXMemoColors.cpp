@@ -54,6 +54,30 @@ double ContrastRatio(TColor A, TColor B)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+TColor ReadableTextColor(TColor Text, TColor Background)
+{
+    if (ContrastRatio(Text, Background) >= kReadableContrast)
+        return ColorToRGB(Text);
+    const TColor end =
+        ContrastRatio(0x000000, Background) >= ContrastRatio(0xFFFFFF, Background) ? 0x000000 : 0xFFFFFF;
+    // The least share of the end colour that reads, in 256ths. A text lighter than a light
+    // background first grows alike to it on the way to black: only a text beyond the
+    // background, seen from the end, counts.
+    const double backgroundToEnd = ContrastRatio(Background, end);
+    auto reads = [&](TColor c) {
+        return ContrastRatio(c, end) < backgroundToEnd && ContrastRatio(c, Background) >= kReadableContrast;
+    };
+    int low = 0, high = 256;
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        if (reads(BlendColorsAlpha(end, Text, static_cast<std::uint8_t>(mid))))
+            high = mid;
+        else
+            low = mid;
+    }
+    return high == 256 ? end : BlendColorsAlpha(end, Text, static_cast<std::uint8_t>(high));
+}
+
 TSelectionColors ReadableSelectionColors(TColor Text, TColor Background)
 {
     if (ContrastRatio(Text, Background) >= kReadableContrast)

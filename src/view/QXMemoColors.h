@@ -19,6 +19,10 @@ TColor BlendColorsAlpha(TColor Color1, TColor Color2, std::uint8_t Alpha);
 double ContrastRatio(TColor A, TColor B);
 // Text on a background reads well from this contrast up.
 constexpr double kReadableContrast = 4.5;
+// Text in a colour that reads on Background: Text itself when it does, else Text taken
+// towards black, or towards white on a dark background, no further than needed; black or
+// white themselves when even they fall short.
+TColor ReadableTextColor(TColor Text, TColor Background);
 struct TSelectionColors {
     TColor Text;
     TColor Background;

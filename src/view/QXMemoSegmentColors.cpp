@@ -12,6 +12,7 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
+#include "view/QXMemoColors.h"
 
 #include <algorithm>
 #include <array>
@@ -238,6 +239,10 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
         if (S.LogBk != clNone)
             S.SegBk = S.LogBk;
     }
+    // The tag pair's box is the theme's colour whatever the syntax paints on it: the text keeps
+    // its colour as far as it reads there.
+    if (S.TagHighlight && S.SegBk == tagColor)
+        S.SegColor = ReadableTextColor(S.SegColor, S.SegBk);
     S.SegColor = ColorToRGB(S.SegColor);
     S.SegBk = ColorToRGB(S.SegBk);
 }

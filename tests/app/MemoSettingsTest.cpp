@@ -4,6 +4,7 @@
 #include "app/WindowPosition.h"
 
 #include "editor/QXMemo.h"
+#include "platform/FileIO.h"
 #include "platform/HeadlessControlHost.h"
 #include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -363,7 +365,7 @@ TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenT
         EXPECT_EQ(memo->TextHostState().FRightMargin, c.margin);
         EXPECT_EQ(memo->ViewState().FHighlightLine, c.lineHighlight);
         EXPECT_FALSE(memo->Options().FHighlightBraces);
-        EXPECT_FALSE(memo->Options().FTabAsSpaces);
+        EXPECT_TRUE(memo->Options().FTabAsSpaces);
         // Printouts take the editor font; the hex view the global hex font.
         EXPECT_EQ(memo->ViewState().FPrintFont.family, c.font);
         EXPECT_EQ(memo->ViewState().FPrintFont.pointSize, c.size);
@@ -382,6 +384,37 @@ TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenT
     SetMemoFont(*memo, *Ini(u"[Default FontAndTabs]\nFontSize=big\nTabSize=wide\n"), false);
     EXPECT_EQ(memo->ViewState().FFont.pointSize, 10);
     EXPECT_EQ(memo->TabSize(), 3);
+}
+
+// The settings the program ships give no key on tabs: a document indented with spaces gets
+// spaces from Indent Block and the Tab key, never TABs among them, as a new control does.
+TEST_F(MemoSettingsTest, TheShippedSettingsIndentWithSpaces)
+{
+    TMemIniFileW shipped(FileNameFromNative(ZELVO_PROGRAM_DATA) + u"/Zelvo.ini");
+    ASSERT_EQ(shipped.ReadString(u"FileExt", u".py", u""), u"Python");
+    const struct {
+        const char* name;
+        std::u16string_view syntax; // empty: no highlighter
+    } cases[] = {{"a.py", u"Python"}, {"a.txt", u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->SetFilePath(u"/tmp/" + std::u16string(c.name, c.name + std::strlen(c.name)));
+        auto set = std::make_unique<TQXCustomMemoStyles>();
+        set->FSyntaxName = std::u16string(c.syntax);
+        memo->SetSyntaxStyles(c.syntax.empty() ? nullptr : memo->AdoptStyles(std::move(set)));
+        SetMemoFont(*memo, shipped, false);
+        EXPECT_TRUE(memo->Options().FTabAsSpaces);
+        EXPECT_TRUE(memo->Options().FPreserveTab);
+        memo->SetMemoTextLF(u"def f():\n    a = 1\n    b = 2\n");
+        memo->SetSelection2(0, 1, 0, 3, false, false);
+        memo->acnIndent();
+        const std::u16string text = memo->MemoTextLF();
+        EXPECT_EQ(text.find(u'\t'), std::u16string::npos);
+        // To the next tab stop of the shipped tab width.
+        const std::u16string unit(static_cast<std::size_t>(memo->TabSize() - 4 % memo->TabSize()), u' ');
+        EXPECT_EQ(text, u"def f():\n" + unit + u"    a = 1\n" + unit + u"    b = 2\n");
+        memo->SetSyntaxStyles(nullptr);
+    }
 }
 
 // The switches and the rest of the font keys of a marked section; flags of an unmarked one

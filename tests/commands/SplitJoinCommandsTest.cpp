@@ -425,6 +425,14 @@ TEST_F(SplitJoinCommands, TheWrapDialogsChoiceIsCarriedOut)
     EXPECT_TRUE(memo->TextHostState().FWrapAtRightMargin);
     EXPECT_TRUE(memo->Modified());
 
+    // At the right margin, the dialog's first choice: the blank the line broke at stays at the
+    // end of its first part, as where the column is typed.
+    Load(u"|aaaa bbbb cccc\naaaa bbbb cccc");
+    memo->SetRightMargin(10);
+    memo->WrapLinesAt(TQXMemo::kWrapAtRightMargin, u"80", false);
+    EXPECT_EQ(Text(), "aaaa bbbb \ncccc\naaaa bbbb \ncccc");
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 10);
+
     // As displayed: the rows soft wrap shows become the lines.
     const std::u16string line =
         u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";

@@ -179,8 +179,9 @@ TEST_F(Abbreviations, TheCommandsAtTheCaretExpandTheAbbreviationBeforeIt)
         auto memo = Open(std::string(command) + ".html", "ul>li*2");
         ASSERT_NE(memo, nullptr);
         Run(command);
-        // The second item's stop waits as its marker until Tab reaches it.
-        EXPECT_EQ(memo->MemoTextLF(), u"<ul>\n\t<li></li>\n\t<li>{#2}</li>\n</ul>");
+        // The second item's stop waits as its marker until Tab reaches it. The items are
+        // indented as Tab indents, in spaces to the settings' tab width.
+        EXPECT_EQ(memo->MemoTextLF(), u"<ul>\n   <li></li>\n   <li>{#2}</li>\n</ul>");
         EXPECT_EQ(memo->CurY(), 1) << "in the first item";
         EXPECT_EQ(memo->Search().Lines()->View(1).substr(memo->CurX()), u"</li>");
     }

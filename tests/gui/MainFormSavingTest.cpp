@@ -451,16 +451,25 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
     EXPECT_EQ(dir.Read("a.txt"), "Xtext");
     EXPECT_EQ(dir.Read("c.txt"), "text") << "nothing after the cancelled one";
 
-    // Closing one: Cancel keeps it, No closes it unsaved.
+    // Closing one: Cancel keeps it, No closes it unsaved. The question names the document
+    // closed, also when its tab is not the one in front.
     form.PageControl()->setCurrentIndex(2);
     {
         ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
         EXPECT_FALSE(form.Saving().CloseDocument());
+        EXPECT_EQ(cancel.text, QStringLiteral("Save changes made to file \"c.txt\"?"));
     }
     EXPECT_EQ(form.GetPageCount(), 3);
-    ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
-    EXPECT_TRUE(form.Saving().CloseDocument());
+    {
+        ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+        EXPECT_TRUE(form.Saving().CloseDocument());
+    }
     EXPECT_EQ(form.GetPageCount(), 2);
+    form.PageControl()->setCurrentIndex(0);
+    ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+    EXPECT_TRUE(form.Saving().CloseDocument(form.HostAt(1)->Memo()));
+    EXPECT_EQ(no.text, QStringLiteral("Save changes made to file \"New1.txt\"?"));
+    EXPECT_EQ(form.GetPageCount(), 1);
 }
 
 // Reading a document again keeps its bookmarks and its read-only state.

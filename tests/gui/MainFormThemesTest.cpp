@@ -28,6 +28,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -250,19 +252,28 @@ TEST_F(MainFormThemes, TheDropDownButtonsShowTheirIconAndArrowOnEveryThemesWindo
     });
 }
 
+// A check box and a round button, both checked or neither, shown on a page of their own.
+std::pair<QCheckBox*, QRadioButton*> ShownBoxes(QWidget& page, bool checked)
+{
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* check = new QCheckBox(QStringLiteral("Box"), &page);
+    auto* radio = new QRadioButton(QStringLiteral("Box"), &page);
+    radio->move(0, 30);
+    check->setChecked(checked);
+    radio->setChecked(checked);
+    page.resize(80, 60);
+    page.show();
+    QCoreApplication::processEvents();
+    return {check, radio};
+}
+
 // An empty check box and an unchosen round button show their edge on every theme's window: on
 // Zelvo Dark's they were a faint outline, a shade off the page.
 TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
 {
     OnEveryThemesWindow([](TMainForm&, const QString& theme) {
         QWidget page;
-        page.setAttribute(Qt::WA_DontShowOnScreen);
-        auto* check = new QCheckBox(QStringLiteral("Box"), &page);
-        auto* radio = new QRadioButton(QStringLiteral("Box"), &page);
-        radio->move(0, 30);
-        page.resize(80, 60);
-        page.show();
-        QCoreApplication::processEvents();
+        const auto [check, radio] = ShownBoxes(page, false);
         const int window = QApplication::palette().color(QPalette::Window).lightness();
         for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{check, radio}) {
             const QImage image = box->grab().toImage();
@@ -272,6 +283,41 @@ TEST_F(MainFormThemes, AnEmptyCheckBoxShowsItsEdgeOnEveryThemesWindow)
                 for (int x = 0; x < std::min(image.width(), box->iconSize().width() + 4); ++x)
                     most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - window));
             EXPECT_GT(most, 40) << theme.toStdString() << " " << box->metaObject()->className();
+        }
+    });
+}
+
+// A checked box and a chosen round button show their edge all round on every theme's window:
+// on Zelvo Dark's the base style drew it a shade off the page, and only the mark inside showed.
+TEST_F(MainFormThemes, ACheckedBoxShowsItsEdgeOnEveryThemesWindow)
+{
+    OnEveryThemesWindow([](TMainForm&, const QString& theme) {
+        QWidget page;
+        const auto [check, radio] = ShownBoxes(page, true);
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        const struct {
+            QAbstractButton* box;
+            QStyle::SubElement indicator;
+        } boxes[] = {{check, QStyle::SE_CheckBoxIndicator}, {radio, QStyle::SE_RadioButtonIndicator}};
+        for (const auto& [box, indicator] : boxes) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.state |= QStyle::State_On;
+            option.text = box->text();
+            const QRect r = box->style()->subElementRect(indicator, &option, box);
+            const QImage image = box->grab().toImage();
+            // The two outermost pixels at the middle of each side: the edge, not the mark.
+            const QPoint sides[][2] = {{{r.center().x(), r.top()}, {r.center().x(), r.top() + 1}},
+                                       {{r.center().x(), r.bottom()}, {r.center().x(), r.bottom() - 1}},
+                                       {{r.left(), r.center().y()}, {r.left() + 1, r.center().y()}},
+                                       {{r.right(), r.center().y()}, {r.right() - 1, r.center().y()}}};
+            for (const auto& side : sides) {
+                int most = 0;
+                for (const QPoint& at : side)
+                    most = std::max(most, std::abs(image.pixelColor(at).lightness() - window));
+                EXPECT_GT(most, 40) << theme.toStdString() << " " << box->metaObject()->className() << " at "
+                                    << side[0].x() << "," << side[0].y();
+            }
         }
     });
 }

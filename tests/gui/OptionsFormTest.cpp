@@ -494,9 +494,14 @@ TEST_F(OptionsFormTest, TabsAsSpacesOffKeepsTabCharacters)
     ASSERT_EQ(d.ActivePage(), 4);
     QCheckBox* spaces = Find<QCheckBox>(d, "cbTabAsSpaces");
     QCheckBox* preserve = Find<QCheckBox>(d, "cbPreserveTabs");
-    EXPECT_FALSE(spaces->isChecked());
+    // Tab inserts spaces unless the settings say otherwise.
+    EXPECT_TRUE(spaces->isChecked());
+    EXPECT_TRUE(preserve->isChecked());
+    EXPECT_TRUE(preserve->isEnabled());
+    spaces->click();
     EXPECT_TRUE(preserve->isChecked());
     EXPECT_FALSE(preserve->isEnabled());
+    EXPECT_EQ(Stored(u"Default FontAndTabs", u"TabAsSpaces"), u"0");
     spaces->click();
     EXPECT_TRUE(preserve->isEnabled());
     preserve->click();

@@ -136,12 +136,19 @@ TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
         std::vector<std::u16string> texts;
         int textOffset;
     } cases[] = {
-        {"two on a line",
+        {"two on a line: both show the line as the replace leaves it",
          u"ab ab\nzz ab",
          u"ab",
          u"xyz",
          {{0, 0}, {0, 4}, {1, 3}},
-         {u"xyz ab", u"xyz xyz", u"zz xyz"},
+         {u"xyz xyz", u"xyz xyz", u"zz xyz"},
+         0},
+        {"a shorter replacement before another on its line",
+         u"a--b--c",
+         u"--",
+         u"",
+         {{0, 1}, {0, 2}},
+         {u"abc", u"abc"},
          0},
         {"a replacement that breaks the line shows its first part",
          u"a-b",
@@ -175,9 +182,8 @@ TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
     }
 }
 
-// In a binary document a replacement is listed with its hex row: the new text from the row's
-// start, the replacement, the old text after the hit, cut to the row's length; the match
-// starts at posx - textoffset in the shown text.
+// In a binary document a replacement is listed with its hex row in the new text, cut to the
+// row's length; the match starts at posx - textoffset in the shown text.
 TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
 {
     const std::u16string subject = u"0123456789abcdef0123456789ABCDEF0";
@@ -211,9 +217,15 @@ TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
             EXPECT_EQ(item.line, 0);
         }
     }
-    // Without a row length the same replacement shows its whole line, the old text after it.
+    // Two replacements in one hex row: both show the row as it is afterwards.
+    const ReplaceAllPlan row =
+        zelvo::ReplaceSubject(u"x-y-z-0123456789ABCDEF", Options(u"-", u"+"), 0, {}, u"b.bin", {}, {}, 16);
+    ASSERT_EQ(row.Items.size(), 3u);
+    for (const TSearchItem& item : row.Items)
+        EXPECT_EQ(Narrow(item.sText), "x+y+z+0123456789");
+    // Without a row length the same replacement shows its whole line.
     const ReplaceAllPlan text = zelvo::ReplaceSubject(subject, Options(u"89", u"--"), 0, {}, u"a.txt");
-    EXPECT_EQ(Narrow(text.Items[0].sText), Narrow(u"01234567--abcdef0123456789ABCDEF0"));
+    EXPECT_EQ(Narrow(text.Items[0].sText), Narrow(u"01234567--abcdef01234567--ABCDEF0"));
 }
 
 // The line-by-line plan, read in batches of a few lines, makes what the plan of the whole

@@ -3,11 +3,21 @@
 // the brace pair of plain rows and the spelling wave.
 #include "ViewMemoFixture.h"
 
+#include "platform/FileIO.h"
+#include "settings/ColorThemes.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
+#include "textbuf/MemIni.h"
+#include "ui/ThemeColors.h"
 #include "view/LineDrawState.h"
+#include "view/QXMemoColors.h"
 
+#include "IniText.h"
+
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -305,6 +315,98 @@ TEST_F(SegmentColorsTest, TheTagHighlightColoursTheTagPairAndTheStartTagsRest)
         EXPECT_EQ(s.SegBk, c.back) << c.row << "," << c.column;
         EXPECT_EQ(s.TagHighlight, c.back != kBack) << c.row << "," << c.column;
     }
+}
+
+// The tag pair's boxes under each shipped theme: every colour the theme gives the text of a
+// tag reads on them. The plain theme's blue tags on its light blue box did not.
+TEST_F(SegmentColorsTest, TheTagPairsTextReadsOnItsBoxUnderEveryShippedTheme)
+{
+    MemoViewState& v = ViewAccess::View(*memo);
+    // <div class="x"> on row 0: its name at columns 1 to 4, the rest of it from 5.
+    ViewAccess::Caret(*memo).FTagPosData = {0, 1, 4, 0, 16, 1, 2, 3, 6};
+    for (const std::u16string theme : {u"Windows", u"Zelvo Light", u"Zelvo Dark"}) {
+        SCOPED_TRACE(std::string(theme.begin(), theme.end()));
+        const auto ini = zelvo::test::IniFrom(u"[VisualThemes]\nActiveTheme=" + theme + u"\n");
+        ASSERT_TRUE(zelvo::ImportSyntaxColors(*ini, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), theme, u"",
+                                              u"", false, u"")
+                        .done);
+        // A markup highlighter's groups, coloured by the theme.
+        TQXCustomMemoStyles themed;
+        themed.FSyntaxName = u"XML";
+        for (int i = 0; i < 3; ++i) {
+            themed.FKeyWords.push_back(std::make_unique<TKeyWord>());
+            themed.FTags.push_back(std::make_unique<TKeyWord>());
+        }
+        zelvo::ReadSyntaxStyles({*ini, {}}, u"XML", themed, nullptr);
+        memo->Options().FStyles = &themed;
+        const struct {
+            const char* what;
+            TStyle kind;
+        } kinds[] = {
+            {"plain", Kind({})},
+            {"symbol", Kind({Bit::SymbolSegment}, 2)},
+            {"tag symbol", Kind({Bit::SymbolSegment}, 3)},
+            {"tag group 1", Kind({Bit::TagSegment}, 0)},
+            {"tag group 2", Kind({Bit::TagSegment}, 1)},
+            {"tag group 3", Kind({Bit::TagSegment}, 2)},
+        };
+        const std::pair<TColor, TColor> boxes[] = {
+            {themed.FXMLTagHighlightColor1, themed.FXMLTagHighlightColor2},
+            {themed.FHTMLTagHighlightColor1, themed.FHTMLTagHighlightColor2},
+        };
+        for (const auto& [name, rest] : boxes) {
+            v.FInTagHighlightColor = name;
+            v.FInTagHighlightColor2 = rest;
+            for (const auto& k : kinds)
+                for (const auto& [column, box] : {std::pair{1, name}, std::pair{6, rest}}) {
+                    const zelvo::LineDrawState s = Colors(k.kind, u"x", 0, column);
+                    ASSERT_EQ(s.SegBk, ColorToRGB(box)) << k.what;
+                    EXPECT_GE(ContrastRatio(s.SegColor, s.SegBk), kReadableContrast)
+                        << k.what << " at " << column << ": " << std::hex << s.SegColor << " on " << s.SegBk;
+                }
+        }
+        memo->Options().FStyles = &set;
+    }
+}
+
+// A text colour that does not read on the box goes towards black, or white on a dark box, no
+// further than it must: its hue stays. One that reads, and text outside the box, keep theirs.
+TEST_F(SegmentColorsTest, TextOnTheTagPairsBoxChangesOnlyAsFarAsItMust)
+{
+    MemoViewState& v = ViewAccess::View(*memo);
+    ViewAccess::Caret(*memo).FTagPosData = {0, 1, 4, 0, 16, 1, 2, 3, 6};
+    const struct {
+        const char* name;
+        TColor text, box; // BGR
+        bool kept;
+    } cases[] = {
+        {"blue on light blue", 0xFF6600, 0xFFCC99, false},
+        {"grey on light blue", 0x808080, 0xFFCC99, false},
+        {"light on dark purple", 0x806040, 0x50283C, false},
+        {"black on light blue", 0x000000, 0xFFCC99, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set.FTextColor = c.text;
+        v.FInTagHighlightColor = c.box;
+        const zelvo::LineDrawState in = Colors(Kind({}), u"x", 0, 1);
+        EXPECT_EQ(in.SegBk, c.box);
+        const double contrast = ContrastRatio(in.SegColor, in.SegBk);
+        EXPECT_GE(contrast, kReadableContrast);
+        if (c.kept) {
+            EXPECT_EQ(in.SegColor, c.text);
+        } else {
+            EXPECT_LT(contrast, kReadableContrast + 1) << "no further than it must";
+            // The channel that led still leads, unless the text was grey.
+            const int channels[] = {GetRValue(c.text), GetGValue(c.text), GetBValue(c.text)};
+            const int now[] = {GetRValue(in.SegColor), GetGValue(in.SegColor), GetBValue(in.SegColor)};
+            const auto lead =
+                std::max_element(std::begin(channels), std::end(channels)) - std::begin(channels);
+            EXPECT_EQ(*std::max_element(std::begin(now), std::end(now)), now[lead]);
+        }
+        EXPECT_EQ(Colors(Kind({}), u"x", 1, 0).SegColor, c.text) << "outside the box";
+    }
+    set.FTextColor = kTextColor;
 }
 
 class SegmentPaintTest : public SegmentColorsTest {

@@ -453,6 +453,14 @@ bool SavingController::SaveAllDocuments()
     return result;
 }
 
+QString SavingController::SaveChangesQuestion(TQXMemo& memo) const
+{
+    const QString name = QFileInfo(QString::fromStdU16String(zelvo::FileRoleOf(memo).FilePath())).fileName();
+    return QString::fromStdU16String(zelvo::QuestionNaming(
+        FHost.LanguageText(u"Messages", u"014", u"Save changes made to file ?").toStdU16String(),
+        name.toStdU16String()));
+}
+
 bool SavingController::QuerySaveDocument(TQXMemo* memo)
 {
     if (FHost.Tabs().count() == 0)
@@ -463,10 +471,9 @@ bool SavingController::QuerySaveDocument(TQXMemo* memo)
         return true;
     bool agreed = true;
     if (zelvo::FileRoleOf(*memo).Modified()) {
-        switch (FHost.Prompt(
-            FHost.LanguageText(u"Messages", u"021", u"Zelvo"),
-            FHost.LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
-            mbYes | mbNo | mbCancel, mtConfirmation)) {
+        // The tab closed need not be the one in front: the question names its document.
+        switch (FHost.Prompt(FHost.LanguageText(u"Messages", u"021", u"Zelvo"), SaveChangesQuestion(*memo),
+                             mbYes | mbNo | mbCancel, mtConfirmation)) {
         case mrYes:
             agreed = SaveMemo(memo);
             break;
@@ -490,14 +497,9 @@ bool SavingController::QuerySaveAll()
             continue;
         if (state != mrYesToAll) {
             FHost.Tabs().setCurrentIndex(i);
-            const QString name =
-                QFileInfo(QString::fromStdU16String(zelvo::FileRoleOf(*memo).FilePath())).fileName();
-            state = FHost.Prompt(
-                FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
-                QString::fromStdU16String(zelvo::QuestionNaming(
-                    FHost.LanguageText(u"Messages", u"014", u"Save changes made to file ?").toStdU16String(),
-                    name.toStdU16String())),
-                mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
+            state = FHost.Prompt(FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
+                                 SaveChangesQuestion(*memo), mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll,
+                                 mtConfirmation);
         }
         if ((state == mrYes || state == mrYesToAll) && !SaveMemo(memo))
             state = mrCancel;

@@ -103,6 +103,8 @@ private:
     // removed when the user says Yes; the save goes on either way.
     void CheckZeroWidthBeforeSave(TQXMemo* memo);
     void ShowSaveFailure(const QString& path, const QString& why);
+    // Whether to save the changes of this document, its file's name in the sentence.
+    QString SaveChangesQuestion(TQXMemo& memo) const;
     void AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension);
     // The last tab went: the window minimises or closes when the settings say so.
     void AfterLastDocument();

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -76,6 +77,27 @@ QPalette SheetPalette(QPalette palette, const QString& sheet = QString())
     return palette;
 }
 
+// A sheet's images named by a relative path lie beside the sheet, wherever the program was
+// started from: such a path is made whole from the sheet's folder.
+QString WithImagesBesideIt(const QString& sheet, const QString& folder)
+{
+    static const QRegularExpression url(QStringLiteral(R"(url\(\s*(["']?)([^"')]+)\1\s*\))"));
+    const QDir dir(folder);
+    QString out;
+    qsizetype copied = 0;
+    for (auto it = url.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString path = m.captured(2).trimmed();
+        if (!QDir::isRelativePath(path) || path.startsWith(QLatin1Char(':')))
+            continue;
+        out += QStringView(sheet).mid(copied, m.capturedStart() - copied);
+        out += QStringLiteral("url(\"") + dir.absoluteFilePath(path) + QStringLiteral("\")");
+        copied = m.capturedEnd();
+    }
+    out += QStringView(sheet).mid(copied);
+    return out;
+}
+
 } // namespace
 
 void LoadStyleFiles(const QString& settingsFolder)
@@ -124,7 +146,7 @@ bool StyleLookOf(const QString& name, StyleLook& look)
         QFile file(it.value());
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        look.sheet = QString::fromUtf8(file.readAll());
+        look.sheet = WithImagesBesideIt(QString::fromUtf8(file.readAll()), QFileInfo(file).absolutePath());
         look.qtStyle = r.plainStyle;
     } else if (!name.isEmpty() && QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) {
         look.qtStyle = name;
