@@ -813,4 +813,22 @@ TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
     }
 }
 
+// A step that throws is named before it runs: the report's script ends with it, and the
+// session shrunk from the report keeps it.
+TEST(RandomEditingSession, AStepThatThrowsEndsTheReportedScript)
+{
+    zelvo::fuzz::SessionSettings settings;
+    settings.setUp = [](zelvo::fuzz::MessageDriver& d) {
+        d.Memo().Events().OnChange = [](TObject*) { throw std::runtime_error("changed"); };
+    };
+    // Blanks after lines, no modes: a paint, the trailing blanks trimmed, a paint.
+    const std::vector<std::uint8_t> bytes{6, 0, 25, 35, 3, 25};
+    EXPECT_EQ(zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings),
+              "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: Paint "
+              "TrimTrailingSpaces");
+    EXPECT_EQ(
+        zelvo::fuzz::ShrinkEditingSession(bytes.data(), bytes.size(), settings),
+        "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: TrimTrailingSpaces");
+}
+
 } // namespace
