@@ -831,4 +831,24 @@ TEST(RandomEditingSession, AStepThatThrowsEndsTheReportedScript)
         "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: TrimTrailingSpaces");
 }
 
+// Sessions on the page that broke, shrunk to their steps.
+TEST(RandomEditingSession, ShrunkSessionsAfterFoldsCompareAndSortsHold)
+{
+    const zelvo::fuzz::SessionSettings settings = PageSessionSettings();
+    const struct {
+        std::uint8_t modes;
+        const char16_t* script;
+    } cases[] = {
+        // Replace all opened the selection fold over lines it split: the caret, taken to the
+        // fold's head and back, trimmed the head's trailing blank inside the replace, which then
+        // no longer undid.
+        {144, uR"("\u000D" Drag:22,7-23,4 AddSelectionFold Ctrl+Alt+Drag:3,6-1,0 ReplaceAllExpression)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            zelvo::fuzz::RunEditingScript(u"", c.modes, zelvo::fuzz::SplitEditingScript(c.script), settings),
+            "")
+            << zelvo::fuzz::Narrow(c.script);
+}
+
 } // namespace
