@@ -831,7 +831,8 @@ TEST(RandomEditingSession, AStepThatThrowsEndsTheReportedScript)
         "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: TrimTrailingSpaces");
 }
 
-// Sessions on the page that broke, shrunk to their steps.
+// Sessions on the page that broke, shrunk to their steps: folds over a selection before an
+// expression's replace all, and compare mode left around a sync-edit block.
 TEST(RandomEditingSession, ShrunkSessionsAfterFoldsCompareAndSortsHold)
 {
     const zelvo::fuzz::SessionSettings settings = PageSessionSettings();
@@ -843,6 +844,9 @@ TEST(RandomEditingSession, ShrunkSessionsAfterFoldsCompareAndSortsHold)
         // fold's head and back, trimmed the head's trailing blank inside the replace, which then
         // no longer undid.
         {144, uR"("\u000D" Drag:22,7-23,4 AddSelectionFold Ctrl+Alt+Drag:3,6-1,0 ReplaceAllExpression)"},
+        // Compare mode ended under an open sync-edit block: the block kept the rows counted
+        // with the placeholders that went, and its record no longer covered what it changed.
+        {34, uR"(Compare Ctrl+Delete Ctrl+A SyncEdit EndCompare Shift+Ctrl+Right C)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(
