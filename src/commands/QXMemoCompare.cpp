@@ -49,6 +49,10 @@ void TQXMemo::SetTextDiffMode(bool Value)
     }
     if (!FTextDiffMode)
         return;
+    // A sync-edit block opened during the session is closed, and recorded, while its rows are
+    // still those it was entered on: the placeholders among them go next, and the session's
+    // history with them.
+    LeaveSyncBlockOutside(-1);
     FTextDiffMode = false;
     TQXMemo* partner = FTextDiffMemo;
     FTextDiffMemo = nullptr;

@@ -222,7 +222,12 @@ bool MemoUndoView::IsRowWrapped(int Row) const
 
 void MemoUndoView::OpenNodesOnHiddenLine(int Row)
 {
+    // The fold opens for the record's rows, and the record places the caret itself: taken to
+    // the fold's head and back, the caret would trim the head's trailing blanks as a line the
+    // user left, in the middle of the record and outside what it holds.
+    const int x = memo_.FCurX, y = memo_.FCurY;
     memo_.OpenNodesOnHiddenLine(Row);
+    memo_.SetTextCursorValues(x, y);
 }
 
 int MemoUndoView::GetPrevVisibleLine(int From, int To)

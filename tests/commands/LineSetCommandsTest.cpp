@@ -10,11 +10,13 @@
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 
+#include "AsciiText.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -567,6 +569,48 @@ TEST_F(LineSet, AWrappedLineSortsAsOneAndIsWrappedAgain)
     EXPECT_GT(memo.Lines()->Count(), 3);
     EXPECT_EQ(d.Check(), "");
     RoundTrip("zzzz zzzz zzzz zzzz zzzz zzzz\nb\na\nb", "a\nb\nzzzz zzzz zzzz zzzz zzzz zzzz");
+}
+
+// Lines indented past the wrap width are cut inside their leading blanks, so that a line
+// starts with rows of blanks only; a sort over all of them sorts the lines as they are
+// unwrapped, and leaves them wrapped again.
+TEST_F(LineSet, LinesWrappedInsideTheirIndentSortWhole)
+{
+    const std::string pad(54, ' ');
+    const auto lines = [&pad](std::initializer_list<const char*> texts) {
+        std::string text;
+        for (const char* t : texts)
+            text += (text.empty() ? "" : "\n") + pad + t;
+        return text;
+    };
+    const std::string text = lines({"10 pear", "9 apple", "100 fig", "2 kiwi", "9 Apple"});
+    const struct {
+        const char* name;
+        Command command;
+        std::string sorted;
+    } cases[] = {
+        {"ascending", [](TQXMemo& m) { m.acnSortSelectedLines(false); },
+         lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"})},
+        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); },
+         lines({"100 fig", "10 pear", "9 apple", "9 Apple", "2 kiwi"})},
+        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); },
+         lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"})},
+    };
+    for (const int width : {10, 20, 30, 53}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
+            Load(zelvo::test::Wide(text));
+            Wrap(width);
+            ASSERT_GT(memo.Lines()->Count(), 5);
+            d.Key('A', ssCtrl);
+            c.command(memo);
+            EXPECT_EQ(Text(), c.sorted);
+            EXPECT_TRUE(memo.WordWrap());
+            EXPECT_EQ(d.Check(), "");
+            RoundTrip(text, c.sorted);
+            memo.SetWordWrap(false);
+        }
+    }
 }
 
 TEST_F(LineSet, TwoCaretsSortTheirOwnLines)

@@ -813,4 +813,46 @@ TEST(RandomEditingSession, CompletionAcceptsLeaveTheirTextAndUndoToTheStart)
     }
 }
 
+// A step that throws is named before it runs: the report's script ends with it, and the
+// session shrunk from the report keeps it.
+TEST(RandomEditingSession, AStepThatThrowsEndsTheReportedScript)
+{
+    zelvo::fuzz::SessionSettings settings;
+    settings.setUp = [](zelvo::fuzz::MessageDriver& d) {
+        d.Memo().Events().OnChange = [](TObject*) { throw std::runtime_error("changed"); };
+    };
+    // Blanks after lines, no modes: a paint, the trailing blanks trimmed, a paint.
+    const std::vector<std::uint8_t> bytes{6, 0, 25, 35, 3, 25};
+    EXPECT_EQ(zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings),
+              "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: Paint "
+              "TrimTrailingSpaces");
+    EXPECT_EQ(
+        zelvo::fuzz::ShrinkEditingSession(bytes.data(), bytes.size(), settings),
+        "exception: changed\n  after: \"trailing   \\u000A  \\u000Aend  \" modes 0: TrimTrailingSpaces");
+}
+
+// Sessions on the page that broke, shrunk to their steps: folds over a selection before an
+// expression's replace all, and compare mode left around a sync-edit block.
+TEST(RandomEditingSession, ShrunkSessionsAfterFoldsCompareAndSortsHold)
+{
+    const zelvo::fuzz::SessionSettings settings = PageSessionSettings();
+    const struct {
+        std::uint8_t modes;
+        const char16_t* script;
+    } cases[] = {
+        // Replace all opened the selection fold over lines it split: the caret, taken to the
+        // fold's head and back, trimmed the head's trailing blank inside the replace, which then
+        // no longer undid.
+        {144, uR"("\u000D" Drag:22,7-23,4 AddSelectionFold Ctrl+Alt+Drag:3,6-1,0 ReplaceAllExpression)"},
+        // Compare mode ended under an open sync-edit block: the block kept the rows counted
+        // with the placeholders that went, and its record no longer covered what it changed.
+        {34, uR"(Compare Ctrl+Delete Ctrl+A SyncEdit EndCompare Shift+Ctrl+Right C)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            zelvo::fuzz::RunEditingScript(u"", c.modes, zelvo::fuzz::SplitEditingScript(c.script), settings),
+            "")
+            << zelvo::fuzz::Narrow(c.script);
+}
+
 } // namespace

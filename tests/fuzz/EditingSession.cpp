@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -279,8 +280,14 @@ std::u16string ToolStep(Reader& in, int tool)
 constexpr std::uint8_t kFirstToolByte = 215;
 constexpr int kTools = 21; // from 16 on: hex-view sessions
 
-// Decodes and sends one action; returns its name for the log.
-std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& settings)
+// One action of a session: its step in a MessageDriver script, and what sends it.
+struct Action {
+    std::u16string name;
+    std::function<void(MessageDriver&)> send;
+};
+
+// Decodes one action; nothing is sent yet, so that the log names it first.
+Action Decode(Reader& in, const SessionSettings& settings)
 {
     const bool binary = settings.binaryMode;
     const std::uint8_t byte = in.Next();
@@ -289,8 +296,7 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
         // The window offers a binary document no text tool, only the hex view's keys.
         if (!binary || tool >= 16) {
             const std::u16string step = ToolStep(in, tool);
-            d.Run(step);
-            return step;
+            return {step, [=](MessageDriver& d) { d.Run(step); }};
         }
     }
     std::uint8_t op = byte % 45; // the last one (the default) double-clicks
@@ -301,26 +307,23 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
-        d.Key(key.vk, shift);
-        return ShiftName(shift) + std::u16string(key.name);
+        return {ShiftName(shift) + std::u16string(key.name),
+                [vk = key.vk, shift](MessageDriver& d) { d.Key(vk, shift); }};
     }
     if (op < 20) {
         const std::size_t k = in.Next() % (kTexts.size() + settings.texts.size());
         const std::u16string_view text = k < kTexts.size() ? kTexts[k] : settings.texts[k - kTexts.size()];
-        d.Type(text);
-        return Quoted(text);
+        return {Quoted(text), [=](MessageDriver& d) { d.Type(text); }};
     }
     switch (op) {
     case 20: { // a letter key, with Ctrl a command (select all, cut, copy, undo, redo, line)
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
         static constexpr char kLetters[] = "AZYXCLVDQK";
         const int vk = kLetters[in.Next() % (sizeof kLetters - 1)];
-        d.Key(vk, shift);
-        return ShiftName(shift) + static_cast<char16_t>(vk);
+        return {ShiftName(shift) + static_cast<char16_t>(vk), [=](MessageDriver& d) { d.Key(vk, shift); }};
     }
     case 21:
-        d.Key('Z', ssCtrl);
-        return u"Undo";
+        return {u"Undo", [](MessageDriver& d) { d.Key('Z', ssCtrl); }};
     case 22: { // the completion list after a pause in typing: keys to it, its item accepted
         // Items that take each of the accept's rules: a plain word, an attribute with its
         // quotes, "?" marking the caret, a property, tags, a member after a dot, a line break
@@ -339,33 +342,29 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
             keys += kListKeys[in.Next() % kListKeys.size()];
         keys += kAccepts[in.Next() % kAccepts.size()];
         const std::u16string step = u"Complete(" + item + u"," + kind + u"," + ToolText(keys) + u")";
-        d.Run(step);
-        return step;
+        return {step, [=](MessageDriver& d) { d.Run(step); }};
     }
     case 23:
-        d.Key('Y', ssCtrl);
-        return u"Redo";
+        return {u"Redo", [](MessageDriver& d) { d.Key('Y', ssCtrl); }};
     case 24:
-        d.Key('A', ssCtrl);
-        return u"Ctrl+A";
+        return {u"Ctrl+A", [](MessageDriver& d) { d.Key('A', ssCtrl); }};
     case 25:
-        d.Paint();
-        return u"Paint";
+        return {u"Paint", [](MessageDriver& d) { d.Paint(); }};
     case 26:
     case 27: {
         const int col = in.Next() % 24, row = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next());
-        d.Click(col, row, flags);
-        return FlagsName(flags) + u"Click:" + Number(col) + u"," + Number(row);
+        return {FlagsName(flags) + u"Click:" + Number(col) + u"," + Number(row),
+                [=](MessageDriver& d) { d.Click(col, row, flags); }};
     }
     case 28:
     case 29: {
         const int col = in.Next() % 24, row = in.Next() % 8;
         const int col2 = in.Next() % 24, row2 = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next());
-        d.DragFromTo(col, row, col2, row2, flags);
-        return FlagsName(flags) + u"Drag:" + Number(col) + u"," + Number(row) + u"-" + Number(col2) + u"," +
-               Number(row2);
+        return {FlagsName(flags) + u"Drag:" + Number(col) + u"," + Number(row) + u"-" + Number(col2) + u"," +
+                    Number(row2),
+                [=](MessageDriver& d) { d.DragFromTo(col, row, col2, row2, flags); }};
     }
     case 30:
     case 31: {
@@ -373,16 +372,14 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
             u"ColumnLines",       u"ColumnFill",  u"ColumnSelect",      u"ColumnDeleteChars",
             u"ColumnFillCommand", u"ColumnClear", u"ColumnInsertBefore"};
         const std::u16string_view command = kColumns[in.Next() % kColumns.size()];
-        d.Column(command);
-        return std::u16string(command);
+        return {std::u16string(command), [=](MessageDriver& d) { d.Column(command); }};
     }
     case 32:
     case 33: {
         static constexpr std::array<std::u16string_view, 4> kFolds{u"AddSelectionFold", u"ToggleFold",
                                                                    u"CloseAllFolds", u"OpenAllFolds"};
         const std::u16string_view fold = kFolds[in.Next() % kFolds.size()];
-        d.Fold(fold);
-        return std::u16string(fold);
+        return {std::u16string(fold), [=](MessageDriver& d) { d.Fold(fold); }};
     }
     case 34: {
         static constexpr std::array<std::u16string_view, 51> kLineCommands{u"Indent",
@@ -437,8 +434,7 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
                                                                            u"UnhighlightInstant",
                                                                            u"UnhighlightAll"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
-        d.Command(command);
-        return std::u16string(command);
+        return {std::u16string(command), [=](MessageDriver& d) { d.Command(command); }};
     }
     case 35:
     case 36: {
@@ -527,8 +523,7 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
                                                                        u"NextEditPoint",
                                                                        u"PreviousEditPoint"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
-        d.Command(command);
-        return std::u16string(command);
+        return {std::u16string(command), [=](MessageDriver& d) { d.Command(command); }};
     }
     case 37:
     case 38: {
@@ -547,40 +542,37 @@ std::u16string Step(MessageDriver& d, Reader& in, const SessionSettings& setting
                                                                         u"PasteAndSelect",
                                                                         u"CapturePaste"};
         const std::u16string_view command = kClipboard[in.Next() % kClipboard.size()];
-        d.Clipboard(command);
-        return std::u16string(command);
+        return {std::u16string(command), [=](MessageDriver& d) { d.Clipboard(command); }};
     }
     case 39:
-        d.Command(u"SyncEdit");
-        return u"SyncEdit";
+        return {u"SyncEdit", [](MessageDriver& d) { d.Command(u"SyncEdit"); }};
     case 40: { // the selection dragged to a text position, moved or (with Ctrl) copied
         const int col = in.Next() % 24, row = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next()) & MK_CONTROL;
-        d.Drop(col, row, flags);
-        return FlagsName(flags) + u"Drop:" + Number(col) + u"," + Number(row);
+        return {FlagsName(flags) + u"Drop:" + Number(col) + u"," + Number(row),
+                [=](MessageDriver& d) { d.Drop(col, row, flags); }};
     }
     case 41: { // one more caret: what is typed, deleted and pasted next goes to every caret
         const int col = in.Next() % 24, row = in.Next() % 8;
-        d.Click(col, row, MK_CONTROL);
-        return u"Ctrl+Click:" + Number(col) + u"," + Number(row);
+        return {u"Ctrl+Click:" + Number(col) + u"," + Number(row),
+                [=](MessageDriver& d) { d.Click(col, row, MK_CONTROL); }};
     }
     case 42: { // the primary selection (what was selected last) pasted at a middle click
         const int col = in.Next() % 24, row = in.Next() % 8;
-        d.MiddleClick(col, row);
-        return u"MiddleClick:" + Number(col) + u"," + Number(row);
+        return {u"MiddleClick:" + Number(col) + u"," + Number(row),
+                [=](MessageDriver& d) { d.MiddleClick(col, row); }};
     }
     case 43: { // the colour hint over a text position: a notation or the swatch clicked
         const int col = in.Next() % 24, row = in.Next() % 8, target = in.Next() % 6;
         const std::u16string step =
             u"ColorHint(" + Number(col) + u"," + Number(row) + u"," + Number(target) + u")";
-        d.Run(step);
-        return step;
+        return {step, [=](MessageDriver& d) { d.Run(step); }};
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next());
-        d.DoubleClick(col, row, flags);
-        return FlagsName(flags) + u"DoubleClick:" + Number(col) + u"," + Number(row);
+        return {FlagsName(flags) + u"DoubleClick:" + Number(col) + u"," + Number(row),
+                [=](MessageDriver& d) { d.DoubleClick(col, row, flags); }};
     }
     }
 }
@@ -634,9 +626,9 @@ std::u16string Header(std::u16string_view document, std::uint8_t modes, const Se
     return Quoted(document) + u" modes " + Number(modes) + (settings.binaryMode ? u" binary:" : u":");
 }
 
-// Runs a session's steps (each a call that sends one action and returns its name for the
-// log), then undoes everything and redoes back to the end, checking after every step.
-std::string RunSteps(MessageDriver& d, std::u16string log, const std::function<bool(std::u16string&)>& step,
+// Runs a session's steps (each a call that gives the next action, or nothing at the end),
+// then undoes everything and redoes back to the end, checking after every step.
+std::string RunSteps(MessageDriver& d, std::u16string log, const std::function<std::optional<Action>()>& next,
                      const SessionSettings& settings, std::vector<std::u16string>* names = nullptr)
 {
     TQXMemo& memo = d.Memo();
@@ -648,10 +640,13 @@ std::string RunSteps(MessageDriver& d, std::u16string log, const std::function<b
     };
     const std::u16string start = d.Text();
     try {
-        for (std::u16string name; step(name);) {
-            log += u" " + name;
+        for (std::optional<Action> action; (action = next());) {
+            // Named before it is sent: an action that throws ends the failure's script, and a
+            // shrunk session keeps it.
+            log += u" " + action->name;
             if (names)
-                names->push_back(name);
+                names->push_back(action->name);
+            action->send(d);
             if (std::string broken = checked(); !broken.empty())
                 return Failure(broken, log);
         }
@@ -738,11 +733,10 @@ std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t mo
     int steps = 0;
     return RunSteps(
         d, Header(document, modes, settings),
-        [&](std::u16string& name) {
+        [&]() -> std::optional<Action> {
             if (in.AtEnd() || steps++ >= 400 || DocumentUnits(d) > kMostUnits)
-                return false;
-            name = Step(d, in, settings);
-            return true;
+                return std::nullopt;
+            return Decode(in, settings);
         },
         settings, names);
 }
@@ -798,12 +792,11 @@ std::string RunEditingScript(std::u16string_view document, std::uint8_t modes,
     std::size_t next = 0;
     return RunSteps(
         d, Header(document, modes, settings),
-        [&](std::u16string& name) {
+        [&]() -> std::optional<Action> {
             if (next >= steps.size())
-                return false;
-            name = steps[next++];
-            d.Run(name);
-            return true;
+                return std::nullopt;
+            const std::u16string& step = steps[next++];
+            return Action{step, [&step](MessageDriver& driver) { driver.Run(step); }};
         },
         settings);
 }
