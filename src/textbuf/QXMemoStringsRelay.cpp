@@ -230,6 +230,15 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
     }
     if (changes.empty())
         return;
+    // Rows below the first line that gains or loses rows stand elsewhere now, whether or not
+    // the room made below moves them (a join that only shrinks moves none that way): a count
+    // of lines from the view's top row must not start from a row number of the old layout.
+    for (const Change& c : changes) {
+        if (c.newRows != c.oldRows) {
+            ItemsMovedFrom(c.first);
+            break;
+        }
+    }
     if (FCount + maxGrowth > std::numeric_limits<int>::max() - 256)
         throw std::length_error("too many rows for the wrapped document");
 

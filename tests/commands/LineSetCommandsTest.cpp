@@ -602,7 +602,7 @@ TEST_F(LineSet, LinesWrappedInsideTheirIndentSortWhole)
             Load(zelvo::test::Wide(text));
             Wrap(width);
             ASSERT_GT(memo.Lines()->Count(), 5);
-            d.Key('A', ssCtrl);
+            memo.SelectAll(false);
             c.command(memo);
             EXPECT_EQ(Text(), c.sorted);
             EXPECT_TRUE(memo.WordWrap());
@@ -610,6 +610,48 @@ TEST_F(LineSet, LinesWrappedInsideTheirIndentSortWhole)
             RoundTrip(text, c.sorted);
             memo.SetWordWrap(false);
         }
+    }
+}
+
+// The same with the view scrolled down to a row above the last line's number: the sort
+// joins the rows first, and the selection's lines were then counted from the view's top as
+// the join left it, a row number taken for a line number, which put the first selected line
+// above the first line ("List index out of bounds").
+TEST_F(LineSet, WrappedLinesSortWholeWithTheViewScrolledDown)
+{
+    const std::string pad(54, ' ');
+    const auto lines = [&pad](int first, int step) {
+        std::string text;
+        for (int k = 0; k < 30; ++k) {
+            const int n = first + k * step;
+            text += (text.empty() ? "" : "\n") + pad + (n < 10 ? "0" : "") + std::to_string(n) + " x";
+        }
+        return text;
+    };
+    const std::string text = lines(30, -1);
+    const struct {
+        const char* name;
+        Command command;
+        std::string sorted;
+    } cases[] = {
+        {"ascending", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, lines(1, 1)},
+        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, lines(30, -1)},
+        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, lines(1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(zelvo::test::Wide(text));
+        Wrap(40);
+        ASSERT_EQ(memo.Lines()->Count(), 60);
+        memo.SelectAll(false);
+        memo.SetTopLine(20);
+        ASSERT_EQ(memo.GetTopLine(), 20);
+        c.command(memo);
+        EXPECT_EQ(Text(), c.sorted);
+        EXPECT_TRUE(memo.WordWrap());
+        EXPECT_EQ(d.Check(), "");
+        RoundTrip(text, c.sorted);
+        memo.SetWordWrap(false);
     }
 }
 
