@@ -2594,8 +2594,10 @@ public:
     // main set; null without a syntax.
     TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
     TQXCustomMemoStyles* StyleAtCursor();
-    // The set in effect at column 0 of the caret's line: the comment commands take its strings.
+    // The set in effect at column 0 of the caret's line, and of a line (logical, clamped to the
+    // lines): the comment commands take the strings of the first selected line's set.
     TQXCustomMemoStyles* GetStylesAtCaretLine();
+    TQXCustomMemoStyles* GetStylesAtLine(int Line);
     // The tag around column x (0-based: the text before it is searched) of row `row`, searched
     // back over the rows above: its name (a closing tag's with its "/"), and row and x moved to
     // the name's first character. Empty, with row and x unchanged, outside a tag, on a "<",

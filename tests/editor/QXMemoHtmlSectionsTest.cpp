@@ -233,6 +233,42 @@ TEST_F(HtmlSectionsTest, ToggleCommentUsesTheLanguageOfTheCaretLine)
     }
 }
 
+// Rows selected across a section's end are commented in the language of the first of them,
+// whichever end the caret is on: the redo, which selects the rows with the caret at their end,
+// puts in what the command put in, and a second toggle takes it out again.
+TEST_F(HtmlSectionsTest, SelectedRowsAreCommentedInTheLanguageOfTheFirstBothWays)
+{
+    const std::u16string page = u"<style>\np { }\n</style>\n<p>x</p>\n<script>\nf();\n</script>\n<p>y</p>";
+    struct Case {
+        int firstRow;
+        int lastRow; // selected to its end
+        const char* commented;
+    };
+    const std::vector<Case> cases = {
+        {2, 3, "<style>\np { }\n/*</style>\n<p>x</p>*/\n<script>\nf();\n</script>\n<p>y</p>"},
+        {6, 7, "<style>\np { }\n</style>\n<p>x</p>\n<script>\nf();\n//</script>\n//<p>y</p>"},
+    };
+    for (const Case& c : cases) {
+        for (const bool caretAtFirst : {true, false}) {
+            const std::string what = std::to_string(c.firstRow) + (caretAtFirst ? " upwards" : " downwards");
+            Load(page);
+            const int endX = static_cast<int>(memo->Lines()->Get(c.lastRow).size());
+            if (caretAtFirst)
+                memo->SetSelection2(endX, c.lastRow, 0, c.firstRow, false, false);
+            else
+                memo->SetSelection2(0, c.firstRow, endX, c.lastRow, false, false);
+            memo->ToggleCommentBlock();
+            EXPECT_EQ(Ascii(memo->MemoTextLF()), c.commented) << what;
+            memo->Undo();
+            EXPECT_EQ(memo->MemoTextLF(), page) << what;
+            memo->Redo();
+            EXPECT_EQ(Ascii(memo->MemoTextLF()), c.commented) << what << ", redone";
+            memo->ToggleCommentBlock();
+            EXPECT_EQ(memo->MemoTextLF(), page) << what << ", toggled back";
+        }
+    }
+}
+
 // Each language's definitions fold its own text; the script and style elements keep theirs.
 TEST_F(HtmlSectionsTest, TheFoldScanTakesEachRowsLanguage)
 {
