@@ -1623,8 +1623,13 @@ public:
     // The state stored on the row (on the nearest enabled row at or above it), bCashed its
     // valid mark; a cleared state, not valid, above the first row and while closing.
     TStyle GetLineStyle(int index, bool& bCashed) const final;
-    // Stores the state on the row and marks it valid.
+    // Stores the state on the row and marks it valid; nothing while the row scan stands still
+    // (RowScanPaused).
     void SetLineStyle(int index, const TStyle& LineStyle);
+    // The user-interface thread's row scan stands still in the hex view and while painting is
+    // suspended: a state it "scans" then is the one it started from, which stored as valid
+    // would stay on the rows once the scan runs again.
+    bool RowScanPaused() const { return FSuspendPainting || FHexView; }
     // Marks the stored states of rows row (negative: 0) to the last invalid after an edit:
     // the rescan from row computes them again as far as they change (the rows below the
     // changed ones keep theirs once a state found there agrees with the one stored).

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,35 @@ TEST_F(HtmlSectionsTest, TheScriptEndedMarkAndTheStatesAfterAnEdit)
             << row;
     }
     EXPECT_EQ(memo->Lines()->GetLineStyle(1).Properties.ScriptType, scJS);
+}
+
+// In the hex view and while painting is suspended the rows are not scanned: a state asked for
+// then is stored on no row, so that once the scan runs again the rows read as they are.
+TEST_F(HtmlSectionsTest, NoStateIsStoredWhileTheRowScanStandsStill)
+{
+    struct Case {
+        const char* name;
+        std::function<void(bool)> pause;
+    };
+    const std::vector<Case> cases = {
+        {"hex view", [this](bool on) { memo->SetHexView(on); }},
+        {"painting suspended", [this](bool on) { memo->SetSuspendPainting(on); }},
+    };
+    for (const Case& c : cases) {
+        Load(u"<p>x</p>\n<style>\np { }\n</style>\n<p>y</p>");
+        c.pause(true);
+        memo->GetUpStyle(memo->Lines()->Count() - 1, false);
+        c.pause(false);
+        const std::vector<TStyle> full = zelvo::test::RowScanStates(*memo);
+        for (int row = 0; row < memo->Lines()->Count(); ++row) {
+            if (memo->Lines()->LineStyleCached(row)) {
+                EXPECT_EQ(memo->Lines()->GetLineStyle(row).Properties,
+                          full[static_cast<std::size_t>(row)].Properties)
+                    << c.name << ", row " << row;
+            }
+        }
+        EXPECT_EQ(memo->GetStylesAtLine(2), memo->HtmlStyle(scCSS)) << c.name;
+    }
 }
 
 // The region update hears of a closing tag that ended a section on the edited row: the folds

@@ -138,6 +138,13 @@ TEST(RandomEditingSession, ShrunkPageSessionsHold)
         // The same with the caret at the start of everything and of a column block.
         {59, u"Shift+Ctrl+Alt+PageDown Shift+Ctrl+Home ToggleComment"},
         {210, u"Ctrl+Drag:19,7-17,4 Shift+Ctrl+Down Shift+Alt+Drag:19,6-1,2 ToggleComment"},
+        // Bytes typed in the hex view, where the rows are not scanned: the edit stored the
+        // state it started from on the rows above as the rows' scanned state, so that back in
+        // the text the style sheet's rows read as the page's until they changed, and the command
+        // commented a row in the style sheet with the page's strings where its redo took the
+        // style sheet's.
+        {252,
+         uR"(Shift+Ctrl+Alt+Click:16,5 HardWrap(43,1) HexView("\u003E35xAG41V59x") Shift+Ctrl+Alt+PageUp Shift+Ctrl+Drag:8,1-13,4 "<" HexEdit ToggleComment)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(
