@@ -1625,8 +1625,13 @@ public:
     // The state stored on the row (on the nearest enabled row at or above it), bCashed its
     // valid mark; a cleared state, not valid, above the first row and while closing.
     TStyle GetLineStyle(int index, bool& bCashed) const final;
-    // Stores the state on the row and marks it valid.
+    // Stores the state on the row and marks it valid; nothing while the row scan stands still
+    // (RowScanPaused).
     void SetLineStyle(int index, const TStyle& LineStyle);
+    // The user-interface thread's row scan stands still in the hex view and while painting is
+    // suspended: a state it "scans" then is the one it started from, which stored as valid
+    // would stay on the rows once the scan runs again.
+    bool RowScanPaused() const { return FSuspendPainting || FHexView; }
     // Marks the stored states of rows row (negative: 0) to the last invalid after an edit:
     // the rescan from row computes them again as far as they change (the rows below the
     // changed ones keep theirs once a state found there agrees with the one stored).
@@ -2601,8 +2606,10 @@ public:
     // main set; null without a syntax.
     TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
     TQXCustomMemoStyles* StyleAtCursor();
-    // The set in effect at column 0 of the caret's line: the comment commands take its strings.
+    // The set in effect at column 0 of the caret's line, and of a line (logical, clamped to the
+    // lines): the comment commands take the strings of the first selected line's set.
     TQXCustomMemoStyles* GetStylesAtCaretLine();
+    TQXCustomMemoStyles* GetStylesAtLine(int Line);
     // The tag around column x (0-based: the text before it is searched) of row `row`, searched
     // back over the rows above: its name (a closing tag's with its "/"), and row and x moved to
     // the name's first character. Empty, with row and x unchanged, outside a tag, on a "<",

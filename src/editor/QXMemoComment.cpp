@@ -100,12 +100,20 @@ static CommentKind ChooseForMemo(TQXCustomMemo& memo, const TQXCustomMemoStyles*
     return kind;
 }
 
-// The set whose comment strings the commands use: the one in effect at the caret's line, so
-// that a page's script is commented as a script. A page's tag completion makes it no XML
-// document inside such a section.
+// The set whose comment strings the commands use: the one in effect at the start of the first
+// selected line (the caret's line when nothing is selected), so that a page's script is
+// commented as a script. Not the caret's line of a selection: rows selected across a section's
+// end would take another language when selected the other way round, and the redo, which
+// selects them with the caret at their end, would comment them otherwise than the command did.
+// A page's tag completion makes it no XML document inside such a section.
 static const TQXCustomMemoStyles* CommentStyles(TQXCustomMemo& memo, bool& bXML)
 {
     const TQXCustomMemoStyles* set = memo.GetStylesAtCaretLine();
+    if (memo.SelectionExists() && set != nullptr) {
+        int sx, sy, ex, ey;
+        memo.OrderedLineSelection(sx, sy, ex, ey);
+        set = memo.GetStylesAtLine(sy);
+    }
     bXML = memo.Options().FXML && set == memo.SyntaxStyles();
     return set;
 }

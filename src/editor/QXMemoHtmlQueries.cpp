@@ -54,11 +54,18 @@ TQXCustomMemoStyles* TQXCustomMemo::GetStylesAtCaretLine()
 {
     if (!FStyles || FLines->Count() == 0)
         return FStyles;
-    // The caret's line begins on the first row it wraps from.
     int x = FCurX, line = FCurY;
     GetUnwrappedPos(x, line);
+    return GetStylesAtLine(line);
+}
+
+TQXCustomMemoStyles* TQXCustomMemo::GetStylesAtLine(int Line)
+{
+    if (!FStyles || FLines->Count() == 0)
+        return FStyles;
+    // A line begins on the first row it wraps from.
     TStyle state;
-    return GetStyleAt(0, FLines->GetWrapIndex(line), state);
+    return GetStyleAt(0, FLines->GetWrapIndex(std::clamp(Line, 0, FLines->Count() - 1)), state);
 }
 
 std::u16string TQXCustomMemo::GetHTMLTagNameAt(int& row, int& x, bool bStrict)

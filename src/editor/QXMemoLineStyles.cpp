@@ -79,7 +79,7 @@ TStyle TQXCustomMemo::GetLineStyle(int index, bool& bCashed) const
 
 void TQXCustomMemo::SetLineStyle(int index, const TStyle& LineStyle)
 {
-    if (FClosing || index < 0 || index >= FLines->Count())
+    if (FClosing || RowScanPaused() || index < 0 || index >= FLines->Count())
         return;
     FLines->SetLineStyle(index, LineStyle);
 }

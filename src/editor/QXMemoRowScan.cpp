@@ -1065,7 +1065,7 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
         return false;
     // The background thread does not read the user-interface thread's painting moments
     // (a suspended paint, the hex view): what must keep it away from the rows halts it.
-    if (threadScan ? FHaltBkThread.load() : FSuspendPainting || FHexView)
+    if (threadScan ? FHaltBkThread.load() : RowScanPaused())
         return false;
     const TQXCustomMemoStyles* set = threadScan ? FStylesThread : FStyles;
     // Without a syntax there is no state to keep, and the whole row is prose.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,42 @@ TEST_F(HtmlSectionsTest, ToggleCommentUsesTheLanguageOfTheCaretLine)
     }
 }
 
+// Rows selected across a section's end are commented in the language of the first of them,
+// whichever end the caret is on: the redo, which selects the rows with the caret at their end,
+// puts in what the command put in, and a second toggle takes it out again.
+TEST_F(HtmlSectionsTest, SelectedRowsAreCommentedInTheLanguageOfTheFirstBothWays)
+{
+    const std::u16string page = u"<style>\np { }\n</style>\n<p>x</p>\n<script>\nf();\n</script>\n<p>y</p>";
+    struct Case {
+        int firstRow;
+        int lastRow; // selected to its end
+        const char* commented;
+    };
+    const std::vector<Case> cases = {
+        {2, 3, "<style>\np { }\n/*</style>\n<p>x</p>*/\n<script>\nf();\n</script>\n<p>y</p>"},
+        {6, 7, "<style>\np { }\n</style>\n<p>x</p>\n<script>\nf();\n//</script>\n//<p>y</p>"},
+    };
+    for (const Case& c : cases) {
+        for (const bool caretAtFirst : {true, false}) {
+            const std::string what = std::to_string(c.firstRow) + (caretAtFirst ? " upwards" : " downwards");
+            Load(page);
+            const int endX = static_cast<int>(memo->Lines()->Get(c.lastRow).size());
+            if (caretAtFirst)
+                memo->SetSelection2(endX, c.lastRow, 0, c.firstRow, false, false);
+            else
+                memo->SetSelection2(0, c.firstRow, endX, c.lastRow, false, false);
+            memo->ToggleCommentBlock();
+            EXPECT_EQ(Ascii(memo->MemoTextLF()), c.commented) << what;
+            memo->Undo();
+            EXPECT_EQ(memo->MemoTextLF(), page) << what;
+            memo->Redo();
+            EXPECT_EQ(Ascii(memo->MemoTextLF()), c.commented) << what << ", redone";
+            memo->ToggleCommentBlock();
+            EXPECT_EQ(memo->MemoTextLF(), page) << what << ", toggled back";
+        }
+    }
+}
+
 // Each language's definitions fold its own text; the script and style elements keep theirs.
 TEST_F(HtmlSectionsTest, TheFoldScanTakesEachRowsLanguage)
 {
@@ -274,6 +311,35 @@ TEST_F(HtmlSectionsTest, TheScriptEndedMarkAndTheStatesAfterAnEdit)
             << row;
     }
     EXPECT_EQ(memo->Lines()->GetLineStyle(1).Properties.ScriptType, scJS);
+}
+
+// In the hex view and while painting is suspended the rows are not scanned: a state asked for
+// then is stored on no row, so that once the scan runs again the rows read as they are.
+TEST_F(HtmlSectionsTest, NoStateIsStoredWhileTheRowScanStandsStill)
+{
+    struct Case {
+        const char* name;
+        std::function<void(bool)> pause;
+    };
+    const std::vector<Case> cases = {
+        {"hex view", [this](bool on) { memo->SetHexView(on); }},
+        {"painting suspended", [this](bool on) { memo->SetSuspendPainting(on); }},
+    };
+    for (const Case& c : cases) {
+        Load(u"<p>x</p>\n<style>\np { }\n</style>\n<p>y</p>");
+        c.pause(true);
+        memo->GetUpStyle(memo->Lines()->Count() - 1, false);
+        c.pause(false);
+        const std::vector<TStyle> full = zelvo::test::RowScanStates(*memo);
+        for (int row = 0; row < memo->Lines()->Count(); ++row) {
+            if (memo->Lines()->LineStyleCached(row)) {
+                EXPECT_EQ(memo->Lines()->GetLineStyle(row).Properties,
+                          full[static_cast<std::size_t>(row)].Properties)
+                    << c.name << ", row " << row;
+            }
+        }
+        EXPECT_EQ(memo->GetStylesAtLine(2), memo->HtmlStyle(scCSS)) << c.name;
+    }
 }
 
 // The region update hears of a closing tag that ended a section on the edited row: the folds

@@ -11,6 +11,7 @@
 // character typed into the list, after keys that filter the list or edit under it), and paints (about half of
 // the sessions paint through a syntax's tokenizer); the control's invariants after every step, then undo of
 // everything must give the starting text and redo back to the end the text the session ended with.
+#include "AsciiText.h"
 #include "EditingSession.h"
 #include "HtmlLanguages.h"
 #include "LinesWithBreaks.h"
@@ -118,13 +119,38 @@ TEST(RandomEditingSession, PagesWithEmbeddedLanguagesHold)
 TEST(RandomEditingSession, ShrunkPageSessionsHold)
 {
     const zelvo::fuzz::SessionSettings settings = PageSessionSettings();
-    // Shift+Right past the line's end in virtual space selects no text: Toggle Comment put an
-    // empty block comment after the text, while its redo, which selects the text positions it
-    // recorded, commented the line.
-    EXPECT_EQ(
-        zelvo::fuzz::RunEditingScript(
-            u"", 64, zelvo::fuzz::SplitEditingScript(uR"(Ctrl+A "x" Shift+Right ToggleComment)"), settings),
-        "");
+    struct Case {
+        std::uint8_t modes;
+        const char16_t* script;
+    };
+    const std::vector<Case> cases = {
+        // Shift+Right past the line's end in virtual space selects no text: Toggle Comment put
+        // an empty block comment after the text, while its redo, which selects the text
+        // positions it recorded, commented the line.
+        {64, uR"(Ctrl+A "x" Shift+Right ToggleComment)"},
+        // Rows selected upwards from the row after a style sheet's or a script's end to that
+        // end's row: the command commented them in the section's language, the caret's, while
+        // its redo, the caret then at the rows' end, took the page's. The page's unclosed
+        // string goes first: the script it leaves open runs to the end.
+        {0, u"Ctrl+Home Down Down Down Down Shift+Down Delete Ctrl+End Up End Shift+Up Shift+Home "
+            u"ToggleComment"},
+        {0, u"Ctrl+Home Down Down Down Down Shift+Down Delete Down End Shift+Up Shift+Home ToggleComment"},
+        // The same with the caret at the start of everything and of a column block.
+        {59, u"Shift+Ctrl+Alt+PageDown Shift+Ctrl+Home ToggleComment"},
+        {210, u"Ctrl+Drag:19,7-17,4 Shift+Ctrl+Down Shift+Alt+Drag:19,6-1,2 ToggleComment"},
+        // Bytes typed in the hex view, where the rows are not scanned: the edit stored the
+        // state it started from on the rows above as the rows' scanned state, so that back in
+        // the text the style sheet's rows read as the page's until they changed, and the command
+        // commented a row in the style sheet with the page's strings where its redo took the
+        // style sheet's.
+        {252,
+         uR"(Shift+Ctrl+Alt+Click:16,5 HardWrap(43,1) HexView("\u003E35xAG41V59x") Shift+Ctrl+Alt+PageUp Shift+Ctrl+Drag:8,1-13,4 "<" HexEdit ToggleComment)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            zelvo::fuzz::RunEditingScript(u"", c.modes, zelvo::fuzz::SplitEditingScript(c.script), settings),
+            "")
+            << "modes " << int(c.modes) << ": " << zelvo::test::Ascii(c.script);
 }
 
 // Lines longer than the forced wrap width are cut into rows without word wrap; a narrow
