@@ -573,7 +573,10 @@ TEST_F(LineSet, AWrappedLineSortsAsOneAndIsWrappedAgain)
 
 // Lines indented past the wrap width are cut inside their leading blanks, so that a line
 // starts with rows of blanks only; a sort over all of them sorts the lines as they are
-// unwrapped, and leaves them wrapped again.
+// unwrapped, and leaves them wrapped again. Also with the view scrolled down to a row above
+// the last line's number: the sort joins the rows first, and the selection's lines were then
+// counted from the view's top as the join left it, a row number taken for a line number,
+// which put the first selected line above the first ("List index out of bounds").
 TEST_F(LineSet, LinesWrappedInsideTheirIndentSortWhole)
 {
     const std::string pad(54, ' ');
@@ -583,44 +586,8 @@ TEST_F(LineSet, LinesWrappedInsideTheirIndentSortWhole)
             text += (text.empty() ? "" : "\n") + pad + t;
         return text;
     };
-    const std::string text = lines({"10 pear", "9 apple", "100 fig", "2 kiwi", "9 Apple"});
-    const struct {
-        const char* name;
-        Command command;
-        std::string sorted;
-    } cases[] = {
-        {"ascending", [](TQXMemo& m) { m.acnSortSelectedLines(false); },
-         lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"})},
-        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); },
-         lines({"100 fig", "10 pear", "9 apple", "9 Apple", "2 kiwi"})},
-        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); },
-         lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"})},
-    };
-    for (const int width : {10, 20, 30, 53}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
-            Load(zelvo::test::Wide(text));
-            Wrap(width);
-            ASSERT_GT(memo.Lines()->Count(), 5);
-            memo.SelectAll(false);
-            c.command(memo);
-            EXPECT_EQ(Text(), c.sorted);
-            EXPECT_TRUE(memo.WordWrap());
-            EXPECT_EQ(d.Check(), "");
-            RoundTrip(text, c.sorted);
-            memo.SetWordWrap(false);
-        }
-    }
-}
-
-// The same with the view scrolled down to a row above the last line's number: the sort
-// joins the rows first, and the selection's lines were then counted from the view's top as
-// the join left it, a row number taken for a line number, which put the first selected line
-// above the first line ("List index out of bounds").
-TEST_F(LineSet, WrappedLinesSortWholeWithTheViewScrolledDown)
-{
-    const std::string pad(54, ' ');
-    const auto lines = [&pad](int first, int step) {
+    // Thirty lines numbered from First by Step.
+    const auto numbered = [&pad](int first, int step) {
         std::string text;
         for (int k = 0; k < 30; ++k) {
             const int n = first + k * step;
@@ -628,30 +595,44 @@ TEST_F(LineSet, WrappedLinesSortWholeWithTheViewScrolledDown)
         }
         return text;
     };
-    const std::string text = lines(30, -1);
+    const Command commands[] = {
+        [](TQXMemo& m) { m.acnSortSelectedLines(false); },
+        [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); },
+        [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); },
+    };
     const struct {
-        const char* name;
-        Command command;
-        std::string sorted;
+        std::string text;
+        std::vector<int> widths;
+        int topRow;
+        std::string sorted[3]; // ascending, descending, numeric
     } cases[] = {
-        {"ascending", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, lines(1, 1)},
-        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, lines(30, -1)},
-        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, lines(1, 1)},
+        {lines({"10 pear", "9 apple", "100 fig", "2 kiwi", "9 Apple"}),
+         {10, 20, 30, 53},
+         0,
+         {lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"}),
+          lines({"100 fig", "10 pear", "9 apple", "9 Apple", "2 kiwi"}),
+          lines({"2 kiwi", "9 apple", "9 Apple", "10 pear", "100 fig"})}},
+        {numbered(30, -1), {40}, 20, {numbered(1, 1), numbered(30, -1), numbered(1, 1)}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(zelvo::test::Wide(text));
-        Wrap(40);
-        ASSERT_EQ(memo.Lines()->Count(), 60);
-        memo.SelectAll(false);
-        memo.SetTopLine(20);
-        ASSERT_EQ(memo.GetTopLine(), 20);
-        c.command(memo);
-        EXPECT_EQ(Text(), c.sorted);
-        EXPECT_TRUE(memo.WordWrap());
-        EXPECT_EQ(d.Check(), "");
-        RoundTrip(text, c.sorted);
-        memo.SetWordWrap(false);
+        for (const int width : c.widths) {
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE("command " + std::to_string(k) + ", width " + std::to_string(width) +
+                             ", top row " + std::to_string(c.topRow));
+                Load(zelvo::test::Wide(c.text));
+                Wrap(width);
+                ASSERT_GT(memo.Lines()->Count(), c.topRow + 5);
+                memo.SelectAll(false);
+                memo.SetTopLine(c.topRow);
+                ASSERT_EQ(memo.GetTopLine(), c.topRow);
+                commands[k](memo);
+                EXPECT_EQ(Text(), c.sorted[k]);
+                EXPECT_TRUE(memo.WordWrap());
+                EXPECT_EQ(d.Check(), "");
+                RoundTrip(c.text, c.sorted[k]);
+                memo.SetWordWrap(false);
+            }
+        }
     }
 }
 
