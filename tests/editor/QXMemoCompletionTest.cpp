@@ -1148,7 +1148,7 @@ TEST_F(ExpansionTest, AnItemStartingWithATagsOpeningReplacesOnlyWhatWasTyped)
         std::u16string after;
     };
     const std::vector<Case> cases = {
-        {"between the tags", u"<div>|</div>", u"spa", u"<div><span>|</span></div>"},
+        {"between the tags", u"<div>|</div>", u"span", u"<div><span>|</span></div>"},
         {"a word typed after a blank", u"hello di|", u"v", u"hello <div>|</div>"},
         {"right after a tag", u"<p>x</p>di|", u"v", u"<p>x</p><div>|</div>"},
     };

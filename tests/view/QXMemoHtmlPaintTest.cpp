@@ -74,9 +74,14 @@ TEST_F(HtmlPaintTest, TagsAttributesAndReferencesTakeThePagesColours)
           Seg(">", element), Seg("Hi ", kHtml | kText), Seg("&amp;", kHtml | kGroup),
           Seg(" bye", kHtml | kText), Seg("</p", element), Seg(">", element)}},
         // A quote between tags opens no string, and a name no tag group lists is no tag.
-        {u"don't <blink>",
-         {Seg("don't ", kHtml | kText), Seg("<", kHtml | kText), Seg("blink", kHtml | kText),
+        {u"don't <blinky>",
+         {Seg("don't ", kHtml | kText), Seg("<", kHtml | kText), Seg("blinky", kHtml | kText),
           Seg(">", kHtml | kText)}},
+        // The obsolete elements that real pages still hold are tags, their attributes too.
+        {u"<font color=\"red\">a</font><CENTER>",
+         {Seg("<font", element), Seg("color=", attribute), Seg("\"", value), Seg("red", value),
+          Seg("\"", value), Seg(">", element), Seg("a", kHtml | kText), Seg("</font", element),
+          Seg(">", element), Seg("<CENTER", element), Seg(">", element)}},
         {u"<br/>", {Seg("<br", element), Seg("/", attribute), Seg(">", element)}},
         // Names compare without regard to case, as the definition asks.
         {u"<DIV>", {Seg("<DIV", element), Seg(">", element)}},
