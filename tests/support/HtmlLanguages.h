@@ -1,8 +1,9 @@
 #pragma once
 // A syntax folder for pages with embedded languages: the shipped HTML, JavaScript, CSS and
-// PHP definitions beside a small SVG definition of the tests' own (none ships), and an
-// HtmlMulti.ini that names them, CSS left out on request. Loaded into an editor as the
-// window loads a page's definition (HtmlLanguages.cpp).
+// PHP definitions beside a small SVG definition of the tests' own (its few names are the
+// tests' to rely on, whatever the shipped one lists), and an HtmlMulti.ini that names them,
+// CSS left out on request. Loaded into an editor as the window loads a page's definition
+// (HtmlLanguages.cpp).
 #include "TempDir.h"
 
 #include <filesystem>

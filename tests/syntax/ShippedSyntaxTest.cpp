@@ -118,8 +118,11 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
     struct {
         TScriptType slot;
         const char* file;
-    } embedded[] = {
-        {scPHP, "PHP.syx"}, {scJS, "JavaScript.syx"}, {scCSS, "CSS.syx"}, {scHyperscript, "Hyperscript.syx"}};
+    } embedded[] = {{scPHP, "PHP.syx"},
+                    {scJS, "JavaScript.syx"},
+                    {scCSS, "CSS.syx"},
+                    {scSVG, "SVG.syx"},
+                    {scHyperscript, "Hyperscript.syx"}};
     for (const auto& e : embedded) {
         SCOPED_TRACE(e.file);
         const TQXCustomMemoStyles* set = memo.HtmlStyle(e.slot);
@@ -128,6 +131,16 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
         EXPECT_EQ(set->ScriptType, e.slot);
     }
     EXPECT_EQ(memo.HtmlStyle(scASP), nullptr);
+    // The drawing's elements are tags inside <svg> only: the page's own list has none of them.
+    for (const char16_t* name : {u"path", u"g", u"circle", u"linearGradient", u"feGaussianBlur"}) {
+        SCOPED_TRACE(Ascii(name));
+        const auto lists = [name](const TQXCustomMemoStyles* set) {
+            return std::any_of(set->FTags.begin(), set->FTags.end(),
+                               [name](const auto& group) { return group->KeyWords.IndexOf(name) >= 0; });
+        };
+        EXPECT_TRUE(lists(memo.HtmlStyle(scSVG)));
+        EXPECT_FALSE(lists(memo.HtmlStyle(scHtml)));
+    }
 }
 
 // The catalogue names every definition with its extensions as the definition itself states
