@@ -6,7 +6,6 @@
 #include "editor/MemoOptions.h"
 #include "editor/MemoSearchTarget.h"
 #include "editor/MemoSettingsTarget.h"
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -229,9 +228,8 @@ TEST_F(Abbreviations, EnterAfterACommandsExpansionBreaksTheRow)
         // The window is active again once the popup has gone, as on a desktop.
         form.activateWindow();
         form.MemoHost()->setFocus();
-        const zelvo::Timer& timer = *memo->Memo().Timers().FAutoCompleteTimer;
-        EXPECT_TRUE(timer.Enabled()) << "the clip's timer";
-        EXPECT_TRUE(zelvo::test::ProcessUntil([&] { return !timer.Enabled(); }));
+        EXPECT_TRUE(memo->CompletionTimerRunning()) << "the clip's timer";
+        EXPECT_TRUE(zelvo::test::ProcessUntil([&] { return !memo->CompletionTimerRunning(); }));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused, Qt::Key_Return);

@@ -236,6 +236,11 @@ void EditorProbe::HideFormAutoCompletion() const
     memo_.HideFormAutoCompletion();
 }
 
+bool EditorProbe::CompletionTimerRunning() const
+{
+    return memo_.Timers().FAutoCompleteTimer->Enabled();
+}
+
 void EditorProbe::AddMultiCursorPos(int cx, int cy, int ssx, int ssy, int sex, int sey) const
 {
     memo_.AddMultiCursorPos(cx, cy, ssx, ssy, sex, sey);

@@ -104,9 +104,11 @@ public:
     void Undo() const;
 
     // Whether the completion list is shown, and closing it; its items are the popup windows'
-    // role of the control (editor/MemoPopupWindows.h).
+    // role of the control (editor/MemoPopupWindows.h). Whether the timer that opens the list
+    // after a pause is running.
     bool CompletionPopupVisible() const;
     void HideFormAutoCompletion() const;
+    bool CompletionTimerRunning() const;
     // Carets added beside the main one (caret, anchor and moving end of each), the multi-caret
     // edit mode, and whether several carets edit at once.
     void AddMultiCursorPos(int cx, int cy, int ssx, int ssy, int sex, int sey) const;

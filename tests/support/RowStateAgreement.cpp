@@ -1,5 +1,8 @@
 #include "RowStateAgreement.h"
 
+// The whole control, here alone: a row is painted through the control's own tokenizer
+// (DrawSegments) and the set its state selects (StylesForState), which no role of the control
+// offers; the files that compare row states include only the declarations above.
 #include "editor/QXMemo.h"
 #include "platform/RecordingSurface.h"
 #include "syntax/HtmlSections.h"
