@@ -108,11 +108,13 @@ static CommentKind ChooseForMemo(TQXCustomMemo& memo, const TQXCustomMemoStyles*
 // A page's tag completion makes it no XML document inside such a section.
 static const TQXCustomMemoStyles* CommentStyles(TQXCustomMemo& memo, bool& bXML)
 {
-    const TQXCustomMemoStyles* set = memo.GetStylesAtCaretLine();
-    if (memo.SelectionExists() && set != nullptr) {
+    const TQXCustomMemoStyles* set = nullptr;
+    if (memo.SelectionExists()) {
         int sx, sy, ex, ey;
         memo.OrderedLineSelection(sx, sy, ex, ey);
         set = memo.GetStylesAtLine(sy);
+    } else {
+        set = memo.GetStylesAtCaretLine();
     }
     bXML = memo.Options().FXML && set == memo.SyntaxStyles();
     return set;

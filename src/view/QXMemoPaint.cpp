@@ -174,7 +174,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
             DocumentMapPaint(-1, -1, true);
         else if (FDocMapDrawType == dmrUpdate && !unpainted)
             FUpdateDocumentMap = true;
-        else if (FDocMapDrawType >= dmrAllow || unpainted || rowsChanged)
+        else
             DocumentMapPaint(-1, -1, false);
         ComposeDocumentMap(bmp, mapLeft - left);
         right = DocumentMapRight();
