@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tokenize
 
+from source_files import files_under
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("ZELVO_BUILD_DIR", os.path.join(ROOT, "build"))
 TOOL = os.path.join(BUILD, "zelvo-paint-check")
@@ -28,15 +30,8 @@ DEFINITION = os.environ.get("ZELVO_PYTHON_SYX", os.path.join(ROOT, "data", "Synt
 
 def files_of(args):
     roots = args or sorted(glob.glob("/usr/lib/python3.[0-9]*"))
-    out = []
-    for root in roots:
-        if os.path.isfile(root):
-            out.append(root)
-            continue
-        for folder, _, names in os.walk(root):
-            # Test data holds files that are not Python on purpose.
-            out.extend(os.path.join(folder, n) for n in sorted(names) if n.endswith(".py"))
-    return sorted(out)
+    # Test data holds files that are not Python on purpose.
+    return files_under(roots, lambda p: p.endswith(".py"))
 
 
 def utf16_column(line, column):

@@ -13,7 +13,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-ipafont-gothic xdotool xclip
-  breeze-icon-theme libqt6svg6 poppler-utils python3-html5lib unicode-data
+  breeze-icon-theme libqt6svg6 poppler-utils python3-html5lib python3-pygments unicode-data
 )
 [ $# -eq 0 ] || packages=("$@")
 
