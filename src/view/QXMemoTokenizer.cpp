@@ -590,6 +590,9 @@ private:
             return false;
         if (firstColumnRule == 1 && S_.FirstNonBlank > 0 && column > S_.FirstNonBlank)
             return false;
+        // A run begins at the row's start or after a tab, where a word begins too.
+        if (!zelvo::scan::LineCommentMayStartAt(s_, pos_, set_->FLineCommentOnlyAfter))
+            return false;
         const std::u16string& esc = set_->FCommentEsc;
         if (!esc.empty() && pos_ > 1) {
             const char16_t before = At(pos_ - 1);
@@ -807,7 +810,8 @@ private:
                 const bool alnum = std::all_of(marker.begin(), marker.end(), [](char16_t m) {
                     return IsDigit(m) || (m >= u'A' && m <= u'Z') || (m >= u'a' && m <= u'z');
                 });
-                if (!marker.empty() && !alnum && MatchText(q, marker))
+                if (!marker.empty() && !alnum && MatchText(q, marker) &&
+                    zelvo::scan::LineCommentMayStartAt(s_, q, set_->FLineCommentOnlyAfter))
                     return true;
             }
             return false;
