@@ -185,6 +185,40 @@ TEST_F(ShippedColoursTest, ShellCommentsBeginWhereAWordDoes)
     }
 }
 
+// In a style sheet "#fade" is an id where a selector stands and a colour in a declaration's
+// value, on the rows a value goes on over too; an id follows an element's name in a selector.
+TEST_F(ShippedColoursTest, CssIdsAndColours)
+{
+    // Groups: at-rules, properties, values, functions, ids.
+    Check({"CSS",
+           {
+               u"#fade, div#main > p:hover #bad {",
+               u"  color: #fade; background: #ff8000;",
+               u"  border: 1px solid #FFF;",
+               u"  box-shadow: 0 0 1px #abc,",
+               u"    0 0 2px #000;",
+               u"}",
+               u"@media print { #fade .x { color: #123 } }",
+           },
+           {
+               {Seg("#fade", Group(4)), Seg(",", kSym), Seg("div", kWord), Seg("#main", Group(4)),
+                Seg(">", kSym), Seg("p", kWord), Seg(":", kSym), Seg("hover", kWord), Seg("#bad", Group(4)),
+                Seg("{", kSym)},
+               {Seg("color", Group(1)), Seg(":", kSym), Seg("#fade", kHex), Seg(";", kSym),
+                Seg("background", Group(1)), Seg(":", kSym), Seg("#ff8000", kHex), Seg(";", kSym)},
+               {Seg("border", Group(1)), Seg(":", kSym), Seg("1", kNum), Seg("px", kWord),
+                Seg("solid", Group(2)), Seg("#FFF", kHex), Seg(";", kSym)},
+               {Seg("box-shadow", Group(1)), Seg(":", kSym), Seg("0", kNum), Seg("0", kNum), Seg("1", kNum),
+                Seg("px", kWord), Seg("#abc", kHex), Seg(",", kSym)},
+               {Seg("0", kNum), Seg("0", kNum), Seg("2", kNum), Seg("px", kWord), Seg("#000", kHex),
+                Seg(";", kSym)},
+               {Seg("}", kSym)},
+               {Seg("@media", Group(0)), Seg("print", kWord), Seg("{", kSym), Seg("#fade", Group(4)),
+                Seg(".", kSym), Seg("x", kWord), Seg("{", kSym), Seg("color", Group(1)), Seg(":", kSym),
+                Seg("#123", kHex), Seg("}", kSym), Seg("}", kSym)},
+           }});
+}
+
 TEST_F(ShippedColoursTest, Xml)
 {
     // Every name is a tag, in the first tag group's colour (declarations); keyword groups:
