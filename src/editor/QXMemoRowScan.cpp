@@ -522,6 +522,8 @@ private:
                     if (!leading)
                         continue;
                 }
+                if (!zelvo::scan::LineCommentMayStartAt(s_, pos_, set.FLineCommentOnlyAfter))
+                    continue;
                 Spell(pos_ + static_cast<int>(marker.size()), len_ + 1);
                 if ((c_.html || c_.isDefault) && inScript_) {
                     // A comment in a script section ends where the section does.

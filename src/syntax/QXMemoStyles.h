@@ -244,6 +244,9 @@ public:
     std::u16string FCommentDocA, FCommentDocB;
     bool FAllowNestedComments = false;
     std::int32_t FOnlyLineCommentIfFirstChar = 0, FOnlyLineCommentIfFirstCharB = 0; // 0, 1 or 2
+    // The characters after which a line-comment marker counts, besides blanks and the row's
+    // start (key LineCommentOnlyAfter); empty: it counts anywhere.
+    std::u16string FLineCommentOnlyAfter;
     char16_t FCharSymbol = 0, FStringSymbol = 0, FString2Symbol = 0;
     bool FStringLine = false;
     char16_t FVerbatimStringStart = 0;

@@ -166,6 +166,9 @@ struct TextKey {
 const TextKey kTextKeys[] = {
     {u"LineCommentA", &Set::FLineCommentA},
     {u"LineCommentB", &Set::FLineCommentB},
+    // A marker of either list counts only at the row's start, after a blank or after one of
+    // these characters: a shell's "#" begins a comment only where a word does.
+    {u"LineCommentOnlyAfter", &Set::FLineCommentOnlyAfter},
     {u"CommentStartA", &Set::FCommentStartA},
     {u"CommentStartB", &Set::FCommentStartB},
     {u"CommentDocA", &Set::FCommentDocA},

@@ -590,6 +590,9 @@ private:
             return false;
         if (firstColumnRule == 1 && S_.FirstNonBlank > 0 && column > S_.FirstNonBlank)
             return false;
+        // A run begins at the row's start or after a tab, where a word begins too.
+        if (!zelvo::scan::LineCommentMayStartAt(s_, pos_, set_->FLineCommentOnlyAfter))
+            return false;
         const std::u16string& esc = set_->FCommentEsc;
         if (!esc.empty() && pos_ > 1) {
             const char16_t before = At(pos_ - 1);
@@ -713,6 +716,7 @@ private:
         if (!IsDigit(c) && Contains(set_->FNumericChars, c) && pos_ < len_ && IsDigit(At(pos_ + 1)) &&
             !InHereDoc() && !(block && !block->HighlightNumbers))
             return false;
+        CountStyleSheetBrace(c);
         const bool css = set_->FOnlyHighlightInBlock && block && zelvo::SyntaxIs(set_->FSyntaxName, u"css");
         if (css) {
             if (c == u':')
@@ -740,6 +744,46 @@ private:
         Emit(pos_, 1);
         ++pos_;
         return true;
+    }
+
+    // A style sheet's braces move the state's brace depth as they are painted, so that a "#"
+    // further on the row knows whether it stands among a rule's declarations.
+    void CountStyleSheetBrace(char16_t c)
+    {
+        if ((c == u'{' || c == u'}') && zelvo::SyntaxIs(set_->FSyntaxName, u"css"))
+            P().Brace2Level += c == u'{' ? 1 : -1;
+    }
+
+    // What the "#" at pos_ begins in a style sheet: "#fade" names an element where a selector
+    // stands, and is a colour in a declaration's value. Inside a rule's braces it is a value
+    // unless a "{" follows before the next ";" or "}" (a rule nested in an at-rule's block),
+    // or unless it holds more than hexadecimal digits ("#toc" of a nested selector list whose
+    // "{" comes rows later, "url(#clip)").
+    enum class StyleSheetHash { None, Id, Colour };
+    StyleSheetHash StyleSheetHashAt()
+    {
+        if (At(pos_) != u'#' || !zelvo::SyntaxIs(set_->FSyntaxName, u"css"))
+            return StyleSheetHash::None;
+        if (P().Brace2Level <= 0)
+            return StyleSheetHash::Id;
+        auto nameChar = [](char16_t c) {
+            return IsDigit(c) || IsAsciiLetter(c) || c == u'-' || c == u'_' || c > 0x7F;
+        };
+        auto hexDigit = [](char16_t c) {
+            return IsDigit(c) || (AsciiUpper(c) >= u'A' && AsciiUpper(c) <= u'F');
+        };
+        int p = pos_ + 1;
+        for (; p <= len_ && nameChar(At(p)); ++p)
+            if (!hexDigit(At(p)))
+                return StyleSheetHash::Id;
+        for (; p <= len_; ++p) {
+            const char16_t c = At(p);
+            if (c == u'{')
+                return StyleSheetHash::Id;
+            if (c == u';' || c == u'}')
+                break;
+        }
+        return StyleSheetHash::Colour;
     }
 
     // The length of the list's word at pos_ (" word word " lists, every word as long as the
@@ -791,6 +835,9 @@ private:
                 return true;
         if (MatchText(q, set_->FEscape))
             return true;
+        // A style sheet's "#" begins an id where it follows an element's name ("div#main").
+        if (c == u'#' && zelvo::SyntaxIs(set_->FSyntaxName, u"css"))
+            return true;
         const bool escaped = !set_->FCommentEsc.empty() && At(q - 1) == set_->FCommentEsc[0];
         if (!escaped && (MatchText(q, set_->FCommentStartA) || MatchText(q, set_->FCommentStartB)))
             return true;
@@ -807,7 +854,8 @@ private:
                 const bool alnum = std::all_of(marker.begin(), marker.end(), [](char16_t m) {
                     return IsDigit(m) || (m >= u'A' && m <= u'Z') || (m >= u'a' && m <= u'z');
                 });
-                if (!marker.empty() && !alnum && MatchText(q, marker))
+                if (!marker.empty() && !alnum && MatchText(q, marker) &&
+                    zelvo::scan::LineCommentMayStartAt(s_, q, set_->FLineCommentOnlyAfter))
                     return true;
             }
             return false;
@@ -820,6 +868,9 @@ private:
     {
         const TBlock* block = OpenBlock();
         if (InHereDoc() || (block && !block->HighlightKeywords) || ForcedBlockOpen())
+            return false;
+        // A colour is a number, whatever group an id would be painted in.
+        if (StyleSheetHashAt() == StyleSheetHash::Colour)
             return false;
         const auto& groups = set_->FKeyWords;
         for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -902,6 +953,9 @@ private:
         const std::u16string& sep = set_->FDigitSeparator;
         const char16_t first = At(pos_);
         if (!sep.empty() && first == sep[0])
+            return false;
+        // An id that looks like hexadecimal digits ("#fade", "#bad") is still a name.
+        if (StyleSheetHashAt() == StyleSheetHash::Id)
             return false;
         const std::u16string& hexPrefix = *c_.hexPrefix;
         const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);

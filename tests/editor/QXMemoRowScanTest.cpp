@@ -170,6 +170,38 @@ TEST_F(RowScanTest, OnlyLineCommentIfFirstChar)
     }
 }
 
+// A set that lets a marker count only where a word begins: at the row's start, after a blank
+// or after one of the characters it names. Elsewhere the marker is text, and a quote after it
+// still opens a string.
+TEST_F(RowScanTest, LineCommentOnlyAfterTheCharactersTheSetNames)
+{
+    struct Case {
+        std::u16string row;
+        bool comment;
+        int bracket; // the kind of string open after the row, -1 none
+    };
+    const Case cases[] = {
+        {u"# c \"x", true, -1},          {u"a # c \"x", true, -1},    {u"a\t# c \"x", true, -1},
+        {u"a;# c \"x", true, -1},        {u"a|# c", true, -1},        {u"(# c)", true, -1},
+        {u"a\u00B7# c", true, -1},       {u"echo a#b \"x", false, 1}, {u"n=$# \"x", false, 1},
+        {u"${#x} \"x", false, 1},        {u"${x##*/} 'x", false, 0},  {u"${x#pre} \"x", false, 1},
+        {u"[ $# -gt 0 ] # c", true, -1}, {u"x=1 #c \"x", true, -1},   {u"x=#a \"x", false, 1},
+    };
+    set.FLineCommentA = u"#";
+    set.FLineCommentOnlyAfter = u";&|()<>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.row));
+        SetRows({c.row});
+        const TStyle s = Prefix(0, -1, Cleared());
+        EXPECT_EQ(c.comment, Flag(s, TStyleProperties::InLineComment));
+        EXPECT_EQ(c.bracket, s.Properties.BracketId);
+    }
+    // Without the option a marker counts anywhere.
+    set.FLineCommentOnlyAfter.clear();
+    SetRows({u"echo a#b \"x"});
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment));
+}
+
 // The B list follows its own rule; a list of several markers tries each.
 TEST_F(RowScanTest, SecondLineCommentListHasItsOwnFirstCharRule)
 {

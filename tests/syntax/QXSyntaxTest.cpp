@@ -179,6 +179,9 @@ TEST_F(SyntaxLoad, SingleOptionValues)
         {"SymbolWordsA=  and  or  ", &TQXCustomMemoStyles::FSymbolWordsA, u" and  or ", nullptr, false},
         {"SymbolWordsC=", &TQXCustomMemoStyles::FSymbolWordsC, u"  ", nullptr, false},
         {"SymbolWordsA=a\nSymbolWordsA= b ", &TQXCustomMemoStyles::FSymbolWordsA, u" b ", nullptr, false},
+        {"LineCommentOnlyAfter=;&|()<>", &TQXCustomMemoStyles::FLineCommentOnlyAfter, u";&|()<>", nullptr,
+         false},
+        {"LineCommentA=#", &TQXCustomMemoStyles::FLineCommentOnlyAfter, u"", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);

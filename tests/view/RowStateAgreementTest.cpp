@@ -272,6 +272,11 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"XML", {u"<!DOCTYPE d [ <!-- it's -->", u"]> <a b='c'>"}, false, -1},
         {"XML", {u"<!DOCTYPE d [", u"<!-- isn't over"}, true, -1},
         {"HTML", {u"<!DOCTYPE html [ <!-- don't", u"--> ]>"}, false, -1},
+        // A shell's "#" in a word or a parameter begins no comment; where a word begins it does.
+        {"Shell", {u"echo ${#a[@]} $# a#b \"s"}, false, 1},
+        {"Shell", {u"f=${x##*/} # it's", u"[ $# -gt 0 ]&&# \""}, false, -1},
+        // A style sheet's ids and colours, a nested rule's among them.
+        {"CSS", {u"#fade, div#main { color: #fade; /* a", u"*/ } @media x { #bad { c: #bad } }"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);

@@ -134,6 +134,91 @@ TEST_F(ShippedColoursTest, Shell)
            }});
 }
 
+// A shell's "#" begins a comment only where a word begins: "$#", "${#a[@]}" and "${x##*/}" are
+// parameters, "a#b" is one word.
+TEST_F(ShippedColoursTest, ShellHashInAWord)
+{
+    // Groups: reserved words, built-ins, variables.
+    Check({"Shell",
+           {
+               u"[ $# -gt 0 ] && echo ${#arr[@]} # count",
+               u"echo a#b ${x##*/} ${x#pre} 'q' # c",
+           },
+           {
+               {Seg("[", kSym), Seg("$#", Group(2)), Seg("-", kSym), Seg("gt", kWord), Seg("0", kNum),
+                Seg("]", kSym), Seg("&&", kSym), Seg("echo", Group(1)), Seg("${#arr[@]}", Group(2)),
+                Seg("# count", kRem)},
+               {Seg("echo", Group(1)), Seg("a#b", kWord), Seg("${x##*/}", Group(2)),
+                Seg("${x#pre}", Group(2)), Seg("'", kStr), Seg("q", kStr), Seg("'", kStr), Seg("# c", kRem)},
+           }});
+}
+
+// Which "#" of a shell row begins its comment: the text painted as a comment, and the string a
+// quote after a "#" that begins none leaves open for the rows below.
+TEST_F(ShippedColoursTest, ShellCommentsBeginWhereAWordDoes)
+{
+    struct Case {
+        std::u16string row;
+        std::string comment; // the text painted in the comment colour
+        int bracket;         // the kind of string open after the row, -1 none
+    };
+    const Case cases[] = {
+        {u"#!/bin/sh", "#!/bin/sh", -1}, {u"echo a # c \"x", "# c \"x", -1},
+        {u"x=1 #c", "#c", -1},           {u"\techo a\t# c", "# c", -1},
+        {u"echo $#;# c", "# c", -1},     {u"(# c)", "# c)", -1},
+        {u"true&# c", "# c", -1},        {u"echo \"a # b\" # c", "# c", -1},
+        {u"echo a#b \"s", "", 1},        {u"n=${#arr[@]} \"s", "", 1},
+        {u"[ $# -gt 0 ] \"s", "", 1},    {u"f=${x##*/} 's", "", 0},
+        {u"p=${x#pre} \"s", "", 1},      {u"x=a\\#b \"s", "", 1},
+    };
+    Load("Shell");
+    for (const Case& c : cases) {
+        const std::vector<Segments> painted = Paint({c.row});
+        std::string comment;
+        for (const std::string& segment : painted.front()) {
+            const auto at = segment.rfind('@');
+            if (segment.substr(at + 1) == Hex(kRem))
+                comment += segment.substr(0, at);
+        }
+        EXPECT_EQ(comment, c.comment) << ::testing::PrintToString(c.row);
+        EXPECT_EQ(ScannedStates().front().Properties.BracketId, c.bracket) << ::testing::PrintToString(c.row);
+    }
+}
+
+// In a style sheet "#fade" is an id where a selector stands and a colour in a declaration's
+// value, on the rows a value goes on over too; an id follows an element's name in a selector.
+TEST_F(ShippedColoursTest, CssIdsAndColours)
+{
+    // Groups: at-rules, properties, values, functions, ids.
+    Check({"CSS",
+           {
+               u"#fade, div#main > p:hover #bad {",
+               u"  color: #fade; background: #ff8000;",
+               u"  border: 1px solid #FFF;",
+               u"  box-shadow: 0 0 1px #abc,",
+               u"    0 0 2px #000;",
+               u"}",
+               u"@media print { #fade .x { color: #123 } }",
+           },
+           {
+               {Seg("#fade", Group(4)), Seg(",", kSym), Seg("div", kWord), Seg("#main", Group(4)),
+                Seg(">", kSym), Seg("p", kWord), Seg(":", kSym), Seg("hover", kWord), Seg("#bad", Group(4)),
+                Seg("{", kSym)},
+               {Seg("color", Group(1)), Seg(":", kSym), Seg("#fade", kHex), Seg(";", kSym),
+                Seg("background", Group(1)), Seg(":", kSym), Seg("#ff8000", kHex), Seg(";", kSym)},
+               {Seg("border", Group(1)), Seg(":", kSym), Seg("1", kNum), Seg("px", kWord),
+                Seg("solid", Group(2)), Seg("#FFF", kHex), Seg(";", kSym)},
+               {Seg("box-shadow", Group(1)), Seg(":", kSym), Seg("0", kNum), Seg("0", kNum), Seg("1", kNum),
+                Seg("px", kWord), Seg("#abc", kHex), Seg(",", kSym)},
+               {Seg("0", kNum), Seg("0", kNum), Seg("2", kNum), Seg("px", kWord), Seg("#000", kHex),
+                Seg(";", kSym)},
+               {Seg("}", kSym)},
+               {Seg("@media", Group(0)), Seg("print", kWord), Seg("{", kSym), Seg("#fade", Group(4)),
+                Seg(".", kSym), Seg("x", kWord), Seg("{", kSym), Seg("color", Group(1)), Seg(":", kSym),
+                Seg("#123", kHex), Seg("}", kSym), Seg("}", kSym)},
+           }});
+}
+
 TEST_F(ShippedColoursTest, Xml)
 {
     // Every name is a tag, in the first tag group's colour (declarations); keyword groups:
