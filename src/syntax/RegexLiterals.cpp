@@ -40,7 +40,9 @@ bool ExpressionMayBegin(std::u16string_view Row, int P)
     if (q < 1)
         return true;
     const char16_t c = Row[static_cast<std::size_t>(q - 1)];
-    if (kBeforeExpression.find(c) != std::u16string_view::npos)
+    // An arrow's body is an expression too.
+    if (kBeforeExpression.find(c) != std::u16string_view::npos ||
+        (c == u'>' && q > 1 && Row[static_cast<std::size_t>(q - 2)] == u'='))
         return true;
     if (!IsNameChar(c))
         return false;
@@ -62,6 +64,9 @@ int LengthAt(std::u16string_view Row, int P)
 {
     const int len = static_cast<int>(Row.size());
     if (P < 1 || P >= len || Row[static_cast<std::size_t>(P - 1)] != u'/')
+        return 0;
+    // A script's first row naming its interpreter ("#!/usr/bin/env node") holds none.
+    if (scan::MatchAt(Row, 1, u"#!"))
         return 0;
     // "//" and "/*" begin comments.
     const char16_t first = Row[static_cast<std::size_t>(P)];

@@ -54,6 +54,7 @@ TEST(RegexLiterals, ASlashOpensALiteralWhereAnExpressionBeginsAndDividesAfterAnO
         {u"new /a/; delete /b/; void /c/; yield /d/; await /e/; of /f/",
          {u"/a/", u"/b/", u"/c/", u"/d/", u"/e/", u"/f/"}},
         {u"return/x/.source", {u"/x/"}},
+        {u"xs.filter(l => /'/.test(l))", {u"/'/"}},
         // Division: after a name, a number, ")" or "]", and a member named like a word.
         {u"a / b / c", {}},
         {u"x[1] / 2 / y", {}},
@@ -62,6 +63,7 @@ TEST(RegexLiterals, ASlashOpensALiteralWhereAnExpressionBeginsAndDividesAfterAnO
         {u"r = x.in / 2 / y", {}},
         {u"q = returned / 2 / k", {}},
         {u"s = /a/g / 2 / t", {u"/a/g"}},
+        {u"f = x => x / 2 / y", {}},
         // Comments, and no closing slash on the row: a literal never runs on to the next row.
         {u"total / count // per item", {}},
         {u"x = // note /'/", {}},
@@ -70,6 +72,7 @@ TEST(RegexLiterals, ASlashOpensALiteralWhereAnExpressionBeginsAndDividesAfterAnO
         {u"x = /a\\/", {}},
         {u"x = /[/", {}},
         {u"/", {}},
+        {u"#!/usr/bin/env node", {}},
         // In a page the script ends at its closing tag, which no literal holds; escaped, it is
         // the literal's text.
         {u"f(/x</script>", {}},
