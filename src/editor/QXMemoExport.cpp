@@ -286,6 +286,7 @@ int TQXCustomMemo::DrawExportRow(int row, TStyle& state, TDrawMode mode)
     S.FirstNonBlank = 1;
     while (S.FirstNonBlank <= S.RowLength && (text[static_cast<std::size_t>(S.FirstNonBlank) - 1] == u' '))
         ++S.FirstNonBlank;
+    S.RowText = text;
     FSymbolBuffer.clear();
 
     // The text before, between and after links; each link a run of its own.

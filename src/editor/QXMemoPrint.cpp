@@ -319,6 +319,7 @@ void TQXCustomMemo::DrawPrinterRow(zelvo::Surface& Canvas, int line, TStyle& sta
     S.BraceDepth[1] = props.Brace2Level;
     S.BraceDepth[2] = props.Brace3Level;
     const std::u16string_view row(rest.data(), static_cast<std::size_t>(count));
+    S.RowText = row;
     S.FirstNonBlank = 1;
     while (S.FirstNonBlank <= count && (row[static_cast<std::size_t>(S.FirstNonBlank) - 1] == u' ' ||
                                         row[static_cast<std::size_t>(S.FirstNonBlank) - 1] == u'\t'))

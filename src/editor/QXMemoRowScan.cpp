@@ -6,6 +6,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlTagComments.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/RegexLiterals.h"
 #include "syntax/ScanProgress.h"
 #include "syntax/ScanText.h"
 #include "syntax/StringSections.h"
@@ -50,6 +51,9 @@ public:
         const TQXCustomMemoStyles* main = nullptr; // the thread's main set
         const TQXCustomMemo* memo = nullptr;       // picks the set of a section
         zelvo::html::SectionRules rules;
+        // The whole row, where a prefix scan looks ahead: a pattern literal the prefix ends in
+        // is read whole.
+        std::u16string_view row;
         zelvo::RowAttributeRef* attribute = nullptr;
         const std::atomic<bool>* halt = nullptr; // a thread scan's halt flag, else null
         int lineNo = 0;
@@ -246,7 +250,7 @@ private:
                     break;
             }
 
-            if (EscapeOutsideString())
+            if (EscapeOutsideString() || RegexLiteral())
                 continue;
 
             if (pos_ != lastString) {
@@ -690,6 +694,17 @@ private:
         return result(0);
     }
 
+    // A pattern literal ("/'/g") is stepped over whole: no quote or comment marker in it counts.
+    bool RegexLiteral()
+    {
+        if (!set_->FRegexLiterals || inComment_ || inLineComment_ || StringOpen() || ScriptStringOpen() ||
+            blockId_ == kHereDocId || ForcedBlockOpen())
+            return false;
+        const int n = zelvo::regexliteral::LengthAt(c_.row.empty() ? s_ : c_.row, pos_);
+        pos_ += n;
+        return n > 0;
+    }
+
     // Where the syntax runs on in strings, a string of a script section or an attribute value
     // ends its text at a server-side section in it.
     bool SectionsInString() const
@@ -1110,7 +1125,6 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
             return false;
         if (Stop < 0 || Stop >= len)
             Stop = len;
-        text.resize(static_cast<std::size_t>(Stop));
         len = Stop;
         fullRow = false;
     }
@@ -1188,9 +1202,13 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
     }
     context.spellRuns = SpellRuns;
     // A row a halt abandoned has no runs to trust.
-    const bool scanned = RowScan(context, text, Style).Run();
-    if (ScannedText)
+    context.row = text;
+    const bool scanned =
+        RowScan(context, std::u16string_view(text).substr(0, static_cast<std::size_t>(len)), Style).Run();
+    if (ScannedText) {
+        text.resize(static_cast<std::size_t>(len));
         *ScannedText = std::move(text);
+    }
     return scanned;
 }
 

@@ -264,6 +264,10 @@ public:
     bool FOnlyHighlightInBlock = false;
     std::u16string FEndOpenBlockAt;
     bool FAllowHighlightBetweenTags = false;
+    // RegexLiterals ("1"): a slash where an expression begins opens a pattern literal that runs
+    // to its closing slash on the row (syntax/RegexLiterals.h); no quote or comment marker
+    // inside it counts. Off, a slash is a symbol as any other.
+    bool FRegexLiterals = false;
     std::u16string FAutoCloseBraceStart, FAutoCloseBraceEnd, FAutoCloseBlockStart, FAutoCloseBlockEnd;
     bool FAutoCompleteTags = false;
     bool FAddProjectClassesToCompletion = false;

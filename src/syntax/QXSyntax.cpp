@@ -211,6 +211,8 @@ const FlagKey kFlagKeys[] = {
     {u"AddProjectClassesToCompletion", &Set::FAddProjectClassesToCompletion},
     {u"OnlyHighlightInBlock", &Set::FOnlyHighlightInBlock},
     {u"AllowHighlightBetweenTags", &Set::FAllowHighlightBetweenTags},
+    // Our own key: slash-delimited pattern literals, which no other key can describe.
+    {u"RegexLiterals", &Set::FRegexLiterals},
 };
 
 // The [Block] switches: the block's field of each key.
@@ -347,7 +349,7 @@ private:
              {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
               &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
               &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
-              &Set::FAllowHighlightBetweenTags})
+              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;

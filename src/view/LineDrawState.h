@@ -6,6 +6,7 @@
 #include "syntax/FontStyles.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct TStyle;
@@ -68,6 +69,11 @@ struct LineDrawState {
     bool BlockIsLine = false;     // copies of the state's line-scoped flags at the row start
     bool StringToLineEnd = false;
     int FirstNonBlank = 0; // 1-based column of the row's first character that is no blank
+    // The row's text the runs are cut from (empty: each run is read as the row), and the
+    // 0-based column just past a pattern literal that began in an earlier run (a tab or a
+    // link inside it ended that run).
+    std::u16string_view RowText;
+    int RegexTo = 0;
 };
 
 } // namespace zelvo

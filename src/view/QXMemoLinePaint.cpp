@@ -329,6 +329,8 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
         while (S.FirstNonBlank <= textEnd && IsBlankChar(text[static_cast<std::size_t>(S.FirstNonBlank) - 1]))
             ++S.FirstNonBlank;
     }
+    S.RowText = text;
+    S.RegexTo = 0;
     auto plain = [&](std::size_t from, std::size_t to) {
         if (to > from)
             DrawSegments(S, text.substr(from, to - from), nullptr);

@@ -12,6 +12,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
+#include "syntax/RegexLiterals.h"
 #include "syntax/ScanProgress.h"
 #include "syntax/ScanText.h"
 #include "syntax/StringSections.h"
@@ -154,12 +155,14 @@ public:
         // Where this run stands in the row: the column rules of line comments count from
         // the row's start, and a run may follow a tab.
         rowOffset_ = S_.Column + static_cast<int>(c_.memo->ViewState().FSymbolBuffer.size());
+        FindRow();
     }
 
     // The run's end: what the state says after it is what the row scan says after the same
     // text, a script string carried as one.
     int Run()
     {
+        RegexFromEarlierRun();
         const int end = Walk();
         if (scriptString_)
             zelvo::html::StringAsScriptString(P());
@@ -206,7 +209,7 @@ private:
                     break;
             }
             if (!InComment()) {
-                if (EscapeOutsideString())
+                if (EscapeOutsideString() || RegexLiteral())
                     continue;
                 const int string = Strings();
                 if (string == 1)
@@ -669,6 +672,53 @@ private:
             return 1;
         }
         return 0;
+    }
+
+    // The row this run was cut from, and where in it the run begins: a slash's literal is read
+    // from what stands before it on the row, and may run on past the run.
+    void FindRow()
+    {
+        const std::u16string_view text = S_.RowText;
+        const std::less<const char16_t*> before;
+        if (text.empty() || before(s_.data(), text.data()) ||
+            before(text.data() + text.size(), s_.data() + s_.size()))
+            return;
+        row_ = text;
+        rowAt_ = static_cast<int>(s_.data() - text.data());
+    }
+
+    // A pattern literal ("/'/g") paints as a string and opens none: no quote or comment marker
+    // in it counts, as the row scan steps over it whole.
+    bool RegexLiteral()
+    {
+        if (!set_->FRegexLiterals || StringOpen() || P().ScriptStringId >= 0 || InHereDoc() ||
+            ForcedBlockOpen() || Get(Bit::InLineComment))
+            return false;
+        const int n = zelvo::regexliteral::LengthAt(row_, rowAt_ + pos_);
+        if (n == 0)
+            return false;
+        const int here = std::min(n, len_ - pos_ + 1);
+        if (here < n)
+            S_.RegexTo = rowAt_ + pos_ - 1 + n;
+        EmitRegex(here);
+        return true;
+    }
+    // The part of a literal that an earlier run of the row began.
+    void RegexFromEarlierRun()
+    {
+        if (S_.RegexTo > rowAt_)
+            EmitRegex(std::min(S_.RegexTo - rowAt_, len_));
+    }
+    void EmitRegex(int length)
+    {
+        TStyleProperties& p = P();
+        const std::int8_t index = p.Index;
+        p.BracketId = 1;
+        p.Index = 1;
+        Emit(pos_, length);
+        p.BracketId = -1;
+        p.Index = index;
+        pos_ += length;
     }
 
     // The first server-side opener in the open string's text before its closing quote at found
@@ -1408,6 +1458,8 @@ private:
     int len_;
     int pos_ = 1;
     int rowOffset_ = 0;
+    std::u16string_view row_ = s_; // the row the run was cut from
+    int rowAt_ = 0;                // where the run begins in it, 0-based
     int openerInString_ = 0;       // where an open string's text ended at a server-side opener
     bool scriptString_;            // the open string is one the row scan carries as a script string
     TKeyWord* docGroup_ = nullptr; // the documentation-tag group (its name begins with "?")

@@ -372,6 +372,51 @@ TEST_F(RowScanTest, DigitSeparatorsBetweenDigitsOpenNoString)
     EXPECT_EQ(0, Full(2, Cleared()).Properties.BracketId);
 }
 
+// Where the set reads pattern literals, a quote or comment marker inside one opens nothing:
+// the row ends in code and the next row begins in it, also on a prefix that ends inside the
+// literal. Without the option the same rows open what they always did, and a slash after an
+// operand divides either way.
+TEST_F(RowScanTest, APatternLiteralOpensNoStringOrComment)
+{
+    struct Case {
+        std::u16string row;
+        int prefix;      // a prefix that ends inside the literal, 0 none
+        int bracketOff;  // without the option: the string left open, -1 none
+        bool commentOff; // ... a block comment left open
+        bool lineOff;    // ... a line comment running to the row's end
+    };
+    const std::vector<Case> cases = {
+        {u"x = /'/g;", 6, 0, false, false},
+        {u"s = s.replace(/\"/g, '');", 16, 1, false, false},
+        {u"s = s.replace(/\\/\\//g, \"/\"); f(x);", 19, -1, false, true},
+        {u"if (/[/*]/.test(s)) y = 1;", 8, -1, true, false},
+        {u"if (/a\\/b'/i.test(s)) y = '1';", 11, 0, false, false},
+        // Division after a name, a number, ")" and "]": the quotes after it pair up.
+        {u"n = a / b; m = 'q/';", 0, -1, false, false},
+        {u"n = x[1] / 2; s = 'q/';", 0, -1, false, false},
+        {u"n = f() / 3; s = \"q/\";", 0, -1, false, false},
+    };
+    for (const bool on : {true, false}) {
+        set.FRegexLiterals = on;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.row.begin(), c.row.end()) + (on ? " (literals)" : " (no literals)"));
+            SetRows({c.row, u"y = 1;"});
+            const TStyle end = Prefix(0, -1, Cleared());
+            EXPECT_EQ(end.Properties.BracketId, on ? -1 : c.bracketOff);
+            EXPECT_EQ(Flag(end, TStyleProperties::InComment), !on && c.commentOff);
+            EXPECT_EQ(Flag(end, TStyleProperties::InLineComment), !on && c.lineOff);
+            const TStyle next = FullRows({c.row, u"y = 1;"});
+            EXPECT_EQ(next.Properties.BracketId, on ? -1 : c.bracketOff);
+            EXPECT_EQ(Flag(next, TStyleProperties::InComment), !on && c.commentOff);
+            if (c.prefix > 0) {
+                const TStyle inside = Prefix(0, c.prefix, Cleared());
+                EXPECT_EQ(inside.Properties.BracketId, on ? -1 : c.bracketOff);
+                EXPECT_FALSE(on && Flag(inside, TStyleProperties::InComment));
+            }
+        }
+    }
+}
+
 // The thread's full-row scans keep the TODO list: a marker leading a comment's continuation
 // row counts, one after other text does not.
 TEST_F(RowScanTest, TodoOnCommentContinuationRowOnlyWhenFirst)

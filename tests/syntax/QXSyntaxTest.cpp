@@ -131,6 +131,7 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
     EXPECT_FALSE(set->FStringLine) << "only \"1\" switches it on";
     EXPECT_EQ(set->FHereDocSymbol, u"<<<");
     EXPECT_EQ(set->FDigitSeparator, u"_");
+    EXPECT_TRUE(set->FRegexLiterals);
     EXPECT_EQ(set->FAutoCompleteSort, 1);
 
     EXPECT_TRUE(memo.Options().FCaseSensitive);

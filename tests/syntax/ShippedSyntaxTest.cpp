@@ -96,6 +96,9 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
             EXPECT_LT(group->KeyWords.IndexOf(u""), 0);
         }
         EXPECT_FALSE(syntax.FStandardFileExtensions.empty());
+        // Only JavaScript reads slashes as pattern literals: elsewhere ("a/b" in CSS, C's
+        // division) a slash is a symbol.
+        EXPECT_EQ(set->FRegexLiterals, name == "JavaScript");
         // A block opener is a keyword, as "begin" is: a markup char there would open a block
         // of three rows at every tag typed.
         for (const char16_t c : set->FAutoCloseBlockStart)

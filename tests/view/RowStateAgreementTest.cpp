@@ -83,6 +83,11 @@ public:
             Add(block->Start);
             Add(block->Stop);
         }
+        // Pattern literals holding quotes and comment markers, and what a slash may follow.
+        if (set.FRegexLiterals)
+            for (const char16_t* piece : {u"/'/", u"/\"/g", u"/\\/\\//", u"/[/*]/", u"/a\\/b/i", u"/=+/",
+                                          u"= /", u"(/", u"return /", u"x /"})
+                Add(piece);
     }
     // The marks that open and close tags and embedded sections of HTML documents.
     void AddHtml()
@@ -277,6 +282,13 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"Shell", {u"f=${x##*/} # it's", u"[ $# -gt 0 ]&&# \""}, false, -1},
         // A style sheet's ids and colours, a nested rule's among them.
         {"CSS", {u"#fade, div#main { color: #fade; /* a", u"*/ } @media x { #bad { c: #bad } }"}, false, -1},
+        // A pattern literal holding a quote, "//" or "/*"; a slash whose literal the row does not
+        // close is none.
+        {"JavaScript", {u"x = /'/g; y = \"a\";", u"z = '"}, false, 0},
+        {"JavaScript", {u"s = s.replace(/\\/\\//g, '/'); f(x); /* a", u"b */"}, false, -1},
+        {"JavaScript", {u"if (/[/*]/.test(s)) y = 1;", u"x = /\"/"}, false, -1},
+        {"JavaScript", {u"x = a / b; y = '/';", u"return /a\\/b'/i.test(s) ? /=+/ : `"}, false, 2},
+        {"JavaScript", {u"x = /'"}, false, 0},
     };
     for (const Case& c : cases) {
         Load(c.definition);
@@ -284,6 +296,20 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment)
             << c.definition;
         EXPECT_EQ(Carried(state).Properties.BracketId, c.bracket) << c.definition;
+    }
+}
+
+// A pattern literal in a page's script opens no string: the script's closing tag ends the
+// section for both, on its row and on a later one.
+TEST_F(RowStateAgreementTest, APatternLiteralInAScriptLetsItsClosingTagEndTheSection)
+{
+    Load("HTML", kHtml, true);
+    const std::vector<std::u16string> rows = {u"<script>var r = /'/; x = /\"/g;</script><p>it's", u"<script>",
+                                              u"s = s.replace(/\\/\\//g, '');", u"</script>"};
+    const std::vector<TStyle> scanned = ScannedAlike(rows, "");
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(scanned[row].Properties.GetValue(TStyleProperties::InScript), row == 1 || row == 2) << row;
+        EXPECT_EQ(scanned[row].Properties.BracketId, -1) << row;
     }
 }
 
