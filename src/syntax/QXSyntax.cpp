@@ -208,6 +208,8 @@ const FlagKey kFlagKeys[] = {
     {u"AddProjectClassesToCompletion", &Set::FAddProjectClassesToCompletion},
     {u"OnlyHighlightInBlock", &Set::FOnlyHighlightInBlock},
     {u"AllowHighlightBetweenTags", &Set::FAllowHighlightBetweenTags},
+    // Off: a number ends where its characters end, the rest of the word after it ("10px").
+    {u"WholeWordNumbers", &Set::FWholeWordNumbers},
 };
 
 // The [Block] switches: the block's field of each key.
@@ -344,7 +346,7 @@ private:
              {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
               &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
               &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
-              &Set::FAllowHighlightBetweenTags})
+              &Set::FAllowHighlightBetweenTags, &Set::FWholeWordNumbers})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;

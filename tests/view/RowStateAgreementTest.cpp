@@ -84,6 +84,17 @@ public:
             Add(block->Stop);
         }
     }
+    // Numbers as code writes them in the set's own forms: a separator between hexadecimal
+    // digits and before a suffix, a hexadecimal exponent, a name that begins with digits.
+    void AddNumbers(const TQXCustomMemoStyles& set)
+    {
+        const std::u16string& sep = set.FDigitSeparator;
+        const std::u16string& hex = set.FHexIdentifier;
+        for (const std::u16string& number : {hex + u"8000" + sep + u"0000", hex + u"FF" + sep + u"FFul",
+                                             hex + u"1p-3", u"1" + sep + u"000ULL", u"0b1" + sep + u"0",
+                                             std::u16string(u".5e+1"), std::u16string(u"1000baseT")})
+            Add(number);
+    }
     // The marks that open and close tags and embedded sections of HTML documents.
     void AddHtml()
     {
@@ -169,13 +180,16 @@ protected:
     }
 
     // Documents of generated rows, each row painted from the state the row scan stored above it.
-    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows)
+    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows,
+                                      bool numbers = false)
     {
         RowMaker maker(seed);
         maker.AddSet(*memo->SyntaxStyles());
         for (TScriptType slot : {scCSS, scJS, scPHP, scVB, scASP})
             if (const TQXCustomMemoStyles* set = memo->HtmlStyle(slot))
                 maker.AddSet(*set);
+        if (numbers)
+            maker.AddNumbers(*memo->SyntaxStyles());
         if (memo->Options().FHtml || memo->Options().FXML)
             maker.AddHtml();
         std::vector<Disagreement> out;
@@ -239,6 +253,22 @@ TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothSc
                               << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
             if (found.size() > 3)
                 ADD_FAILURE() << name << " seed " << seed << ": " << found.size() << " rows disagree in all";
+        }
+    }
+}
+
+// Rows that hold numbers as code writes them, in each definition's own forms: a number the
+// painter paints whole is stepped over whole by the row scan, and where it paints none the
+// separator is the quote both read.
+TEST_F(RowStateAgreementTest, NumbersLeaveTheSameStateFromBothScanners)
+{
+    for (const Definition& d : ShippedDefinitions(SyntaxFolder())) {
+        Load(d.name);
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            const std::vector<Disagreement> found = Compare(d.name + " (numbers)", seed, 40, 12, true);
+            for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
+                ADD_FAILURE() << found[i].where << "\n  row: " << Printed(found[i].row)
+                              << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
         }
     }
 }
