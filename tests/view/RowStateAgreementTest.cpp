@@ -302,6 +302,14 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"XML", {u"<!DOCTYPE d [ <!-- it's -->", u"]> <a b='c'>"}, false, -1},
         {"XML", {u"<!DOCTYPE d [", u"<!-- isn't over"}, true, -1},
         {"HTML", {u"<!DOCTYPE html [ <!-- don't", u"--> ]>"}, false, -1},
+        // A digit separator that is the character quote, between hexadecimal or binary digits
+        // or before a suffix: no character literal opens.
+        {"Cpp", {u"a = 0x8000'0000;", u"b = 0b1010'1010u;", u"c = 1'000ULL * 0x1p-3;"}, false, -1},
+        {"Cpp", {u"d = 0xFFFF'FFFFull + 0x1.8p+3; e = 'f';"}, false, -1},
+        // The same after a word and a blank, which the word step once ran on into.
+        {"Cpp", {u"return 1'000;", u"case 0xFF'FFul:", u"g = 'h';"}, false, -1},
+        // A name that begins with digits holds no number: its quote is one.
+        {"Cpp", {u"n = 1'000ULLdo';"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
