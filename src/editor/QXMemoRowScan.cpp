@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/NumberText.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/RegexLiterals.h"
 #include "syntax/ScanProgress.h"
@@ -272,10 +273,7 @@ private:
     // be a quote that would otherwise open a string.
     void NumberRun()
     {
-        // Inside a comment or a string a number is text: a run would step over its end mark
-        // ("2-->").
-        if (pos_ <= 0 || pos_ > len_ || inComment_ || inLineComment_ || StringOpen() || ScriptStringOpen() ||
-            ForcedBlockOpen())
+        if (pos_ <= 0 || pos_ > len_ || !ReadsNumbers())
             return;
         const char16_t c = At(pos_);
         const std::u16string& sep = set_->FDigitSeparator;
@@ -293,7 +291,78 @@ private:
         --p;
         while (p > pos_ && (At(p) < u'0' || At(p) > u'9'))
             --p;
+        // The run goes as far as the number the painter paints, which may hold a separator
+        // between hexadecimal digits ("0x8000'0000") or the sign of a hexadecimal exponent
+        // ("0x1p-3"). Where the painter paints none ("1'000ULLdo", "$1'000"), a separator is
+        // the quote it reads.
+        const int end = PaintedNumberEnd(pos_);
+        if (end > 0) {
+            p = std::max(p, end - 1);
+        } else if (sep.size() == 1) {
+            for (int q = pos_ + 1; q <= p; ++q)
+                if (At(q) == sep[0]) {
+                    p = q - 1;
+                    break;
+                }
+        }
         pos_ = p;
+    }
+
+    // Inside a comment or a string a number is text: a run would step over its end mark
+    // ("2-->").
+    bool ReadsNumbers()
+    {
+        return !inComment_ && !inLineComment_ && !StringOpen() && !ScriptStringOpen() && !ForcedBlockOpen();
+    }
+
+    // Whether the number the painter paints from `at` holds a character a word step stops at
+    // ("1'000", "0x1p-3"): the number run must read it from its first digit.
+    bool NumberOutrunsWord(int at)
+    {
+        if (At(at) < u'0' || At(at) > u'9' || !ReadsNumbers())
+            return false;
+        const int end = PaintedNumberEnd(at);
+        for (int q = at; q < end; ++q)
+            if (!IsWordOrBlankChar(At(q)))
+                return true;
+        return false;
+    }
+
+    // The first position after the number the painter paints from `at`, 0 where it paints
+    // none.
+    int PaintedNumberEnd(int at)
+    {
+        const TQXCustomMemoStyles& set = *set_;
+        const TBlock* block = zelvo::blocks::OpenBlock(set, blockId_);
+        if (blockId_ == kHereDocId || (block && !block->HighlightNumbers) ||
+            !(c_.isDefault || set.FAllowHighlightBetweenTags || !c_.html || inScript_) ||
+            set.FSymbols.find(At(at)) != std::u16string::npos)
+            return 0;
+        // The painter begins a number where a word begins: after a blank, a symbol or a quote
+        // that ended a string, not inside a word such as "$1".
+        if (at > 1) {
+            const char16_t before = At(at - 1);
+            if (!IsBlank(before) && before != 0x00A0 && before != 0x00B7 &&
+                set.FSymbols.find(before) == std::u16string::npos && before != Quote(0) &&
+                before != Quote(1) && before != Quote(2))
+                return 0;
+        }
+        if (numbersOf_ != set_) {
+            numbersOf_ = set_;
+            auto upper = [](std::u16string_view text) {
+                std::u16string out;
+                for (char16_t c : text)
+                    out += zelvo::scan::UpperAscii(c);
+                return out;
+            };
+            numberHex_ = upper(set.FHexIdentifier);
+            numberChars_ = upper(set.FNumericChars) + u"E";
+            numberStart_ = upper(set.FNumericChars) + numberHex_;
+        }
+        const zelvo::scan::NumberChars chars{numberStart_, numberChars_, numberHex_, set.FDigitSeparator,
+                                             set.FWholeWordNumbers};
+        bool hex = false;
+        return zelvo::scan::NumberEnd(s_, at, chars, hex);
     }
 
     void CountBracket(char16_t c)
@@ -924,6 +993,9 @@ private:
         while (pos_ <= len_ && IsWordOrBlankChar(At(pos_))) {
             if (blocks && pos_ > w && zelvo::blocks::StopsWord(row, pos_, StartsAllowed(), state))
                 break;
+            // A number after a blank is the next pass's when it holds what a word does not.
+            if (pos_ > w && IsBlank(At(pos_ - 1)) && NumberOutrunsWord(pos_))
+                break;
             ClearStringMarks();
             ++pos_;
         }
@@ -1047,6 +1119,9 @@ private:
     int blockId_;
     bool blockForce_, blockIsLine_;
     std::u16string hereDoc_;
+    // The number characters of numbersOf_, upper case, as the painter keeps them.
+    const TQXCustomMemoStyles* numbersOf_ = nullptr;
+    std::u16string numberStart_, numberChars_, numberHex_;
 };
 
 } // namespace

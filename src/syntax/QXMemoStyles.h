@@ -258,6 +258,9 @@ public:
     std::u16string FNumericChars = u"0123456789";
     bool FNumbersAsSymbols = false;
     std::u16string FDigitSeparator;
+    // A number is a whole word: one that runs on into a letter, digit or "_" it does not count
+    // ("1000baseT", a name a macro pasted together) is no number, the word paints as a name.
+    bool FWholeWordNumbers = false;
     std::u16string FSymbolWordsA, FSymbolWordsB, FSymbolWordsC; // " word word "
     bool FKeywordCase = false, FTagCase = false;
     std::u16string FHereDocSymbol;

@@ -213,6 +213,8 @@ const FlagKey kFlagKeys[] = {
     {u"AllowHighlightBetweenTags", &Set::FAllowHighlightBetweenTags},
     // Our own key: slash-delimited pattern literals, which no other key can describe.
     {u"RegexLiterals", &Set::FRegexLiterals},
+    // Off: a number ends where its characters end, the rest of the word after it ("10px").
+    {u"WholeWordNumbers", &Set::FWholeWordNumbers},
 };
 
 // The [Block] switches: the block's field of each key.
@@ -349,7 +351,7 @@ private:
              {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
               &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
               &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
-              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals})
+              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals, &Set::FWholeWordNumbers})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;

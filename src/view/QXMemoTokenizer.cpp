@@ -9,6 +9,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/NumberText.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
@@ -61,11 +62,6 @@ bool Contains(std::u16string_view set, char16_t c)
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 char16_t AsciiUpper(char16_t c)
@@ -1000,59 +996,14 @@ private:
         const TBlock* block = OpenBlock();
         if (InHereDoc() || (block && !block->HighlightNumbers))
             return false;
-        const std::u16string& sep = set_->FDigitSeparator;
-        const char16_t first = At(pos_);
-        if (!sep.empty() && first == sep[0])
-            return false;
         // An id that looks like hexadecimal digits ("#fade", "#bad") is still a name.
         if (StyleSheetHashAt() == StyleSheetHash::Id)
             return false;
-        const std::u16string& hexPrefix = *c_.hexPrefix;
-        const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
-        // A letter among the number characters (the "o" and "b" of "0o17" and "0b101", the "j"
-        // of "3j") goes on a number and begins none: every word that begins with it would be one.
-        if (!hex && IsAsciiLetter(first))
-            return false;
-        // The sign of a decimal number's exponent ("1e-3", "2.5E+10") is no operator: a digit
-        // or point stands before the "e" and a digit after the sign.
-        auto exponentSign = [&](int at) {
-            return !hex && at - 2 >= pos_ && (At(at) == u'-' || At(at) == u'+') &&
-                   (At(at - 1) == u'e' || At(at - 1) == u'E') &&
-                   (IsDigit(At(at - 2)) || At(at - 2) == u'.') && at < len_ && IsDigit(At(at + 1));
-        };
-        int token = pos_;
-        while (token <= len_) {
-            const char16_t c = At(token);
-            if ((IsPaintBlank(c) || Contains(u"()[]{}\"=+*\\/<>", c) || (c == u'-' && token > pos_)) &&
-                !exponentSign(token))
-                break;
-            ++token;
-        }
-        const std::u16string& digits = *c_.numberChars;
-        if (!Contains(*c_.numberStart, AsciiUpper(first)) && first != u'.' && first != u'-')
-            return false;
-        int p = hex ? pos_ + static_cast<int>(hexPrefix.size()) : pos_;
-        while (p < token) {
-            const char16_t c = At(p);
-            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' ||
-                                exponentSign(p) ||
-                                (hex ? (AsciiUpper(c) >= u'A' && AsciiUpper(c) <= u'F')
-                                     : (c == u'.' || (!sep.empty() && c == sep[0])));
-            if (!counts)
-                break;
-            ++p;
-        }
-        const int counted = p - pos_;
-        if (counted <= 0 || (counted == 1 && Contains(u"*+,-./", first)))
-            return false;
-        if (hex && p <= len_ && !c_.memo->IsSymbolBoundary(At(p)))
-            return false;
-        int end = p;
-        if (!sep.empty() && At(end - 1) == sep[0])
-            --end;
-        if (!hex && end > pos_ && (At(end - 1) == u'e' || At(end - 1) == u'E'))
-            --end;
-        if (end <= pos_)
+        const zelvo::scan::NumberChars chars{*c_.numberStart, *c_.numberChars, *c_.hexPrefix,
+                                             set_->FDigitSeparator, set_->FWholeWordNumbers};
+        bool hex = false;
+        const int end = zelvo::scan::NumberEnd(s_, pos_, chars, hex);
+        if (end == 0)
             return false;
         Set(hex ? Bit::HexNumberSegment : Bit::NumberSegment, true);
         Emit(pos_, end - pos_);

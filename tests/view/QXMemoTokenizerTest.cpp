@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,22 @@ protected:
     }
     Segments DrawColoured(const std::u16string& row) { return Draw(row, true); }
 
+    // Rows drawn with a setting of the set and without it, each with its segments for either.
+    struct WithAndWithout {
+        std::u16string row;
+        Segments with, without;
+    };
+    void DrawWithAndWithout(const std::vector<WithAndWithout>& cases, const char* setting,
+                            const std::function<void(bool)>& apply)
+    {
+        for (const bool with : {true, false}) {
+            apply(with);
+            for (const WithAndWithout& c : cases)
+                EXPECT_EQ(Draw(c.row), with ? c.with : c.without)
+                    << std::string(c.row.begin(), c.row.end()) << (with ? " with " : " without ") << setting;
+        }
+    }
+
     TQXCustomMemoStyles set;
     std::vector<std::u16string> debug;
 };
@@ -191,6 +208,43 @@ TEST_F(TokenizerTest, NumberCharactersBeyondTheDigitsGoOnANumber)
                 << std::string(c.row.begin(), c.row.end()) << " with "
                 << std::string(numbers.begin(), numbers.end());
     }
+}
+
+// The digit separator stands between the digits of a hexadecimal number as of a decimal one,
+// and where the set counts "p" among its number characters, a sign after it is the exponent's
+// ("0x1p-3"), as "e" is a decimal number's.
+TEST_F(TokenizerTest, HexadecimalNumbersTakeSeparatorsAndAnExponent)
+{
+    set.FDigitSeparator = u"'";
+    DrawWithAndWithout(
+        {
+            {u"0xFF'FF;", {u"0xFF'FF", u";"}, {u"0xFF'FF", u";"}},
+            {u"1'000;", {u"1'000", u";"}, {u"1'000", u";"}},
+            {u"0x1p-3;", {u"0x1p-3", u";"}, {u"0x1p", u"-", u"3", u";"}},
+            {u"0x1.8P+3;", {u"0x1.8P+3", u";"}, {u"0x1", u".", u"8", u"P", u"+", u"3", u";"}},
+            // A sign after a hexadecimal digit "e" is an operator.
+            {u"0x1e-3;", {u"0x1e", u"-", u"3", u";"}, {u"0x1e", u"-", u"3", u";"}},
+        },
+        "p and the point among the number characters",
+        [&](bool with) { set.FNumericChars = with ? u"0123456789.p" : u"0123456789"; });
+}
+
+// A set whose numbers are whole words paints no number at the start of a word that runs on
+// past the number's characters (a name a macro pasted together); without it the number ends
+// where its characters end and the rest of the word follows it.
+TEST_F(TokenizerTest, AWholeWordNumberIsNoPartOfALongerWord)
+{
+    DrawWithAndWithout(
+        {
+            {u"1000baseT;", {u"1000baseT", u";"}, {u"1000", u"baseT", u";"}},
+            {u"10px", {u"10px"}, {u"10", u"px"}},
+            {u"1_000z", {u"1_000z"}, {u"1_000", u"z"}},
+            {u"2\u00E9", {u"2\u00E9"}, {u"2", u"\u00E9"}},
+            {u"12;", {u"12", u";"}, {u"12", u";"}},
+            {u"1.5+x", {u"1.5", u"+", u"x"}, {u"1.5", u"+", u"x"}},
+            {u"0x1F;", {u"0x1F", u";"}, {u"0x1F", u";"}},
+        },
+        "whole-word numbers", [&](bool with) { set.FWholeWordNumbers = with; });
 }
 
 TEST_F(TokenizerTest, EachKindOfSegmentTakesItsOwnColour)

@@ -89,6 +89,17 @@ public:
                                           u"= /", u"(/", u"return /", u"x /"})
                 Add(piece);
     }
+    // Numbers as code writes them in the set's own forms: a separator between hexadecimal
+    // digits and before a suffix, a hexadecimal exponent, a name that begins with digits.
+    void AddNumbers(const TQXCustomMemoStyles& set)
+    {
+        const std::u16string& sep = set.FDigitSeparator;
+        const std::u16string& hex = set.FHexIdentifier;
+        for (const std::u16string& number : {hex + u"8000" + sep + u"0000", hex + u"FF" + sep + u"FFul",
+                                             hex + u"1p-3", u"1" + sep + u"000ULL", u"0b1" + sep + u"0",
+                                             std::u16string(u".5e+1"), std::u16string(u"1000baseT")})
+            Add(number);
+    }
     // The marks that open and close tags and embedded sections of HTML documents.
     void AddHtml()
     {
@@ -174,13 +185,16 @@ protected:
     }
 
     // Documents of generated rows, each row painted from the state the row scan stored above it.
-    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows)
+    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows,
+                                      bool numbers = false)
     {
         RowMaker maker(seed);
         maker.AddSet(*memo->SyntaxStyles());
         for (TScriptType slot : {scCSS, scJS, scPHP, scVB, scASP})
             if (const TQXCustomMemoStyles* set = memo->HtmlStyle(slot))
                 maker.AddSet(*set);
+        if (numbers)
+            maker.AddNumbers(*memo->SyntaxStyles());
         if (memo->Options().FHtml || memo->Options().FXML)
             maker.AddHtml();
         std::vector<Disagreement> out;
@@ -248,6 +262,22 @@ TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothSc
     }
 }
 
+// Rows that hold numbers as code writes them, in each definition's own forms: a number the
+// painter paints whole is stepped over whole by the row scan, and where it paints none the
+// separator is the quote both read.
+TEST_F(RowStateAgreementTest, NumbersLeaveTheSameStateFromBothScanners)
+{
+    for (const Definition& d : ShippedDefinitions(SyntaxFolder())) {
+        Load(d.name);
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            const std::vector<Disagreement> found = Compare(d.name + " (numbers)", seed, 40, 12, true);
+            for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
+                ADD_FAILURE() << found[i].where << "\n  row: " << Printed(found[i].row)
+                              << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
+        }
+    }
+}
+
 // The rows where the two first read differently, one per cause, with the state both now leave.
 TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
 {
@@ -289,6 +319,14 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"JavaScript", {u"if (/[/*]/.test(s)) y = 1;", u"x = /\"/"}, false, -1},
         {"JavaScript", {u"x = a / b; y = '/';", u"return /a\\/b'/i.test(s) ? /=+/ : `"}, false, 2},
         {"JavaScript", {u"x = /'"}, false, 0},
+        // A digit separator that is the character quote, between hexadecimal or binary digits
+        // or before a suffix: no character literal opens.
+        {"Cpp", {u"a = 0x8000'0000;", u"b = 0b1010'1010u;", u"c = 1'000ULL * 0x1p-3;"}, false, -1},
+        {"Cpp", {u"d = 0xFFFF'FFFFull + 0x1.8p+3; e = 'f';"}, false, -1},
+        // The same after a word and a blank, which the word step once ran on into.
+        {"Cpp", {u"return 1'000;", u"case 0xFF'FFul:", u"g = 'h';"}, false, -1},
+        // A name that begins with digits holds no number: its quote is one.
+        {"Cpp", {u"n = 1'000ULLdo';"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
