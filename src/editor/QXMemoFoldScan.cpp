@@ -426,6 +426,14 @@ private:
         int body; // the row its body opens on
     };
     std::optional<FunctionHead> FunctionHeadAt(int row, const TNodes* found);
+    std::optional<FunctionHead> NamedHeadAt(int row, const RowFacts& f, const TNodes& rule);
+    std::optional<int> BodyBelow(int row, const RowFacts& f, int from, const FoldText& begin);
+    bool LedByWords(std::u16string_view s) const;
+    bool AssignedValue(std::u16string_view s) const;
+    bool InClassBody(int row, const RowFacts& f);
+    bool ClassOpensAt(int row, int depth);
+    bool ClassHeadOpens(int head, int body);
+    void NameLeftRow();
     bool Excluded(const std::u16string& id) const;
     // Kind: the kind the fold is marked with when not the definition's own (ceNone).
     int BlockScan(const TNodes& d, int h, int p, int level, const FoldRows::Resume* resume = nullptr,
@@ -436,7 +444,8 @@ private:
     int FoldEnd(const TNodes& d, int h, int headIndent, int row);
     int SettleBack(int h, int row);
     void LeaveRecords(int row);
-    // Item: a function's one-row item, which no option that hides folds leaves out.
+    // Item: a function's one-row item, which no option that hides folds leaves out. The fold of
+    // the row a function's declaration names (named_) takes the function's kind.
     bool MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment, bool item = false);
     void Record(TCEListItemType kind, int h, int e, std::int8_t level);
 
@@ -475,6 +484,23 @@ private:
         int agreed = -1;
     } resumed_;
     std::size_t enclosingAt_ = 0;
+    // The row a function's or class's declaration names, its kind and level, until the scan
+    // has gone on from it: the fold the row heads takes the kind, and a row that heads none is
+    // an item of one row (NameLeftRow).
+    struct Named {
+        int row = -1;
+        TCEListItemType kind = ceNone;
+        int level = 0;
+    } named_;
+    // Of each brace depth: the row where the block open at that depth opened, up to which row
+    // below no row started less deep, and whether a class's body opened there (InClassBody).
+    struct Opener {
+        int row = -1;
+        int through = -1;
+        bool cls = false;
+    };
+    std::vector<Opener> openers_;
+    bool classRules_ = false; // the set has list-only rules of classes
 };
 
 const std::u16string& FoldScan::Text(int row)
@@ -711,8 +737,10 @@ std::u16string FoldScan::AutoId(std::u16string_view s) const
             return {};
         return trim(s);
     }
-    auto nameChar = [](char16_t c, std::u16string_view extra) {
-        return IsFoldBlank(c) || u_isalnum(c) || extra.find(c) != std::u16string_view::npos;
+    // The syntax's own word characters count too (a private method's "#").
+    auto nameChar = [this](char16_t c, std::u16string_view extra) {
+        return IsFoldBlank(c) || u_isalnum(c) || extra.find(c) != std::u16string_view::npos ||
+               set_->FNodeOpt_AllowedWordSymbols.find(c) != std::u16string::npos;
     };
     const auto paren = s.find(u'(');
     if (paren != std::u16string_view::npos) {
@@ -752,7 +780,7 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
     const bool directlyInClass = inClass && cls->Level == nested;
     for (const auto& node : set_->FNodes) {
         const FoldText id = ParseFoldText(node->wId, false);
-        if (id.text.empty())
+        if (id.text.empty() || node->listOnly)
             continue;
         const int p = FindId(s, id);
         if (p == 0)
@@ -768,8 +796,10 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
     if (!IsBlankRow(s) && set_->FList_Method.empty() && !inMethod &&
         (directlyInClass || (!inClass && nested == 0))) {
         const std::u16string id = AutoId(s);
+        // A definition that only names functions (FunctionHeadAt) leaves the row to fold as any
+        // other: by its indentation where the syntax folds so.
         if (!id.empty() && !Excluded(id))
-            if (const TNodes* automatic = AutoDefinition())
+            if (const TNodes* automatic = AutoDefinition(); automatic && automatic->level != nltNestedOnly)
                 return {automatic, 0};
     }
     return {&node_, 0};
@@ -788,27 +818,34 @@ const TNodes* FoldScan::AutoDefinition() const
     return nullptr;
 }
 
-// A function's declaration row where the syntax finds functions by their look: outside every
-// block, string, comment and bracket (or directly in a class), it holds a name and its "(" in
-// code, and the function definition's begin text follows, with no ";" before it: a prototype,
-// a call or a statement has none. Such a row names the function whatever kind the fold found
-// on it (the braces a block of any sort opens) gives, and whether its body opens on it or
-// below. None otherwise.
+// A function's or class's declaration row. The syntax's list-only rules find heads by their
+// ids (NamedHeadAt); the functions found by the look of their row are those of a definition
+// without an id: outside every block, string, comment and bracket (or directly in a class), the
+// row holds a name and its "(" in code, and the function definition's begin text follows after
+// the brackets close, with no ";" before it: a prototype, a call or a statement has none, and
+// a call whose arguments hold a callback ("describe('x', function () {") opens its block inside
+// them. Such a row names the item whatever kind the fold found on it (the braces a block of any
+// sort opens) gives, and whether its body opens on it or below. None otherwise.
 std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TNodes* found)
 {
+    if (found != &node_ && found->list_Item != ceUnknown && found->list_Item != ceNone &&
+        found->level != nltNestedOnly)
+        return std::nullopt;
+    const RowFacts f = Facts(row);
+    if (f.inCommentOrString || f.brackets > 0)
+        return std::nullopt;
+    for (const auto& rule : set_->FNodes)
+        if (rule->listOnly)
+            if (const auto head = NamedHeadAt(row, f, *rule); head || broken_)
+                return head;
     // A function definition that folds its blocks itself heads them from the declaration.
     const TNodes* def = set_->FList_Method.empty() ? AutoDefinition() : nullptr;
     if (!def || def->wStart.empty() || def->level >= nltRegion ||
         (found != &node_ && found != def && found->list_Item != ceUnknown))
         return std::nullopt;
-    const RowFacts f = Facts(row);
-    const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
-    const int nested = f.tempLevel > 0 ? f.tempLevel : 0;
-    const bool directlyInClass = cls && Encloses(*cls, row) && cls->Level == nested;
-    if (f.inCommentOrString || f.brackets > 0 || (f.braces > 0 && !directlyInClass))
-        return std::nullopt;
     // A row deeper than an unfinished row above goes on with it ("__acquires(lock)" below a
-    // signature, the rest of a declaration): it declares nothing of its own.
+    // signature, the rest of a declaration): it declares nothing of its own. A row that ends
+    // with a word the syntax excludes ("then", "else") is finished.
     for (int r = row - 1; r >= 0 && r > row - kBeginSearchRows; --r) {
         std::u16string_view above = Text(r);
         while (!above.empty() && IsFoldBlank(above.back()))
@@ -816,20 +853,88 @@ std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TN
         if (above.empty() || std::u16string_view(u";{}:").find(above.back()) != std::u16string_view::npos ||
             above.ends_with(u"*/"))
             break;
+        std::size_t word = above.size();
+        while (word > 0 && IsIdentifierChar(above[word - 1]))
+            --word;
+        if (word < above.size() && Excluded(std::u16string(above.substr(word))))
+            break;
         if (Facts(r).indent < f.indent)
             return std::nullopt;
     }
     const std::u16string& s = Text(row);
     const int paren = scan::Find(s, u"(", 1);
-    if (paren == 0 || !rows_.code(row, paren))
+    if (paren == 0 || !rows_.code(row, paren) || rows_.inBlock(row, paren))
         return std::nullopt;
     const std::u16string id = AutoId(s);
     if (id.empty() || Excluded(id))
         return std::nullopt;
-    // The signature goes on in rows inside its brackets or deeper than it (the rest of the
-    // parameters, attributes, comments); the body opens on it, in them, or first on the row
-    // after them at its indentation.
-    const FoldText b = ParseFoldText(def->wStart, true);
+    if (f.braces > 0) {
+        const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
+        const int nested = f.tempLevel > 0 ? f.tempLevel : 0;
+        if (!(cls && Encloses(*cls, row) && cls->Level == nested) && !InClassBody(row, f))
+            return std::nullopt;
+    }
+    const std::optional<int> body = BodyBelow(row, f, paren, ParseFoldText(def->wStart, true));
+    if (!body)
+        return std::nullopt;
+    return FunctionHead{def->list_Item, *body};
+}
+
+// The head a list-only rule's id finds on the row: a declaration, its id led only by words
+// and followed by the item's name ("export class Shape", "function area("); or, for an id
+// without "~", the value given to a name where declarations stand ("draw = function (",
+// "twice = async (x) =>"). The rule's begin text opens the body after it.
+std::optional<FoldScan::FunctionHead> FoldScan::NamedHeadAt(int row, const RowFacts& f, const TNodes& rule)
+{
+    const FoldText id = ParseFoldText(rule.wId, false);
+    if (id.text.empty() || rule.wStart.empty())
+        return std::nullopt;
+    const std::u16string& s = Text(row);
+    const int length = static_cast<int>(s.size());
+    for (int p = Find(s, id.text); p > 0; p = Find(s, id.text, p + 1)) {
+        if (!WholeWordAt(s, p, id.text) || !rows_.code(row, p) || rows_.inBlock(row, p))
+            continue;
+        const std::u16string_view before = std::u16string_view(s).substr(0, static_cast<std::size_t>(p - 1));
+        int from = p + static_cast<int>(id.text.size());
+        if (id.tilde) {
+            if (!LedByWords(before))
+                return std::nullopt;
+            // The name, after a generator's "*" or a reference's "&".
+            auto at = [&](int q) { return s[static_cast<std::size_t>(q - 1)]; };
+            auto nameChar = [](char16_t c) {
+                return IsIdentifierChar(c) ||
+                       std::u16string_view(u"$-.:").find(c) != std::u16string_view::npos;
+            };
+            while (from <= length && (IsFoldBlank(at(from)) || at(from) == u'*' || at(from) == u'&'))
+                ++from;
+            const int name = from;
+            while (from <= length && nameChar(at(from)))
+                ++from;
+            if (from == name ||
+                Excluded(s.substr(static_cast<std::size_t>(name - 1), static_cast<std::size_t>(from - name))))
+                return std::nullopt;
+        } else {
+            if (!AssignedValue(before) || (f.braces > 0 && !InClassBody(row, f)))
+                return std::nullopt;
+        }
+        const std::optional<int> body = BodyBelow(row, f, from, ParseFoldText(rule.wStart, true));
+        if (!body)
+            return std::nullopt;
+        return FunctionHead{rule.list_Item, *body};
+    }
+    return std::nullopt;
+}
+
+// The row a declaration's body opens on, searched from the 1-based column From of its row:
+// the signature goes on in rows inside its brackets or deeper than it (the rest of the
+// parameters, attributes, comments); the body opens on it, in them, or first on the row after
+// them at its indentation, outside the brackets and with no ";" before it. None otherwise.
+std::optional<int> FoldScan::BodyBelow(int row, const RowFacts& f, int from, const FoldText& b)
+{
+    // The brackets, begin texts and ";" looked at in code: a signature holds a few, and a row
+    // of minified code is not read to its end.
+    constexpr int kMarks = 256;
+    int marks = 0;
     // What stands last before the begin text: after "=" it opens an initialiser
     // ("DEFINE_CLASS(idle) = {"), no body.
     char16_t last = 0;
@@ -842,6 +947,8 @@ std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TN
         if (Broken())
             return std::nullopt;
         const std::u16string& t = Text(r);
+        // The brackets open since the search began: those the rows above left open.
+        int depth = 0;
         if (r > row) {
             if (IsBlankRow(t))
                 return std::nullopt;
@@ -850,24 +957,170 @@ std::optional<FoldScan::FunctionHead> FoldScan::FunctionHeadAt(int row, const TN
                 continue;
             if (g.brackets == 0 && g.indent <= f.indent && !scan::MatchAt(t, FirstNonBlank(t), b.text))
                 return std::nullopt;
+            depth = g.brackets - f.brackets;
         }
-        const int from = r == row ? paren : 1;
-        int open = 0;
-        for (int q = scan::Find(t, b.text, from); q > 0 && open == 0; q = scan::Find(t, b.text, q + 1))
-            if (rows_.code(r, q))
-                open = q;
-        for (int q = scan::Find(t, u";", from); q > 0 && (open == 0 || q < open);
-             q = scan::Find(t, u";", q + 1))
-            if (rows_.code(r, q))
+        const int length = static_cast<int>(t.size());
+        // A row that starts in code and holds no quote and no comment is code throughout.
+        const bool plain = t.find_first_of(u"\"'`") == std::u16string::npos && FirstLineComment(t) == 0 &&
+                           (set_->FCommentStartA.empty() || scan::Find(t, set_->FCommentStartA, 1) == 0) &&
+                           (set_->FCommentStartB.empty() || scan::Find(t, set_->FCommentStartB, 1) == 0);
+        for (int q = r == row ? from : 1; q <= length; ++q) {
+            const char16_t c = t[static_cast<std::size_t>(q - 1)];
+            const bool bracket = c == u'(' || c == u'[' || c == u')' || c == u']';
+            const bool begin = scan::MatchAt(t, q, b.text);
+            if ((!bracket && !begin && c != u';') || !(plain || rows_.code(r, q)))
+                continue;
+            if (++marks > kMarks)
                 return std::nullopt;
-        if (open > 0) {
-            if (lastOf(std::u16string_view(t).substr(0, static_cast<std::size_t>(open - 1)), last) == u'=')
+            if (c == u';')
                 return std::nullopt;
-            return FunctionHead{def->list_Item, r};
+            if (bracket) {
+                depth += c == u'(' || c == u'[' ? 1 : -1;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+            if (lastOf(std::u16string_view(t).substr(0, static_cast<std::size_t>(q - 1)), last) == u'=')
+                return std::nullopt;
+            return r;
         }
         last = lastOf(t, last);
     }
     return std::nullopt;
+}
+
+// Only words stand before a declaration's id ("export default", "public static"), none of
+// them one the syntax excludes ("return function f(", "new class {").
+bool FoldScan::LedByWords(std::u16string_view s) const
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (IsFoldBlank(s[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t word = i;
+        while (i < s.size() &&
+               (u_isalpha(s[i]) || set_->FNodeOpt_AllowedWordSymbols.find(s[i]) != std::u16string::npos))
+            ++i;
+        if (i == word || (i < s.size() && !IsFoldBlank(s[i])) ||
+            Excluded(std::u16string(s.substr(word, i - word))))
+            return false;
+    }
+    return true;
+}
+
+// The text before an id is a name and "=", words before it, and between the "=" and the id
+// words and the parameters in brackets or one of them: "const twice = (x) ", "draw = async ".
+// A call's arguments ("list.map((x) ") or a condition ("a ? (x) ") are no value of a name.
+bool FoldScan::AssignedValue(std::u16string_view s) const
+{
+    auto trimBlanks = [&s] {
+        while (!s.empty() && IsFoldBlank(s.back()))
+            s.remove_suffix(1);
+    };
+    trimBlanks();
+    if (!s.empty() && s.back() == u')') {
+        int depth = 0;
+        while (!s.empty()) {
+            const char16_t c = s.back();
+            s.remove_suffix(1);
+            depth += c == u')' ? 1 : c == u'(' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (depth != 0)
+            return false;
+    }
+    for (trimBlanks(); !s.empty() && (IsIdentifierChar(s.back()) || s.back() == u'$'); trimBlanks())
+        while (!s.empty() && (IsIdentifierChar(s.back()) || s.back() == u'$'))
+            s.remove_suffix(1);
+    if (s.empty() || s.back() != u'=')
+        return false;
+    s.remove_suffix(1);
+    if (!s.empty() && std::u16string_view(u"=!<>+-*/%&|^?:").find(s.back()) != std::u16string_view::npos)
+        return false;
+    trimBlanks();
+    const std::size_t end = s.size();
+    while (!s.empty() && (IsIdentifierChar(s.back()) ||
+                          std::u16string_view(u"$.#").find(s.back()) != std::u16string_view::npos))
+        s.remove_suffix(1);
+    return s.size() < end && LedByWords(s);
+}
+
+// The row stands directly in a class's body: the block open at its start opened on the
+// nearest row above that starts less deep, and a class's head opened it there. Each depth
+// keeps the row its block opened on and how far below the rows were found to stay inside.
+bool FoldScan::InClassBody(int row, const RowFacts& f)
+{
+    constexpr int kDepths = 64;
+    const int depth = f.braces;
+    if (!classRules_ || depth <= 0 || depth > kDepths)
+        return false;
+    if (openers_.size() < static_cast<std::size_t>(depth) + 1)
+        openers_.resize(static_cast<std::size_t>(depth) + 1);
+    const Opener o = openers_[static_cast<std::size_t>(depth)];
+    int r = row - 1;
+    if (o.row >= 0 && o.row < row) {
+        const int from = std::max(o.through, o.row);
+        while (r > from && Facts(r).braces >= depth)
+            --r;
+        if (r == from) {
+            openers_[static_cast<std::size_t>(depth)].through = row;
+            return o.cls;
+        }
+    }
+    while (r >= 0 && Facts(r).braces >= depth)
+        --r;
+    if (r < 0)
+        return false;
+    const bool cls = ClassOpensAt(r, depth);
+    openers_[static_cast<std::size_t>(depth)] = {r, row, cls};
+    return cls;
+}
+
+// A class's head opens a body of this depth on the row: the row is the head, or it opens
+// with the begin text and the nearest row above with code is the head.
+bool FoldScan::ClassOpensAt(int row, int depth)
+{
+    if (Facts(row).braces != depth - 1)
+        return false;
+    if (ClassHeadOpens(row, row))
+        return true;
+    for (const auto& rule : set_->FNodes) {
+        if (!rule->listOnly || rule->list_Item != ceClass)
+            continue;
+        const std::u16string& s = Text(row);
+        const FoldText b = ParseFoldText(rule->wStart, true);
+        if (b.text.empty() || !scan::MatchAt(s, FirstNonBlank(s), b.text))
+            continue;
+        for (int head = row - 1; head >= 0 && head > row - kBeginSearchRows; --head)
+            if (!Blank(head) && !IsCommentRow(head, CommentMode::Start))
+                return ClassHeadOpens(head, row);
+    }
+    return false;
+}
+
+// A class's head on row Head whose body opens on row Body.
+bool FoldScan::ClassHeadOpens(int head, int body)
+{
+    const RowFacts f = Facts(head);
+    if (f.inCommentOrString || f.brackets > 0)
+        return false;
+    for (const auto& rule : set_->FNodes)
+        if (rule->listOnly && rule->list_Item == ceClass)
+            if (const auto h = NamedHeadAt(head, f, *rule); h && h->body == body)
+                return true;
+    return false;
+}
+
+// The scan has gone on from the row a declaration names: a row that heads no fold is the
+// item's own, a fold of one row.
+void FoldScan::NameLeftRow()
+{
+    if (named_.row >= 0 && !Facts(named_.row).tempHead)
+        MarkFold(named_.row, named_.row, named_.row, named_.level, named_.kind, false, true);
+    named_ = {};
 }
 
 // A begin and an end text counted over the rows from the head until they balance. Returns the
@@ -1353,6 +1606,8 @@ bool FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind,
     if (!comment && !item &&
         ((opt_.onlyNamed && kind == ceNone) || (opt_.ignoreSmall && e - h + 1 < opt_.ignoreSmallNr)))
         return false;
+    if (head == named_.row && !comment)
+        kind = named_.kind;
     // An existing fold keeps its id, and with it its open or closed state in the live marks.
     const RowFacts f = Facts(head);
     const int id = f.liveHead && f.liveId > 0 ? f.liveId : rows_.nextId();
@@ -1396,6 +1651,10 @@ bool FoldScan::UseSetOf(int row)
     const TQXCustomMemoStyles* set = rows_.set(row);
     if (set != set_ && set) {
         set_ = set;
+        classRules_ = std::any_of(set->FNodes.begin(), set->FNodes.end(), [](const auto& node) {
+            return node->listOnly && node->list_Item == ceClass;
+        });
+        openers_.clear();
         case_ = set->FNodeOpt_Case;
         node_.wStart = set->FNodeOpt_DefaultBegin;
         node_.wEnd = set->FNodeOpt_DefaultEnd;
@@ -1447,6 +1706,7 @@ bool FoldScan::Run()
     while (a < n_ - 1) { // the last row is never a head
         if (Broken())
             return false;
+        NameLeftRow();
         if (rows_.at && rows_.at(a))
             return true;
         for (BlockMarkCache& c : marks_)
@@ -1483,25 +1743,18 @@ bool FoldScan::Run()
             ++a;
             continue;
         }
-        // A function's declaration names it: the block its body opens on the row takes the
-        // function's kind; a body that opens below leaves the row an item of its own, a fold of
-        // one row, while the rows below fold as they always do.
+        // A function's declaration names it: the fold the row heads, whichever rule folds it
+        // (the block its body opens on the row, its parameters' rows), takes the function's
+        // kind; a row that heads none (its body opens below, or opens and closes on it) is an
+        // item of its own, a fold of one row, while the rows below fold as they always do.
         const std::optional<FunctionHead> function = FunctionHeadAt(a, d);
         if (broken_)
             return false;
-        if (function && function->body > a) {
-            MarkFold(a, a, a, level, function->kind, false, true);
-            ++a;
-            continue;
-        }
+        if (function)
+            named_ = {a, function->kind, level};
         const bool named = d->list_Item != ceNone;
         if (named && d->level >= nltRegion) {
-            const int below = BlockScan(*d, a, p, level, nullptr, function ? function->kind : ceNone);
-            // A body that opens and closes on its declaration's row folds nothing: the row is
-            // the function's item all the same.
-            if (function && !Facts(a).tempHead)
-                MarkFold(a, a, a, level, function->kind, false, true);
-            a = below + 1;
+            a = BlockScan(*d, a, p, level, nullptr, function ? function->kind : ceNone) + 1;
             continue;
         }
         if (named && OneRowBlock(*d, a)) {
@@ -1582,6 +1835,8 @@ bool FoldScan::Run()
         if (!ended)
             ++a;
     }
+    if (!broken_)
+        NameLeftRow();
     return !broken_;
 }
 

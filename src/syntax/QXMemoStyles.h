@@ -91,6 +91,9 @@ public:
     std::int32_t nIndent = 0;
     TCEListItemType list_Item = ceNone;
     TNodeLevelType level = nltNone;
+    // The rule only names items (key "ListOnly"): the rows whose heads its id finds fold as
+    // the other rules fold them, under its kind; it folds nothing itself.
+    bool listOnly = false;
 };
 
 // Where parameter hints start and end, how their parameters are separated, and the hints

@@ -531,6 +531,12 @@ private:
                     block.*f.field = Boolean(Value);
     }
 
+    // A [Fold] rule: Id, Begin, End, ListItem, Level and Name, and ListOnly ("1": the rule
+    // names the function or class heads its id finds and folds nothing itself; default 0).
+    // A list-only rule's id with "~" leads a declaration, only words before it, and the name
+    // after it ("function area(", "export class Shape"); without "~" it begins the value given
+    // to a name ("draw = function (", "twice = (x) =>"). Either way the rule's begin text must
+    // open the body on the row or below, with no ";" before it.
     void FoldEntry(size_t, std::u16string_view Key, std::u16string_view Value)
     {
         const std::u16string_view key = Unprefixed(Key);
@@ -543,7 +549,8 @@ private:
             set_.FNodes.push_back(std::move(node));
             return;
         }
-        if (key != u"Begin" && key != u"End" && key != u"Level" && key != u"ListItem" && key != u"Name")
+        if (key != u"Begin" && key != u"End" && key != u"Level" && key != u"ListItem" && key != u"Name" &&
+            key != u"ListOnly")
             return;
         if (set_.FNodes.empty())
             Fail(current_, "the fold key '" + zelvo::Utf16ToUtf8(Key) + "' comes before the first Id");
@@ -562,6 +569,8 @@ private:
             node.level = LevelOf(Value);
         else if (key == u"ListItem")
             node.list_Item = ListItemOf(Value);
+        else if (key == u"ListOnly")
+            node.listOnly = Boolean(Value);
         else
             node.Name = Value;
     }

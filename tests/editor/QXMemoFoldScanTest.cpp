@@ -94,6 +94,24 @@ struct FoldCase {
 const TNodes kBraces = Node(u"{", u"{", u"}", ceUnknown, nltNestedRegion);
 const TNodes kFunctions = Node(u"", u"{", u"}", ceFunction, nltRegion);
 
+// A rule that names the heads its id finds and folds nothing.
+TNodes ListOnly(std::u16string id, TCEListItemType kind)
+{
+    TNodes n = Node(std::move(id), u"{", u"", kind, nltNone);
+    n.listOnly = true;
+    return n;
+}
+// Rules that name a script's classes and functions, those found by their look included.
+std::vector<TNodes> Named(TNodes braces)
+{
+    return {std::move(braces),
+            ListOnly(u"~class", ceClass),
+            ListOnly(u"~function", ceFunction),
+            ListOnly(u"function", ceMethod),
+            ListOnly(u"=>", ceMethod),
+            Node(u"", u"{", u"}", ceFunction, nltNestedOnly)};
+}
+
 class FoldScanTest : public ::testing::Test {
 protected:
     FoldScanTest()
@@ -283,6 +301,86 @@ TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
         if (*c.folds) {
             EXPECT_EQ(Row(std::stoi(c.folds)).ceTempListItem, ceFunction) << c.what;
         }
+    }
+}
+
+// Rules that only name items leave every fold as the other rules find it, whichever way the
+// braces fold (counted, or to the row at the head's indentation, where rows deeper than a
+// head's fold too); the fold a head's row heads takes the item's kind, and a head whose body
+// opens below is an item of one row. A class's body holds methods found by their look, also
+// when it opens below the class's head. Calls with a callback or an object name nothing.
+TEST_F(FoldScanTest, RulesThatOnlyNameItemsFoldNothingAndNameTheFoldsOfTheirHeads)
+{
+    const std::vector<std::u16string> rows = {
+        u"function f(a,",              // 0
+        u"    b) {",                   // 1
+        u"  x();",                     // 2
+        u"}",                          // 3
+        u"class K",                    // 4
+        u"{",                          // 5
+        u"  m(c) {",                   // 6
+        u"    if (c) {",               // 7
+        u"      y();",                 // 8
+        u"    }",                      // 9
+        u"  }",                        // 10
+        u"}",                          // 11
+        u"g = (d) => {",               // 12
+        u"};",                         // 13
+        u"run(function () {",          // 14
+        u"  z();",                     // 15
+        u"});",                        // 16
+        u"list.map((e) => {",          // 17
+        u"});",                        // 18
+        u"assign(o, {",                // 19
+        u"  w: 1",                     // 20
+        u"});",                        // 21
+        u"export class L extends K {", // 22
+        u"  n() {",                    // 23
+        u"  }",                        // 24
+        u"}",                          // 25
+        u"x",
+    };
+    // Items of one row: where no fold heads the row of a head whose body opens below.
+    const struct {
+        const char* what;
+        TNodes braces;
+        bool indentation;
+        const char* items;
+    } settings[] = {
+        {"counted braces", kBraces, false, "0 4"},
+        {"braces to the head's indentation", Node(u"{", u"{", u"}", ceUnknown, nltNone), true, "4"},
+    };
+    // The heads with a kind: row and kind.
+    auto kinds = [this] {
+        std::string out;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            if (const TAttribute a = Row(r); a.TempNodeHead() && a.ceTempListItem != ceUnknown)
+                out += (out.empty() ? "" : " ") + std::to_string(r) + ":" +
+                       std::to_string(static_cast<int>(a.ceTempListItem));
+        return out;
+    };
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.what);
+        UseC({setting.braces});
+        set.FNodeOpt_FoldOnIndention = setting.indentation;
+        SetText(rows);
+        memo->Scan();
+        const std::string folds = Folds();
+        UseC(Named(setting.braces));
+        set.FNodeOpt_FoldOnIndention = setting.indentation;
+        set.FNodeOpt_AutoIdExcludes.Add(u"function");
+        set.FNodeOpt_AutoIdExcludes.Add(u"if");
+        SetText(rows);
+        memo->Scan();
+        std::string items, others;
+        for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(*memo->Lines())) {
+            std::string& to = f.head == f.end ? items : others;
+            to += (to.empty() ? "" : " ") + std::to_string(f.head) +
+                  (f.head == f.end ? "" : "-" + std::to_string(f.end));
+        }
+        EXPECT_EQ(others, folds);
+        EXPECT_EQ(items, setting.items);
+        EXPECT_EQ(kinds(), "0:6 4:3 6:6 12:7 22:3 23:6");
     }
 }
 
@@ -1099,6 +1197,21 @@ TEST_F(FoldScanTest, ScansOfTheEditedRowsFindWhatScansOfEveryRowFind)
          {u"class C {", u"class D", u"void m(int a) {"},
          {u"class Outer {"},
          {u"};", u"int z;"}},
+        // Heads that rules naming items find: a class's methods depend on the class around
+        // them, also where its body opens on the row below its head.
+        {"named heads inside a long class",
+         [this] {
+             UseC(Named(Node(u"{", u"{", u"}", ceUnknown, nltNone)));
+             set.FNodeOpt_FoldOnIndention = true;
+         },
+         {u"class K", u"class L {", u"  m(a) {", u"function h(b) {", u"x = (c) => {", u"run(function () {"},
+         {u"class Outer", u"{"},
+         {u"}", u"int z;"}},
+        {"named heads inside a long class of counted braces",
+         [this] { UseC(Named(kBraces)); },
+         {u"class K", u"class L {", u"  m(a) {", u"function h(b) {", u"x = (c) => {", u"run(function () {"},
+         {u"class Outer", u"{"},
+         {u"}", u"int z;"}},
     };
     const std::u16string pieces[] = {
         u"int f(void)",

@@ -265,6 +265,8 @@ TEST_F(SyntaxLoad, FoldRulesAndTheirIdsAndTheCodeExplorerHints)
     EXPECT_EQ(set->FNodes[1]->list_Item, ceClass);
     EXPECT_EQ(set->FNodes[2]->level, nltNone);
     EXPECT_EQ(set->FNodes[2]->list_Item, ceMethod);
+    EXPECT_TRUE(set->FNodes[2]->listOnly);
+    EXPECT_FALSE(func.listOnly) << "a rule folds unless it says it only names items";
     EXPECT_EQ(ItemTexts(set->NodeIdList), (std::vector<std::string>{"class", "end", "endfunc", "func",
                                                                     "function", "method", "proc", "struct"}));
     // The first rule of each category names it: functions before methods.

@@ -297,7 +297,10 @@ std::vector<std::u16string> SampleRows(const char* name)
 
 // Every shipped definition that names functions lists those of a sample, each on the row of
 // its name. The C samples hold what a C file holds besides: prototypes, macros, initialisers,
-// blocks and statements inside the bodies, conditional sections, braces in strings.
+// blocks and statements inside the bodies, conditional sections, braces in strings. The
+// JavaScript, PHP and shell samples hold blocks of statements (if, for, while, try, switch,
+// groups) inside the functions and outside them, and calls whose arguments hold a callback or
+// an object: none of them is listed, only the heads that declare a function or a class.
 TEST_F(ScannedFunctionListTest, EveryShippedDefinitionListsTheFunctionsOfASample)
 {
     ExpectLists({
@@ -332,6 +335,37 @@ TEST_F(ScannedFunctionListTest, EveryShippedDefinitionListsTheFunctionsOfASample
          {u"#!/bin/sh", u"greet() {", u"    echo \"hello $1\"", u"}", u"", u"main() {", u"    greet world",
           u"}", u"main \"$@\"", u""},
          {{"greet() {", 1, 0, ceFunction}, {"main() {", 5, 0, ceFunction}}},
+        {"JavaScript",
+         SampleRows("functions.js"),
+         {{"area(w, h) {", 5, 0, ceFunction},
+          {"load(url) {", 12, 0, ceFunction},
+          {"load(url) { : retry() {", 20, 1, ceFunction},
+          {"var onClick = function (event) ", 26, 0, ceMethod},
+          {"const twice = (x) => ", 32, 0, ceMethod},
+          {"Shape", 36, 0, ceClass},
+          {"Shape : constructor(name) {", 40, 1, ceFunction},
+          {"Shape : label() {", 45, 1, ceFunction},
+          {"Shape : describe(prefix = {}) {", 49, 1, ceFunction},
+          {"Shape : #check(x) {", 56, 1, ceFunction},
+          {"Shape : onResize = (event) => ", 60, 1, ceMethod},
+          {"Circle", 65, 0, ceClass},
+          {"radius(r) {", 67, 0, ceFunction}}},
+        {"PHP",
+         SampleRows("functions.php"),
+         {{"total(array $items): int", 4, 0, ceFunction},
+          {"greet($name) {", 13, 0, ceFunction},
+          {"helper($x) {", 21, 0, ceFunction},
+          {"deposit(int $amount): void", 30, 0, ceFunction},
+          {"open(", 44, 0, ceFunction},
+          {"&balance() {", 51, 0, ceFunction}}},
+        {"Shell",
+         SampleRows("functions.sh"),
+         {{"usage() {", 4, 0, ceFunction},
+          {"log_line {", 9, 0, ceFunction},
+          {"copy_all() {", 13, 0, ceFunction},
+          {"check_space ()", 21, 0, ceFunction},
+          {"resolve() {", 29, 0, ceFunction},
+          {"resolve() {", 33, 0, ceFunction}}},
     });
 }
 
