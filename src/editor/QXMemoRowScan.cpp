@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/LineStrings.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanProgress.h"
 #include "syntax/ScanText.h"
@@ -631,7 +632,7 @@ private:
                     set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart);
             ++pos_;
             bracketId_ = static_cast<std::int8_t>(kind);
-            stringToLineEnd_ = set.FStringLine;
+            stringToLineEnd_ = zelvo::scan::StringEndsWithLine(set, kind);
             SetProp(TStyleProperties::StringOpened, true);
 
             // In an embedded script whose syntax runs on inside strings, a quote only marks
@@ -928,9 +929,16 @@ private:
         } else {
             p.SetValue(TStyleProperties::InLineComment, false);
             style_.Block.IsLine = false;
-            p.SetValue(TStyleProperties::StringToLineEnd, false);
-            if (stringToLineEnd_)
+            // A string that ends with its line ends here, unless an escape ending the line
+            // carries it on to the next row, which it ends in turn.
+            const bool carried =
+                stringToLineEnd_ && (StringOpen() || ScriptStringOpen()) &&
+                zelvo::scan::LineCarriesString(*set_, s_, p.GetValue(TStyleProperties::VerbatimString));
+            p.SetValue(TStyleProperties::StringToLineEnd, carried);
+            if (stringToLineEnd_ && !carried) {
                 bracketId_ = -1;
+                p.ScriptStringId = -1;
+            }
         }
         p.SetValue(TStyleProperties::InScript, inScript_);
         p.CommentStyle = commentStyle_;

@@ -9,6 +9,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/LineStrings.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
@@ -41,6 +42,13 @@ constexpr int kSymbolIndex = 2;
 constexpr int kSymbolWordsIndex = 10;
 // Words longer than this are never keywords.
 constexpr int kMaxKeywordLength = 50;
+
+// The style index a string of Kind paints with: the Char colour for the Char quote, the string
+// colour for both string quotes. The row scan's states carry the kind itself there.
+std::int8_t StringIndex(int Kind)
+{
+    return static_cast<std::int8_t>(Kind == 0 ? 0 : 1);
+}
 
 bool IsPaintBlank(char16_t c)
 {
@@ -657,8 +665,8 @@ private:
             // as a script string.
             scriptString_ = c_.html && zelvo::html::StringsHoldSections(Get(Bit::InScript), P().ScriptType,
                                                                         c_.rules, c_.syntaxInStrings);
-            P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
-            Set(Bit::StringToLineEnd, set_->FStringLine);
+            P().Index = StringIndex(kind);
+            Set(Bit::StringToLineEnd, zelvo::scan::StringEndsWithLine(*set_, kind));
             Set(Bit::VerbatimString,
                 set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart);
             Emit(pos_, 1);
@@ -1034,7 +1042,7 @@ private:
                 scriptString_ = false;
                 // A string the section stood in goes on in its own colour.
                 if (StringOpen())
-                    P().Index = static_cast<std::int8_t>(P().BracketId == 0 ? 0 : 1);
+                    P().Index = StringIndex(P().BracketId);
                 Set(Bit::InTag, Get(Bit::InTagSaved));
                 zelvo::html::CloseServerSection(P());
                 ResetBlock();
@@ -1473,6 +1481,11 @@ void TQXCustomMemo::AddSegment(zelvo::LineDrawState& S, std::u16string_view Run,
     }
     FlushSymbolBuffer(S);
     // Text gathered by the block recognizer is drawn with this segment once blocks exist.
+    // A string open from the row above paints in its kind's colour: the state carries the row
+    // scan's index there, the kind of the quote it tested last (2 for String2, the symbol
+    // index of the painter).
+    if (props.BracketId >= 0)
+        props.Index = StringIndex(props.BracketId);
     DrawSegmentPieces(S, Run, from, Length);
     clearKinds();
 }

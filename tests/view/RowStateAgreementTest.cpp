@@ -272,6 +272,12 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"XML", {u"<!DOCTYPE d [ <!-- it's -->", u"]> <a b='c'>"}, false, -1},
         {"XML", {u"<!DOCTYPE d [", u"<!-- isn't over"}, true, -1},
         {"HTML", {u"<!DOCTYPE html [ <!-- don't", u"--> ]>"}, false, -1},
+        // Strings that end with their line, one a backslash carries on, a template literal.
+        {"JavaScript", {u"let s = 'open", u"let t = 1;"}, false, -1},
+        {"JavaScript", {u"let s = \"a\\", u"b\" + `c", u"d"}, false, 2},
+        {"CSS", {u"a { content: \"z", u"b: 1; }"}, false, -1},
+        {"Cpp", {u"#define M \"a\\", u"b\" 'c"}, false, -1},
+        {"Python", {u"s = 'a\\", u"b' + \"c"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
@@ -339,10 +345,10 @@ TEST_F(RowStateAgreementTest, AServerSectionInAScriptStringGivesTheStringBack)
         {{u"<script>var s = \"a <?php", u"echo $x; ?> tail", u"end\"; f();", u"</script>"},
          {scPHP, scJS, scJS, scHtml},
          {-1, 1, -1, -1}},
-        // A string open from the row above.
-        {{u"<script>var s = 'a", u"b <% =x %> c'; d = 'e';", u"</script><b>"},
+        // A string open from the row above: a template literal, which runs over rows.
+        {{u"<script>var s = `a", u"b <% =x %> c`; d = 'e';", u"</script><b>"},
          {scJS, scJS, scHtml},
-         {0, -1, -1}},
+         {2, -1, -1}},
         // A quote of the section's own language is the section's.
         {{u"<script>s = \"<?php echo \"q\"; ?>\"; t = 1;</script>"}, {scHtml}, {-1}},
         // A style sheet's string too.

@@ -333,4 +333,47 @@ TEST_F(ShippedColoursTest, Php)
            }});
 }
 
+// A quoted string ends with its line unless the line ends in a backslash, so the string being
+// typed leaves the rows below it as code; a template literal runs on, in the string colour.
+TEST_F(ShippedColoursTest, StringsEndWithTheirLineUnlessABackslashCarriesThem)
+{
+    const Sample samples[] = {
+        {"JavaScript",
+         {u"let s = 'open", u"let t = 1;", u"let u = \"a\\", u"b\" + x;"},
+         {{Seg("let", Group(0)), Seg("s", kWord), Seg("=", kSym), Seg("'", kStr), Seg("open", kStr)},
+          {Seg("let", Group(0)), Seg("t", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)},
+          {Seg("let", Group(0)), Seg("u", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("+", kSym), Seg("x", kWord), Seg(";", kSym)}}},
+        {"JavaScript",
+         {u"let t = `a", u"b ${x}", u"c`;"},
+         {{Seg("let", Group(0)), Seg("t", kWord), Seg("=", kSym), Seg("`", kStr), Seg("a", kStr)},
+          {Seg("b ${x}", kStr)},
+          {Seg("c", kStr), Seg("`", kStr), Seg(";", kSym)}}},
+        {"CSS",
+         {u"a { content: \"z", u"b: 1; }"},
+         {{Seg("a", kWord), Seg("{", kSym), Seg("content", Group(1)), Seg(":", kSym), Seg("\"", kStr),
+           Seg("z", kStr)},
+          {Seg("b", kWord), Seg(":", kSym), Seg("1", kNum), Seg(";", kSym), Seg("}", kSym)}}},
+        {"Cpp",
+         {u"s = \"open;", u"x = 1;", u"#define M \"a\\", u"b\" x"},
+         {{Seg("s", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("open;", kStr)},
+          {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)},
+          {Seg("#define", Group(3)), Seg("M", kWord), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("x", kWord)}}},
+        {"Python",
+         {u"s = 'open", u"x = 1", u"t = \"a\\", u"b\" + x"},
+         {{Seg("s", kWord), Seg("=", kSym), Seg("'", kStr), Seg("open", kStr)},
+          {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum)},
+          {Seg("t", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("+", kSym), Seg("x", kWord)}}},
+        {"JSON",
+         {u"{\"a", u"\"b\": 1}"},
+         {{Seg("{", kSym), Seg("\"", kStr), Seg("a", kStr)},
+          {Seg("\"", kStr), Seg("b", kStr), Seg("\"", kStr), Seg(":", kSym), Seg("1", kNum),
+           Seg("}", kSym)}}},
+    };
+    for (const Sample& sample : samples)
+        Check(sample);
+}
+
 } // namespace
