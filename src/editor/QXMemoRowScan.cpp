@@ -65,6 +65,9 @@ public:
         zelvo::blocks::BlockPatterns::Report report;
         // The text runs whose words the spelling pass checks, when it asks for them.
         std::vector<std::pair<int, int>>* spellRuns = nullptr;
+        // The whole row, also where a prefix of it is scanned: a tag the prefix cuts short
+        // still ends what the tag ends.
+        std::u16string_view wholeRow;
     };
 
     RowScan(const Context& c, std::u16string_view text, TStyle& style)
@@ -253,8 +256,13 @@ private:
             if (pos_ != lastString) {
                 lastString = pos_;
                 const int r = ScanString();
-                if (r == 1)
+                if (r == 1) {
+                    // A string the section's closing tag ended where the scan stands: the tag
+                    // scanner looked there while the string was open, and reads the tag now.
+                    if (pos_ == lastTag)
+                        lastTag = 0;
                     continue;
+                }
                 if (r == 2)
                     break;
             }
@@ -424,6 +432,10 @@ private:
                 if (first)
                     MarkTodo();
             }
+            if (const int close = SectionCloseAt(); close > 0 && (e < pos_ || close < e)) {
+                EndCommentAtSectionClose(close);
+                return 1;
+            }
             if (e >= pos_) {
                 commentStyle_ = 0;
                 inComment_ = false;
@@ -458,10 +470,17 @@ private:
             ++depth;
         const int startLen = static_cast<int>(set.FCommentStartA.size());
         const int endLen = static_cast<int>(set.FCommentEndA.size());
+        const int sectionClose = SectionCloseAt();
         bool closed = false;
         while (pos_ <= len_) {
             const int e = Find(set.FCommentEndA, pos_);
             const int s = Find(set.FCommentStartA, pos_);
+            const int next = s > 0 && (e == 0 || s < e) ? s : e;
+            if (sectionClose > 0 && (next == 0 || sectionClose < next)) {
+                depth = 0;
+                EndCommentAtSectionClose(sectionClose);
+                return 1;
+            }
             if (s > 0 && (e == 0 || s < e)) {
                 ++depth;
                 Spell(pos_, s);
@@ -561,6 +580,38 @@ private:
         stringToLineEnd_ = false;
         SetProp(TStyleProperties::VerbatimString, false);
     }
+    // The open string ends, or the script string the section's scan reads on in.
+    void EndOpenString()
+    {
+        if (StringOpen()) {
+            CloseString();
+            SetProp(TStyleProperties::StringClosed, true);
+        } else {
+            style_.Properties.ScriptStringId = -1;
+            stringToLineEnd_ = false;
+            SetProp(TStyleProperties::VerbatimString, false);
+        }
+    }
+
+    // The "<" of the closing tag of the script or style element the scan stands in, at or
+    // after pos_; 0 when none.
+    int SectionCloseAt() const
+    {
+        const int close = c_.html ? zelvo::html::SectionCloseTagAt(c_.wholeRow, pos_, inScript_,
+                                                                   style_.Properties, c_.rules)
+                                  : 0;
+        return close <= len_ ? close : 0;
+    }
+    // A comment of the section's language ends at the section's closing tag, as an HTML parser
+    // reads it: the tag scanner takes the tag next.
+    void EndCommentAtSectionClose(int close)
+    {
+        Spell(pos_, close);
+        pos_ = close;
+        commentStyle_ = 0;
+        inComment_ = false;
+        docComment_ = false;
+    }
 
     // 0: not handled; 1: handled; 2: the rest of the row is settled.
     int ScanString()
@@ -600,17 +651,17 @@ private:
                         pos_ = code;
                         return result(1);
                     }
+                // The section's closing tag ends the string: the tag scanner takes it next.
+                if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                    Spell(pos_, close);
+                    pos_ = close;
+                    EndOpenString();
+                    return result(1);
+                }
                 if (found > 0) {
                     Spell(pos_, found);
                     pos_ = found + 1;
-                    if (StringOpen()) {
-                        CloseString();
-                        SetProp(TStyleProperties::StringClosed, true);
-                    } else {
-                        props.ScriptStringId = -1;
-                        stringToLineEnd_ = false;
-                        SetProp(TStyleProperties::VerbatimString, false);
-                    }
+                    EndOpenString();
                     return result(1);
                 }
                 Spell(pos_, len_ + 1);
@@ -661,6 +712,13 @@ private:
                     pos_ = code;
                     return result(1);
                 }
+            if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                SetProp(TStyleProperties::StringOpened, false);
+                Spell(pos_, close);
+                pos_ = close;
+                CloseString();
+                return result(1);
+            }
             if (found > 0) {
                 Spell(pos_, found);
                 pos_ = found + 1;
@@ -1116,7 +1174,6 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
             return false;
         if (Stop < 0 || Stop >= len)
             Stop = len;
-        text.resize(static_cast<std::size_t>(Stop));
         len = Stop;
         fullRow = false;
     }
@@ -1194,9 +1251,13 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
     }
     context.spellRuns = SpellRuns;
     // A row a halt abandoned has no runs to trust.
-    const bool scanned = RowScan(context, text, Style).Run();
-    if (ScannedText)
+    context.wholeRow = text;
+    const bool scanned =
+        RowScan(context, std::u16string_view(text).substr(0, static_cast<std::size_t>(len)), Style).Run();
+    if (ScannedText) {
+        text.resize(static_cast<std::size_t>(len));
         *ScannedText = std::move(text);
+    }
     return scanned;
 }
 

@@ -354,6 +354,10 @@ private:
             return NestedComment(false);
         const std::u16string& endMark = style == 1 ? set_->FCommentEndA : set_->FCommentEndB;
         const int e = zelvo::scan::Find(s_, endMark, pos_, CaseSensitive());
+        if (const int close = SectionCloseAt(); close > 0 && (e < pos_ || close < e)) {
+            EndCommentAtSectionClose(close);
+            return 1;
+        }
         if (e < pos_) {
             CommentText(pos_, len_);
             pos_ = len_ + 1;
@@ -390,6 +394,21 @@ private:
         P().CommentStyle = 0;
     }
 
+    // The "<" of the closing tag of the script or style element the run stands in, at or
+    // after pos_; 0 when none.
+    int SectionCloseAt()
+    {
+        return c_.html ? zelvo::html::SectionCloseTagAt(s_, pos_, Get(Bit::InScript), P(), c_.rules) : 0;
+    }
+    // A comment of the section's language ends at the section's closing tag, as an HTML parser
+    // reads it: the tag's recognizer paints the tag next.
+    void EndCommentAtSectionClose(int close)
+    {
+        CommentText(pos_, close - 1);
+        pos_ = close;
+        Close();
+    }
+
     // A comments that nest: each opening deepens, each end lifts; the comment closes at depth 0.
     int NestedComment(bool counting)
     {
@@ -398,9 +417,16 @@ private:
             ++depth;
         const std::u16string& open = set_->FCommentStartA;
         const std::u16string& close = set_->FCommentEndA;
+        const int sectionClose = SectionCloseAt();
         while (pos_ <= len_) {
             const int e = zelvo::scan::Find(s_, close, pos_, CaseSensitive());
             const int s = zelvo::scan::Find(s_, open, pos_, CaseSensitive());
+            const int next = s > 0 && (e == 0 || s < e) ? s : e;
+            if (sectionClose > 0 && (next == 0 || sectionClose < next)) {
+                depth = 0;
+                EndCommentAtSectionClose(sectionClose);
+                return 1;
+            }
             if (s > 0 && (e == 0 || s < e)) {
                 CommentText(pos_, s - 1);
                 pos_ = s;
@@ -634,6 +660,13 @@ private:
                         pos_ = openerInString_ = code;
                         return 1;
                     }
+                // The section's closing tag ends the string: its recognizer paints the tag next.
+                if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                    StringText(pos_, close);
+                    pos_ = close;
+                    EndString();
+                    return 1;
+                }
                 if (found == 0) {
                     StringText(pos_, len_ + 1);
                     pos_ = len_ + 1;
@@ -642,9 +675,7 @@ private:
                 StringText(pos_, found);
                 Emit(found, 1);
                 pos_ = found + 1;
-                P().BracketId = -1;
-                Set(Bit::StringToLineEnd, false);
-                Set(Bit::VerbatimString, false);
+                EndString();
                 return 1;
             }
             if (At(pos_) != q)
@@ -674,6 +705,13 @@ private:
             return 1;
         }
         return 0;
+    }
+
+    void EndString()
+    {
+        P().BracketId = -1;
+        Set(Bit::StringToLineEnd, false);
+        Set(Bit::VerbatimString, false);
     }
 
     // The first server-side opener in the open string's text before its closing quote at found
@@ -1443,6 +1481,11 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     if (!context.report)
         context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
     context.scriptString = zelvo::html::ScriptStringAsString(props);
+    // A string open from the row above paints in its kind's colour: the state carries the row
+    // scan's index there, the kind of the quote it tested last (2 for String2, the symbol
+    // index of the painter).
+    if (props.BracketId >= 0)
+        props.Index = StringIndex(props.BracketId);
     const int end = PaintTokenizer(context, Run).Run();
     FlushSymbolBuffer(S);
     return end;
@@ -1481,11 +1524,6 @@ void TQXCustomMemo::AddSegment(zelvo::LineDrawState& S, std::u16string_view Run,
     }
     FlushSymbolBuffer(S);
     // Text gathered by the block recognizer is drawn with this segment once blocks exist.
-    // A string open from the row above paints in its kind's colour: the state carries the row
-    // scan's index there, the kind of the quote it tested last (2 for String2, the symbol
-    // index of the painter).
-    if (props.BracketId >= 0)
-        props.Index = StringIndex(props.BracketId);
     DrawSegmentPieces(S, Run, from, Length);
     clearKinds();
 }

@@ -394,6 +394,45 @@ TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
     }
 }
 
+// The closing tag of a script or style element ends it whatever string or comment of its
+// language is open there, as an HTML parser reads the page, with the syntax running on in
+// strings or not: the page goes on after it, and both read every row alike.
+TEST_F(RowStateAgreementTest, AClosingScriptOrStyleTagEndsTheSectionWhateverIsOpenInIt)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<TScriptType> section; // in effect after each row
+    };
+    const std::vector<Case> cases = {
+        {{u"<script>var t = 'open</script><b>", u"x"}, {scHtml, scHtml}},
+        {{u"<script>var t = \"a\\", u"b</script>", u"<p>"}, {scJS, scHtml, scHtml}},
+        {{u"<script>var t = `a", u"b", u"c</SCRIPT >", u"<p>"}, {scJS, scJS, scHtml, scHtml}},
+        {{u"<script>/* a", u"b</script>", u"<p>"}, {scJS, scHtml, scHtml}},
+        {{u"<script>/* a */ s = \"x</script>"}, {scHtml}},
+        {{u"<style>a { content: \"z</style>", u"p"}, {scHtml, scHtml}},
+        {{u"<style>/* open", u"</style>", u"<p>x</p>"}, {scCSS, scHtml, scHtml}},
+        // A name that only begins as the element's is no closing tag.
+        {{u"<script>var t = `</scripts>", u"`; </script>"}, {scJS, scHtml}},
+    };
+    Load("HTML", kHtml, true);
+    for (const bool inStrings : {false, true}) {
+        memo->Options().FAllowSyntaxInStrings = inStrings;
+        for (const Case& c : cases) {
+            const std::vector<TStyle> scanned = ScannedAlike(c.rows, inStrings ? "syntax in strings: " : "");
+            for (std::size_t row = 0; row < c.rows.size(); ++row) {
+                const TStyleProperties& p = scanned[row].Properties;
+                EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row])
+                    << Printed(c.rows[row]) << " syntax in strings " << inStrings;
+                if (c.section[row] == scHtml) {
+                    EXPECT_EQ(p.BracketId, -1) << Printed(c.rows[row]);
+                    EXPECT_EQ(p.ScriptStringId, -1) << Printed(c.rows[row]);
+                    EXPECT_FALSE(p.GetValue(TStyleProperties::InComment)) << Printed(c.rows[row]);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -418,6 +457,13 @@ TEST_F(RowStateAgreementTest, PagesWithOpenStringsAndSectionsPaintToTheirEndWith
         {u"<!-- c -->", u"<a href=\">l</a>"},
         // A section's end right after a word of a language that was not loaded.
         {u"<%y%><b>", u"<p><%=name%>\"</p>"},
+        // A string or comment of the section open at its closing tag.
+        {u"<script>var t = 'open</script>", u"<p>x</p>"},
+        {u"<script>var t = `open", u"</script>", u"<p>x</p>"},
+        {u"<script>s = 'a\\", u"b</script><p>"},
+        {u"<style>a { content: \"z</style>", u"<p>x</p>"},
+        {u"<style>/* open", u"</style>", u"<p>x</p>"},
+        {u"<script>/* c", u"x </script><b>y</b>"},
     };
     for (const bool multi : {false, true})
         for (const bool inStrings : {false, true}) {

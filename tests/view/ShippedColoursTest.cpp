@@ -376,4 +376,53 @@ TEST_F(ShippedColoursTest, StringsEndWithTheirLineUnlessABackslashCarriesThem)
         Check(sample);
 }
 
+// In a page the closing tag of a script or style element ends it, whatever string or comment
+// of its language is open there: the rows after it paint as the page.
+TEST_F(ShippedColoursTest, AClosingScriptOrStyleTagEndsAnOpenStringOrComment)
+{
+    const TColor tag = TagGroup(0);
+    const Segments script = {Seg("<script", tag), Seg(">", tag)}, style = {Seg("<style", tag), Seg(">", tag)},
+                   scriptEnd = {Seg("</script", tag), Seg(">", tag)},
+                   styleEnd = {Seg("</style", tag), Seg(">", tag)},
+                   page = {Seg("<p", tag), Seg(">", tag), Seg("x", kWord), Seg("</p", tag), Seg(">", tag)};
+    auto row = [](std::initializer_list<Segments> parts) {
+        Segments out;
+        for (const Segments& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const Segments jsVar = {Seg("var", kJs | kGroup), Seg("t", kJs | kText), Seg("=", kJs | kSymbol)};
+    const Sample samples[] = {
+        {"HTML",
+         {u"<script>var t = 'open</script>", u"<p>x</p>"},
+         {row({script, jsVar, {Seg("'", kJs | kString), Seg("open", kJs | kString)}, scriptEnd}), page},
+         true},
+        {"HTML",
+         {u"<script>var t = `open", u"</script>", u"<p>x</p>"},
+         {row({script, jsVar, {Seg("`", kJs | kString), Seg("open", kJs | kString)}}), scriptEnd, page},
+         true},
+        {"HTML",
+         {u"<style>a { content: \"z</style>", u"<p>x</p>"},
+         {row({style,
+               {Seg("a", kCss | kText), Seg("{", kCss | kSymbol), Seg("content", kCss | (kGroup + 1)),
+                Seg(":", kCss | kSymbol), Seg("\"", kCss | kString), Seg("z", kCss | kString)},
+               styleEnd}),
+          page},
+         true},
+        {"HTML",
+         {u"<style>/* open", u"</style>", u"<p>x</p>"},
+         {row({style, {Seg("/*", kCss | kComment), Seg("open", kCss | kComment)}}), styleEnd, page},
+         true},
+        {"HTML",
+         {u"<script>/* c", u"x </script><b>y</b>"},
+         {row({script, {Seg("/*", kJs | kComment), Seg("c", kJs | kComment)}}),
+          row({{Seg("x ", kJs | kComment)},
+               scriptEnd,
+               {Seg("<b", tag), Seg(">", tag), Seg("y", kWord), Seg("</b", tag), Seg(">", tag)}})},
+         true},
+    };
+    for (const Sample& sample : samples)
+        Check(sample);
+}
+
 } // namespace
