@@ -6,6 +6,7 @@
 #include "editor/LinkText.h"
 
 #include "platform/Surface.h"
+#include "syntax/LineStrings.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
@@ -359,9 +360,13 @@ void TQXCustomMemo::DrawPrinterRow(zelvo::Surface& Canvas, int line, TStyle& sta
             state.Block.IsLine = false;
             state.Block.Id = -1;
         }
-        if (props.GetValue(Bit::StringToLineEnd)) {
+        // Unless an escape ending the line carries the string on, as the row scan reads it.
+        if (props.GetValue(Bit::StringToLineEnd) &&
+            !(S.Styles &&
+              zelvo::scan::LineCarriesString(*S.Styles, whole, props.GetValue(Bit::VerbatimString)))) {
             props.SetValue(Bit::StringToLineEnd, false);
             props.BracketId = -1;
+            props.ScriptStringId = -1;
         }
     }
     if (FSyncEdit && line >= FSyncData.yStart && line <= FSyncData.yEnd)

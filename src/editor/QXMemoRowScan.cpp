@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/LineStrings.h"
 #include "syntax/NumberText.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/RegexLiterals.h"
@@ -53,7 +54,7 @@ public:
         const TQXCustomMemo* memo = nullptr;       // picks the set of a section
         zelvo::html::SectionRules rules;
         // The whole row, where a prefix scan looks ahead: a pattern literal the prefix ends in
-        // is read whole.
+        // is read whole, and a tag the prefix cuts short still ends what the tag ends.
         std::u16string_view row;
         zelvo::RowAttributeRef* attribute = nullptr;
         const std::atomic<bool>* halt = nullptr; // a thread scan's halt flag, else null
@@ -257,8 +258,13 @@ private:
             if (pos_ != lastString) {
                 lastString = pos_;
                 const int r = ScanString();
-                if (r == 1)
+                if (r == 1) {
+                    // A string the section's closing tag ended where the scan stands: the tag
+                    // scanner looked there while the string was open, and reads the tag now.
+                    if (pos_ == lastTag)
+                        lastTag = 0;
                     continue;
+                }
                 if (r == 2)
                     break;
             }
@@ -496,6 +502,10 @@ private:
                 if (first)
                     MarkTodo();
             }
+            if (const int close = SectionCloseAt(); close > 0 && (e < pos_ || close < e)) {
+                EndCommentAtSectionClose(close);
+                return 1;
+            }
             if (e >= pos_) {
                 commentStyle_ = 0;
                 inComment_ = false;
@@ -530,10 +540,17 @@ private:
             ++depth;
         const int startLen = static_cast<int>(set.FCommentStartA.size());
         const int endLen = static_cast<int>(set.FCommentEndA.size());
+        const int sectionClose = SectionCloseAt();
         bool closed = false;
         while (pos_ <= len_) {
             const int e = Find(set.FCommentEndA, pos_);
             const int s = Find(set.FCommentStartA, pos_);
+            const int next = s > 0 && (e == 0 || s < e) ? s : e;
+            if (sectionClose > 0 && (next == 0 || sectionClose < next)) {
+                depth = 0;
+                EndCommentAtSectionClose(sectionClose);
+                return 1;
+            }
             if (s > 0 && (e == 0 || s < e)) {
                 ++depth;
                 Spell(pos_, s);
@@ -635,6 +652,38 @@ private:
         stringToLineEnd_ = false;
         SetProp(TStyleProperties::VerbatimString, false);
     }
+    // The open string ends, or the script string the section's scan reads on in.
+    void EndOpenString()
+    {
+        if (StringOpen()) {
+            CloseString();
+            SetProp(TStyleProperties::StringClosed, true);
+        } else {
+            style_.Properties.ScriptStringId = -1;
+            stringToLineEnd_ = false;
+            SetProp(TStyleProperties::VerbatimString, false);
+        }
+    }
+
+    // The "<" of the closing tag of the script or style element the scan stands in, at or
+    // after pos_; 0 when none.
+    int SectionCloseAt() const
+    {
+        const int close = c_.html ? zelvo::html::SectionCloseTagAt(c_.row, pos_, inScript_,
+                                                                   style_.Properties, c_.rules)
+                                  : 0;
+        return close <= len_ ? close : 0;
+    }
+    // A comment of the section's language ends at the section's closing tag, as an HTML parser
+    // reads it: the tag scanner takes the tag next.
+    void EndCommentAtSectionClose(int close)
+    {
+        Spell(pos_, close);
+        pos_ = close;
+        commentStyle_ = 0;
+        inComment_ = false;
+        docComment_ = false;
+    }
 
     // 0: not handled; 1: handled; 2: the rest of the row is settled.
     int ScanString()
@@ -674,17 +723,17 @@ private:
                         pos_ = code;
                         return result(1);
                     }
+                // The section's closing tag ends the string: the tag scanner takes it next.
+                if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                    Spell(pos_, close);
+                    pos_ = close;
+                    EndOpenString();
+                    return result(1);
+                }
                 if (found > 0) {
                     Spell(pos_, found);
                     pos_ = found + 1;
-                    if (StringOpen()) {
-                        CloseString();
-                        SetProp(TStyleProperties::StringClosed, true);
-                    } else {
-                        props.ScriptStringId = -1;
-                        stringToLineEnd_ = false;
-                        SetProp(TStyleProperties::VerbatimString, false);
-                    }
+                    EndOpenString();
                     return result(1);
                 }
                 Spell(pos_, len_ + 1);
@@ -706,7 +755,7 @@ private:
                     set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart);
             ++pos_;
             bracketId_ = static_cast<std::int8_t>(kind);
-            stringToLineEnd_ = set.FStringLine;
+            stringToLineEnd_ = zelvo::scan::StringEndsWithLine(set, kind);
             SetProp(TStyleProperties::StringOpened, true);
 
             // In an embedded script whose syntax runs on inside strings, a quote only marks
@@ -735,6 +784,13 @@ private:
                     pos_ = code;
                     return result(1);
                 }
+            if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                SetProp(TStyleProperties::StringOpened, false);
+                Spell(pos_, close);
+                pos_ = close;
+                CloseString();
+                return result(1);
+            }
             if (found > 0) {
                 Spell(pos_, found);
                 pos_ = found + 1;
@@ -1017,9 +1073,16 @@ private:
         } else {
             p.SetValue(TStyleProperties::InLineComment, false);
             style_.Block.IsLine = false;
-            p.SetValue(TStyleProperties::StringToLineEnd, false);
-            if (stringToLineEnd_)
+            // A string that ends with its line ends here, unless an escape ending the line
+            // carries it on to the next row, which it ends in turn.
+            const bool carried =
+                stringToLineEnd_ && (StringOpen() || ScriptStringOpen()) &&
+                zelvo::scan::LineCarriesString(*set_, s_, p.GetValue(TStyleProperties::VerbatimString));
+            p.SetValue(TStyleProperties::StringToLineEnd, carried);
+            if (stringToLineEnd_ && !carried) {
                 bracketId_ = -1;
+                p.ScriptStringId = -1;
+            }
         }
         p.SetValue(TStyleProperties::InScript, inScript_);
         p.CommentStyle = commentStyle_;

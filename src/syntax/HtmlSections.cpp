@@ -77,6 +77,22 @@ bool SectionEnds(std::u16string_view Name, TScriptType Open, const SectionRules&
     }
 }
 
+int SectionCloseTagAt(std::u16string_view Row, int From, bool InScript, const TStyleProperties& p,
+                      const SectionRules& Rules)
+{
+    // A hyperscript attribute value ends at its quote, a server-side section at its own mark.
+    const TScriptType type = p.ScriptType;
+    if (!InScript || p.GetValue(TStyleProperties::InHyperscript) ||
+        (type != scJS && type != scVB && type != scHyperscript && type != scCSS))
+        return 0;
+    for (int at = std::max(From, 1); (at = scan::Find(Row, u"</", at)) > 0; ++at) {
+        const int n = TagNameLength(Row, at + 1);
+        if (SectionEnds(Row.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n)), type, Rules))
+            return at;
+    }
+    return 0;
+}
+
 bool InSvg(const TStyleProperties& p)
 {
     if (p.GetValue(TStyleProperties::InScript))

@@ -44,6 +44,13 @@ TScriptType SectionStart(std::u16string_view Row, int Pos, std::u16string_view N
 // Whether Name ("/script", "%>", ...) closes the section of type Open.
 bool SectionEnds(std::u16string_view Name, TScriptType Open, const SectionRules& Rules);
 
+// Where the closing tag of the script or style element the state stands in begins ("<" of
+// "</script", "</style") at or after From of Row; 0 when there is none. An HTML parser ends
+// the element there whatever its text holds: a string or comment of its language left open
+// ends there too. InScript is the scan's own flag, which it may not have written back yet.
+int SectionCloseTagAt(std::u16string_view Row, int From, bool InScript, const TStyleProperties& p,
+                      const SectionRules& Rules);
+
 // The sections that a tag opens and whose text starts after the tag's ">".
 inline bool OpensAfterTag(TScriptType Type)
 {

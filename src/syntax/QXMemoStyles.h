@@ -252,6 +252,10 @@ public:
     std::u16string FLineCommentOnlyAfter;
     char16_t FCharSymbol = 0, FStringSymbol = 0, FString2Symbol = 0;
     bool FStringLine = false;
+    // With StringOnLine: an escape character that ends the line carries the string on to the
+    // next row (StringOnLineContinuation), and String2 strings run over rows all the same
+    // (String2MultiLine), as a C string continued with a backslash and a template literal do.
+    bool FStringLineContinuation = false, FString2MultiLine = false;
     char16_t FVerbatimStringStart = 0;
     std::u16string FHexIdentifier;
     std::u16string FEscape;

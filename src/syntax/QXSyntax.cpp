@@ -206,7 +206,11 @@ struct FlagKey {
 };
 const FlagKey kFlagKeys[] = {
     {u"AllowNestedComments", &Set::FAllowNestedComments},
+    // Strings end at the end of their line; with the two after it, a line that ends in the
+    // Escape character carries the string on, and String2 strings run over rows regardless.
     {u"StringOnLine", &Set::FStringLine},
+    {u"StringOnLineContinuation", &Set::FStringLineContinuation},
+    {u"String2MultiLine", &Set::FString2MultiLine},
     {u"AllowEscapeOutsideString", &Set::FAllowEscapeOutsideString},
     {u"AddProjectClassesToCompletion", &Set::FAddProjectClassesToCompletion},
     {u"OnlyHighlightInBlock", &Set::FOnlyHighlightInBlock},
@@ -347,11 +351,12 @@ private:
     void BeforeOptions()
     {
         set_.FCharSymbol = set_.FStringSymbol = set_.FString2Symbol = set_.FVerbatimStringStart = 0;
-        for (bool Set::*flag :
-             {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
-              &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
-              &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
-              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals, &Set::FWholeWordNumbers})
+        for (bool Set::*flag : {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
+                                &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase,
+                                &Set::FStringLine, &Set::FStringLineContinuation, &Set::FString2MultiLine,
+                                &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion,
+                                &Set::FOnlyHighlightInBlock, &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals,
+                                &Set::FWholeWordNumbers})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;
@@ -689,8 +694,8 @@ void TQXSyntax::Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName
     set->FCharSymbol = set->FStringSymbol = 0;
     set->FSymbols.clear();
     set->FNumericChars.clear();
-    set->FNumbersAsSymbols = set->FStringLine = set->FAutoCompleteTags = set->FAddProjectClassesToCompletion =
-        false;
+    set->FNumbersAsSymbols = set->FStringLine = set->FStringLineContinuation = set->FString2MultiLine =
+        set->FAutoCompleteTags = set->FAddProjectClassesToCompletion = false;
     if (Memo) {
         Memo->SetCaseSensitive(false);
         Memo->SetTagsCaseSensitive(false);

@@ -9,6 +9,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
 #include "syntax/HtmlTagComments.h"
+#include "syntax/LineStrings.h"
 #include "syntax/NumberText.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
@@ -43,6 +44,13 @@ constexpr int kSymbolIndex = 2;
 constexpr int kSymbolWordsIndex = 10;
 // Words longer than this are never keywords.
 constexpr int kMaxKeywordLength = 50;
+
+// The style index a string of Kind paints with: the Char colour for the Char quote, the string
+// colour for both string quotes. The row scan's states carry the kind itself there.
+std::int8_t StringIndex(int Kind)
+{
+    return static_cast<std::int8_t>(Kind == 0 ? 0 : 1);
+}
 
 bool IsPaintBlank(char16_t c)
 {
@@ -350,6 +358,10 @@ private:
             return NestedComment(false);
         const std::u16string& endMark = style == 1 ? set_->FCommentEndA : set_->FCommentEndB;
         const int e = zelvo::scan::Find(s_, endMark, pos_, CaseSensitive());
+        if (const int close = SectionCloseAt(); close > 0 && (e < pos_ || close < e)) {
+            EndCommentAtSectionClose(close);
+            return 1;
+        }
         if (e < pos_) {
             CommentText(pos_, len_);
             pos_ = len_ + 1;
@@ -386,6 +398,21 @@ private:
         P().CommentStyle = 0;
     }
 
+    // The "<" of the closing tag of the script or style element the run stands in, at or
+    // after pos_; 0 when none.
+    int SectionCloseAt()
+    {
+        return c_.html ? zelvo::html::SectionCloseTagAt(s_, pos_, Get(Bit::InScript), P(), c_.rules) : 0;
+    }
+    // A comment of the section's language ends at the section's closing tag, as an HTML parser
+    // reads it: the tag's recognizer paints the tag next.
+    void EndCommentAtSectionClose(int close)
+    {
+        CommentText(pos_, close - 1);
+        pos_ = close;
+        Close();
+    }
+
     // A comments that nest: each opening deepens, each end lifts; the comment closes at depth 0.
     int NestedComment(bool counting)
     {
@@ -394,9 +421,16 @@ private:
             ++depth;
         const std::u16string& open = set_->FCommentStartA;
         const std::u16string& close = set_->FCommentEndA;
+        const int sectionClose = SectionCloseAt();
         while (pos_ <= len_) {
             const int e = zelvo::scan::Find(s_, close, pos_, CaseSensitive());
             const int s = zelvo::scan::Find(s_, open, pos_, CaseSensitive());
+            const int next = s > 0 && (e == 0 || s < e) ? s : e;
+            if (sectionClose > 0 && (next == 0 || sectionClose < next)) {
+                depth = 0;
+                EndCommentAtSectionClose(sectionClose);
+                return 1;
+            }
             if (s > 0 && (e == 0 || s < e)) {
                 CommentText(pos_, s - 1);
                 pos_ = s;
@@ -633,6 +667,13 @@ private:
                         pos_ = openerInString_ = code;
                         return 1;
                     }
+                // The section's closing tag ends the string: its recognizer paints the tag next.
+                if (const int close = SectionCloseAt(); close > 0 && (found == 0 || close < found)) {
+                    StringText(pos_, close);
+                    pos_ = close;
+                    EndString();
+                    return 1;
+                }
                 if (found == 0) {
                     StringText(pos_, len_ + 1);
                     pos_ = len_ + 1;
@@ -641,9 +682,7 @@ private:
                 StringText(pos_, found);
                 Emit(found, 1);
                 pos_ = found + 1;
-                P().BracketId = -1;
-                Set(Bit::StringToLineEnd, false);
-                Set(Bit::VerbatimString, false);
+                EndString();
                 return 1;
             }
             if (At(pos_) != q)
@@ -664,8 +703,8 @@ private:
             // as a script string.
             scriptString_ = c_.html && zelvo::html::StringsHoldSections(Get(Bit::InScript), P().ScriptType,
                                                                         c_.rules, c_.syntaxInStrings);
-            P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
-            Set(Bit::StringToLineEnd, set_->FStringLine);
+            P().Index = StringIndex(kind);
+            Set(Bit::StringToLineEnd, zelvo::scan::StringEndsWithLine(*set_, kind));
             Set(Bit::VerbatimString,
                 set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart);
             Emit(pos_, 1);
@@ -720,6 +759,13 @@ private:
         p.BracketId = -1;
         p.Index = index;
         pos_ += length;
+    }
+
+    void EndString()
+    {
+        P().BracketId = -1;
+        Set(Bit::StringToLineEnd, false);
+        Set(Bit::VerbatimString, false);
     }
 
     // The first server-side opener in the open string's text before its closing quote at found
@@ -1094,7 +1140,7 @@ private:
                 scriptString_ = false;
                 // A string the section stood in goes on in its own colour.
                 if (StringOpen())
-                    P().Index = static_cast<std::int8_t>(P().BracketId == 0 ? 0 : 1);
+                    P().Index = StringIndex(P().BracketId);
                 Set(Bit::InTag, Get(Bit::InTagSaved));
                 zelvo::html::CloseServerSection(P());
                 ResetBlock();
@@ -1497,6 +1543,11 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     if (!context.report)
         context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
     context.scriptString = zelvo::html::ScriptStringAsString(props);
+    // A string open from the row above paints in its kind's colour: the state carries the row
+    // scan's index there, the kind of the quote it tested last (2 for String2, the symbol
+    // index of the painter).
+    if (props.BracketId >= 0)
+        props.Index = StringIndex(props.BracketId);
     const int end = PaintTokenizer(context, Run).Run();
     FlushSymbolBuffer(S);
     return end;

@@ -184,6 +184,35 @@ TEST_F(HtmlSectionsTest, ScriptTypeAtAndTheSetThere)
     EXPECT_EQ(state.Properties.ScriptType, scPHP) << "left alone";
 }
 
+// A script's or style sheet's closing tag ends a string or comment open in front of it: at a
+// position inside the tag no string or comment is open, also where the position cuts the tag
+// short.
+TEST_F(HtmlSectionsTest, AClosingTagAfterAnOpenStringOrCommentIsMarkupAtEachOfItsColumns)
+{
+    struct Case {
+        const char16_t* row;
+        int col;
+        bool markup;
+    };
+    const Case cases[] = {
+        {u"<script>var s = 'a</script><p>", 18, false},
+        {u"<script>var s = 'a</script><p>", 19, true},
+        {u"<script>var s = 'a</script><p>", 22, true},
+        {u"<script>var s = 'a</script><p>", 30, true},
+        {u"<style>/* a</style>", 11, false},
+        {u"<style>/* a</style>", 12, true},
+        {u"<style>/* a</style>", 16, true},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        TStyle state;
+        memo->ScriptTypeAt(0, c.col, state);
+        const TStyleProperties& p = state.Properties;
+        EXPECT_EQ(p.BracketId < 0 && !p.GetValue(TStyleProperties::InComment), c.markup)
+            << Ascii(c.row) << " at " << c.col;
+    }
+}
+
 TEST_F(HtmlSectionsTest, TheTagAroundAPositionAndItsStyleAttribute)
 {
     Load(u"<div\n  class=\"a\"\n  style=\"b\" x\n<p style=\"color: red\"> a <b");

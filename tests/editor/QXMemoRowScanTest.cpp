@@ -351,6 +351,43 @@ TEST_F(RowScanTest, StringOnLineEndsWithTheRow)
     EXPECT_FALSE(Flag(full, TStyleProperties::StringToLineEnd));
 }
 
+// A string that ends with its line goes on past an escape that ends the line, where the set
+// says so, and ends with the row after it; a String2 string may run over rows all the same.
+TEST_F(RowScanTest, StringOnLineGoesOnPastAnEscapeAtTheLineEndAndSparesString2)
+{
+    struct Case {
+        bool continuation, string2MultiLine;
+        std::vector<std::u16string> rows;
+        std::vector<int> bracket; // the kind of string open after each row, -1 none
+    };
+    const std::vector<Case> cases = {
+        {true, true, {u"s = \"ab", u"c"}, {-1, -1}},
+        {true, true, {u"s = \"ab\\", u"cd", u"e"}, {1, -1, -1}},
+        {true, true, {u"s = \"ab\\", u"c\\", u"d", u"e\""}, {1, 1, -1, -1}},
+        // An escaped escape ends the line, not the string's text.
+        {true, true, {u"s = \"ab\\\\", u"c"}, {-1, -1}},
+        {true, true, {u"c = 'a\\", u"b'; d = \"x", u"y"}, {0, -1, -1}},
+        // The escape of a closed string, or outside strings, carries nothing.
+        {true, true, {u"s = \"a\"; t = a \\", u"\"b"}, {-1, -1}},
+        {true, true, {u"t = `ab", u"c", u"d` + \"e"}, {2, 2, -1}},
+        {false, true, {u"s = \"ab\\", u"c"}, {-1, -1}},
+        {true, false, {u"t = `ab", u"c"}, {-1, -1}},
+    };
+    set.FStringLine = true;
+    set.FString2Symbol = u'`';
+    for (const Case& c : cases) {
+        set.FStringLineContinuation = c.continuation;
+        set.FString2MultiLine = c.string2MultiLine;
+        SetRows(c.rows);
+        TStyle s = Cleared();
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            s = Full(static_cast<int>(r), s);
+            EXPECT_EQ(c.bracket[r], s.Properties.BracketId)
+                << testing::PrintToString(c.rows[r]) << " continuation " << c.continuation;
+        }
+    }
+}
+
 TEST_F(RowScanTest, NumberRunHidesAMarkerInsideIt)
 {
     set.FLineCommentA = u":";

@@ -28,8 +28,10 @@ TStyle Carried(TStyle s)
     // At the end of a row that the next one does not continue: a line comment, a string that
     // ends with its line and a line block end there.
     p.SetValue(TStyleProperties::InLineComment, false);
-    if (p.GetValue(TStyleProperties::StringToLineEnd))
+    if (p.GetValue(TStyleProperties::StringToLineEnd)) {
         p.BracketId = -1;
+        p.ScriptStringId = -1; // the script string of a section whose syntax runs on in strings
+    }
     p.SetValue(TStyleProperties::StringToLineEnd, false);
     // A line block still open at the row's end ends with it.
     if (s.Block.IsLine && s.Block.Id > 0) {

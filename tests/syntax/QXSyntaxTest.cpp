@@ -129,6 +129,8 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
     EXPECT_EQ(set->FSymbolWordsB, u" or ");
     EXPECT_TRUE(set->FAllowNestedComments);
     EXPECT_FALSE(set->FStringLine) << "only \"1\" switches it on";
+    EXPECT_TRUE(set->FStringLineContinuation);
+    EXPECT_FALSE(set->FString2MultiLine) << "only \"1\" switches it on";
     EXPECT_EQ(set->FHereDocSymbol, u"<<<");
     EXPECT_EQ(set->FDigitSeparator, u"_");
     EXPECT_TRUE(set->FRegexLiterals);

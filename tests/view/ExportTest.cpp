@@ -375,7 +375,7 @@ TEST_F(ExportTest, ALineThatBeginsInAScriptsStringExportsItAsAString)
 {
     Load("HTML", kHtml, true);
     memo->Options().FAllowSyntaxInStrings = true;
-    SetRows({u"<script>var t = 'a", u"d' + e;</script>"});
+    SetRows({u"<script>var t = `a", u"d` + e;</script>"});
     memo->OutputHTML(false);
     const std::vector<std::string> lines = PreLines();
     ASSERT_EQ(lines.size(), 2u);

@@ -245,24 +245,30 @@ TEST_F(PrintLineTest, APrintFromInsideAScriptStringPrintsTheRowWhole)
     Load("HTML", kHtml, true);
     memo->Options().FAllowSyntaxInStrings = true;
     memo->InitPrinting();
-    const std::vector<std::u16string> page = {u"<script>", u"var a = \"x", u"\"<?php echo 1 ?>\";",
-                                              u"</script>"};
-    SetRows(page);
-    const std::vector<TStyle> scanned = ScannedStates();
-    ASSERT_GE(scanned[1].Properties.ScriptStringId, 0); // the case this is about
-    for (int from = 1; from < 4; ++from) {
-        TStyle state = scanned[static_cast<std::size_t>(from) - 1];
-        for (int line = from; line < 4; ++line) {
-            const std::vector<PrintedRow> rows = PrintRows(line, state, 200, true);
-            ASSERT_EQ(rows.size(), 1u);
-            const std::u16string& text = page[static_cast<std::size_t>(line)];
-            EXPECT_EQ(TextOf(rows[0].runs), std::string(text.begin(), text.end())) << from;
-            EXPECT_EQ(state.Properties.BracketId,
-                      scanned[static_cast<std::size_t>(line)].Properties.BracketId)
-                << from << " " << line;
-            EXPECT_EQ(state.Properties.ScriptStringId,
-                      scanned[static_cast<std::size_t>(line)].Properties.ScriptStringId)
-                << from << " " << line;
+    // A template literal runs over rows; a quoted string goes on past a backslash that ends its
+    // line, and ends with the line after it.
+    const std::vector<std::vector<std::u16string>> pages = {
+        {u"<script>", u"var a = `x", u"`<?php echo 1 ?>`;", u"</script>"},
+        {u"<script>", u"var a = \"x\\", u"y\" + 'z", u"</script>"},
+    };
+    for (const std::vector<std::u16string>& page : pages) {
+        SetRows(page);
+        const std::vector<TStyle> scanned = ScannedStates();
+        ASSERT_GE(scanned[1].Properties.ScriptStringId, 0); // the case this is about
+        for (int from = 1; from < 4; ++from) {
+            TStyle state = scanned[static_cast<std::size_t>(from) - 1];
+            for (int line = from; line < 4; ++line) {
+                const std::vector<PrintedRow> rows = PrintRows(line, state, 200, true);
+                ASSERT_EQ(rows.size(), 1u);
+                const std::u16string& text = page[static_cast<std::size_t>(line)];
+                EXPECT_EQ(TextOf(rows[0].runs), std::string(text.begin(), text.end())) << from;
+                EXPECT_EQ(state.Properties.BracketId,
+                          scanned[static_cast<std::size_t>(line)].Properties.BracketId)
+                    << from << " " << line;
+                EXPECT_EQ(state.Properties.ScriptStringId,
+                          scanned[static_cast<std::size_t>(line)].Properties.ScriptStringId)
+                    << from << " " << line;
+            }
         }
     }
 }

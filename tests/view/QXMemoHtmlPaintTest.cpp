@@ -142,8 +142,8 @@ TEST_F(HtmlPaintTest, AServerSectionInAScriptStringPaintsAsItsLanguageAndTheStri
     const std::vector<Segments> rows = Paint({
         u"<script>var s = \"<?php echo $x; ?> tail\";</script>",
         u"<p>after</p>",
-        u"<script>var t = 'a <?= $y ?> b' + 'c",
-        u"d' + e;</script>",
+        u"<script>var t = 'a <?= $y ?> b' + `c",
+        u"d` + e;</script>",
     });
     const TColor element = kHtml | kTagGroup, js = kJs | kString;
     EXPECT_EQ(rows[0], (Segments{Seg("<script", element), Seg(">", element), Seg("var", kJs | kGroup),
@@ -158,8 +158,8 @@ TEST_F(HtmlPaintTest, AServerSectionInAScriptStringPaintsAsItsLanguageAndTheStri
                                  Seg("t", kJs | kText), Seg("=", kJs | kSymbol), Seg("'", js), Seg("a ", js),
                                  Seg("<?=", kPhp | kServerMark), Seg("$y", kPhp | kBlock),
                                  Seg("?>", kPhp | kServerMark), Seg("b", js), Seg("'", js),
-                                 Seg("+", kJs | kSymbol), Seg("'", js), Seg("c", js)}));
-    EXPECT_EQ(rows[3], (Segments{Seg("d", js), Seg("'", js), Seg("+", kJs | kSymbol), Seg("e", kJs | kText),
+                                 Seg("+", kJs | kSymbol), Seg("`", js), Seg("c", js)}));
+    EXPECT_EQ(rows[3], (Segments{Seg("d", js), Seg("`", js), Seg("+", kJs | kSymbol), Seg("e", kJs | kText),
                                  Seg(";", kJs | kSymbol), Seg("</script", element), Seg(">", element)}));
     memo->Options().FAllowSyntaxInStrings = false;
 }

@@ -327,6 +327,12 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"Cpp", {u"return 1'000;", u"case 0xFF'FFul:", u"g = 'h';"}, false, -1},
         // A name that begins with digits holds no number: its quote is one.
         {"Cpp", {u"n = 1'000ULLdo';"}, false, -1},
+        // Strings that end with their line, one a backslash carries on, a template literal.
+        {"JavaScript", {u"let s = 'open", u"let t = 1;"}, false, -1},
+        {"JavaScript", {u"let s = \"a\\", u"b\" + `c", u"d"}, false, 2},
+        {"CSS", {u"a { content: \"z", u"b: 1; }"}, false, -1},
+        {"Cpp", {u"#define M \"a\\", u"b\" 'c"}, false, -1},
+        {"Python", {u"s = 'a\\", u"b' + \"c"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
@@ -408,10 +414,10 @@ TEST_F(RowStateAgreementTest, AServerSectionInAScriptStringGivesTheStringBack)
         {{u"<script>var s = \"a <?php", u"echo $x; ?> tail", u"end\"; f();", u"</script>"},
          {scPHP, scJS, scJS, scHtml},
          {-1, 1, -1, -1}},
-        // A string open from the row above.
-        {{u"<script>var s = 'a", u"b <% =x %> c'; d = 'e';", u"</script><b>"},
+        // A string open from the row above: a template literal, which runs over rows.
+        {{u"<script>var s = `a", u"b <% =x %> c`; d = 'e';", u"</script><b>"},
          {scJS, scJS, scHtml},
-         {0, -1, -1}},
+         {2, -1, -1}},
         // A quote of the section's own language is the section's.
         {{u"<script>s = \"<?php echo \"q\"; ?>\"; t = 1;</script>"}, {scHtml}, {-1}},
         // A style sheet's string too.
@@ -457,6 +463,45 @@ TEST_F(RowStateAgreementTest, AStringInAHyperscriptValueBelongsToTheValue)
     }
 }
 
+// The closing tag of a script or style element ends it whatever string or comment of its
+// language is open there, as an HTML parser reads the page, with the syntax running on in
+// strings or not: the page goes on after it, and both read every row alike.
+TEST_F(RowStateAgreementTest, AClosingScriptOrStyleTagEndsTheSectionWhateverIsOpenInIt)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<TScriptType> section; // in effect after each row
+    };
+    const std::vector<Case> cases = {
+        {{u"<script>var t = 'open</script><b>", u"x"}, {scHtml, scHtml}},
+        {{u"<script>var t = \"a\\", u"b</script>", u"<p>"}, {scJS, scHtml, scHtml}},
+        {{u"<script>var t = `a", u"b", u"c</SCRIPT >", u"<p>"}, {scJS, scJS, scHtml, scHtml}},
+        {{u"<script>/* a", u"b</script>", u"<p>"}, {scJS, scHtml, scHtml}},
+        {{u"<script>/* a */ s = \"x</script>"}, {scHtml}},
+        {{u"<style>a { content: \"z</style>", u"p"}, {scHtml, scHtml}},
+        {{u"<style>/* open", u"</style>", u"<p>x</p>"}, {scCSS, scHtml, scHtml}},
+        // A name that only begins as the element's is no closing tag.
+        {{u"<script>var t = `</scripts>", u"`; </script>"}, {scJS, scHtml}},
+    };
+    Load("HTML", kHtml, true);
+    for (const bool inStrings : {false, true}) {
+        memo->Options().FAllowSyntaxInStrings = inStrings;
+        for (const Case& c : cases) {
+            const std::vector<TStyle> scanned = ScannedAlike(c.rows, inStrings ? "syntax in strings: " : "");
+            for (std::size_t row = 0; row < c.rows.size(); ++row) {
+                const TStyleProperties& p = scanned[row].Properties;
+                EXPECT_EQ(zelvo::html::SectionInEffect(p), c.section[row])
+                    << Printed(c.rows[row]) << " syntax in strings " << inStrings;
+                if (c.section[row] == scHtml) {
+                    EXPECT_EQ(p.BracketId, -1) << Printed(c.rows[row]);
+                    EXPECT_EQ(p.ScriptStringId, -1) << Printed(c.rows[row]);
+                    EXPECT_FALSE(p.GetValue(TStyleProperties::InComment)) << Printed(c.rows[row]);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -481,6 +526,13 @@ TEST_F(RowStateAgreementTest, PagesWithOpenStringsAndSectionsPaintToTheirEndWith
         {u"<!-- c -->", u"<a href=\">l</a>"},
         // A section's end right after a word of a language that was not loaded.
         {u"<%y%><b>", u"<p><%=name%>\"</p>"},
+        // A string or comment of the section open at its closing tag.
+        {u"<script>var t = 'open</script>", u"<p>x</p>"},
+        {u"<script>var t = `open", u"</script>", u"<p>x</p>"},
+        {u"<script>s = 'a\\", u"b</script><p>"},
+        {u"<style>a { content: \"z</style>", u"<p>x</p>"},
+        {u"<style>/* open", u"</style>", u"<p>x</p>"},
+        {u"<script>/* c", u"x </script><b>y</b>"},
     };
     for (const bool multi : {false, true})
         for (const bool inStrings : {false, true}) {

@@ -418,4 +418,96 @@ TEST_F(ShippedColoursTest, Php)
            }});
 }
 
+// A quoted string ends with its line unless the line ends in a backslash, so the string being
+// typed leaves the rows below it as code; a template literal runs on, in the string colour.
+TEST_F(ShippedColoursTest, StringsEndWithTheirLineUnlessABackslashCarriesThem)
+{
+    const Sample samples[] = {
+        {"JavaScript",
+         {u"let s = 'open", u"let t = 1;", u"let u = \"a\\", u"b\" + x;"},
+         {{Seg("let", Group(0)), Seg("s", kWord), Seg("=", kSym), Seg("'", kStr), Seg("open", kStr)},
+          {Seg("let", Group(0)), Seg("t", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)},
+          {Seg("let", Group(0)), Seg("u", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("+", kSym), Seg("x", kWord), Seg(";", kSym)}}},
+        {"JavaScript",
+         {u"let t = `a", u"b ${x}", u"c`;"},
+         {{Seg("let", Group(0)), Seg("t", kWord), Seg("=", kSym), Seg("`", kStr), Seg("a", kStr)},
+          {Seg("b ${x}", kStr)},
+          {Seg("c", kStr), Seg("`", kStr), Seg(";", kSym)}}},
+        {"CSS",
+         {u"a { content: \"z", u"b: 1; }"},
+         {{Seg("a", kWord), Seg("{", kSym), Seg("content", Group(1)), Seg(":", kSym), Seg("\"", kStr),
+           Seg("z", kStr)},
+          {Seg("b", kWord), Seg(":", kSym), Seg("1", kNum), Seg(";", kSym), Seg("}", kSym)}}},
+        {"Cpp",
+         {u"s = \"open;", u"x = 1;", u"#define M \"a\\", u"b\" x"},
+         {{Seg("s", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("open;", kStr)},
+          {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)},
+          {Seg("#define", Group(3)), Seg("M", kWord), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("x", kWord)}}},
+        {"Python",
+         {u"s = 'open", u"x = 1", u"t = \"a\\", u"b\" + x"},
+         {{Seg("s", kWord), Seg("=", kSym), Seg("'", kStr), Seg("open", kStr)},
+          {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum)},
+          {Seg("t", kWord), Seg("=", kSym), Seg("\"", kStr), Seg("a\\", kStr)},
+          {Seg("b", kStr), Seg("\"", kStr), Seg("+", kSym), Seg("x", kWord)}}},
+        {"JSON",
+         {u"{\"a", u"\"b\": 1}"},
+         {{Seg("{", kSym), Seg("\"", kStr), Seg("a", kStr)},
+          {Seg("\"", kStr), Seg("b", kStr), Seg("\"", kStr), Seg(":", kSym), Seg("1", kNum),
+           Seg("}", kSym)}}},
+    };
+    for (const Sample& sample : samples)
+        Check(sample);
+}
+
+// In a page the closing tag of a script or style element ends it, whatever string or comment
+// of its language is open there: the rows after it paint as the page.
+TEST_F(ShippedColoursTest, AClosingScriptOrStyleTagEndsAnOpenStringOrComment)
+{
+    const TColor tag = TagGroup(0);
+    const Segments script = {Seg("<script", tag), Seg(">", tag)}, style = {Seg("<style", tag), Seg(">", tag)},
+                   scriptEnd = {Seg("</script", tag), Seg(">", tag)},
+                   styleEnd = {Seg("</style", tag), Seg(">", tag)},
+                   page = {Seg("<p", tag), Seg(">", tag), Seg("x", kWord), Seg("</p", tag), Seg(">", tag)};
+    auto row = [](std::initializer_list<Segments> parts) {
+        Segments out;
+        for (const Segments& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const Segments jsVar = {Seg("var", kJs | kGroup), Seg("t", kJs | kText), Seg("=", kJs | kSymbol)};
+    const Sample samples[] = {
+        {"HTML",
+         {u"<script>var t = 'open</script>", u"<p>x</p>"},
+         {row({script, jsVar, {Seg("'", kJs | kString), Seg("open", kJs | kString)}, scriptEnd}), page},
+         true},
+        {"HTML",
+         {u"<script>var t = `open", u"</script>", u"<p>x</p>"},
+         {row({script, jsVar, {Seg("`", kJs | kString), Seg("open", kJs | kString)}}), scriptEnd, page},
+         true},
+        {"HTML",
+         {u"<style>a { content: \"z</style>", u"<p>x</p>"},
+         {row({style,
+               {Seg("a", kCss | kText), Seg("{", kCss | kSymbol), Seg("content", kCss | (kGroup + 1)),
+                Seg(":", kCss | kSymbol), Seg("\"", kCss | kString), Seg("z", kCss | kString)},
+               styleEnd}),
+          page},
+         true},
+        {"HTML",
+         {u"<style>/* open", u"</style>", u"<p>x</p>"},
+         {row({style, {Seg("/*", kCss | kComment), Seg("open", kCss | kComment)}}), styleEnd, page},
+         true},
+        {"HTML",
+         {u"<script>/* c", u"x </script><b>y</b>"},
+         {row({script, {Seg("/*", kJs | kComment), Seg("c", kJs | kComment)}}),
+          row({{Seg("x ", kJs | kComment)},
+               scriptEnd,
+               {Seg("<b", tag), Seg(">", tag), Seg("y", kWord), Seg("</b", tag), Seg(">", tag)}})},
+         true},
+    };
+    for (const Sample& sample : samples)
+        Check(sample);
+}
+
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Strings that end with their line (a set's StringOnLine), as the row state machine, the paint
+// tokenizer and the printer all read them.
+#include "syntax/QXMemoStyles.h"
+
+#include <string_view>
+
+namespace zelvo::scan {
+
+// Whether a string of Kind (0 the Char quote, 1 String, 2 String2) ends at its line's end.
+inline bool StringEndsWithLine(const TQXCustomMemoStyles& Set, int Kind)
+{
+    return Set.FStringLine && !(Kind == 2 && Set.FString2MultiLine);
+}
+
+// Whether a string that ends with its line goes on to the next row: the line ends in an escape
+// character that no other one escapes, where the set lets it carry the string. Nothing escapes
+// in a verbatim string.
+inline bool LineCarriesString(const TQXCustomMemoStyles& Set, std::u16string_view Line, bool Verbatim)
+{
+    if (!Set.FStringLineContinuation || Verbatim || Set.FEscape.empty())
+        return false;
+    const char16_t esc = Set.FEscape[0];
+    std::size_t n = 0;
+    while (n < Line.size() && Line[Line.size() - 1 - n] == esc)
+        ++n;
+    return n % 2 == 1;
+}
+
+} // namespace zelvo::scan
