@@ -751,11 +751,12 @@ private:
                 stringToLineEnd_ = false;
                 return result(0);
             }
-            SetProp(TStyleProperties::VerbatimString,
-                    set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart);
+            const bool verbatim =
+                set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart;
+            SetProp(TStyleProperties::VerbatimString, verbatim);
             ++pos_;
             bracketId_ = static_cast<std::int8_t>(kind);
-            stringToLineEnd_ = zelvo::scan::StringEndsWithLine(set, kind);
+            stringToLineEnd_ = zelvo::scan::StringEndsWithLine(set, kind, verbatim);
             SetProp(TStyleProperties::StringOpened, true);
 
             // In an embedded script whose syntax runs on inside strings, a quote only marks

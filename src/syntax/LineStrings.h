@@ -7,10 +7,11 @@
 
 namespace zelvo::scan {
 
-// Whether a string of Kind (0 the Char quote, 1 String, 2 String2) ends at its line's end.
-inline bool StringEndsWithLine(const TQXCustomMemoStyles& Set, int Kind)
+// Whether a string of Kind (0 the Char quote, 1 String, 2 String2) ends at its line's end. A
+// verbatim string (a raw string literal) runs over rows as the language lets it.
+inline bool StringEndsWithLine(const TQXCustomMemoStyles& Set, int Kind, bool Verbatim)
 {
-    return Set.FStringLine && !(Kind == 2 && Set.FString2MultiLine);
+    return Set.FStringLine && !Verbatim && !(Kind == 2 && Set.FString2MultiLine);
 }
 
 // Whether a string that ends with its line goes on to the next row: the line ends in an escape

@@ -704,9 +704,10 @@ private:
             scriptString_ = c_.html && zelvo::html::StringsHoldSections(Get(Bit::InScript), P().ScriptType,
                                                                         c_.rules, c_.syntaxInStrings);
             P().Index = StringIndex(kind);
-            Set(Bit::StringToLineEnd, zelvo::scan::StringEndsWithLine(*set_, kind));
-            Set(Bit::VerbatimString,
-                set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart);
+            const bool verbatim =
+                set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart;
+            Set(Bit::StringToLineEnd, zelvo::scan::StringEndsWithLine(*set_, kind, verbatim));
+            Set(Bit::VerbatimString, verbatim);
             Emit(pos_, 1);
             ++pos_;
             return 1;

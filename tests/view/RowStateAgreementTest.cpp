@@ -313,12 +313,12 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         // A style sheet's ids and colours, a nested rule's among them.
         {"CSS", {u"#fade, div#main { color: #fade; /* a", u"*/ } @media x { #bad { c: #bad } }"}, false, -1},
         // A pattern literal holding a quote, "//" or "/*"; a slash whose literal the row does not
-        // close is none.
-        {"JavaScript", {u"x = /'/g; y = \"a\";", u"z = '"}, false, 0},
+        // close is none (its quote opens a string, which the row's end closes).
+        {"JavaScript", {u"x = /'/g; y = \"a\";", u"z = '"}, false, -1},
         {"JavaScript", {u"s = s.replace(/\\/\\//g, '/'); f(x); /* a", u"b */"}, false, -1},
         {"JavaScript", {u"if (/[/*]/.test(s)) y = 1;", u"x = /\"/"}, false, -1},
         {"JavaScript", {u"x = a / b; y = '/';", u"return /a\\/b'/i.test(s) ? /=+/ : `"}, false, 2},
-        {"JavaScript", {u"x = /'"}, false, 0},
+        {"JavaScript", {u"x = /'"}, false, -1},
         // A digit separator that is the character quote, between hexadecimal or binary digits
         // or before a suffix: no character literal opens.
         {"Cpp", {u"a = 0x8000'0000;", u"b = 0b1010'1010u;", u"c = 1'000ULL * 0x1p-3;"}, false, -1},
@@ -332,6 +332,7 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"JavaScript", {u"let s = \"a\\", u"b\" + `c", u"d"}, false, 2},
         {"CSS", {u"a { content: \"z", u"b: 1; }"}, false, -1},
         {"Cpp", {u"#define M \"a\\", u"b\" 'c"}, false, -1},
+        {"Cpp", {u"s = R\"(a\\", u"b)\" 'c'", u"t = R\"(x"}, false, 1},
         {"Python", {u"s = 'a\\", u"b' + \"c"}, false, -1},
     };
     for (const Case& c : cases) {

@@ -445,6 +445,12 @@ TEST_F(ShippedColoursTest, StringsEndWithTheirLineUnlessABackslashCarriesThem)
           {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)},
           {Seg("#define", Group(3)), Seg("M", kWord), Seg("\"", kStr), Seg("a\\", kStr)},
           {Seg("b", kStr), Seg("\"", kStr), Seg("x", kWord)}}},
+        // A raw string runs over rows as C++ lets it, and escapes nothing.
+        {"Cpp",
+         {u"s = R\"(a\\", u"b)\";", u"x = 1;"},
+         {{Seg("s", kWord), Seg("=", kSym), Seg("R", kWord), Seg("\"", kStr), Seg("(a\\", kStr)},
+          {Seg("b)", kStr), Seg("\"", kStr), Seg(";", kSym)},
+          {Seg("x", kWord), Seg("=", kSym), Seg("1", kNum), Seg(";", kSym)}}},
         {"Python",
          {u"s = 'open", u"x = 1", u"t = \"a\\", u"b\" + x"},
          {{Seg("s", kWord), Seg("=", kSym), Seg("'", kStr), Seg("open", kStr)},

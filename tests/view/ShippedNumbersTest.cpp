@@ -123,7 +123,9 @@ TEST_F(ShippedNumbersTest, JavaScriptLiteralsAreWholeNumbers)
 // on, the unit stays a word, as "10px" always painted.
 TEST_F(ShippedNumbersTest, CssNumbersBeginAtTheirPoint)
 {
-    Check("CSS", {{Num, {"0.5"}}, {Hex, {"#fff"}}},
+    // "x = #fff ;" stands outside a rule, where "#fff" is an id: the colours of values are the
+    // style sheet colour tests'.
+    Check("CSS", {{Num, {"0.5"}}},
           {
               {"10px", {Seg("10", Num), Seg("px", Word)}},
               {".35em", {Seg(".35", Num), Seg("em", Word)}},
