@@ -669,9 +669,9 @@ private:
     // after pos_; 0 when none.
     int SectionCloseAt() const
     {
-        const int close = c_.html ? zelvo::html::SectionCloseTagAt(c_.row, pos_, inScript_,
-                                                                   style_.Properties, c_.rules)
-                                  : 0;
+        const int close =
+            c_.html ? zelvo::html::SectionCloseTagAt(c_.row, pos_, inScript_, style_.Properties, c_.rules)
+                    : 0;
         return close <= len_ ? close : 0;
     }
     // A comment of the section's language ends at the section's closing tag, as an HTML parser

@@ -351,12 +351,12 @@ private:
     void BeforeOptions()
     {
         set_.FCharSymbol = set_.FStringSymbol = set_.FString2Symbol = set_.FVerbatimStringStart = 0;
-        for (bool Set::*flag : {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
-                                &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase,
-                                &Set::FStringLine, &Set::FStringLineContinuation, &Set::FString2MultiLine,
-                                &Set::FAutoCompleteTags, &Set::FAddProjectClassesToCompletion,
-                                &Set::FOnlyHighlightInBlock, &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals,
-                                &Set::FWholeWordNumbers})
+        for (bool Set::*flag :
+             {&Set::FCommentEndA_Line, &Set::FCommentEndB_Line, &Set::FAllowNestedComments,
+              &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
+              &Set::FStringLineContinuation, &Set::FString2MultiLine, &Set::FAutoCompleteTags,
+              &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
+              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals, &Set::FWholeWordNumbers})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;
