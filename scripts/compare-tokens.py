@@ -36,12 +36,14 @@ than errors on either side:
 - JavaScript: the substitutions ${...} of a template literal (their code may be painted as
   string or as code); a regular-expression literal (String.Regex) is a string, and where we
   paint one with a block colour that counts as string too;
-- CSS: the unit after a number (10px, 50%, 1.5em): no part of the number on either side; a
+- CSS: the argument of url() written without quotes, which CSS reads as a token of its own
+  and pygments types as String.Other; the unit after a number (10px, 50%, 1.5em): no part of the number on either side; a
   dimension or a colour pygments takes for a name (in @media, in custom properties) is a number;
 - shell: expansions inside double quotes ($x, $(...), $((...)), ${...}, `...`, and all that
   stands in them), which may be painted as string or as code; ${ and ` themselves, which
-  pygments types as strings; the <<WORD line that opens a here-document and the line that ends
-  it; its body is a string on both sides, but for its expansions;
+  pygments types as strings; a here-document whole (from <<WORD to the line that ends it): the
+  definition paints its body as text that holds no strings, numbers or keywords, pygments as one
+  string;
 - Python: tokenize's spans; a triple-quoted string (a docstring or not) painted with the
   comment colour counts as string, since the definition paints them so by design;
 - HTML: outside <script> and <style> sections only comments, attribute-value strings and the
@@ -173,7 +175,6 @@ def preproc_lines(tokens, text):
 
 
 DIMENSION = re.compile(r"[0-9]*\.?[0-9]+")
-SHELL_EXPANSION = re.compile(r"\$(\{[^}\n]*\}|\(\([^\n]*?\)\)|\([^\n]*?\)|\w+|[^\w\s])|`[^`\n]*`")
 
 
 def in_string(tokens, i, step):
@@ -214,6 +215,8 @@ def adjust(language, tokens):
                 ours_as = ("B", "S")
         if language in ("css", "html"):
             number = DIMENSION.match(value)
+            if ttype in T.String.Other and not value.startswith(("'", '"')):
+                cls = NEITHER  # an unquoted url(...): a token of its own, no string
             if ttype in T.Keyword.Type and before[1] in T.Number and before[0] + len(before[2]) == start:
                 cls = NEITHER  # the unit of a number
             elif ttype in T.Name.Namespace and before[2] == "#" and re.fullmatch(r"[0-9a-fA-F]{3,8}", value):
@@ -244,20 +247,11 @@ def adjust(language, tokens):
                 elif '"' in nest:
                     cls = "S" if nest == ['"'] and ttype in T.String else NEITHER
             if ttype in T.String and value.startswith("<<"):
-                # A here-document: its opening and closing lines are left out, its body is a
-                # string but for its expansions.
-                first, last = value.find("\n"), value.rfind("\n")
-                if 0 < first < last:
-                    out.append((start, name, NEITHER, None))
-                    body = start + first
-                    quoted = value[2:first].lstrip("-").strip()[:1] in ("'", '"')
-                    for m in [] if quoted else SHELL_EXPANSION.finditer(value, first, last):
-                        out.append((body, name, "S", None))
-                        out.append((start + m.start(), name, NEITHER, None))
-                        body = start + m.end()
-                    out.append((body, name, "S", None))
-                    out.append((start + last, name, NEITHER, None))
-                    continue
+                # A here-document is left out whole: the definition paints its body as text
+                # that holds no strings, numbers or keywords, where pygments takes it for one
+                # string.
+                out.append((start, name, NEITHER, None))
+                continue
         out.append((start, name, cls, ours_as))
     return out
 
