@@ -353,6 +353,8 @@ private:
                 before != Quote(1) && before != Quote(2))
                 return 0;
         }
+        if (!zelvo::scan::MayStartAt(s_, at, set.FNumberOnlyAfter))
+            return 0;
         if (numbersOf_ != set_) {
             numbersOf_ = set_;
             auto upper = [](std::u16string_view text) {
@@ -365,8 +367,8 @@ private:
             numberChars_ = upper(set.FNumericChars) + u"E";
             numberStart_ = upper(set.FNumericChars) + numberHex_;
         }
-        const zelvo::scan::NumberChars chars{numberStart_, numberChars_, numberHex_, set.FDigitSeparator,
-                                             set.FWholeWordNumbers};
+        const zelvo::scan::NumberChars chars{numberStart_,        numberChars_,          numberHex_,
+                                             set.FDigitSeparator, set.FWholeWordNumbers, set.FIntegerNumbers};
         bool hex = false;
         return zelvo::scan::NumberEnd(s_, at, chars, hex);
     }
@@ -612,7 +614,7 @@ private:
                     if (!leading)
                         continue;
                 }
-                if (!zelvo::scan::LineCommentMayStartAt(s_, pos_, set.FLineCommentOnlyAfter))
+                if (!zelvo::scan::MayStartAt(s_, pos_, set.FLineCommentOnlyAfter))
                     continue;
                 Spell(pos_ + static_cast<int>(marker.size()), len_ + 1);
                 if ((c_.html || c_.isDefault) && inScript_) {
@@ -751,8 +753,7 @@ private:
                 stringToLineEnd_ = false;
                 return result(0);
             }
-            const bool verbatim =
-                set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart;
+            const bool verbatim = zelvo::scan::OpensVerbatimString(set, kind, s_, pos_);
             SetProp(TStyleProperties::VerbatimString, verbatim);
             ++pos_;
             bracketId_ = static_cast<std::int8_t>(kind);

@@ -7,6 +7,17 @@
 
 namespace zelvo::scan {
 
+// Whether the quote of Kind at P (1-based) in S opens a verbatim string: one right after the
+// set's VerbatimStringStart (a raw string literal), or any of the Char quote where the set's
+// Char strings escape nothing (a shell's single quotes).
+inline bool OpensVerbatimString(const TQXCustomMemoStyles& Set, int Kind, std::u16string_view S, int P)
+{
+    if (Kind == 0 && Set.FVerbatimCharStrings)
+        return true;
+    return Set.FVerbatimStringStart != 0 && P > 1 && P - 1 <= static_cast<int>(S.size()) &&
+           S[static_cast<std::size_t>(P - 2)] == Set.FVerbatimStringStart;
+}
+
 // Whether a string of Kind (0 the Char quote, 1 String, 2 String2) ends at its line's end. A
 // verbatim string (a raw string literal) runs over rows as the language lets it.
 inline bool StringEndsWithLine(const TQXCustomMemoStyles& Set, int Kind, bool Verbatim)

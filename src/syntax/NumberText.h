@@ -16,6 +16,7 @@ struct NumberChars {
     std::u16string_view hexPrefix; // the hexadecimal prefix
     std::u16string_view separator; // the digit separator, or empty
     bool wholeWord = false;        // a number that runs on into a word is none (the word is a name)
+    bool integer = false;          // digits alone: no point, exponent or "_" (a shell's "0.21" is a word)
 };
 
 inline bool IsAsciiDigit(char16_t c)
@@ -79,14 +80,16 @@ inline int NumberEnd(std::u16string_view s, int pos, const NumberChars& n, bool&
             break;
         ++token;
     }
-    if (!in(n.start, UpperAscii(first)) && first != u'.' && first != u'-')
+    if (!in(n.start, UpperAscii(first)) && (n.integer || (first != u'.' && first != u'-')))
         return 0;
     // The separator stands between the digits of either kind ("1'000", "0xFFFF'0000").
     int p = hex ? pos + static_cast<int>(n.hexPrefix.size()) : pos;
     while (p < token) {
         const char16_t c = at(p);
-        const bool counts = in(n.chars, UpperAscii(c)) || c == u'_' || c == u'-' || exponentSign(p) ||
-                            separator(p) || (hex ? hexDigit(c) : c == u'.');
+        const bool counts = n.integer
+                                ? (hex ? hexDigit(c) : IsAsciiDigit(c)) || separator(p)
+                                : in(n.chars, UpperAscii(c)) || c == u'_' || c == u'-' || exponentSign(p) ||
+                                      separator(p) || (hex ? hexDigit(c) : c == u'.');
         if (!counts)
             break;
         ++p;

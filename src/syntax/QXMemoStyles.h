@@ -257,6 +257,9 @@ public:
     // (String2MultiLine), as a C string continued with a backslash and a template literal do.
     bool FStringLineContinuation = false, FString2MultiLine = false;
     char16_t FVerbatimStringStart = 0;
+    // Strings in the Char quote escape nothing, wherever they open (key VerbatimCharStrings): a
+    // shell's '\' is a whole string holding one backslash.
+    bool FVerbatimCharStrings = false;
     std::u16string FHexIdentifier;
     std::u16string FEscape;
     bool FAllowEscapeOutsideString = false;
@@ -268,6 +271,13 @@ public:
     // A number is a whole word: one that runs on into a letter, digit or "_" it does not count
     // ("1000baseT", a name a macro pasted together) is no number, the word paints as a name.
     bool FWholeWordNumbers = false;
+    // Numbers are integers: digits (a hexadecimal one's digits) alone, with no point, exponent
+    // or "_" (key IntegerNumbers). A shell's "0.21" is a word, of which at most the "0" counts.
+    bool FIntegerNumbers = false;
+    // The characters after which a number may begin, besides blanks and the row's start (key
+    // NumberOnlyAfter); empty: after any symbol too. A shell's "-3" is an option and the
+    // "1990" of "iso9899:1990" part of a word, while "x=3" and "a[2]" hold numbers.
+    std::u16string FNumberOnlyAfter;
     std::u16string FSymbolWordsA, FSymbolWordsB, FSymbolWordsC; // " word word "
     bool FKeywordCase = false, FTagCase = false;
     std::u16string FHereDocSymbol;

@@ -169,6 +169,8 @@ const TextKey kTextKeys[] = {
     // A marker of either list counts only at the row's start, after a blank or after one of
     // these characters: a shell's "#" begins a comment only where a word does.
     {u"LineCommentOnlyAfter", &Set::FLineCommentOnlyAfter},
+    // A number begins only at the row's start, after a blank or after one of these characters.
+    {u"NumberOnlyAfter", &Set::FNumberOnlyAfter},
     {u"CommentStartA", &Set::FCommentStartA},
     {u"CommentStartB", &Set::FCommentStartB},
     {u"CommentDocA", &Set::FCommentDocA},
@@ -212,6 +214,8 @@ const FlagKey kFlagKeys[] = {
     {u"StringOnLineContinuation", &Set::FStringLineContinuation},
     {u"String2MultiLine", &Set::FString2MultiLine},
     {u"AllowEscapeOutsideString", &Set::FAllowEscapeOutsideString},
+    // The Char quote's strings escape nothing, as a shell's single-quoted strings.
+    {u"VerbatimCharStrings", &Set::FVerbatimCharStrings},
     {u"AddProjectClassesToCompletion", &Set::FAddProjectClassesToCompletion},
     {u"OnlyHighlightInBlock", &Set::FOnlyHighlightInBlock},
     {u"AllowHighlightBetweenTags", &Set::FAllowHighlightBetweenTags},
@@ -219,6 +223,8 @@ const FlagKey kFlagKeys[] = {
     {u"RegexLiterals", &Set::FRegexLiterals},
     // Off: a number ends where its characters end, the rest of the word after it ("10px").
     {u"WholeWordNumbers", &Set::FWholeWordNumbers},
+    // Numbers are digits alone: the point, an exponent and "_" go on none.
+    {u"IntegerNumbers", &Set::FIntegerNumbers},
 };
 
 // The [Block] switches: the block's field of each key.
@@ -356,7 +362,8 @@ private:
               &Set::FAllowEscapeOutsideString, &Set::FKeywordCase, &Set::FTagCase, &Set::FStringLine,
               &Set::FStringLineContinuation, &Set::FString2MultiLine, &Set::FAutoCompleteTags,
               &Set::FAddProjectClassesToCompletion, &Set::FOnlyHighlightInBlock,
-              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals, &Set::FWholeWordNumbers})
+              &Set::FAllowHighlightBetweenTags, &Set::FRegexLiterals, &Set::FWholeWordNumbers,
+              &Set::FIntegerNumbers, &Set::FVerbatimCharStrings})
             set_.*flag = false;
         set_.FOnlyLineCommentIfFirstChar = set_.FOnlyLineCommentIfFirstCharB = 0;
         set_.FAutoCompleteSort = 1;

@@ -50,11 +50,12 @@ inline int Find(std::u16string_view S, std::u16string_view What, int From, bool 
     return CaseSensitive ? Find(S, What, From) : FindNoCase(S, What, From);
 }
 
-// Whether a line-comment marker at P may begin a comment where a set allows it only after
-// the characters OnlyAfter names (none named: anywhere): at the text's start, after a blank
-// (the shown-space mark too, which stands for a space) or after one of them. A shell's "#"
-// begins a comment only where a word begins, so "$#", "${#x}" and "a#b" hold none.
-inline bool LineCommentMayStartAt(std::u16string_view S, int P, std::u16string_view OnlyAfter)
+// Whether something at P may begin there where a set allows it only after the characters
+// OnlyAfter names (none named: anywhere): at the text's start, after a blank (the shown-space
+// mark too, which stands for a space) or after one of them. A shell's "#" begins a comment only
+// where a word begins, so "$#", "${#x}" and "a#b" hold none; its numbers stand alone, so the
+// digits of "-3" and "iso9899:1990" are none.
+inline bool MayStartAt(std::u16string_view S, int P, std::u16string_view OnlyAfter)
 {
     if (OnlyAfter.empty() || P <= 1 || P - 1 > static_cast<int>(S.size()))
         return true;

@@ -629,7 +629,7 @@ private:
         if (firstColumnRule == 1 && S_.FirstNonBlank > 0 && column > S_.FirstNonBlank)
             return false;
         // A run begins at the row's start or after a tab, where a word begins too.
-        if (!zelvo::scan::LineCommentMayStartAt(s_, pos_, set_->FLineCommentOnlyAfter))
+        if (!zelvo::scan::MayStartAt(s_, pos_, set_->FLineCommentOnlyAfter))
             return false;
         const std::u16string& esc = set_->FCommentEsc;
         if (!esc.empty() && pos_ > 1) {
@@ -704,8 +704,7 @@ private:
             scriptString_ = c_.html && zelvo::html::StringsHoldSections(Get(Bit::InScript), P().ScriptType,
                                                                         c_.rules, c_.syntaxInStrings);
             P().Index = StringIndex(kind);
-            const bool verbatim =
-                set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart;
+            const bool verbatim = zelvo::scan::OpensVerbatimString(*set_, kind, s_, pos_);
             Set(Bit::StringToLineEnd, zelvo::scan::StringEndsWithLine(*set_, kind, verbatim));
             Set(Bit::VerbatimString, verbatim);
             Emit(pos_, 1);
@@ -953,7 +952,7 @@ private:
                     return IsDigit(m) || (m >= u'A' && m <= u'Z') || (m >= u'a' && m <= u'z');
                 });
                 if (!marker.empty() && !alnum && MatchText(q, marker) &&
-                    zelvo::scan::LineCommentMayStartAt(s_, q, set_->FLineCommentOnlyAfter))
+                    zelvo::scan::MayStartAt(s_, q, set_->FLineCommentOnlyAfter))
                     return true;
             }
             return false;
@@ -1051,8 +1050,12 @@ private:
         // An id that looks like hexadecimal digits ("#fade", "#bad") is still a name.
         if (StyleSheetHashAt() == StyleSheetHash::Id)
             return false;
-        const zelvo::scan::NumberChars chars{*c_.numberStart, *c_.numberChars, *c_.hexPrefix,
-                                             set_->FDigitSeparator, set_->FWholeWordNumbers};
+        // What stands before the number is read on the row: a run may begin after a link.
+        if (!zelvo::scan::MayStartAt(row_, rowAt_ + pos_, set_->FNumberOnlyAfter))
+            return false;
+        const zelvo::scan::NumberChars chars{*c_.numberStart,         *c_.numberChars,
+                                             *c_.hexPrefix,           set_->FDigitSeparator,
+                                             set_->FWholeWordNumbers, set_->FIntegerNumbers};
         bool hex = false;
         const int end = zelvo::scan::NumberEnd(s_, pos_, chars, hex);
         if (end == 0)

@@ -165,8 +165,8 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
 TEST_F(SyntaxLoad, SingleOptionValues)
 {
     struct Case {
-        const char* options; // the lines of [Options]
-        std::u16string TQXCustomMemoStyles::*text;
+        const char* options;                       // the lines of [Options]
+        std::u16string TQXCustomMemoStyles::*text; // null: the case checks a switch alone
         std::u16string expectedText;
         bool TQXCustomMemoStyles::*flag;
         bool expectedFlag;
@@ -185,12 +185,21 @@ TEST_F(SyntaxLoad, SingleOptionValues)
         {"LineCommentOnlyAfter=;&|()<>", &TQXCustomMemoStyles::FLineCommentOnlyAfter, u";&|()<>", nullptr,
          false},
         {"LineCommentA=#", &TQXCustomMemoStyles::FLineCommentOnlyAfter, u"", nullptr, false},
+        {"NumberOnlyAfter=;&|(=[", &TQXCustomMemoStyles::FNumberOnlyAfter, u";&|(=[", nullptr, false},
+        {"Numbers=0123456789", &TQXCustomMemoStyles::FNumberOnlyAfter, u"", nullptr, false},
+        {"VerbatimCharStrings=1", nullptr, u"", &TQXCustomMemoStyles::FVerbatimCharStrings, true},
+        {"VerbatimCharStrings=yes", nullptr, u"", &TQXCustomMemoStyles::FVerbatimCharStrings, false},
+        {"Char='", nullptr, u"", &TQXCustomMemoStyles::FVerbatimCharStrings, false},
+        {"IntegerNumbers=1", nullptr, u"", &TQXCustomMemoStyles::FIntegerNumbers, true},
+        {"IntegerNumbers=0", nullptr, u"", &TQXCustomMemoStyles::FIntegerNumbers, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         TQXCustomMemoStyles* set = LoadText(std::string("[Options]\n") + c.options + "\n");
         ASSERT_NE(set, nullptr);
-        EXPECT_EQ(Ascii(set->*c.text), Ascii(c.expectedText));
+        if (c.text) {
+            EXPECT_EQ(Ascii(set->*c.text), Ascii(c.expectedText));
+        }
         if (c.flag) {
             EXPECT_EQ(set->*c.flag, c.expectedFlag);
         }

@@ -310,6 +310,13 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         // A shell's "#" in a word or a parameter begins no comment; where a word begins it does.
         {"Shell", {u"echo ${#a[@]} $# a#b \"s"}, false, 1},
         {"Shell", {u"f=${x##*/} # it's", u"[ $# -gt 0 ]&&# \""}, false, -1},
+        // A shell's single quotes escape nothing, on their row and on the rows they run over; a
+        // backslash outside them escapes a quote.
+        {"Shell", {u"case $i in *'\\'* | *'|'*) # it's"}, false, -1},
+        {"Shell", {u"x='a", u"b\\' y=\"c"}, false, 1},
+        {"Shell", {u"echo \\' 'd\\\\' \\'e 'f"}, false, 0},
+        // A shell's numbers stand alone: digits in an option, a version or a word are none.
+        {"Shell", {u"a[2]=5 head -3 v=0.21 $((x+2)) 1q iso9899:1990 -f1,2 \"g"}, false, 1},
         // A style sheet's ids and colours, a nested rule's among them.
         {"CSS", {u"#fade, div#main { color: #fade; /* a", u"*/ } @media x { #bad { c: #bad } }"}, false, -1},
         // A pattern literal holding a quote, "//" or "/*"; a slash whose literal the row does not

@@ -174,14 +174,43 @@ TEST_F(ShippedColoursTest, ShellCommentsBeginWhereAWordDoes)
     Load("Shell");
     for (const Case& c : cases) {
         const std::vector<Segments> painted = Paint({c.row});
-        std::string comment;
-        for (const std::string& segment : painted.front()) {
-            const auto at = segment.rfind('@');
-            if (segment.substr(at + 1) == Hex(kRem))
-                comment += segment.substr(0, at);
-        }
-        EXPECT_EQ(comment, c.comment) << ::testing::PrintToString(c.row);
+        EXPECT_EQ(TextIn(painted.front(), kRem), c.comment) << ::testing::PrintToString(c.row);
         EXPECT_EQ(ScannedStates().front().Properties.BracketId, c.bracket) << ::testing::PrintToString(c.row);
+    }
+}
+
+// A shell's single quotes escape nothing: "'\'" is a whole string holding one backslash, and
+// what follows it is code, comments included; a backslash outside quotes still escapes a quote.
+// The text painted as strings and as a comment on the last row, and the string left open.
+TEST_F(ShippedColoursTest, ShellSingleQuotesEscapeNothing)
+{
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::string strings; // the last row's string text
+        std::string comment; // the last row's comment text
+        int bracket;         // the kind of string open after the last row, -1 none
+    };
+    const Case cases[] = {
+        {{u"case $i in *'\\'* | *'|'*) # c"}, "'\\''|'", "# c", -1},
+        {{u"x='\\' # c"}, "'\\'", "# c", -1},
+        {{u"echo 'a\\' \"b\""}, "'a\\'\"b\"", "", -1},
+        {{u"echo 'it'\\''s' # c"}, "'it''s'", "# c", -1},
+        {{u"echo '\\\\' 'q"}, "'\\\\''q", "", 0},
+        // Outside quotes a backslash escapes the quote: no string opens.
+        {{u"echo \\' # c"}, "", "# c", -1},
+        {{u"echo \\'a' \"b"}, "'\"b", "", 0}, // the blank between paints apart
+        // A string open from the row above escapes nothing either.
+        {{u"x='a", u"b\\' # c"}, "b\\'", "# c", -1},
+        // Double quotes still escape their quote.
+        {{u"echo \"a\\\"b\" # c"}, "\"a\\\"b\"", "# c", -1},
+    };
+    Load("Shell");
+    for (const Case& c : cases) {
+        const std::vector<Segments> painted = Paint(c.rows);
+        const std::u16string& row = c.rows.back();
+        EXPECT_EQ(TextIn(painted.back(), kStr), c.strings) << ::testing::PrintToString(row);
+        EXPECT_EQ(TextIn(painted.back(), kRem), c.comment) << ::testing::PrintToString(row);
+        EXPECT_EQ(ScannedStates().back().Properties.BracketId, c.bracket) << ::testing::PrintToString(row);
     }
 }
 

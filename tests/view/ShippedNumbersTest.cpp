@@ -135,4 +135,36 @@ TEST_F(ShippedNumbersTest, CssNumbersBeginAtTheirPoint)
           });
 }
 
+// A shell's number is a word of digits standing alone: a command's argument, an assignment's
+// value, an index, an operand of arithmetic, a redirection's descriptor. The digits of an
+// option ("-3"), a version ("0.21"), a sed command ("1q"), a word ("iso9899:1990",
+// "ISO-8859-1") or a field list ("-f1,2") are part of a word.
+TEST_F(ShippedNumbersTest, ShellNumbersAreWordsOfDigits)
+{
+    struct Case {
+        std::u16string row;
+        std::vector<std::string> numbers; // the segments painted in the number colours
+    };
+    const std::vector<Case> cases = {
+        {u"exit 1", {"1"}},
+        {u"x=3", {"3"}},
+        {u"a[2]=5", {"2", "5"}},
+        {u"echo $((x+2)) $((0x1F))", {"2", "0x1F"}},
+        {u"[ $# -gt 0 ] && cmd 2>&1", {"0", "2", "1"}},
+        {u"(exit 4);7", {"4", "7"}},
+        {u"head -3 f", {}},
+        {u"version=0.21", {"0"}},
+        {u"echo .21", {}},
+        {u"sed 1q", {}},
+        {u"gcc -std=iso9899:1990", {}},
+        {u"cut -d: -f1,2", {}},
+        {u"iconv -f ISO-8859-1", {}},
+        {u"x=1e5 y=1_000", {}},
+    };
+    Load("Shell");
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextsIn(Paint({c.row}).front(), {Num, Hex}), c.numbers) << ::testing::PrintToString(c.row);
+    }
+}
+
 } // namespace

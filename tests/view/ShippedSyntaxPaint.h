@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,28 @@ inline std::string Hex(TColor c)
 inline std::string Seg(const char* text, TColor colour)
 {
     return std::string(text) + "@" + Hex(colour);
+}
+
+// The texts of a row's segments painted in any of colours, in their order.
+inline std::vector<std::string> TextsIn(const Segments& row, std::initializer_list<TColor> colours)
+{
+    std::vector<std::string> out;
+    for (const std::string& segment : row) {
+        const auto at = segment.rfind('@');
+        for (TColor colour : colours)
+            if (segment.substr(at + 1) == Hex(colour))
+                out.push_back(segment.substr(0, at));
+    }
+    return out;
+}
+
+// Those texts run together.
+inline std::string TextIn(const Segments& row, TColor colour)
+{
+    std::string out;
+    for (const std::string& text : TextsIn(row, {colour}))
+        out += text;
+    return out;
 }
 
 class ShippedSyntaxPaintTest : public ViewMemoTest {
