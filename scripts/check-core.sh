@@ -50,13 +50,14 @@ rules = {
     "tools": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "lsp", "ui", "app"},
 }
 # What the control may include from above it: the syntax state types its parts hold and the
-# block scanner, the tag-comment rule, the rule for sections in strings and the reading of
-# pattern literals that its row scan and painter share, its own find types, the plain settings
+# block scanner, the tag-comment rule, the rule for sections in strings, the reading of pattern
+# literals, the measure of a number and the strings that end with their line, which its row scan
+# and painter share, its own find types, the plain settings
 # records it fills, the colour notations it reads, and string routines that depend on nothing.
 control_headers = {
     "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
     "syntax/BlockScan.h", "syntax/HtmlTagComments.h", "syntax/StringSections.h", "syntax/SyntaxNames.h",
-    "syntax/ScanProgress.h", "syntax/RegexLiterals.h",
+    "syntax/ScanProgress.h", "syntax/RegexLiterals.h", "syntax/NumberText.h", "syntax/LineStrings.h",
     "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h", "settings/ColorValues.h",
