@@ -559,11 +559,20 @@ void TQXCustomMemo::OutputHTMLBW(bool bSelection)
         FFont.pixelHeight > 0 ? FFont.pixelHeight * 72 / 96 : std::lround(FFont.pointSize);
     out.Add(u"<pre style=\"font-family: " + zelvo::exporttext::Html(FFont.family, true) + u";font-size: " +
             Number(points) + u"pt;\">");
+    // The first line stands on the tag's row: an XML reader keeps a break after "<pre>", an
+    // HTML reader drops it, and only no break there reads the same in both. An empty first
+    // line still leaves its break after the tag; a comment there keeps an HTML reader from
+    // dropping it.
+    const int tag = out.Count() - 1;
     for (int row = first; row <= last;) {
         int rows = 1;
-        const std::u16string line = FLines->GetUnwrappedLine(row, rows);
-        out.Add(zelvo::exporttext::Html(line));
+        const std::u16string line = zelvo::exporttext::Html(FLines->GetUnwrappedLine(row, rows));
+        const bool onTagRow = row == first;
         row += std::max(rows, 1);
+        if (!onTagRow)
+            out.Add(line);
+        else
+            out.Put(tag, out.Get(tag) + (line.empty() && row <= last ? u"<!---->" : line));
     }
     ClosePre(out);
     if (!bSelection) {

@@ -103,14 +103,23 @@ protected:
             out.push_back(U8(html.Get(i)));
         return out;
     }
-    // The lines after the "<pre" entry, the last one without the "</pre>" that closes it.
-    std::vector<std::string> PreLines()
+    // The lines of the "<pre>" element, the last one without the "</pre>" that closes it. The
+    // HTML page starts them on the entry after the tag's, the XHTML page on the tag's own.
+    std::vector<std::string> PreLines(bool onTagRow = false)
     {
         const std::vector<std::string> all = Entries();
         std::vector<std::string> out;
         bool in = false;
         const std::string close = "</pre>";
-        for (const std::string& e : all) {
+        for (std::string e : all) {
+            if (!in && e.rfind("<pre", 0) == 0) {
+                in = true;
+                e.erase(0, e.find('>') + 1);
+                if (!onTagRow) {
+                    EXPECT_EQ(e, "") << "the HTML page's first line follows the tag's entry";
+                    continue;
+                }
+            }
             if (in) {
                 const bool last =
                     e.size() >= close.size() && e.compare(e.size() - close.size(), close.size(), close) == 0;
@@ -118,8 +127,6 @@ protected:
                 if (last)
                     break;
             }
-            if (e.rfind("<pre", 0) == 0)
-                in = true;
         }
         return out;
     }
@@ -211,7 +218,7 @@ TEST_F(ExportTest, MarkupCharactersAreEscapedInBothPagesAndTheTitle)
     EXPECT_NE(colour[0].find("a&lt;b &amp; c"), std::string::npos) << colour[0];
     EXPECT_NE(colour[1].find("x &gt; y"), std::string::npos) << colour[1];
     memo->OutputHTMLBW(false);
-    EXPECT_EQ(PreLines(), (std::vector<std::string>{"a&lt;b &amp; c", "x &gt; y"}));
+    EXPECT_EQ(PreLines(true), (std::vector<std::string>{"a&lt;b &amp; c", "x &gt; y"}));
     EXPECT_NE(Joined().find("<title>a&amp;b&lt;c&gt;.txt</title>"), std::string::npos);
 }
 
@@ -432,7 +439,7 @@ TEST_F(ExportTest, TheSelectionExportsExactlyItsCharacters)
         memo->OutputRTF(true);
         EXPECT_EQ(RtfLines(), c.rtf) << c.what;
         memo->OutputHTMLBW(true);
-        EXPECT_EQ(PreLines(), c.bw) << c.what;
+        EXPECT_EQ(PreLines(true), c.bw) << c.what;
         EXPECT_EQ(Entries().front().rfind("<pre", 0), 0u) << c.what; // no page head
         memo->OutputHTML(true);
         EXPECT_EQ(Entries().front(), "<!-- You may want to put these lines in your style sheet section")
@@ -455,7 +462,7 @@ TEST_F(ExportTest, HiddenLinesAreExportedAndAWrappedLineOnceWhole)
     memo->WrapAll(false);
     ASSERT_GT(memo->Lines()->Count(), 4); // the long line took several rows
     memo->OutputHTMLBW(false);
-    EXPECT_EQ(PreLines(), (std::vector<std::string>{"first", U8(longLine), "hidden", "last"}));
+    EXPECT_EQ(PreLines(true), (std::vector<std::string>{"first", U8(longLine), "hidden", "last"}));
     memo->OutputRTF(false);
     std::u16string whole = u"\\cf1 ";
     AppendRtf(whole, longLine);
@@ -487,17 +494,39 @@ TEST_F(ExportTest, PagesAreWellFormedAndHoldTheDocumentsText)
     rows.push_back(huge);
     SetRows(rows);
     // The lines as the document holds them, each after the break that ends the one before: an
-    // XML reader keeps the break after the "<pre>" tag too.
+    // XML reader keeps the break after the HTML page's "<pre>" tag too.
     std::string text;
     for (const std::u16string& r : rows)
         text += "\n" + U8(ExpandTabs(r, memo->TabSize()));
     memo->OutputHTML(false);
     EXPECT_EQ(PreText(Joined()), text);
+    // The XHTML page, an XML page, has no such break: its text is the document's.
     std::string bwText;
     for (const std::u16string& r : rows)
-        bwText += "\n" + U8(r);
+        bwText += (bwText.empty() ? "" : "\n") + U8(r);
     memo->OutputHTMLBW(false);
     EXPECT_EQ(PreText(Joined()), bwText);
+}
+
+// An XML reader keeps a break right after "<pre>", so the XHTML page writes its first line on
+// the tag's row; an empty first line keeps its own break there.
+TEST_F(ExportTest, TheXhtmlPagesPreHoldsTheDocumentsTextWithNoBreakBeforeIt)
+{
+    const struct {
+        std::vector<std::u16string> rows;
+        const char* text;
+    } cases[] = {
+        {{u"first line", u"second <line>"}, "first line\nsecond <line>"},
+        {{u"", u"after an empty line"}, "\nafter an empty line"},
+        {{u"only"}, "only"},
+        {{u""}, ""},
+        {{u"", u""}, "\n"},
+    };
+    for (const auto& c : cases) {
+        SetRows(c.rows);
+        memo->OutputHTMLBW(false);
+        EXPECT_EQ(PreText(Joined()), c.text) << Joined();
+    }
 }
 
 // An exported page read back with an HTML parser gives the document's text exactly: no
@@ -511,7 +540,8 @@ TEST_F(ExportTest, APageReadBackWithAnHtmlParserIsTheDocumentsText)
     const struct {
         const char* name;
         bool (TQXCustomMemo::*save)(const std::u16string&);
-    } pages[] = {{"html", &TQXCustomMemo::SaveToHTML}, {"xhtml", &TQXCustomMemo::SaveToHtmlBW}};
+        bool onTagRow; // the first line follows the "<pre>" tag on its row
+    } pages[] = {{"html", &TQXCustomMemo::SaveToHTML, false}, {"xhtml", &TQXCustomMemo::SaveToHtmlBW, true}};
     const std::vector<std::string> documents = {
         "int a = 1;\n\nreturn a;\n",
         "int a = 1;\n\nreturn a;",
@@ -536,12 +566,14 @@ TEST_F(ExportTest, APageReadBackWithAnHtmlParserIsTheDocumentsText)
                 std::stringstream written;
                 written << std::ifstream(target, std::ios::binary).rdbuf();
 
-                // The page keeps the document's breaks: between the line of the <pre> tag and
-                // "</pre>" stand the document's bytes, tags aside.
+                // The page keeps the document's breaks: between the line of the <pre> tag (or
+                // the tag itself) and "</pre>" stand the document's bytes, tags aside.
                 const std::string html = written.str();
                 const std::size_t open = html.find("<pre");
                 ASSERT_NE(open, std::string::npos);
-                const std::size_t from = html.find(crlf ? "\r\n" : "\n", open) + (crlf ? 2 : 1);
+                const std::size_t from = page.onTagRow
+                                             ? html.find('>', open) + 1
+                                             : html.find(crlf ? "\r\n" : "\n", open) + (crlf ? 2 : 1);
                 const std::size_t to = html.find("</pre>", from);
                 ASSERT_NE(to, std::string::npos);
                 std::string text;
