@@ -356,6 +356,14 @@ void TPrintJobs::Run(Job& J)
 
     // The total the fields show counts the rows wrapped lines take on the page.
     J.totalPages = Render(J, false);
+    if (J.pageRange && J.firstPage > J.totalPages && !FAbortPrinting) {
+        // Nothing of the document falls in the range: an empty sheet would be all it printed.
+        FPrinter.EndDoc();
+        FPrinter.Clear();
+        FHost.CloseProgress();
+        FHost.ShowError(u"The pages to print hold no page of the document.");
+        return;
+    }
     if (J.pageRange)
         J.totalPages = std::min(J.totalPages, J.lastPage);
     if (!FAbortPrinting)

@@ -318,6 +318,30 @@ TEST_F(PrintJobsTest, PagesTwoToThreeOfFiveRecordTwoPagesWithTheirOwnHeadersAndF
     EXPECT_EQ(Quoted(RunsOn(1).back()), "line 150");
 }
 
+// A range that starts past the last page holds nothing to print: the job says so and
+// neither previews nor prints an empty page.
+TEST_F(PrintJobsTest, ARangePastTheLastPageSaysSoAndPrintsNothing)
+{
+    SetRows(Numbered(60)); // two pages of 50 rows
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "preview" : "print");
+        jobHost.errors.clear();
+        backend.sheets = 0;
+        jobs.PrintPages(*memo, u"/a.c", u"a.c", 5, 6, preview, choices, settings);
+        EXPECT_EQ(jobHost.errors,
+                  std::vector<std::u16string>{u"The pages to print hold no page of the document."});
+        EXPECT_EQ(backend.sheets, 0);
+        EXPECT_TRUE(jobHost.previewed.empty());
+        EXPECT_EQ(printer.PageCount(), 0);
+        EXPECT_EQ(jobHost.windows, 0);
+    }
+    // The last page itself is still in range.
+    jobHost.errors.clear();
+    jobs.PrintPages(*memo, u"/a.c", u"a.c", 2, 6, false, choices, settings);
+    EXPECT_TRUE(jobHost.errors.empty());
+    EXPECT_EQ(backend.sheets, 1);
+}
+
 TEST_F(PrintJobsTest, TheSelectionPrintsItsLinesWithTheirOwnNumbersAndIsBackAfterwards)
 {
     SetRows(Numbered(30));

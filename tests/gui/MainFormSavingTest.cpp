@@ -15,6 +15,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/forms/PrintDialog.h"
+#include "view/forms/QXPrinterPreview.h"
 
 #include "EditorProbe.h"
 #include "CodePageLocale.h"
@@ -28,8 +29,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cerrno>
@@ -301,6 +305,38 @@ TEST_F(MainFormSaving, PrintingToAPdfFileProposesTheDocumentsNameBesideIt)
     form.Action(QStringLiteral("PrintAction"))->trigger();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir.File("page.pdf")));
+}
+
+// The preview's own "Print..." proposes the same PDF file as the print command: the
+// document's name with ".pdf", beside it.
+TEST_F(MainFormSaving, ThePreviewsPrintButtonProposesTheDocumentsPdfName)
+{
+    Open("page.c", "int main(void) { return 0; }\n", 65001);
+    form.Printing().OnDialogShown = [](TQXPrintDialog& dlg) {
+        dlg.ComboBox->setCurrentIndex(dlg.ComboBox->count() - 1); // the PDF file
+        dlg.setResult(QDialog::Accepted);
+    };
+    QStringList proposed;
+    int printDialogs = 0;
+    form.Printing().OnPreviewShown = [&](TQXPrinterPreviewDlg& preview) {
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* ask = qobject_cast<QPrintDialog*>(modal);
+            if (!ask)
+                return;
+            ++printDialogs;
+            // The output file's box is the one holding a path.
+            for (const QLineEdit* edit : ask->findChildren<QLineEdit*>())
+                if (edit->text().contains(u'/'))
+                    proposed << edit->text();
+            ask->reject();
+        });
+        preview.btnPrint->click();
+    };
+    Idle();
+    form.Action(QStringLiteral("PrintPreviewAction"))->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(proposed, QStringList{Path("page.pdf")});
+    EXPECT_TRUE(asked.empty());
 }
 
 // A write that fails says why, keeps the file and leaves the document modified; Save All

@@ -38,6 +38,13 @@ QString NameOf(const std::u16string& path)
     return QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
 }
 
+// The PDF file a print proposes: the document's name with ".pdf", beside it, as the exports
+// propose theirs.
+SaveDialogRequest PdfFileRequest(const std::u16string& documentPath)
+{
+    return ConvertedFileRequest(QString::fromStdU16String(documentPath), QStringLiteral("pdf"));
+}
+
 } // namespace
 
 // The window's side of a job: the abort window, messages, the preview.
@@ -77,7 +84,11 @@ public:
         TQXPrinterPreviewDlg dlg(&owner_.FHost.Window(), Printer);
         dlg.OnSetup = [this] { return owner_.PageSetup() >= 0; };
         dlg.OnPrintRange = [this, &dlg](int& from, int& to) {
-            QPrintDialog ask(owner_.FPrinter.get(), &dlg);
+            QPrinter& printer = *owner_.FPrinter;
+            // Without a name of ours the dialog would offer a file of its own choosing.
+            if (printer.outputFormat() == QPrinter::PdfFormat)
+                printer.setOutputFileName(PdfFileRequest(owner_.FDocumentPath).proposed);
+            QPrintDialog ask(&printer, &dlg);
             ask.setOption(QAbstractPrintDialog::PrintPageRange);
             ask.setFromTo(1, std::max(1, owner_.FPagePrinter->PageCount()));
             if (ask.exec() != QDialog::Accepted)
@@ -136,9 +147,7 @@ bool PrintController::SelectPrinter(int index, bool askFileName, const std::u16s
     if (index == names.size() - 1) {
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
         if (askFileName) {
-            // The document's name with ".pdf", beside it, as the exports propose theirs.
-            const SaveDialogRequest request =
-                ConvertedFileRequest(QString::fromStdU16String(documentPath), QStringLiteral("pdf"));
+            const SaveDialogRequest request = PdfFileRequest(documentPath);
             SaveDialogAnswer answer;
             if (!FHost.AskFileName(request, answer) || answer.path.isEmpty())
                 return false;
@@ -216,6 +225,7 @@ void PrintController::Execute(bool preview)
     choices.autoAdjust = dlg.cbAutoAdjustFontSize->isChecked() || facts.hexView;
     const PrintPageSettings settings = PrintPageSettings::Read(FHost.SettingsStore());
     const std::u16string& path = facts.filePath;
+    FDocumentPath = path;
     const std::u16string name = NameOf(path).toStdU16String();
     if (dlg.SelectionChosen()) {
         FJobs->PrintSelection(*memo, path, name, preview, choices, settings);

@@ -55,6 +55,8 @@ private:
     std::unique_ptr<JobHost> FJobHost;
     std::unique_ptr<TPrintJobs> FJobs;
     int FSelected = -1;
+    // The document of the running job, whose name the preview's printing proposes.
+    std::u16string FDocumentPath;
 };
 
 } // namespace zelvo
