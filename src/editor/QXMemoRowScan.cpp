@@ -357,17 +357,9 @@ private:
             return 0;
         if (numbersOf_ != set_) {
             numbersOf_ = set_;
-            auto upper = [](std::u16string_view text) {
-                std::u16string out;
-                for (char16_t c : text)
-                    out += zelvo::scan::UpperAscii(c);
-                return out;
-            };
-            numberHex_ = upper(set.FHexIdentifier);
-            numberChars_ = upper(set.FNumericChars) + u"E";
-            numberStart_ = upper(set.FNumericChars) + numberHex_;
+            numbers_ = zelvo::scan::SpellNumbers(set.FNumericChars, set.FHexIdentifier);
         }
-        const zelvo::scan::NumberChars chars{numberStart_,        numberChars_,          numberHex_,
+        const zelvo::scan::NumberChars chars{numbers_.start,      numbers_.chars,        numbers_.hexPrefix,
                                              set.FDigitSeparator, set.FWholeWordNumbers, set.FIntegerNumbers};
         bool hex = false;
         return zelvo::scan::NumberEnd(s_, at, chars, hex);
@@ -1186,7 +1178,7 @@ private:
     std::u16string hereDoc_;
     // The number characters of numbersOf_, upper case, as the painter keeps them.
     const TQXCustomMemoStyles* numbersOf_ = nullptr;
-    std::u16string numberStart_, numberChars_, numberHex_;
+    zelvo::scan::NumberSpelling numbers_;
 };
 
 } // namespace

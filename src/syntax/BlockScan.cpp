@@ -1,17 +1,13 @@
 #include "syntax/BlockScan.h"
 
 #include "syntax/QXMemoStyles.h"
+#include "syntax/ScanText.h"
 
 #include <algorithm>
 
 namespace zelvo::blocks {
 
 namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x00B7;
-}
 
 bool IsWordChar(char16_t c)
 {
@@ -78,12 +74,12 @@ bool PlaceCounts(const Row& row, const TBlock& b, int pos)
         if (!row.firstOnLineAfterBlanks)
             return column == 1;
         for (int p = 1; p < pos; ++p)
-            if (!IsBlank(row.s[static_cast<std::size_t>(p - 1)]))
+            if (!zelvo::scan::IsShownBlank(row.s[static_cast<std::size_t>(p - 1)]))
                 return false;
     }
     if (!b.OnlyAfter.empty() && column > 1) {
         int p = pos - 1;
-        while (p >= 1 && IsBlank(row.s[static_cast<std::size_t>(p - 1)]))
+        while (p >= 1 && zelvo::scan::IsShownBlank(row.s[static_cast<std::size_t>(p - 1)]))
             --p;
         if (p < 1 || b.OnlyAfter.find(row.s[static_cast<std::size_t>(p - 1)]) == std::u16string::npos)
             return false;
@@ -130,7 +126,7 @@ Move Closed(Move m, int at, int length, BlockState& state)
 
 int SkipBlanks(const Row& row, int pos)
 {
-    while (pos <= row.len && IsBlank(row.s[static_cast<std::size_t>(pos - 1)]))
+    while (pos <= row.len && zelvo::scan::IsShownBlank(row.s[static_cast<std::size_t>(pos - 1)]))
         ++pos;
     return pos;
 }

@@ -5,6 +5,7 @@
 // count them.
 #include "syntax/ScanText.h"
 
+#include <string>
 #include <string_view>
 
 namespace zelvo::scan {
@@ -27,6 +28,26 @@ inline bool IsAsciiDigit(char16_t c)
 inline char16_t UpperAscii(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+// The texts NumberChars views, made from a definition's number characters and hexadecimal
+// prefix.
+struct NumberSpelling {
+    std::u16string start, chars, hexPrefix;
+};
+inline NumberSpelling SpellNumbers(std::u16string_view NumericChars, std::u16string_view HexIdentifier)
+{
+    auto upper = [](std::u16string_view text) {
+        std::u16string out;
+        for (char16_t c : text)
+            out += UpperAscii(c);
+        return out;
+    };
+    NumberSpelling s;
+    s.hexPrefix = upper(HexIdentifier);
+    s.chars = upper(NumericChars) + u"E";
+    s.start = upper(NumericChars) + s.hexPrefix;
+    return s;
 }
 
 // What a word is made of, besides blanks: a number next to one of these is part of a word.
@@ -74,8 +95,7 @@ inline int NumberEnd(std::u16string_view s, int pos, const NumberChars& n, bool&
     int token = pos;
     while (token <= len) {
         const char16_t c = at(token);
-        if ((c == u'\t' || c == u' ' || c == 0x00A0 || c == 0x00B7 || in(u"()[]{}\"=+*\\/<>", c) ||
-             (c == u'-' && token > pos)) &&
+        if ((IsShownBlank(c) || in(u"()[]{}\"=+*\\/<>", c) || (c == u'-' && token > pos)) &&
             !exponentSign(token))
             break;
         ++token;

@@ -9,12 +9,6 @@ namespace zelvo::regexliteral {
 
 namespace {
 
-// Blanks as both scanners' texts hold them: the painter's text may show spaces as middle dots.
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x00B7;
-}
-
 bool IsNameChar(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' ||
@@ -35,7 +29,7 @@ constexpr std::u16string_view kExpressionWords[] = {u"return", u"typeof",     u"
 bool ExpressionMayBegin(std::u16string_view Row, int P)
 {
     int q = P - 1;
-    while (q >= 1 && IsBlank(Row[static_cast<std::size_t>(q - 1)]))
+    while (q >= 1 && zelvo::scan::IsShownBlank(Row[static_cast<std::size_t>(q - 1)]))
         --q;
     if (q < 1)
         return true;

@@ -6,6 +6,12 @@
 
 namespace zelvo::scan {
 
+// A blank as both scanners' texts hold it: the painter's text may show a space as a middle dot.
+inline bool IsShownBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x00B7;
+}
+
 inline char16_t FoldCase(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;

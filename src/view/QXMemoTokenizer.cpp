@@ -54,7 +54,7 @@ std::int8_t StringIndex(int Kind)
 
 bool IsPaintBlank(char16_t c)
 {
-    return c == u'\t' || c == u' ' || c == kNoBreakSpace || c == kMiddleDot;
+    return zelvo::scan::IsShownBlank(c);
 }
 
 bool IsBracket(char16_t c)
@@ -80,14 +80,6 @@ bool IsAsciiLetter(char16_t c)
 char16_t AsciiUpper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
-std::u16string Upper(std::u16string_view s)
-{
-    std::u16string out(s);
-    for (char16_t& c : out)
-        c = AsciiUpper(c);
-    return out;
 }
 
 // Characters outside the ANSI range make a segment a candidate for the complex-script path.
@@ -1482,9 +1474,10 @@ void TQXCustomMemo::RefreshTokenizerSets(const TQXCustomMemoStyles& Set)
     FTempdelimiters = Set.FSymbols;
     FTokenNumbersFrom = Set.FNumericChars;
     FTokenHexFrom = Set.FHexIdentifier;
-    FtmpNoHex = Upper(Set.FHexIdentifier);
-    FtmpNo = Upper(Set.FNumericChars) + u"E";
-    FtmpNoStart = Upper(Set.FNumericChars) + FtmpNoHex;
+    zelvo::scan::NumberSpelling numbers = zelvo::scan::SpellNumbers(Set.FNumericChars, Set.FHexIdentifier);
+    FtmpNoHex = std::move(numbers.hexPrefix);
+    FtmpNo = std::move(numbers.chars);
+    FtmpNoStart = std::move(numbers.start);
 }
 
 int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run,
