@@ -2702,6 +2702,7 @@ private:
     // The own hex view while it shows the document, else null: the one that takes the keys
     // and the mouse.
     TQXHexView* OwnHexView() const;
+    void HexCellsChanged();
     std::unique_ptr<TQXHexView> FHexViewObject; // made on first use (HexViewObject)
     int FHexBytesPerRow = 16;
     int FHexBytesPerColumn = 1;

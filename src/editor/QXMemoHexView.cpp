@@ -182,16 +182,26 @@ void TQXCustomMemo::SetHexBytesPerRow(int Value)
 {
     FHexBytesPerRow = Value;
     HexViewObject().SetBytesPerRow(Value);
-    if (FHexView)
-        Invalidate();
+    HexCellsChanged();
 }
 
 void TQXCustomMemo::SetHexBytesPerColumn(int Value)
 {
     FHexBytesPerColumn = Value;
     HexViewObject().SetHexChars(2 * Value);
-    if (FHexView)
-        Invalidate();
+    HexCellsChanged();
+}
+
+// The rows or cells of a shown view were cut anew: the row count, the caret's place and the
+// status bar's row and column with them.
+void TQXCustomMemo::HexCellsChanged()
+{
+    if (!OwnHexView())
+        return;
+    ResizeScrollBars(false, 0);
+    Invalidate();
+    FHexViewObject->HexUpdateCaret(true);
+    SelectionChanged();
 }
 
 void TQXCustomMemo::SetHexTextAsAscii(bool Value)

@@ -66,13 +66,35 @@ void TQXHexView::SetHexChars(int Value)
 {
     if (KnownRowWidth(FBytesPerRow))
         FRulerString = RulerFor(Value, FBytesPerRow, Binary());
+    if (Value == FHexChars)
+        return;
     FHexChars = Value;
+    // The cells are laid out anew: the caret goes to the first digit of its unit's cell.
+    FHexCurX = AnsiXToHexX(FAnsiCurX);
 }
 
 void TQXHexView::SetBytesPerRow(int Value)
 {
-    FBytesPerRow = Value;
+    ChangeRowWidth(Value);
     SetHexChars(FHexChars);
+}
+
+// The caret and the anchor keep their units when the rows are cut at another width; the
+// caret keeps its digit within the cell.
+void TQXHexView::ChangeRowWidth(int Value)
+{
+    Value = std::max(Value, 1);
+    if (Value == FBytesPerRow)
+        return;
+    const int anchor = SelectionAnchorUnit();
+    const int caret = CaretAddress();
+    const int digit = FHexCurX - AnsiXToHexX(FAnsiCurX);
+    FBytesPerRow = Value;
+    FSelStartY = anchor / Value;
+    FSelStartX = anchor % Value;
+    FAnsiCurY = FSelEndY = caret / Value;
+    FAnsiCurX = FSelEndX = caret % Value;
+    FHexCurX = AnsiXToHexX(FAnsiCurX) + digit;
 }
 
 void TQXHexView::SetTextAsAscii(bool Value)
@@ -132,7 +154,7 @@ void TQXHexView::MeasureCell(zelvo::Surface& ACanvas, bool bZoomed)
     }
     FRulerHeight = FCharHeight + 5;
     FRect = {0, FRulerHeight, FHost.ClientWidth(), FHost.ClientHeight()};
-    FBytesPerRow = std::max(FBytesPerRow, 16);
+    ChangeRowWidth(std::max(FBytesPerRow, 16));
 }
 
 void TQXHexView::LayOutAreas()
@@ -151,7 +173,7 @@ void TQXHexView::LayOutAreas()
 void TQXHexView::Init(zelvo::Surface& ACanvas)
 {
     MeasureCell(ACanvas, false);
-    FBytesPerRow = std::max(FHost.HexBytesPerRow(), 16);
+    ChangeRowWidth(std::max(FHost.HexBytesPerRow(), 16));
     SetHexChars(FHexChars);
     LayOutAreas();
     FLetInvalidate = true;

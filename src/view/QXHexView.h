@@ -209,6 +209,7 @@ private:
     bool Binary() const;
     int UnitCount() const;
     void PlaceCaret(int Offset, bool bSelect);
+    void ChangeRowWidth(int Value);
     void MemoCaretTo(int Offset);
     void AddHexEditMarker();
     void MatchCellsToDocument();

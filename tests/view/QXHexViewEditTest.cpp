@@ -268,3 +268,35 @@ TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
 }
 
 } // namespace
+
+namespace {
+
+// Rows or cells cut at another width keep the caret, its digit and the anchor on their units.
+TEST_F(HexViewEditTest, ANewRowOrCellWidthKeepsTheCaretAndTheAnchorOnTheirUnits)
+{
+    TQXHexView& v = Bytes(40);
+    v.HexGotoAddress(10, false);
+    v.HexGotoAddress(26, true);
+    memo->SetHexBytesPerRow(24);
+    EXPECT_EQ(v.CaretAddress(), 26);
+    EXPECT_EQ(v.CaretRow(), 1);
+    EXPECT_EQ(v.CaretColumn(), 2);
+    EXPECT_EQ(v.HexCurX(), 6);
+    EXPECT_EQ(v.SelectionAnchorUnit(), 10);
+    EXPECT_EQ(v.GetSelectionLength(), 16);
+
+    v.HexGotoAddress(18, false);
+    memo->SetOverwrite(true);
+    char16_t digit = u'a';
+    v.HexKeyPress(digit);
+    ASSERT_EQ(v.HexCurX(), 18 * 3 + 1);
+    memo->SetHexBytesPerRow(32);
+    EXPECT_EQ(v.CaretAddress(), 18);
+    EXPECT_EQ(v.CaretRow(), 0);
+    EXPECT_EQ(v.HexCurX(), 18 * 3 + 1);
+    memo->SetHexBytesPerColumn(2);
+    EXPECT_EQ(v.CaretAddress(), 18);
+    EXPECT_EQ(v.HexCurX(), 9 * 5);
+}
+
+} // namespace
