@@ -8,10 +8,17 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelvo {
 
@@ -289,7 +296,7 @@ bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<R
     if (!WriteFileAtomic(PathOf(listName), FormatRecoveryList(records), error))
         return false;
     // The new set is in force: whatever it does not name is an older set's.
-    std::set<std::u16string> keep{std::u16string(listName)};
+    std::set<std::u16string> keep{std::u16string(listName), std::u16string(kRecoveryLock)};
     if (marker)
         keep.emplace(kSessionEndMarker);
     for (const RecoveryRecord& r : records)
@@ -323,12 +330,152 @@ void RecoveryFolder::FinishRestore(const std::vector<std::u16string>& restoredCo
 void RecoveryFolder::Clear() const
 {
     Ensure();
+    const std::string lock = FileNameToNative(kRecoveryLock);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(FFolder), ec)) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored))
+        if (entry.is_regular_file(ignored) && entry.path().filename() != lock)
             std::filesystem::remove(entry.path(), ignored);
     }
+}
+
+// ----- the sets' owners -----
+
+namespace {
+
+// The lock of the set in folder, taken without waiting; -1 when a running instance holds it
+// or there is no lock file (and create is off). A lock taken on a file that its folder no
+// longer names (the set was removed meanwhile) holds nothing. The lock is an open file's
+// (flock), so two holds in one process exclude each other too, and it is not handed to the
+// programs the editor starts.
+int LockSet(std::u16string_view folder, bool create)
+{
+    const std::string path = FileNameToNative(std::u16string(folder) + u"/" + std::u16string(kRecoveryLock));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return -1;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool HoldsFiles(std::u16string_view folder)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(folder), ec)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RecoveryOwner::RecoveryOwner(std::u16string folder, int lock, bool inRoot)
+    : FFolder(std::move(folder)), FLock(lock), FInRoot(inRoot)
+{
+}
+
+RecoveryOwner::~RecoveryOwner()
+{
+    if (FLock >= 0)
+        ::close(FLock);
+}
+
+std::unique_ptr<RecoveryOwner> RecoveryOwner::Create(std::u16string_view root, std::string* error)
+{
+    const RecoveryFolder parent{std::u16string(root)};
+    if (!parent.Ensure(error))
+        return nullptr;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string stem =
+        "i" + std::to_string(::getpid()) + "-" +
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::u16string folder = parent.PathOf(Utf8ToUtf16(stem + "-" + std::to_string(attempt)));
+        if (::mkdir(FileNameToNative(folder).c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            if (error)
+                *error = FileNameToNative(folder) + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        // A start that looked at the root in between may have taken the new folder for an
+        // ended instance's: then it is that start's to remove, and another name is tried.
+        if (const int lock = LockSet(folder, true); lock >= 0)
+            return std::unique_ptr<RecoveryOwner>(new RecoveryOwner(folder, lock, false));
+    }
+    if (error)
+        *error = FileNameToNative(root) + ": no folder of its own could be made for the recovery set";
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<RecoveryOwner>> RecoveryOwner::ClaimUnowned(std::u16string_view root)
+{
+    std::vector<std::unique_ptr<RecoveryOwner>> sets;
+    const RecoveryFolder parent{std::u16string(root)};
+    auto claim = [&sets](std::u16string folder, bool inRoot) {
+        const int lock = LockSet(folder, inRoot);
+        if (lock < 0)
+            return;
+        std::unique_ptr<RecoveryOwner> set(new RecoveryOwner(std::move(folder), lock, inRoot));
+        if (set->Folder().ListToRestore().empty())
+            set->Remove(); // an ended instance's with nothing to restore
+        else
+            sets.push_back(std::move(set));
+    };
+    // The earlier versions wrote no lock: their files alone show a set.
+    if (HoldsFiles(root))
+        claim(std::u16string(root), true);
+    std::vector<std::u16string> folders;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(root), ec)) {
+        std::error_code ignored;
+        if (entry.is_directory(ignored))
+            folders.push_back(parent.PathOf(FileNameFromNative(entry.path().filename().string())));
+    }
+    std::sort(folders.begin(), folders.end());
+    for (std::u16string& folder : folders)
+        claim(std::move(folder), false);
+    return sets;
+}
+
+void RecoveryOwner::Remove()
+{
+    if (FLock < 0)
+        return;
+    std::error_code ignored;
+    if (FInRoot) {
+        FFolder.Clear();
+        std::filesystem::remove(FileNameToNative(FFolder.PathOf(kRecoveryLock)), ignored);
+    } else {
+        std::filesystem::remove_all(FileNameToNative(FFolder.Folder()), ignored);
+    }
+    // Released only now: a start waiting for the lock finds no set behind it.
+    ::close(std::exchange(FLock, -1));
+}
+
+void RecoveryOwner::TakeCopiesOf(RecoveryOwner& other)
+{
+    const std::set<std::u16string> notCopies{
+        std::u16string(kRecoveryPassList), std::u16string(kRecoveryEndList),
+        std::u16string(kSessionEndMarker), std::u16string(kElevatedMarker), std::u16string(kRecoveryLock)};
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(FileNameToNative(other.Folder().Folder()), ec)) {
+        std::error_code ignored;
+        const std::u16string name = FileNameFromNative(entry.path().filename().string());
+        if (!entry.is_regular_file(ignored) || notCopies.contains(name) || FFolder.Exists(name))
+            continue;
+        std::filesystem::rename(entry.path(), FileNameToNative(FFolder.PathOf(name)), ignored);
+    }
+    other.Remove();
 }
 
 } // namespace zelvo

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ inline constexpr std::u16string_view kRecoveryPassList = u"_left.ini";
 inline constexpr std::u16string_view kRecoveryEndList = u"_left.txt";
 inline constexpr std::u16string_view kSessionEndMarker = u"_QueryEndSession.txt";
 inline constexpr std::u16string_view kElevatedMarker = u"_elevated.txt";
+// The file whose lock marks a set as held by a running instance.
+inline constexpr std::u16string_view kRecoveryLock = u"_owner.lock";
 
 // The list as text: UTF-8 with a byte-order mark, one "[n]" record per tab, CR LF lines.
 std::string FormatRecoveryList(const std::vector<RecoveryRecord>& records);
@@ -96,11 +99,44 @@ public:
     // form the pass list again, or no list remains. The session-end list and markers go.
     void FinishRestore(const std::vector<std::u16string>& restoredCopies,
                        const std::vector<RecoveryRecord>& left) const;
-    // Removes every file; errors are ignored.
+    // Removes every file but the lock; errors are ignored.
     void Clear() const;
 
 private:
     std::u16string FFolder;
+};
+
+// A hold on one recovery set. Every running instance keeps its set in a folder of its own
+// under the recovery root, locked for as long as the process lives: the kernel lets the lock
+// go however the process ends, so a set whose lock is free belongs to nobody, and only such a
+// set is offered at a start. Earlier versions kept one set in the root itself; it counts as a
+// set whose owner is gone.
+class RecoveryOwner {
+public:
+    // A new set of the caller's own under root, locked; null when none can be made.
+    static std::unique_ptr<RecoveryOwner> Create(std::u16string_view root, std::string* error = nullptr);
+    // The sets under root that no running instance holds and that have a list to restore, each
+    // now held by the caller; the earlier versions' set comes first. Sets of ended instances
+    // with nothing to restore are removed on the way.
+    static std::vector<std::unique_ptr<RecoveryOwner>> ClaimUnowned(std::u16string_view root);
+    // Lets go of the set: its files stay for a later start.
+    ~RecoveryOwner();
+    RecoveryOwner(const RecoveryOwner&) = delete;
+    RecoveryOwner& operator=(const RecoveryOwner&) = delete;
+
+    const RecoveryFolder& Folder() const { return FFolder; }
+    // The set goes with its lock.
+    void Remove();
+    // The copies of another set that no list of it names any more come into this one (whose
+    // next committed set replaces them), and the other set goes.
+    void TakeCopiesOf(RecoveryOwner& other);
+
+private:
+    RecoveryOwner(std::u16string folder, int lock, bool inRoot);
+
+    RecoveryFolder FFolder;
+    int FLock = -1;
+    bool FInRoot = false; // the earlier versions' set: the root itself, which stays
 };
 
 } // namespace zelvo

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zelvo;
 
@@ -233,6 +238,150 @@ TEST_F(RecoveryFolderTest, FinishingARestoreKeepsTheCopiesItDidNotTake)
     Put(u"x", "x");
     folder->Clear();
     EXPECT_TRUE(FilesIn(dir).empty());
+}
+
+// Several instances' sets in one recovery root.
+class RecoveryOwnerTest : public RecoveryFolderTest {
+protected:
+    std::u16string Root() const { return folder->Folder(); }
+    // A set as an autosave pass leaves it: one modified document with its copy.
+    static void Leave(const RecoveryOwner& owner, const std::u16string& document, const std::string& text)
+    {
+        const RecoveryFolder& set = owner.Folder();
+        const std::u16string copy = RecoveryCopyName(u"p", 0, document);
+        ASSERT_TRUE(WriteFileAtomic(set.PathOf(copy), text));
+        ASSERT_TRUE(set.CommitSet(kRecoveryPassList, {{copy, document, u"", true, 0}}, false));
+    }
+    static std::vector<std::u16string> Documents(const RecoveryOwner& set)
+    {
+        std::vector<std::u16string> paths;
+        for (const RecoveryRecord& r : ParseRecoveryList(*ReadFileBytes(set.Folder().ListToRestore())))
+            paths.push_back(r.path);
+        return paths;
+    }
+    std::set<std::string> Entries() const { return FilesIn(dir); }
+    static std::string NameOf(const RecoveryOwner& owner)
+    {
+        return std::filesystem::path(FileNameToNative(owner.Folder().Folder())).filename().string();
+    }
+};
+
+TEST_F(RecoveryOwnerTest, ALiveOwnersSetIsNeitherOfferedNorRemoved)
+{
+    const auto first = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(first);
+    Leave(*first, u"/a.txt", "a changed");
+    const auto second = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(second);
+    EXPECT_NE(first->Folder().Folder(), second->Folder().Folder());
+    const std::set<std::string> before = FilesIn(FileNameToNative(first->Folder().Folder()));
+    EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty());
+    EXPECT_EQ(FilesIn(FileNameToNative(first->Folder().Folder())), before);
+    EXPECT_EQ(Entries().size(), 2u) << "the empty set of the live second owner stays too";
+    // A set being restored is held by the start that restores it: another start leaves it.
+    auto third = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(third);
+    Leave(*third, u"/c.txt", "c");
+    third.reset();
+    const auto claimed = RecoveryOwner::ClaimUnowned(Root());
+    ASSERT_EQ(claimed.size(), 1u);
+    EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty());
+}
+
+// However the owner ended without removing its set, the set is offered exactly once: to
+// the first start that claims it, with that owner's documents only.
+TEST_F(RecoveryOwnerTest, AnEndedOwnersSetIsOfferedWithItsDocumentsOnly)
+{
+    enum class End { LetGo, Killed };
+    for (const End end : {End::LetGo, End::Killed}) {
+        SCOPED_TRACE(end == End::LetGo ? "let go" : "killed");
+        std::filesystem::remove_all(dir);
+        const auto live = RecoveryOwner::Create(Root());
+        ASSERT_TRUE(live);
+        Leave(*live, u"/live.txt", "live");
+        if (end == End::LetGo) {
+            auto ended = RecoveryOwner::Create(Root());
+            ASSERT_TRUE(ended);
+            Leave(*ended, u"/a.txt", "a changed");
+            ended.reset();
+        } else {
+            // Another process that holds a set and dies of SIGKILL.
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const auto owner = RecoveryOwner::Create(Root());
+                if (owner) {
+                    Leave(*owner, u"/a.txt", "a changed");
+                    const char byte = 'r';
+                    [[maybe_unused]] const auto written = ::write(ready[1], &byte, 1);
+                }
+                for (;;)
+                    ::pause();
+            }
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty()) << "held by the running child";
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        auto claimed = RecoveryOwner::ClaimUnowned(Root());
+        ASSERT_EQ(claimed.size(), 1u);
+        EXPECT_EQ(Documents(*claimed[0]), std::vector<std::u16string>{u"/a.txt"});
+        claimed[0]->Remove();
+        EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty()) << "offered once";
+        EXPECT_EQ(Entries(), std::set<std::string>{NameOf(*live)}) << "only the live owner's set is left";
+        EXPECT_EQ(ParseRecoveryList(*ReadFileBytes(live->Folder().ListToRestore()))[0].path, u"/live.txt");
+        // The owner's normal end leaves nothing to offer.
+        live->Remove();
+        EXPECT_TRUE(Entries().empty());
+    }
+}
+
+TEST_F(RecoveryOwnerTest, TheEarlierVersionsSingleSetIsOfferedAsAnEndedOnes)
+{
+    const auto live = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(live);
+    Leave(*live, u"/live.txt", "live");
+    // The earlier layout: the list and the copies in the root itself, no lock.
+    Put(u"p_0_a.txt", "a changed");
+    ASSERT_TRUE(folder->CommitSet(kRecoveryPassList, {{u"p_0_a.txt", u"/a.txt", u"", true, 0}}, false));
+    auto claimed = RecoveryOwner::ClaimUnowned(Root());
+    ASSERT_EQ(claimed.size(), 1u);
+    EXPECT_EQ(claimed[0]->Folder().Folder(), Root());
+    EXPECT_EQ(Documents(*claimed[0]), std::vector<std::u16string>{u"/a.txt"});
+    EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty()) << "held while it is offered";
+    claimed[0]->Remove();
+    EXPECT_EQ(Entries(), std::set<std::string>{NameOf(*live)}) << "only the live owner's set is left";
+    EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty());
+    EXPECT_EQ(Documents(*live), std::vector<std::u16string>{u"/live.txt"});
+    // Files of the earlier layout without a list are nothing to offer, and go.
+    Put(u"leftover.txt", "x");
+    EXPECT_TRUE(RecoveryOwner::ClaimUnowned(Root()).empty());
+    EXPECT_EQ(Entries(), std::set<std::string>{NameOf(*live)});
+}
+
+TEST_F(RecoveryOwnerTest, DeclinedCopiesJoinTheOwnSetUntilItsNextPass)
+{
+    auto ended = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(ended);
+    Leave(*ended, u"/a.txt", "a changed");
+    ended.reset();
+    const auto own = RecoveryOwner::Create(Root());
+    ASSERT_TRUE(own);
+    auto claimed = RecoveryOwner::ClaimUnowned(Root());
+    ASSERT_EQ(claimed.size(), 1u);
+    own->TakeCopiesOf(*claimed[0]);
+    const std::filesystem::path ownFolder = FileNameToNative(own->Folder().Folder());
+    EXPECT_EQ(FilesIn(ownFolder), (std::set<std::string>{"_owner.lock", "p_0_a.txt"}));
+    EXPECT_EQ(Entries(), std::set<std::string>{NameOf(*own)}) << "the ended set is gone";
+    EXPECT_TRUE(own->Folder().ListToRestore().empty()) << "nothing asks again";
+    ASSERT_TRUE(own->Folder().CommitSet(kRecoveryPassList, {{u"", u"/b.txt", u"", false, 0}}, false));
+    EXPECT_EQ(FilesIn(ownFolder), (std::set<std::string>{"_owner.lock", "_left.ini"}));
 }
 
 } // namespace

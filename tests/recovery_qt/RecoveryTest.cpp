@@ -26,12 +26,15 @@
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -62,18 +65,32 @@ void Type(TQXMemo* memo, char16_t c)
     memo->InsertChar(c);
 }
 
+// The files of a set, its lock left out.
 std::set<std::string> FilesIn(const std::filesystem::path& folder)
 {
     std::set<std::string> names;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        names.insert(e.path().filename().string());
+        if (e.path().filename() != zelvo::FileNameToNative(zelvo::kRecoveryLock))
+            names.insert(e.path().filename().string());
     return names;
 }
 
-std::vector<zelvo::RecoveryRecord> ListIn(const TempDir& dir, const char* list = "settings/temp/_left.ini")
+// The window's own recovery set, relative to the test's folder.
+std::string OwnSet(TMainForm& form)
+{
+    return "settings/temp/" +
+           std::filesystem::path(zelvo::FileNameToNative(form.Recovery().TempFolder())).filename().string();
+}
+
+std::vector<zelvo::RecoveryRecord> ListIn(const TempDir& dir, const std::string& list)
 {
     return zelvo::ParseRecoveryList(dir.Read(list));
+}
+
+std::string Name(const std::u16string& name)
+{
+    return zelvo::FileNameToNative(name);
 }
 
 // The settings file as the next start reads it.
@@ -115,6 +132,18 @@ void StartAndRestore(TMainForm& form)
     ASSERT_TRUE(ProcessUntil([&] { return !TimerRunning(form, "CrashOpenTimer"); }));
 }
 
+// The same, every question (then and later) answered Yes: how many the restore asked.
+std::size_t RestoreAnsweringYes(TMainForm& form)
+{
+    auto asked = std::make_shared<std::size_t>(0);
+    form.SetPromptHandler([asked](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) {
+        ++*asked;
+        return static_cast<int>(mrYes);
+    });
+    StartAndRestore(form);
+    return *asked;
+}
+
 TEST(Autosave, TypingRunsNoPassAndAPassRunsTenSecondsAfterTheLastKey)
 {
     TempDir dir;
@@ -125,25 +154,24 @@ TEST(Autosave, TypingRunsNoPassAndAPassRunsTenSecondsAfterTheLastKey)
     std::int64_t now = 5'000'000;
     form.Recovery().SetRecoveryClock([&now] { return now; });
     zelvo::QtMemoHost* host = form.MemoHost();
+    const std::string own = OwnSet(form);
     for (int i = 0; i < 40; ++i) {
         now += 800;
         QTest::keyClick(host, Qt::Key_X);
         form.Recovery().TempSaveTimerTimer();
-        ASSERT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini")))
-            << "pass while typing, key " << i;
+        ASSERT_FALSE(std::filesystem::exists(dir.File(own + "/_left.ini"))) << "pass while typing, key " << i;
         EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 20000);
     }
     now += 9999;
     form.Recovery().TempSaveTimerTimer();
-    EXPECT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(own + "/_left.ini")));
     now += 1;
     form.Recovery().TempSaveTimerTimer();
-    const auto list = ListIn(dir);
+    const auto list = ListIn(dir, own + "/_left.ini");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].path, dir.File16("a.txt"));
     EXPECT_TRUE(list[0].modified);
-    EXPECT_EQ(dir.Read("settings/temp/" + std::string(list[0].name.begin(), list[0].name.end())),
-              std::string(40, 'x') + "abc");
+    EXPECT_EQ(dir.Read(own + "/" + Name(list[0].name)), std::string(40, 'x') + "abc");
     EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 900000);
     // The copy is no save: the document stays modified under its own path.
     EXPECT_TRUE(form.MemoHost()->Memo()->Modified());
@@ -174,40 +202,38 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
     });
     now += 10000;
     form.Recovery().TempSaveTimerTimer();
-    const auto first = ListIn(dir);
+    const std::string own = OwnSet(form);
+    const auto first = ListIn(dir, own + "/_left.ini");
     ASSERT_EQ(first.size(), 3u);
     EXPECT_NE(first[0].name, first[1].name) << "two a.txt share no copy";
     for (int page = 0; page < 3; ++page) {
         form.PageControl()->setCurrentIndex(page);
         Type(form.MemoHost()->Memo(), u'2');
     }
-    const std::set<std::string> before = FilesIn(dir.File("settings/temp"));
+    const std::set<std::string> before = FilesIn(dir.File(own));
     now += 10000;
     calls = 0;
     inputAt = 4; // the tick's check, the first tab's, the second's: input before the third tab
     form.Recovery().TempSaveTimerTimer();
     EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 20000);
-    const auto during = ListIn(dir);
+    const auto during = ListIn(dir, own + "/_left.ini");
     ASSERT_EQ(during.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(during[i].name, first[i].name) << "the old set stays whole";
-        const std::u16string& n = first[i].name;
-        EXPECT_EQ(dir.Read("settings/temp/" + std::string(n.begin(), n.end())), "1text");
+        EXPECT_EQ(dir.Read(own + "/" + Name(first[i].name)), "1text");
     }
-    EXPECT_GT(FilesIn(dir.File("settings/temp")).size(), before.size())
-        << "the cut pass wrote copies of its own";
+    EXPECT_GT(FilesIn(dir.File(own)).size(), before.size()) << "the cut pass wrote copies of its own";
     now += 10000;
     form.Recovery().TempSaveTimerTimer();
     EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 900000);
-    const auto after = ListIn(dir);
+    const auto after = ListIn(dir, own + "/_left.ini");
     ASSERT_EQ(after.size(), 3u);
     std::set<std::string> expected{"_left.ini"};
     for (const auto& r : after) {
-        const std::string n(r.name.begin(), r.name.end());
-        EXPECT_EQ(dir.Read("settings/temp/" + n), "21text");
-        expected.insert(n);
+        EXPECT_EQ(dir.Read(own + "/" + Name(r.name)), "21text");
+        expected.insert(Name(r.name));
     }
-    EXPECT_EQ(FilesIn(dir.File("settings/temp")), expected) << "older copies are gone";
+    EXPECT_EQ(FilesIn(dir.File(own)), expected) << "older copies are gone";
 }
 
 TEST(Autosave, ASecondaryWindowsCloseLeavesTheProcesssSetAlone)
@@ -232,11 +258,12 @@ TEST(Autosave, ASecondaryWindowsCloseLeavesTheProcesssSetAlone)
     form.Recovery().SetRecoveryClock([&now] { return now; });
     now += 10000;
     form.Recovery().TempSaveTimerTimer();
-    ASSERT_EQ(ListIn(dir).size(), 2u) << "one set for both windows";
-    const std::set<std::string> set = FilesIn(dir.File("settings/temp"));
+    const std::string own = OwnSet(form);
+    ASSERT_EQ(ListIn(dir, own + "/_left.ini").size(), 2u) << "one set for both windows";
+    const std::set<std::string> set = FilesIn(dir.File(own));
     ASSERT_TRUE(other->close());
     ASSERT_TRUE(ProcessUntil([&] { return form.ExtForms().empty(); }));
-    EXPECT_EQ(FilesIn(dir.File("settings/temp")), set);
+    EXPECT_EQ(FilesIn(dir.File(own)), set);
 }
 
 // The second run of this binary: a window with two modified documents, one of them in a
@@ -297,7 +324,10 @@ TEST_P(RecoveryAfterEnd, TheNextStartRestoresBothWindowsDocuments)
     if (ending.signal == SIGTERM) {
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
-        EXPECT_TRUE(std::filesystem::exists(dir.File("settings/temp/_QueryEndSession.txt")));
+        const std::set<std::string> sets = FilesIn(dir.File("settings/temp"));
+        ASSERT_EQ(sets.size(), 1u) << "the child's own set";
+        EXPECT_TRUE(
+            std::filesystem::exists(dir.File("settings/temp/" + *sets.begin() + "/_QueryEndSession.txt")));
     }
     EXPECT_EQ(dir.Read("main.txt"), "main") << "nothing saved over the files";
 
@@ -322,6 +352,92 @@ TEST_P(RecoveryAfterEnd, TheNextStartRestoresBothWindowsDocuments)
 INSTANTIATE_TEST_SUITE_P(Signals, RecoveryAfterEnd,
                          ::testing::Values(Ending{"Kill", SIGKILL, true}, Ending{"Term", SIGTERM, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The documents of every set with a list under the settings folder's temp/, by folder.
+std::map<std::string, std::vector<std::u16string>> ListedSets(const TempDir& dir, const std::string& settings)
+{
+    std::map<std::string, std::vector<std::u16string>> sets;
+    std::vector<std::filesystem::path> folders{dir.File(settings + "/temp")};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folders[0], ec))
+        if (e.is_directory())
+            folders.push_back(e.path());
+    for (const auto& folder : folders) {
+        const zelvo::RecoveryFolder set(zelvo::FileNameFromNative(folder.string()));
+        if (const std::u16string list = set.ListToRestore(); !list.empty()) {
+            auto& paths = sets[folder.filename().string()];
+            for (const auto& r : ListIn(dir, Name(list)))
+                paths.push_back(r.path);
+        }
+    }
+    return sets;
+}
+
+// Two starts of the built program on two displays share one settings folder: each display has
+// an instance of its own, and so each has its own recovery set. The second start offers nothing
+// of the running first one's and leaves its set whole; once the first is killed, the next
+// start offers exactly its documents.
+TEST(Instances, AnotherDisplaysStartLeavesTheRunningInstancesSetUntilItIsKilled)
+{
+    TempDir dir;
+    dir.Write("work/a.txt", "a\n");
+    dir.Write("work/b.txt", "b\n");
+    std::filesystem::create_directories(dir.File("run"));
+    std::filesystem::permissions(dir.File("run"), std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(dir.File("cfg"));
+    QProcess first, second;
+    auto start = [&](QProcess& p, const char* display, const char* file) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Q(dir.File("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Q(dir.File("cfg")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(Q(dir.File("work")));
+        p.start(QStringLiteral(ZELVO_BIN_DIR "/zelvo"), {QString::fromLatin1(file)});
+        return p.waitForStarted(5000);
+    };
+    struct Stop {
+        QProcess& p;
+        ~Stop()
+        {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    } stopFirst{first}, stopSecond{second};
+    const std::vector<std::u16string> a{dir.File16("work/a.txt")}, b{dir.File16("work/b.txt")};
+    // The set an instance's own autosave pass writes, ten idle seconds after its start.
+    auto setListing = [&](const std::vector<std::u16string>& documents) {
+        for (const auto& [folder, listed] : ListedSets(dir, "cfg/Zelvo"))
+            if (listed == documents)
+                return folder;
+        return std::string();
+    };
+    ASSERT_TRUE(start(first, ":181", "a.txt"));
+    ASSERT_TRUE(ProcessUntil([&] { return !setListing(a).empty(); }, 60000));
+    const std::string firstSet = setListing(a);
+
+    // No question keeps the second start's restore waiting: its own pass comes.
+    ASSERT_TRUE(start(second, ":182", "b.txt"));
+    ASSERT_TRUE(ProcessUntil([&] { return !setListing(b).empty(); }, 60000))
+        << "the second start asks about the first one's documents";
+    EXPECT_EQ(first.state(), QProcess::Running) << "a start of its own, not a hand-over";
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(setListing(a), firstSet) << "the running first instance keeps its set";
+    EXPECT_NE(setListing(b), firstSet);
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    // The next start on the first display.
+    TMainForm next(dir.File16("cfg/Zelvo"));
+    EXPECT_EQ(RestoreAnsweringYes(next), 1u);
+    ASSERT_EQ(next.GetPageCount(), 1);
+    EXPECT_EQ(next.MemoHost()->Memo()->FilePath(), a[0]);
+    const auto left = ListedSets(dir, "cfg/Zelvo");
+    ASSERT_EQ(left.size(), 1u) << "the killed instance's set is gone";
+    EXPECT_EQ(left.begin()->second, b) << "the running second instance keeps its set";
+}
 
 // A set as a killed run leaves it: the copies and the pass list.
 void LeaveSet(const TempDir& dir, const std::vector<std::pair<zelvo::RecoveryRecord, std::string>>& set)
@@ -416,15 +532,15 @@ TEST(Restore, SameNamesNewDocumentsAndUnmodifiedFilesComeBackAndDecliningKeepsTh
         StartAndRestore(form);
         EXPECT_EQ(questions.asked.size(), 1u);
         EXPECT_EQ(form.GetPageCount(), 0);
-        EXPECT_EQ(FilesIn(dir.File("settings/temp")),
+        // They join the window's own set, whose next pass replaces them.
+        const std::string own = OwnSet(form);
+        EXPECT_EQ(FilesIn(dir.File("settings/temp")), std::set<std::string>{own.substr(14)});
+        EXPECT_EQ(FilesIn(dir.File(own)),
                   (std::set<std::string>{"p_0_a.txt", "p_1_a.txt", "p_3_Untitled1.txt"}));
     }
     LeaveSet(dir, set);
     TMainForm form(dir.File16("settings"));
-    Questions questions;
-    questions.Attach(form);
-    StartAndRestore(form);
-    EXPECT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(RestoreAnsweringYes(form), 1u);
     ASSERT_EQ(form.GetPageCount(), 4);
     const std::pair<std::u16string, std::string> expected[] = {
         {dir.File16("one/a.txt"), "one changed"},
@@ -590,9 +706,10 @@ TEST(Closing, TheSessionEndWritesTheSetAndAsksOnlyWhenAllowed)
             // Cancelled, the window goes on as before; allowed no questions, it ends.
             EXPECT_EQ(form.Recovery().SessionEnding(interaction), !interaction);
             EXPECT_EQ(questions.asked.size(), interaction ? 1u : 0u);
-            const auto list = ListIn(dir, "settings/temp/_left.txt");
+            const std::string own = OwnSet(form);
+            const auto list = ListIn(dir, own + "/_left.txt");
             ASSERT_EQ(list.size(), 1u);
-            EXPECT_EQ(std::filesystem::exists(dir.File("settings/temp/_QueryEndSession.txt")), !interaction);
+            EXPECT_EQ(std::filesystem::exists(dir.File(own + "/_QueryEndSession.txt")), !interaction);
             if (!interaction) {
                 EXPECT_TRUE(form.close());
                 EXPECT_EQ(questions.asked.size(), 0u) << "the close after a session end asks nothing";

@@ -114,13 +114,23 @@ void RecoveryController::WindowClosed()
 
 void RecoveryController::ClearAtExit()
 {
-    if (!FHost.IsExternalForm() && FClearTempAtExit)
-        ClearTempFolder();
+    // The set of a crash or a session end stays, its lock going with the process.
+    if (FOwnSet && FClearTempAtExit)
+        std::exchange(FOwnSet, nullptr)->Remove();
 }
 
-std::u16string RecoveryController::TempFolder() const
+std::u16string RecoveryController::TempRoot() const
 {
     return FHost.SettingsFolder().empty() ? std::u16string() : FHost.SettingsFolder() + u"/temp";
+}
+
+std::u16string RecoveryController::TempFolder(std::string* error)
+{
+    if (FHost.SettingsFolder().empty())
+        return {};
+    if (!FOwnSet)
+        FOwnSet = RecoveryOwner::Create(TempRoot(), error);
+    return FOwnSet ? FOwnSet->Folder().Folder() : std::u16string();
 }
 
 void RecoveryController::CreateRecovery()
@@ -152,7 +162,8 @@ void RecoveryController::StartRecoveryTimers()
 {
     if (FHost.IsExternalForm() || FHost.SettingsFolder().empty())
         return;
-    if (!RecoveryFolder(TempFolder()).ListToRestore().empty())
+    FUnownedSets = RecoveryOwner::ClaimUnowned(TempRoot());
+    if (!FUnownedSets.empty())
         FHost.CrashOpenTimer().start();
     if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
         FHost.LastOpenTimer().start();
@@ -165,7 +176,7 @@ void RecoveryController::SetRecoveryClock(std::function<std::int64_t()> clock)
 
 void RecoveryController::TempSaveTimerTimer()
 {
-    // A restore still to come reads the set a pass would replace.
+    // Until the restore has run, the window lacks the documents it brings back.
     if (FHost.SettingsFolder().empty() || FCrashOpen || FHost.CrashOpenTimer().isActive())
         return;
     if (FAutosave->Tick(FHost.Window().isMinimized() || FHost.Window().isHidden()))
@@ -185,13 +196,13 @@ bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool mar
 {
     if (FHost.SettingsFolder().empty())
         return false;
-    const RecoveryFolder folder(TempFolder());
     auto fail = [this](const QString& why) {
         ShowStatus(QStringLiteral("The recovery copies could not be written: %1").arg(why));
         return false;
     };
     std::string error;
-    if (!folder.Ensure(&error))
+    const RecoveryFolder folder(TempFolder(&error));
+    if (folder.Folder().empty() || !folder.Ensure(&error))
         return fail(QString::fromStdString(error));
     // Names of this pass only: the set in force stays whole until the new list replaces it.
     const std::u16string pass = (QString::number(++FRecoveryPasses) + QLatin1Char('-') +
@@ -236,8 +247,8 @@ bool RecoveryController::CrashSave(bool bQueryEndSession)
 
 void RecoveryController::ClearTempFolder()
 {
-    if (!FHost.SettingsFolder().empty())
-        RecoveryFolder(TempFolder()).Clear();
+    if (FOwnSet)
+        FOwnSet->Folder().Clear();
 }
 
 void RecoveryController::CrashOpenTimerTimer()
@@ -249,10 +260,22 @@ void RecoveryController::CrashOpenTimerTimer()
 
 void RecoveryController::RestoreTempFiles()
 {
-    const RecoveryFolder folder(TempFolder());
-    const std::u16string list = FHost.SettingsFolder().empty() ? std::u16string() : folder.ListToRestore();
-    if (list.empty())
+    if (FHost.SettingsFolder().empty())
         return;
+    if (FUnownedSets.empty())
+        FUnownedSets = RecoveryOwner::ClaimUnowned(TempRoot());
+    // Each ended instance's documents are offered on their own; a set is let go (or removed)
+    // as soon as it has been.
+    for (std::unique_ptr<RecoveryOwner>& set : std::exchange(FUnownedSets, {}))
+        RestoreSet(*set);
+}
+
+void RecoveryController::RestoreSet(RecoveryOwner& set)
+{
+    const RecoveryFolder& folder = set.Folder();
+    const std::u16string list = folder.ListToRestore();
+    if (list.empty())
+        return set.Remove();
     FCrashOpen = true;
     if (!folder.EndedWithSession() &&
         FHost.Prompt(
@@ -262,8 +285,12 @@ void RecoveryController::RestoreTempFiles()
                 u"Zelvo was not closed properly last time. Do you want to restore the documents of the "
                 u"last session?"),
             mbYes | mbNo, mtConfirmation) != mrYes) {
-        // Declined: no list asks again; the copies stay until the next pass replaces the set.
-        folder.FinishRestore({}, {});
+        // Declined: no list asks again; the copies stay, in this instance's set, until its next
+        // pass replaces them.
+        if (!TempFolder().empty())
+            FOwnSet->TakeCopiesOf(set);
+        else
+            folder.FinishRestore({}, {});
         FCrashOpen = false;
         return;
     }
@@ -278,10 +305,14 @@ void RecoveryController::RestoreTempFiles()
         else if (folder.Exists(record.name))
             left.push_back(record); // kept for another try
     }
-    if (!bytes)
+    if (!bytes) {
         ShowStatus(QString::fromStdString(error));
-    else
+    } else {
+        // What could not be opened stays for a later start.
         folder.FinishRestore(restored, left);
+        if (left.empty())
+            set.Remove();
+    }
     FHost.ApplyFileMemorySettings();
     FCrashOpen = false;
 }

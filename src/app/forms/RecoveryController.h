@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTimer;
 
@@ -18,6 +19,7 @@ namespace zelvo {
 
 class AutosaveSchedule;
 class RecoveryFolder;
+class RecoveryOwner;
 class RecoveryWindowHost;
 struct RecoveryRecord;
 
@@ -31,8 +33,12 @@ public:
     void CreateRecovery();
     // At the first show: the restore of a recovery set and the last session are due.
     void StartRecoveryTimers();
-    // The recovery set of the whole process lives in the first window's "temp/".
-    std::u16string TempFolder() const;
+    // The settings folder's "temp/": each running instance keeps its set in a folder of its own
+    // there, so that a start on another display neither offers nor removes it.
+    std::u16string TempRoot() const;
+    // The recovery set of the whole process, kept by the first window: its folder, made and
+    // locked at the first need; empty when it cannot be.
+    std::u16string TempFolder(std::string* error = nullptr);
     // The autosave's time source and its schedule; tests give a clock of their own.
     void SetRecoveryClock(std::function<std::int64_t()> clock);
     AutosaveSchedule& Autosave() const { return *FAutosave; }
@@ -67,12 +73,16 @@ private:
     void FileStatusTimerTimer();
     bool WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput,
                           bool* interrupted = nullptr);
+    void RestoreSet(RecoveryOwner& set);
     bool RestoreRecord(const RecoveryRecord& record, const RecoveryFolder& folder);
     void UseRecoverySwitches();
     void ShowStatus(const QString& text);
 
     RecoveryWindowHost& FHost;
     std::unique_ptr<AutosaveSchedule> FAutosave;
+    std::unique_ptr<RecoveryOwner> FOwnSet;
+    // The sets of ended instances this start holds until its restore has offered them.
+    std::vector<std::unique_ptr<RecoveryOwner>> FUnownedSets;
     QTimer* TempSaveTimer = nullptr;
     QTimer* FileStatusTimer = nullptr;
     QObject* FInputWatch = nullptr;
