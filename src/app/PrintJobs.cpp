@@ -312,6 +312,9 @@ void TPrintJobs::Run(Job& J)
     J.printRect = FPrinter.GetPrintRect();
     zelvo::Surface& canvas = FPrinter.GetCanvas(0);
     J.font = J.hex ? view.ViewState().FFont : view.ViewState().FPrintFont;
+    // Paper is set in the face the editor shows, not in a configured name such as "Consolas"
+    // that only stands for it here.
+    J.font.family = zelvo::PrintRoleOf(memo).FontFace(J.font);
     // A font given in the screen's pixels keeps its size in points on paper, whose pixels are
     // many times smaller; the fitting below sizes it in points too.
     if (J.font.pixelHeight > 0) {

@@ -26,6 +26,9 @@ public:
                              TStyle& hstl, TPoint& pt, bool bWrap, bool bCalculate) = 0;
     // The lexer state at the end of row stopat.
     virtual TStyle GetUpStyle(int stopat, bool bFolding) = 0;
+    // The installed face the editor draws a font request with: the face a printout names,
+    // so that paper shows the editor's letters.
+    virtual std::u16string FontFace(const zelvo::FontSpec& Font) const = 0;
 
 protected:
     ~MemoPrintRole() = default;

@@ -1778,6 +1778,7 @@ public:
     // as many as the largest style set taking part has).
     void InitPrinting();
     const StylesRecord& PrintStyles() const { return FPrintStyles; }
+    std::u16string FontFace(const zelvo::FontSpec& Font) const override;
     // Prints one row of the source line that starts at row `line` into Rect (one text row of
     // the page) in syntax colours. off: where in the line the row starts; it receives where
     // the next row starts (0: the line is done). hstl is the run state the line goes on in,
@@ -2835,6 +2836,9 @@ private:
     // ===== text metrics and position mapping: helpers =====
     // Cell, tab width and measuring fonts from one font (the main or the alternate one).
     void ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFont);
+    // The main font as the editor paints it, zoom aside: the face installed for it and its
+    // size in whole points, as the exports name it.
+    zelvo::FontSpec PaintedFont() const;
     // The row's text as it is displayed and measured (control characters as symbols).
     // Filled into FMeasureBuffer, which the next measuring call reuses.
     std::u16string& DisplayText(int line);

@@ -203,6 +203,14 @@ void ClosePre(TQXMemoStrings& out)
     out.Put(last, out.Get(last) + u"</pre>");
 }
 
+// The "<pre>" tag of both pages, in the face and size the editor shows the text in. A reader
+// without that face still sets the text in its own fixed-pitch one.
+std::u16string PreTag(const zelvo::FontSpec& painted)
+{
+    return u"<pre style=\"font-family: " + zelvo::exporttext::Html(painted.family, true) +
+           u", monospace;font-size: " + Number(std::lround(painted.pointSize)) + u"pt;\">";
+}
+
 // The three class lines of the colour page's style sheet.
 constexpr std::array<std::u16string_view, 3> kClassLines = {u"  .bold {font-weight: bold}",
                                                             u"  .italic {font-style: italic}",
@@ -517,7 +525,7 @@ void TQXCustomMemo::OutputHTML(bool bSelection)
         out.Add(u"</style>");
         out.Add(u"-->");
     }
-    out.Add(u"<pre style=\"font-family: monospace;\">");
+    out.Add(PreTag(PaintedFont()));
     ExportLines(bSelection, dmHTML);
     ClosePre(out);
     if (!bSelection) {
@@ -555,10 +563,7 @@ void TQXCustomMemo::OutputHTMLBW(bool bSelection)
     }
     while (first > 0 && FLines->GetWrapped(first))
         --first;
-    const long long points =
-        FFont.pixelHeight > 0 ? FFont.pixelHeight * 72 / 96 : std::lround(FFont.pointSize);
-    out.Add(u"<pre style=\"font-family: " + zelvo::exporttext::Html(FFont.family, true) + u";font-size: " +
-            Number(points) + u"pt;\">");
+    out.Add(PreTag(PaintedFont()));
     // The first line stands on the tag's row: an XML reader keeps a break after "<pre>", an
     // HTML reader drops it, and only no break there reads the same in both. An empty first
     // line still leaves its break after the tag; a comment there keeps an HTML reader from
@@ -590,7 +595,7 @@ void TQXCustomMemo::OutputRTF(bool bSelection)
     if (!bSelection)
         ClearSelection(true);
     std::u16string font;
-    zelvo::exporttext::AppendRtfName(font, FFont.family);
+    zelvo::exporttext::AppendRtfName(font, PaintedFont().family);
     out.Add(u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + font + u";}}");
     out.Add(u"{\\colortbl;");
     const StylesRecord& p = FPrintStyles;

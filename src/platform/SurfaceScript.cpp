@@ -1,5 +1,7 @@
 #include "platform/SurfaceScript.h"
 
+#include "platform/Surface.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
@@ -189,6 +191,12 @@ std::u16string ResolveFontFamily(std::u16string_view family, bool preferFixed,
         if (installed(face))
             return std::u16string(face);
     return std::u16string(family);
+}
+
+std::u16string FontFaceOf(const FontSpec& font, const SurfaceFactory& fonts)
+{
+    return ResolveFontFamily(font.family, font.fixedPitch,
+                             [&fonts](std::u16string_view family) { return fonts.HasFontFamily(family); });
 }
 
 } // namespace zelvo

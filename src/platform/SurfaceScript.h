@@ -8,6 +8,9 @@
 
 namespace zelvo {
 
+struct FontSpec;
+class SurfaceFactory;
+
 // True when the text needs shaping or reordering to be drawn right: right-to-left or
 // joining scripts, the scripts of South and South-East Asia, combining marks, joiners and
 // bidirectional controls, and characters outside the Basic Multilingual Plane.
@@ -33,5 +36,11 @@ std::vector<LogAttr> TextLogAttributes(std::u16string_view text);
 // nothing in the lists is installed the family is returned unchanged.
 std::u16string ResolveFontFamily(std::u16string_view family, bool preferFixed,
                                  const std::function<bool(std::u16string_view)>& installed);
+
+// The installed face a font request is drawn with, among the families the factory offers.
+// Every drawing target, the exports, the printouts and the options page name fonts through
+// it, so that what they name is what the editor shows: a configured "Consolas" is the free
+// face standing in for it here.
+std::u16string FontFaceOf(const FontSpec& font, const SurfaceFactory& fonts);
 
 } // namespace zelvo

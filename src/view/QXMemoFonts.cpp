@@ -3,6 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
+#include "platform/SurfaceScript.h"
 #include "view/QXHexView.h"
 
 #include <cmath>
@@ -15,6 +16,12 @@ int HeightOf(const zelvo::FontSpec& Font)
     if (Font.pixelHeight > 0)
         return -Font.pixelHeight;
     return -static_cast<int>(std::lround(Font.pointSize * 96 / 72));
+}
+
+// A height kept at 96 dpi in whole points, whatever the monitor's resolution.
+int PointsOf(int Height96)
+{
+    return MulDivRound(std::abs(Height96), 72, 96);
 }
 
 } // namespace
@@ -88,10 +95,26 @@ void TQXCustomMemo::acnToggleFont()
 void TQXCustomMemo::RebuildFontWeights(bool bAltFont)
 {
     const zelvo::FontSpec& font = bAltFont ? FAltFont : FFont;
-    const int points = MulDivRound(std::abs(bAltFont ? FAltFontHeight : FFontHeight), 72, 96);
+    const int points = PointsOf(bAltFont ? FAltFontHeight : FFontHeight);
     auto set = std::make_unique<TFontWeight>(FHost.Surfaces(), font.family, FFontQuality != fqNonAntialiased,
                                              points > 0 ? points : font.pointSize);
     (bAltFont ? FFontWeightAlt : FFontWeight) = std::move(set);
+}
+
+zelvo::FontSpec TQXCustomMemo::PaintedFont() const
+{
+    // The request the screen font makes (the family alone), so the face is the one painted.
+    zelvo::FontSpec font;
+    font.family = FFont.family;
+    const int points = PointsOf(FFontHeight);
+    font.pointSize = points > 0 ? points : FFont.pointSize;
+    font.family = FontFace(font);
+    return font;
+}
+
+std::u16string TQXCustomMemo::FontFace(const zelvo::FontSpec& Font) const
+{
+    return zelvo::FontFaceOf(Font, FHost.Surfaces());
 }
 
 void TQXCustomMemo::acnIncreaseFontSize(bool bAltFont)
@@ -105,7 +128,7 @@ void TQXCustomMemo::acnIncreaseFontSize(bool bAltFont)
 void TQXCustomMemo::acnDecreaseFontSize(bool bAltFont)
 {
     int& height = bAltFont ? FAltFontHeight : FFontHeight;
-    if (MulDivRound(std::abs(height), 72, 96) < 5)
+    if (PointsOf(height) < 5)
         return;
     (bAltFont ? FOldAltFontHeight : FOldFontHeight) = height;
     height = height < 0 ? height + 1 : height - 1;

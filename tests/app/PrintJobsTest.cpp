@@ -6,14 +6,19 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
+#include "platform/SurfaceScript.h"
+#include "platform/Utf8.h"
+#include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "ui/MemoSettings.h"
 #include "view/PrintStyles.h"
 #include "view/QXHexView.h"
 #include "view/QXPrinter.h"
 
+#include "IniText.h"
 #include "MemoRows.h"
 #include "RowStates.h"
 #include "TempDir.h"
@@ -425,6 +430,56 @@ TEST_F(PrintJobsTest, PrintingPlaysEveryRecordedPageOntoThePrinter)
     EXPECT_TRUE(jobHost.previewed.empty());
     EXPECT_EQ(backend.sheets, 3);
     EXPECT_EQ(printer.Title(), u"Zelvo - a.c");
+}
+
+// The settings' default font is a name that stands for the machine's fixed face: the pages and
+// the paper name the face the editor paints with, at the editor's size in points on any monitor.
+TEST_F(PrintJobsTest, TheDefaultFontExportsAndPrintsInTheFaceAndSizeTheEditorPaints)
+{
+    const struct {
+        const char16_t* installed; // the one fixed face the machine has
+        int dpi;
+    } cases[] = {{u"DejaVu Sans Mono", 96}, {u"Noto Sans Mono", 96}, {u"Noto Sans Mono", 144}};
+    for (const auto& c : cases) {
+        const std::string face = zelvo::Utf16ToUtf8(c.installed);
+        SCOPED_TRACE(face + " at " + std::to_string(c.dpi));
+        zelvo::RecordingMetrics metrics;
+        metrics.dpi = c.dpi;
+        zelvo::RecordingSurfaceFactory fonts(metrics, {c.installed, u"DejaVu Sans"});
+        zelvo::HeadlessControlHost fontHost(&fonts);
+        auto editor = std::make_unique<JobMemo>(fontHost);
+        editor->FontChanged();
+        editor->SetHasLoaded(true);
+        zelvo::SetMemoFont(*editor, *zelvo::test::IniFrom(u""), false);
+        ASSERT_EQ(editor->ViewState().FFont.family, zelvo::kDefaultFixedFont);
+        ASSERT_EQ(zelvo::FontFaceOf(editor->ViewState().FCanvasFont, fonts), c.installed);
+        zelvo::test::PutRows(*editor, {u"int x;"});
+
+        auto head = [&] { return zelvo::Utf16ToUtf8(editor->Html().Get(0)); };
+        auto pre = [&] {
+            for (int i = 0; i < editor->Html().Count(); ++i) {
+                const std::string entry = zelvo::Utf16ToUtf8(editor->Html().Get(i));
+                if (entry.rfind("<pre", 0) == 0)
+                    return entry.substr(0, entry.find('>') + 1);
+            }
+            return std::string();
+        };
+        const std::string tag = "<pre style=\"font-family: " + face + ", monospace;font-size: 10pt;\">";
+        editor->OutputHTML(false);
+        EXPECT_EQ(pre(), tag);
+        editor->OutputHTMLBW(false);
+        EXPECT_EQ(pre(), tag);
+        editor->OutputRTF(false);
+        EXPECT_EQ(head(), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + face + ";}}");
+
+        jobs.PrintFile(*editor, u"/a.c", u"a.c", true, choices, settings);
+        ASSERT_EQ(printer.PageCount(), 1);
+        const std::vector<std::string> fontsSet = printer.GetPage(0).LogOf("SetFont");
+        ASSERT_FALSE(fontsSet.empty());
+        for (const std::string& line : fontsSet)
+            EXPECT_EQ(line.rfind("SetFont \"" + face + "\" 10.000000pt", 0), 0u) << line;
+        printer.Clear();
+    }
 }
 
 TEST_F(PrintJobsTest, TheHexViewPrintsItsRowsCentredWithoutNumbers)

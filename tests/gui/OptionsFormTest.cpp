@@ -12,6 +12,7 @@
 #include "textbuf/QXUnicodeStrings.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/VisualStyles.h"
+#include "platform/SurfaceScript.h"
 #include "platform/qt/QtSurface.h"
 #include "settings/ColorHelpers.h"
 
@@ -1040,6 +1041,28 @@ TEST_F(OptionsFormTest, IndividualFontBoxCopiesTheGlobalFontAndTakesItAway)
     EXPECT_EQ(font->currentFont().family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(Stored(u"HTML FontAndTabs", u"FontSize"), u"10"); // copied with it
     d.BitBtn2->click();
+}
+
+// A configured name that stands for the machine's fixed face shows as the face the editor
+// paints it with, the one its exports and printouts name; showing it writes nothing.
+TEST_F(OptionsFormTest, FontBoxesShowTheFaceTheEditorPaintsTheConfiguredNameWith)
+{
+    for (const char16_t* name : {u"Consolas", u"Fixedsys", u"Courier New"}) {
+        const std::u16string configured(name);
+        SCOPED_TRACE(QString::fromStdU16String(configured).toStdString());
+        store->WriteString(u"Default FontAndTabs", u"Font", configured);
+        store->WriteString(u"Default FontAndTabs", u"PrintFont", configured);
+        store->UpdateFile();
+        zelvo::FontSpec request;
+        request.family = configured;
+        const QString face = QString::fromStdU16String(zelvo::FontFaceOf(request, zelvo::QtSurfaceFactory()));
+        ASSERT_NE(face, QString::fromStdU16String(configured));
+        TOptionDialog& d = ShowChosen(4, 0);
+        EXPECT_EQ(Find<QFontComboBox>(d, "TextFont")->currentFont().family(), face);
+        EXPECT_EQ(Find<QFontComboBox>(d, "PrintFont")->currentFont().family(), face);
+        d.BitBtn2->click();
+        EXPECT_EQ(Stored(u"Default FontAndTabs", u"Font"), configured);
+    }
 }
 
 TEST_F(OptionsFormTest, AnEditorFontOfLettersOfDifferentWidthsIsNoted)

@@ -199,7 +199,9 @@ TEST_F(ExportTest, ADocumentOfOneEmptyRowIsThePageHeadAnEmptyPreAndThePageEnd)
         "</style>",
         "</head>",
         "<body>",
-        "<pre style=\"font-family: monospace;\">",
+        // The control's "COURIER NEW" of 13 pixels is painted in the installed fixed face at 10
+        // points, and the page names those.
+        "<pre style=\"font-family: DejaVu Sans Mono, monospace;font-size: 10pt;\">",
         "</pre>", // the empty line, closed
         "</body>",
         "</html>",
@@ -290,7 +292,7 @@ TEST_F(ExportTest, RtfHeadColourTableAndLinesWithoutAStyleSet)
     memo->OutputRTF(false);
     const std::vector<std::string> all = Entries();
     ASSERT_GE(all.size(), 3u);
-    EXPECT_EQ(all[0], "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + U8(memo->ViewState().FFont.family) + ";}}");
+    EXPECT_EQ(all[0], "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans Mono;}}");
     EXPECT_EQ(all.back(), "}");
     EXPECT_EQ(ColourTable(), std::vector<std::string>(10, "\\red0\\green0\\blue0;"));
     EXPECT_EQ(RtfLines(), (std::vector<std::string>{"\\cf1 \\uc1\\u65?\\uc1\\u8364?", ""}));
@@ -299,6 +301,10 @@ TEST_F(ExportTest, RtfHeadColourTableAndLinesWithoutAStyleSet)
 // A reader takes the font table's name as it stands: only what RTF itself needs is escaped.
 TEST_F(ExportTest, TheRtfFontTableNamesTheFontPlainEscapingOnlyWhatRtfNeeds)
 {
+    // The table names the face the editor paints with: each name here is an installed face.
+    static zelvo::RecordingSurfaceFactory installed({}, {u"DejaVu Sans Mono", u"Fira Code-Retina 2.0",
+                                                         u"a\\b{c}d", u"Schrift \u00E9\u4E2D", u"Mono;Bold"});
+    Create(&installed);
     SetRows({u"x"});
     const struct {
         std::u16string family;

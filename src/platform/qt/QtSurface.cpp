@@ -678,7 +678,7 @@ private:
 
 QFont QtFontFor(const FontSpec& request, int dpi)
 {
-    QFont font(ToQString(ResolveFontFamily(request.family, request.fixedPitch, IsInstalled)));
+    QFont font(ToQString(FontFaceOf(request, QtSurfaceFactory())));
     int pixels = request.pixelHeight > 0 ? request.pixelHeight
                                          : static_cast<int>(std::lround(request.pointSize * dpi / 72.0));
     font.setPixelSize(std::max(1, pixels));

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "settings/forms/OptionsFormHost.h"
 #include "platform/ProfileFiles.h"
+#include "platform/SurfaceScript.h"
 #include "platform/qt/QtSurface.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/unitCharsetMap.h"
@@ -61,6 +62,17 @@ namespace {
 QString Q(std::u16string_view s)
 {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The face a font box shows for a configured name: the one the editor paints it with, so a
+// configured "Consolas" shows as the free face standing in for it, as in the editor.
+QFont PaintedFace(const QString& family)
+{
+    if (family.isEmpty())
+        return QFont(family);
+    zelvo::FontSpec request;
+    request.family = family.toStdU16String();
+    return QFont(Q(zelvo::FontFaceOf(request, zelvo::QtSurfaceFactory())));
 }
 
 // The characters a filtered box takes, typed or pasted: the others are dropped.
@@ -1111,7 +1123,7 @@ void TOptionDialog::ShowHighlighterValue(const OptionControl& row, const std::u1
     const QString value =
         Q(highlighters.Individual(highlighter, zelvo::HighlighterKey<std::u16string>{*row.key}));
     if (auto* font = qobject_cast<QFontComboBox*>(control))
-        font->setCurrentFont(QFont(value));
+        font->setCurrentFont(PaintedFace(value));
     else if (auto* size = qobject_cast<QComboBox*>(control))
         size->setEditText(value);
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
