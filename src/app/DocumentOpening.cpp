@@ -211,7 +211,10 @@ FileSniff IsFileType(const std::string& nativePath, std::u16string_view lowerExt
         sniff.openAs = oaASCII;
         return sniff;
     }
-    if (IsBinaryExtension(settings.openAsBinary, lowerExtension) && !HasNoControlChars(sniff.head)) {
+    // A program of this platform has no extension: its header stands for the ".elf" of the list.
+    const bool elfImage = lowerExtension.empty() && sniff.head.starts_with("\177ELF");
+    const std::u16string_view type = elfImage ? u".elf" : lowerExtension;
+    if (IsBinaryExtension(settings.openAsBinary, type) && !HasNoControlChars(sniff.head)) {
         sniff.openAs = oaBinary;
         return sniff;
     }

@@ -78,7 +78,8 @@ struct FileSniff {
 };
 
 // Sniffs the file: ".nfo" and ".diz" open as ASCII; a listed binary extension with
-// control bytes opens as binary; otherwise, with UTF-8 or full detection on, UTF-16 found
+// control bytes opens as binary, and a file without an extension whose bytes start with an
+// ELF header counts as ".elf"; otherwise, with UTF-8 or full detection on, UTF-16 found
 // by the Unicode-text check opens as UTF-16 (or as binary when its NUL pairs are not
 // allowed). `openAs` is the mode already forced; the result keeps it where nothing decides.
 FileSniff IsFileType(const std::string& nativePath, std::u16string_view lowerExtension, TOpenAs openAs,

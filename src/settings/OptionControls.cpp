@@ -177,7 +177,9 @@ constexpr OptionControl kControls[] = {
     OptionControl(0, u"scExPanel8", u"txtEditDelimiters", K::Edit)
         .Key(&kEditorMiscEditDelimiters.info)
         .Help(1046),
-    OptionControl(0, u"scExPanel8", u"lblEditDelimiterChar", K::Label).Writes(W::Nothing),
+    // Under the box and as wide as the panel: beside the box, a character's name pushed the
+    // page past its right edge.
+    OptionControl(0, u"scExPanel8", u"lblEditDelimiterChar", K::Label).Writes(W::Nothing).Placed(P::Alone),
     OptionControl(0, u"scExPanel3", u"lblAutoDelay", K::Label)
         .Caption(EM, u"025", u"Auto completion delay:")
         .Buddy(u"cboAutoDelay"),

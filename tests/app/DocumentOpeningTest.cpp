@@ -37,6 +37,8 @@ TEST(DocumentOpening, SniffingTellsBinaryAsciiAndUtf16FilesApart)
     noDetection.detectUTF8 = false;
     SniffSettings strict = defaults;
     strict.allowIllegalCtrlChars = false;
+    SniffSettings noElf = defaults;
+    noElf.openAsBinary = u".exe .bin ";
     const Case cases[] = {
         {"control-bytes.exe", defaults, oaBinary, SniffResult::Go},
         // The same bytes under a text extension are text.
@@ -51,6 +53,19 @@ TEST(DocumentOpening, SniffingTellsBinaryAsciiAndUtf16FilesApart)
         {"utf16be-nobom.txt", defaults, oaUnicodeBE, SniffResult::Go},
         {"utf16le-bom.txt", defaults, oaUnicode, SniffResult::Go},
         {"plain-ascii.txt", defaults, oaNone, SniffResult::Go},
+        // A program here has no extension: its ELF header makes it one of the list's ".elf"
+        // files, which the list decides about; under a text extension its bytes are text.
+        {"elf-executable", defaults, oaBinary, SniffResult::Go},
+        {"elf-executable", noElf, oaNone, SniffResult::Go},
+        {"elf-executable.txt", defaults, oaNone, SniffResult::Go},
+        // The header's name without the control bytes of a program is a text.
+        {"elf-named-text", defaults, oaNone, SniffResult::Go},
+        // Without an extension, anything else follows the rules of text: NUL bytes may be
+        // UTF-16 text as well as data.
+        {"plain-text", defaults, oaNone, SniffResult::Go},
+        {"shell-script", defaults, oaNone, SniffResult::Go},
+        {"nul-bytes", defaults, oaNone, SniffResult::Go},
+        {"utf16le-nobom", defaults, oaUnicode, SniffResult::Go},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

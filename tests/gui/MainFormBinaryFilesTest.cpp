@@ -26,6 +26,7 @@
 #include <QMenu>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -57,17 +58,38 @@ protected:
     TMainForm form;
 };
 
+// A listed binary extension, or a program without one, opens as its bytes; a text without an
+// extension, a script among them, opens as text.
 TEST_F(MainFormBinaryFiles, ABinaryFileOpensAsBytesInTheHexView)
 {
+    struct Case {
+        const char* file;
+        bool bytes;
+        int size;                     // of the bytes
+        std::u16string_view firstRow; // of the text
+    };
+    const Case cases[] = {
+        {"control-bytes.exe", true, 28, {}},
+        {"elf-executable", true, 64, {}},
+        {"shell-script", false, 0, u"#!/bin/sh"},
+        {"plain-text", false, 0, u"a text file without an extension"},
+    };
     form.show();
-    ASSERT_TRUE(form.OpenFile(Fixture("control-bytes.exe")));
-    zelvo::test::ProbedMemo memo = Memo();
-    ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(memo->BinaryMode());
-    EXPECT_TRUE(memo->HexView());
-    EXPECT_TRUE(memo->Search().DocumentState().FIsOpenedAsBinaryFile);
-    EXPECT_TRUE(Toggle()->isChecked());
-    EXPECT_EQ(memo->Search().Lines()->TotalHexCount(), 28);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(form.OpenFile(Fixture(c.file)));
+        zelvo::test::ProbedMemo memo = Memo();
+        ASSERT_NE(memo, nullptr);
+        form.UpdateActions();
+        EXPECT_EQ(memo->BinaryMode(), c.bytes);
+        EXPECT_EQ(memo->HexView(), c.bytes);
+        EXPECT_EQ(memo->Search().DocumentState().FIsOpenedAsBinaryFile, c.bytes);
+        EXPECT_EQ(Toggle()->isChecked(), c.bytes);
+        if (c.bytes)
+            EXPECT_EQ(memo->Search().Lines()->TotalHexCount(), c.size);
+        else
+            EXPECT_EQ(memo->Search().Lines()->View(0), c.firstRow);
+    }
 }
 
 TEST_F(MainFormBinaryFiles, NewBinaryFileStartsInTheHexView)

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 #include <QWhatsThis>
 
@@ -1318,6 +1320,116 @@ TEST_F(OptionsFormTest, PagesPanelsAndTreeTakeTheColoursOfTheStyleInForce)
     zelvo::SetApplicationStyle(zelvo::kPlainStyleName);
     d.UpdateThemes();
     EXPECT_EQ(look(d).page, QColor(Qt::white));
+}
+
+// A changed text reaches the page's size one layout at a time, from the control up to the
+// scroll area.
+void SettleLayouts()
+{
+    for (int level = 0; level < 10; ++level)
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// How a control of the page shown is cut, empty when its caption reads whole: a caption
+// wider (or, wrapped, taller) than the room its control was given, or a control that reaches
+// past the page's right edge, where only a sideways scroll would show the rest. A list counts
+// when one of its entries would not fit in its box.
+std::string CutCaption(TOptionDialog& d, const QWidget* w)
+{
+    QString text;
+    int needs = 0, has = 0;
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        text = label->text();
+        needs = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().width();
+        has = label->wordWrap() ? label->height() : label->width();
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(w);
+               button && (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+                          w->property("panelPart").toString() == QStringLiteral("header"))) {
+        text = button->text();
+        needs = button->sizeHint().width();
+        has = button->width();
+    } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+        text = group->title();
+        needs = group->minimumSizeHint().width();
+        has = group->width();
+    } else if (auto* list = qobject_cast<const QComboBox*>(w);
+               list && !qobject_cast<const QFontComboBox*>(w)) {
+        text = list->currentText();
+        needs = list->sizeHint().width();
+        has = list->width();
+    } else {
+        return {};
+    }
+    const QWidget* viewport = static_cast<QScrollArea*>(d.PageControl->currentWidget())->viewport();
+    const int right = w->mapTo(viewport, QPoint(w->width(), 0)).x();
+    if (needs <= has && right <= viewport->width())
+        return {};
+    return Narrow(QStringLiteral("%1 \"%2\" needs %3, has %4, ends at %5 of %6\n")
+                      .arg(w->objectName(), text)
+                      .arg(needs)
+                      .arg(has)
+                      .arg(right)
+                      .arg(viewport->width()));
+}
+
+// Every cut caption of the page shown, a line each.
+std::string CutCaptions(TOptionDialog& d)
+{
+    SettleLayouts();
+    std::string cut;
+    for (const QWidget* w : d.PageControl->currentWidget()->findChildren<QWidget*>())
+        if (w->isVisibleTo(&d))
+            cut += CutCaption(d, w);
+    return cut;
+}
+
+// At the size the dialog opens with, in the plain look and under each style sheet, every
+// caption of every page reads whole, and so does the name of every default delimiter (and of
+// one with a long name) shown for the character after the delimiter box's caret.
+TEST_F(OptionsFormTest, EveryCaptionReadsWholeAtTheOpeningSize)
+{
+    store->DeleteKey(u"Window", u"OptionsWidth");
+    store->DeleteKey(u"Window", u"OptionsHeight");
+    store->UpdateFile();
+    struct PlainLookAfter {
+        ~PlainLookAfter() { zelvo::SetApplicationStyle(zelvo::kPlainStyleName); }
+    } plainLookAfter;
+    for (const QString& style :
+         {zelvo::kPlainStyleName, QStringLiteral("ZelvoLight"), QStringLiteral("ZelvoDark")}) {
+        SCOPED_TRACE(Narrow(style));
+        ASSERT_TRUE(zelvo::ApplyThemeStyle(QString::fromStdU16String(state.folder), style));
+        dialog.reset();
+        TOptionDialog& d = Show();
+        for (QTreeWidgetItemIterator it(d.ElTree1); *it; ++it) {
+            const QRect row = d.ElTree1->visualItemRect(*it);
+            EXPECT_LE(row.x() + d.ElTree1->fontMetrics().horizontalAdvance((*it)->text(0)),
+                      d.ElTree1->viewport()->width())
+                << Narrow((*it)->text(0));
+        }
+        for (QTreeWidgetItemIterator it(d.ElTree1); *it; ++it) {
+            const int page = (*it)->data(0, Qt::UserRole).toInt() - 1;
+            if (page < 0)
+                continue;
+            SCOPED_TRACE(page);
+            d.ElTree1->setCurrentItem(*it);
+            ASSERT_EQ(d.ActivePage(), page);
+            EXPECT_EQ(CutCaptions(d), "");
+        }
+        ShowPage(d, 0);
+        QLineEdit* box = Find<QLineEdit>(d, "txtEditDelimiters");
+        QLabel* label = Find<QLabel>(d, "lblEditDelimiterChar");
+        // Behind the defaults, a character whose name is wider than the page.
+        box->setText(box->text() + QChar(0x2B81));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int at = 0; at < box->text().size(); ++at) {
+            ASSERT_TRUE(label->text().startsWith(box->text().at(at))) << Narrow(label->text());
+            SettleLayouts();
+            EXPECT_EQ(CutCaption(d, label), "");
+            QTest::keyClick(box, Qt::Key_Right);
+        }
+        d.BitBtn2->click();
+    }
 }
 
 // The panel buttons stand beside the search box, one pixel above and below it.

@@ -926,8 +926,10 @@ void TOptionDialog::ConnectSpecialControls()
 
     QLineEdit* delimiters = Control<QLineEdit>(QStringLiteral("txtEditDelimiters"));
     delimiters->installEventFilter(this);
-    Control<QLabel>(QStringLiteral("lblEditDelimiterChar"))
-        ->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* delimiterChar = Control<QLabel>(QStringLiteral("lblEditDelimiterChar"));
+    delimiterChar->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A character's name can be longer than the panel is wide.
+    delimiterChar->setWordWrap(true);
 }
 
 void TOptionDialog::ApplyEnablings()
