@@ -69,10 +69,10 @@ control_headers = {
 exceptions = {
     # The syntax loader sets the control's options, through the role the control gives it.
     "syntax/QXSyntax.cpp": {"editor/MemoOptions.h", "editor/MemoSyntaxTarget.h", "editor/QXMemoEditScope.h"},
-    # The scan members of the control (the row scan and the fold scan, with the paint
+    # The scan members of the control (the row scan and the fold scan's rules, with the paint
     # tokenizer they must agree with) stay in the control and share the syntax's scanning.
     "editor/QXMemoRowScan.cpp": {"syntax/ScanText.h"},
-    "editor/QXMemoFoldScan.cpp": {"syntax/ScanText.h"},
+    "editor/FoldScan.cpp": {"syntax/ScanText.h"},
     "view/QXMemoTokenizer.cpp": {"syntax/ScanText.h"},
     # The language-server hooks build and read the protocol's records.
     "editor/QXMemoLSP.cpp": {"lsp/LSPTypes.h"},

@@ -107,7 +107,8 @@ editor/QXMemoEnter.cpp
 editor/QXMemoEvents.cpp
 editor/QXMemoExport.cpp
 editor/QXMemoFind.cpp
-editor/QXMemoFoldScan.cpp
+editor/QXMemoFoldScanMemory.cpp
+editor/QXMemoFoldScanPass.cpp
 editor/QXMemoFunctionList.cpp
 editor/QXMemoGutterHost.cpp
 editor/QXMemoHelpInsight.cpp

@@ -11,7 +11,8 @@
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
 //   QXMemoBackgroundJobs.cpp  the thread's job pass, the full rescan, the hand-over
 //   QXMemoRowScan.cpp  the row state machine (one row from the state above)
-//   QXMemoFoldScan.cpp  the thread's fold scan
+//   QXMemoFoldScanPass.cpp  the thread's fold scan, phase by phase (its rules: FoldScan.cpp);
+//                     QXMemoFoldScanMemory.cpp the twins it writes, its memory for the next
 //   QXMemoUpdateRegion.cpp  whether an edit may have changed the folds around its row
 //   QXMemoLineStyles.cpp  the lexer state stored at the end of each row
 //   QXMemoSyntaxSets.cpp  the style sets the editor owns and their switches
@@ -475,8 +476,14 @@ public:
     // On the thread: the folds of the whole document (comment blocks, the syntax's fold
     // definitions, functions found by their look, indentation blocks) into the rows' Temp
     // twins, handed over with UpdateFoldData when the scan was not broken off. The twins are
-    // cleared first whatever bClearTemp says (QXMemoFoldScan.cpp).
+    // cleared first whatever bClearTemp says (QXMemoFoldScanPass.cpp).
     virtual void ScanFolds(TBackgroundThread& Thread, bool bClearTemp);
+
+private:
+    // One fold scan, in its phases.
+    class FoldScanPass;
+
+public:
     // A new fold id: per editor, counting up from 1, so that the ids of two folds never
     // collide and a head pairs with its end by id. Safe from either thread.
     int NextFoldId();

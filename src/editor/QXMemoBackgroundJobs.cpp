@@ -1,5 +1,5 @@
 // The background thread's job pass: which job runs, the full rescan of the row states, and
-// the hand-over of results to the user-interface thread. The fold scan (QXMemoFoldScan.cpp)
+// the hand-over of results to the user-interface thread. The fold scan (QXMemoFoldScanPass.cpp)
 // and the jobs that follow the caret (QXMemoCaretJobs.cpp) live elsewhere, as do the TODO
 // list (QXMemoTodoList.cpp) and the tag trees (QXMemoTagTree.cpp).
 #include "editor/BackgroundJobs.h"
