@@ -3165,6 +3165,15 @@ public:
     int HardWrapFitCount(std::u16string_view Text, int nColumns) const;
     void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass = false);
 
+private:
+    // HardWrapLines's phases: the rows soft wrap shows, each broken into a line, or the
+    // lines broken at the width.
+    struct HardWrapBatch;
+    void GatherShownRows(HardWrapBatch& B);
+    void BreakShownRows(HardWrapBatch& B);
+    void BreakLinesAtWidth(HardWrapBatch& B, int nWidth, bool bIndentWrap, bool bMeasure);
+
+public:
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,
     // and appends its macro item while a macro is recorded. In the hex view each is handed
