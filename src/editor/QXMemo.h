@@ -1259,6 +1259,12 @@ public:
     // The control's own message handlers; False for a message they leave to the default
     // handling (WndProc's dispatch).
     bool HandleControlMessage(TMessage& Message);
+
+private:
+    // The edit-control queries and the selection setter (EM_GETLINE ... EM_SETSEL).
+    bool HandleEditControlMessage(TMessage& Message);
+
+public:
     void DoInvalidate();
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
