@@ -1740,6 +1740,26 @@ public:
     // Returns 1.
     int DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode, const TRect& Rect = {},
                  bool bInRect = false, int WrapPart = 0);
+
+private:
+    // Paint's rows: those of the text area under R (A the text area, client the control's
+    // client area) drawn into the text image, with the area below the last row.
+    void PaintTextRows(zelvo::Surface& Canvas, const TRect& R, const TRect& A, const TRect& client,
+                       bool scrollingDown);
+    // DrawLine's phases on the screen: the row's rectangle, its background (False: no text
+    // row there, the background is all), its display text, the ordered selection, where its
+    // text starts, the lexer state it leaves, what lies past its text (the selection and the
+    // sync-edit frames), and the row's decorations.
+    void PlaceRowRect(zelvo::LineDrawState& S, int line, const TRect& Rect);
+    bool FillRowBackground(zelvo::LineDrawState& S, int line);
+    void ReadRowText(zelvo::LineDrawState& S, int line);
+    void OrderRowSelection(zelvo::LineDrawState& S, int line);
+    void PlaceRowText(zelvo::LineDrawState& S, int line, int wrapIndent);
+    void StoreRowEndState(int line, const TQXCustomMemoStyles* set, TStyle& state);
+    void FillRowPastText(zelvo::LineDrawState& S, int line);
+    void DrawRowDecorations(zelvo::LineDrawState& S, int line, TStyle& state, bool enabled, int wrapIndent);
+
+public:
     // The row's text split into runs at shown tabs, each run handed to the segment cutter, then
     // the line-end mark.
     void DrawTextRuns(zelvo::LineDrawState& S);
@@ -1887,6 +1907,15 @@ public:
     // (bNoWholeWord alone) or the highlighted expressions (bExpressions).
     void AddHighlightMarks(int line, bool bExpressions, bool bSmart, bool bNoWholeWord, bool bCaseSensitive,
                            bool bFinds);
+
+private:
+    // Its find pass: the find text's entry and its hits on the row, with the parts of hits
+    // wrapped in from above or on below (False: the marks are off). Its words and selections:
+    // their entries listed anew when they changed (False: there are none).
+    bool ListFindHits(int line, std::u16string_view row);
+    bool KeepListedHighlights(bool bNoWholeWord, TColor background);
+
+public:
     // Which line of the find text row line holds (1-based; 0 none), looking at most LookUp
     // rows up for the lines before.
     int HighlightFindIdOf(int line, int LookUp);
