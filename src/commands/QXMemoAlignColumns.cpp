@@ -221,6 +221,101 @@ bool AlignPlainCellLines(zelvo::LineRewrite& Rewrite, int First, int Last, std::
     return true;
 }
 
+// Pads the columns of rows (starting where starts says) until every row of a column reaches
+// the widest, measure giving the painted width of a piece of text; a row that got padding is
+// marked in touched and holds its aligned text after, the others are left as they were.
+template <typename Measure>
+void PadColumnsToWidths(std::vector<std::u16string>& rows, const RowStarts& starts,
+                        std::vector<bool>& touched, bool bTabs, int size, const std::u16string& placeholder,
+                        const Measure& measure)
+{
+    const size_t columns = starts.columns;
+    const auto startsOf = [&](size_t i) { return starts.Of(i); };
+    // Each row is rewritten from its start to its end once: what lies before the column
+    // being aligned is final, so its width is known and only what is added is measured.
+    // Text without a TAB adds its own width; a TAB ends at a tab stop, so what ends at a
+    // TAB is measured from just after the TAB before it, where the row stood at a stop
+    // (or from the start). A TAB shown as a mark is text like any other, which that
+    // measures as well.
+    struct Written {
+        std::u16string text;     // the row up to the column being aligned, padding included
+        size_t read = 0;         // how much of the row text holds
+        int width = 0;           // the painted width of text
+        size_t stop = 0;         // just after the last TAB of text (0 without one)
+        int stopWidth = 0;       // the painted width of text up to there
+        size_t placeholders = 0; // placeholders in text, which take no column
+    };
+    std::vector<Written> written(rows.size());
+    const auto append = [&](Written& w, std::u16string_view piece) {
+        const int before = w.width;
+        w.text += piece;
+        if (!placeholder.empty())
+            w.placeholders += static_cast<size_t>(std::count(piece.begin(), piece.end(), placeholder[0]));
+        const size_t tab = piece.rfind(u'\t');
+        if (tab == std::u16string_view::npos) {
+            w.width += measure(piece);
+        } else {
+            const size_t stop = w.text.size() - piece.size() + tab + 1;
+            w.stopWidth += measure(std::u16string_view(w.text).substr(w.stop, stop - w.stop));
+            w.stop = stop;
+            w.width = w.stopWidth + measure(piece.substr(tab + 1));
+        }
+        return w.width - before;
+    };
+    const auto pad = [&](size_t i) {
+        Written& w = written[i];
+        const size_t column = w.text.size() - w.placeholders;
+        return append(
+            w, bTabs ? std::u16string(u"\t")
+                     : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' '));
+    };
+    for (size_t k = 0; k < columns; ++k) {
+        // Every row takes one unit, and the widest row sets the target the others are
+        // padded up to. A row that cannot stop at the target ends past it and raises it for
+        // all. Once it would rise by a whole unit, no common width is to be found (every
+        // unit after a row's first is that wide), and the rows stay within a unit of it:
+        // rows that padded themselves past each other in turn ran away to the right.
+        int target = 0;
+        int step = 0; // the widest unit put in this column
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (k >= startsOf(i).size())
+                continue;
+            Written& w = written[i];
+            const size_t start = startsOf(i)[k];
+            append(w, std::u16string_view(rows[i]).substr(w.read, start - w.read));
+            w.read = start;
+            touched[i] = true;
+            step = std::max(step, pad(i));
+            target = std::max(target, w.width);
+        }
+        const int first = target;
+        for (int restarts = 0; restarts < kMaxColumnRestarts; ++restarts) {
+            int reached = target;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (k >= startsOf(i).size())
+                    continue;
+                while (written[i].width < target) {
+                    const int wider = pad(i);
+                    step = std::max(step, wider);
+                    if (wider <= 0)
+                        break; // padding that adds nothing would never reach the target
+                }
+                reached = std::max(reached, written[i].width);
+            }
+            if (reached == target || reached - first >= step)
+                break;
+            target = reached;
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (touched[i]) {
+            written[i].text.append(rows[i], written[i].read);
+            rows[i].swap(written[i].text);
+        }
+        written[i] = {};
+    }
+}
+
 } // namespace
 
 void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize)
@@ -327,7 +422,6 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         for (const std::u16string_view r : text)
             starts.Add(r, delimiter);
         starts.End();
-        const size_t columns = starts.columns;
         const auto startsOf = [&](size_t i) { return starts.Of(i); };
         // Each row's text once aligned: in the one text all rows of plain cells are written
         // to, else in rows.
@@ -366,92 +460,10 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                     ReplaceAll(shown, placeholder, u"");
                 return PaintedWidth(shown);
             };
-            // Each row is rewritten from its start to its end once: what lies before the column
-            // being aligned is final, so its width is known and only what is added is measured.
-            // Text without a TAB adds its own width; a TAB ends at a tab stop, so what ends at a
-            // TAB is measured from just after the TAB before it, where the row stood at a stop
-            // (or from the start). A TAB shown as a mark is text like any other, which that
-            // measures as well.
-            struct Written {
-                std::u16string text;     // the row up to the column being aligned, padding included
-                size_t read = 0;         // how much of the row text holds
-                int width = 0;           // the painted width of text
-                size_t stop = 0;         // just after the last TAB of text (0 without one)
-                int stopWidth = 0;       // the painted width of text up to there
-                size_t placeholders = 0; // placeholders in text, which take no column
-            };
-            std::vector<Written> written(rows.size());
-            const auto append = [&](Written& w, std::u16string_view piece) {
-                const int before = w.width;
-                w.text += piece;
-                if (!placeholder.empty())
-                    w.placeholders +=
-                        static_cast<size_t>(std::count(piece.begin(), piece.end(), placeholder[0]));
-                const size_t tab = piece.rfind(u'\t');
-                if (tab == std::u16string_view::npos) {
-                    w.width += measure(piece);
-                } else {
-                    const size_t stop = w.text.size() - piece.size() + tab + 1;
-                    w.stopWidth += measure(std::u16string_view(w.text).substr(w.stop, stop - w.stop));
-                    w.stop = stop;
-                    w.width = w.stopWidth + measure(piece.substr(tab + 1));
-                }
-                return w.width - before;
-            };
-            const auto pad = [&](size_t i) {
-                Written& w = written[i];
-                const size_t column = w.text.size() - w.placeholders;
-                return append(
-                    w, bTabs ? std::u16string(u"\t")
-                             : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)),
-                                              u' '));
-            };
-            for (size_t k = 0; k < columns; ++k) {
-                // Every row takes one unit, and the widest row sets the target the others are
-                // padded up to. A row that cannot stop at the target ends past it and raises it for
-                // all. Once it would rise by a whole unit, no common width is to be found (every
-                // unit after a row's first is that wide), and the rows stay within a unit of it:
-                // rows that padded themselves past each other in turn ran away to the right.
-                int target = 0;
-                int step = 0; // the widest unit put in this column
-                for (size_t i = 0; i < rows.size(); ++i) {
-                    if (k >= startsOf(i).size())
-                        continue;
-                    Written& w = written[i];
-                    const size_t start = startsOf(i)[k];
-                    append(w, std::u16string_view(rows[i]).substr(w.read, start - w.read));
-                    w.read = start;
-                    touched[i] = true;
-                    step = std::max(step, pad(i));
-                    target = std::max(target, w.width);
-                }
-                const int first = target;
-                for (int restarts = 0; restarts < kMaxColumnRestarts; ++restarts) {
-                    int reached = target;
-                    for (size_t i = 0; i < rows.size(); ++i) {
-                        if (k >= startsOf(i).size())
-                            continue;
-                        while (written[i].width < target) {
-                            const int wider = pad(i);
-                            step = std::max(step, wider);
-                            if (wider <= 0)
-                                break; // padding that adds nothing would never reach the target
-                        }
-                        reached = std::max(reached, written[i].width);
-                    }
-                    if (reached == target || reached - first >= step)
-                        break;
-                    target = reached;
-                }
-            }
+            PadColumnsToWidths(rows, starts, touched, bTabs, size, placeholder, measure);
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (touched[i]) {
-                    written[i].text.append(rows[i], written[i].read);
-                    rows[i].swap(written[i].text);
-                } else {
+                if (!touched[i])
                     rows[i].assign(before[i]);
-                }
-                written[i] = {};
                 if (bRemoveString)
                     ReplaceAll(rows[i], touched[i] ? placeholder : del, u"");
                 result[i] = rows[i];

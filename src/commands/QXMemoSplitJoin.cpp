@@ -161,6 +161,253 @@ int TQXMemo::HardWrapFitCount(std::u16string_view Text, int nColumns) const
     return const_cast<TQXMemo*>(this)->ToRealCursorPos(-1, fit, &text);
 }
 
+// What one HardWrapLines call shares between its phases: the lines it covers, the caret it
+// carries along, and the broken lines gathered and put in a batch at a time (breaking them one
+// by one would move every row below for each new line, and gathering a whole document's
+// pieces before any goes in would take as much fresh memory again as its text).
+struct TQXMemo::HardWrapBatch {
+    // With soft wrap on, a line shown in several rows, with its rows' lengths.
+    struct ShownLine {
+        int line;
+        std::vector<int> rows;
+    };
+
+    int first = 0, last = 0;
+    int cx = 0, cy = 0; // the caret, in lines, as the breaks move it
+    bool soft = false, softIndent = false;
+    std::vector<ShownLine> shown;
+    int splits = 0;
+    TSplitLinesUndo* split = nullptr;
+    zelvo::LineRewrite* rw = nullptr;
+    zelvo::LineCommandUndoHost* lines = nullptr;
+    TQXMemoStrings* rows = nullptr;
+    // Rows that hold compare-mode placeholders are not one to one with lines: none is cut
+    // there.
+    bool placeholders = false;
+    // `applied` counts the breaks put in so far: the lines below them stand that much lower
+    // now.
+    std::vector<zelvo::LineRun> runs;
+    std::size_t batched = 0;
+    int applied = 0;
+    // A line that is one row, with nothing put in front of its pieces, is cut where it lies:
+    // its new rows keep its chars as the row holds them (borrowed from a load, one byte a char
+    // or two), and no piece is copied. The places of the cuts of all lines gathered are kept
+    // in one array, where each run's start in it is noted: a run's view of them is taken once
+    // they are all in, as the array may move while it grows.
+    std::vector<std::size_t> cuts, cutFrom;
+
+    // Whether the line at Row is that row alone (no row continues it): only such a line is
+    // cut where it lies.
+    bool RowAlone(int Row) const
+    {
+        return !placeholders && (Row + 1 >= rows->Count() || !rows->GetWrapped(Row + 1));
+    }
+
+    void Flush()
+    {
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const std::size_t to = i + 1 < runs.size() ? cutFrom[i + 1] : cuts.size();
+            runs[i].Cuts = std::span<const std::size_t>(cuts).subspan(cutFrom[i], to - cutFrom[i]);
+        }
+        lines->ReplaceLineRuns(runs);
+        runs.clear();
+        cuts.clear();
+        cutFrom.clear();
+        batched = 0;
+        applied = splits;
+    }
+
+    // The run of a line whose cuts, if it is cut, begin at CutStart.
+    void EndRun(zelvo::LineRun& Run, std::size_t CutStart)
+    {
+        for (const std::u16string& text : Run.Texts)
+            batched += text.size();
+        if (cuts.size() > CutStart)
+            batched += cuts.back();
+        cutFrom.push_back(CutStart);
+        runs.push_back(std::move(Run));
+        constexpr std::size_t kBatchChars = std::size_t{16} << 20;
+        if (batched >= kBatchChars)
+            Flush();
+    }
+
+    // A break of line Line (as the document will be numbered) at the 1-based Position of
+    // what is left of it; the rest becomes the new line after IndentSize blanks: the
+    // indentation of the line as it was, for every piece of it, as undo takes it off again.
+    void NoteBreak(int Line, int Position, size_t IndentSize)
+    {
+        split->AddSplit(Line, Position);
+        if (cy == Line && cx >= Position - 1) {
+            cx = cx - (Position - 1) + static_cast<int>(IndentSize);
+            ++cy;
+        } else if (cy > Line) {
+            ++cy;
+        }
+        ++splits;
+    }
+};
+
+void TQXMemo::GatherShownRows(HardWrapBatch& B)
+{
+    // Hard wrap in force leaves every line one row: its rows are the ones soft wrap would lay
+    // out.
+    if (HardWrapInForce()) {
+        std::u16string scratch;
+        for (int line = B.first; line <= B.last && line < FLines->Count(); ++line) {
+            std::vector<int> rows = WrapLayout(FLines->Read(line, scratch));
+            if (rows.size() > 1)
+                B.shown.push_back({line, std::move(rows)});
+        }
+        return;
+    }
+    int x = 0, row = B.first;
+    GetWrappedPos(x, row);
+    for (int line = B.first; line <= B.last && row < FLines->Count(); ++line) {
+        std::vector<int> rows{FLines->GetLineLength(row)};
+        while (++row < FLines->Count() && FLines->GetWrapped(row))
+            rows.push_back(FLines->GetLineLength(row));
+        if (rows.size() > 1)
+            B.shown.push_back({line, std::move(rows)});
+    }
+}
+
+void TQXMemo::BreakShownRows(HardWrapBatch& B)
+{
+    std::size_t breaks = 0;
+    for (const HardWrapBatch::ShownLine& s : B.shown)
+        breaks += s.rows.size() - 1;
+    B.split->ReserveSplits(breaks);
+    // Each row as it is shown ends a line, but for rows of blanks alone under an
+    // indent: undone, their break could not tell the indent from the row. Each piece
+    // is copied once from the line: a line of many rows is not copied again for each.
+    std::u16string copy;
+    for (const HardWrapBatch::ShownLine& s : B.shown) {
+        const int line = s.line + B.applied;
+        // Under hard wrap in force the line is its one row, read where it stands (a
+        // narrow row into copy, leaving it narrow).
+        if (!HardWrapInForce())
+            copy = B.rw->Text(line);
+        const std::u16string_view text = HardWrapInForce() ? FLines->Read(line, copy) : copy;
+        const std::u16string_view indent =
+            B.softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
+        // With nothing put in front of its pieces the row is cut where it lies: a
+        // document switched to hard wrap takes no fresh memory for its loaded text.
+        const bool cut = HardWrapInForce() && indent.empty() && B.RowAlone(line);
+        const std::size_t cutStart = B.cuts.size();
+        zelvo::LineRun run{line, 1, {}, {}};
+        if (!cut)
+            run.Texts.reserve(s.rows.size());
+        auto piece = [&](size_t from, size_t to, bool indented) {
+            if (cut) {
+                B.cuts.push_back(to);
+                return;
+            }
+            std::u16string out;
+            out.reserve((indented ? indent.size() : 0) + to - from);
+            if (indented)
+                out += indent;
+            out += text.substr(from, to - from);
+            run.Texts.push_back(std::move(out));
+        };
+        size_t start = 0, end = 0;
+        for (size_t r = 0; r + 1 < s.rows.size(); ++r) {
+            end += static_cast<size_t>(s.rows[r]);
+            if (B.softIndent &&
+                TQXMemoStrings::LeadingBlanksOf(text.substr(start, end - start)).size() == end - start)
+                continue;
+            const size_t prefix = start > 0 ? indent.size() : 0;
+            piece(start, end, start > 0);
+            B.NoteBreak(s.line + B.splits, static_cast<int>(prefix + end - start) + 1, indent.size());
+            start = end;
+        }
+        if (run.Texts.empty() && B.cuts.size() == cutStart)
+            continue;
+        piece(start, text.size(), true);
+        B.EndRun(run, cutStart);
+    }
+}
+
+void TQXMemo::BreakLinesAtWidth(HardWrapBatch& B, int nWidth, bool bIndentWrap, bool bMeasure)
+{
+    // What the break of a piece reads of it: the chars that may fit, measured or
+    // counted, and a comment's end that the break may not split.
+    size_t reach = FitProbeLength(nWidth) + 16;
+    if (FStyles)
+        reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
+    const size_t probe = FitProbeLength(nWidth);
+    std::u16string copy;
+    for (int j = B.first; j <= B.last && B.rw->Exists(j + B.applied); ++j) {
+        zelvo::LineRun run{j + B.applied, 1, {}, {}};
+        // What is left of the line is the indentation (from the first break on) and
+        // the line's text from offset: each piece reads only its head, so a long line
+        // broken into many pieces is not copied again for each. A line that is one
+        // row is read where it lies (a narrow row into copy, leaving it narrow); with
+        // nothing put in front of its pieces it is cut there: a document of loaded
+        // lines is cut with no copy of its text.
+        const bool oneRow = !FForceWrap;
+        if (!oneRow)
+            copy = B.rw->Text(j + B.applied);
+        const std::u16string_view source =
+            oneRow ? FLines->Read(j + B.applied, copy) : std::u16string_view(copy);
+        const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
+        const bool cut = oneRow && indent.empty() && B.RowAlone(j + B.applied);
+        const std::size_t cutStart = B.cuts.size();
+        size_t offset = 0, prefix = 0;
+        // The head of what is left, read where it lies while nothing goes in front.
+        std::u16string rest;
+        std::u16string_view head;
+        for (;;) {
+            const int length = static_cast<int>(prefix + source.size() - offset);
+            if (prefix == 0) {
+                head = source.substr(offset, reach);
+            } else {
+                rest.assign(indent, 0, prefix);
+                rest.append(source.substr(offset, reach));
+                head = rest;
+            }
+            int count = bMeasure ? HardWrapFitCount(head, nWidth) : nWidth;
+            // A head that fits whole is measured with the rest of the line after all.
+            if (bMeasure && static_cast<size_t>(count) >= probe &&
+                head.size() < static_cast<size_t>(length)) {
+                if (prefix == 0) {
+                    head = source.substr(offset);
+                } else {
+                    rest.append(source.substr(offset + rest.size() - prefix));
+                    head = rest;
+                }
+                count = HardWrapFitCount(head, nWidth);
+            }
+            if (count >= length)
+                break;
+            const int b0 = FindLineBreakFromString(head, std::max(count, 1), 15);
+            const int p = std::min(HardBreakPosition(head, b0), length);
+            if (p < 2)
+                break;
+            // A break inside the indentation would hand the new line all of it again
+            // and never make it shorter: such a line stays as it is.
+            if (bIndentWrap && TQXMemoStrings::LeadingBlanksOf(head).size() >= static_cast<size_t>(p - 1))
+                break;
+            // Never inside the indentation put in front: that case stopped above.
+            if (static_cast<size_t>(p - 1) < prefix)
+                break;
+            if (cut)
+                B.cuts.push_back(offset + static_cast<size_t>(p - 1));
+            else
+                run.Texts.emplace_back(head.substr(0, static_cast<size_t>(p - 1)));
+            offset += static_cast<size_t>(p - 1) - prefix;
+            prefix = indent.size();
+            B.NoteBreak(j + B.splits, p, indent.size());
+        }
+        if (run.Texts.empty() && B.cuts.size() == cutStart)
+            continue;
+        if (cut)
+            B.cuts.push_back(source.size());
+        else
+            run.Texts.push_back(indent.substr(0, prefix) + std::u16string(source.substr(offset)));
+        B.EndRun(run, cutStart);
+    }
+}
+
 void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass)
 {
     // An open sync-edit block keeps the places it edits: its lines must stay as they are.
@@ -170,49 +417,27 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     // typed at them, which may break those lines for real.
     if (!FPerCaretRun)
         LeaveMultiEditMode();
-    int sx = 0, sy = 0, ex = 0, ey = 0;
-    OrderedLineSelection(sx, sy, ex, ey);
-    int cx = FCurX, cy = FCurY;
-    GetUnwrappedPos(cx, cy);
-    const int caretX0 = cx, caretY0 = cy;
+    HardWrapBatch B;
+    int sx = 0, ex = 0;
+    OrderedLineSelection(sx, B.first, ex, B.last);
+    B.cx = FCurX;
+    B.cy = FCurY;
+    GetUnwrappedPos(B.cx, B.cy);
+    const int caretX0 = B.cx, caretY0 = B.cy;
     const bool severalRows = FSelStartY != FSelEndY && !bWrapPass;
-    int first = sy, last = ey;
     if (bAll) {
-        first = 0;
-        last = std::max(zelvo::LineRewriteHostOf(UndoView()).LogicalLineCount() - 1, 0);
+        B.first = 0;
+        B.last = std::max(zelvo::LineRewriteHostOf(UndoView()).LogicalLineCount() - 1, 0);
     }
-    const bool soft = FWordWrap;
-    const bool softIndent = soft && FHardWrapAtRightMargin && FIndentWrappedLines;
-    // With soft wrap on, the lines shown in several rows, with their rows' lengths. Hard wrap
-    // in force leaves every line one row: its rows are the ones soft wrap would lay out.
-    struct ShownLine {
-        int line;
-        std::vector<int> rows;
-    };
-    std::vector<ShownLine> shown;
-    if (soft && HardWrapInForce()) {
-        std::u16string scratch;
-        for (int line = first; line <= last && line < FLines->Count(); ++line) {
-            std::vector<int> rows = WrapLayout(FLines->Read(line, scratch));
-            if (rows.size() > 1)
-                shown.push_back({line, std::move(rows)});
-        }
-    } else if (soft) {
-        int x = 0, row = first;
-        GetWrappedPos(x, row);
-        for (int line = first; line <= last && row < FLines->Count(); ++line) {
-            std::vector<int> rows{FLines->GetLineLength(row)};
-            while (++row < FLines->Count() && FLines->GetWrapped(row))
-                rows.push_back(FLines->GetLineLength(row));
-            if (rows.size() > 1)
-                shown.push_back({line, std::move(rows)});
-        }
-    }
+    B.soft = FWordWrap;
+    B.softIndent = B.soft && FHardWrapAtRightMargin && FIndentWrappedLines;
+    // With soft wrap on, the lines shown in several rows are the ones broken.
+    if (B.soft)
+        GatherShownRows(B);
     // The wrap's own pass over lines that all fit changes nothing: no record, the caret and
     // the selection as they are.
-    if (bWrapPass && soft && shown.empty())
+    if (bWrapPass && B.soft && B.shown.empty())
         return;
-    int splits = 0;
     auto& lines = dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView());
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TSplitLinesUndo>();
@@ -220,232 +445,49 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         // redo on again. A split command's redo that switched it on would lay the lines out
         // in rows the steps after it never saw.
         rec->FHardWrap = FHardWrapAtRightMargin && bWrapPass;
-        rec->FHardWrapIndent = soft ? softIndent : bIndentWrap;
+        rec->FHardWrapIndent = B.soft ? B.softIndent : bIndentWrap;
         FirstRow = 0;
         Record = std::move(rec);
         auto& split = static_cast<TSplitLinesUndo&>(*Record);
         zelvo::LineRewrite rw(UndoView());
-        // The broken lines are gathered and put in a batch at a time: breaking them one by one
-        // would move every row below for each new line, and gathering a whole document's
-        // pieces before any goes in would take as much fresh memory again as its text.
-        // `applied` counts the breaks put in so far: the lines below them stand that much
-        // lower now.
-        std::vector<zelvo::LineRun> runs;
+        B.split = &split;
+        B.rw = &rw;
+        B.lines = &lines;
+        B.rows = FLines.get();
+        B.placeholders = FLines->HasTextDiffRows();
         // Room for a run of every line, up to a batch's worth, taken once: grown by doubling, a
         // whole document's runs were moved again and again into fresh pages, which cost as much
         // as putting the rows in. Room no run is written to takes no memory.
-        runs.reserve(static_cast<std::size_t>(std::clamp(last - first + 1, 0, 1 << 18)));
-        std::size_t batched = 0;
-        int applied = 0;
-        // A line that is one row, with nothing put in front of its pieces, is cut where it
-        // lies: its new rows keep its chars as the row holds them (borrowed from a load, one
-        // byte a char or two), and no piece is copied. The places of the cuts of all lines
-        // gathered are kept in one array, where each run's start in it is noted: a run's
-        // view of them is taken once they are all in, as the array may move while it grows.
-        std::vector<std::size_t> cuts, cutFrom;
-        // Whether the line at Row is that row alone (no row continues it): only such a line is
-        // cut where it lies. Rows that hold compare-mode placeholders are not one to one with
-        // lines: none is cut there.
-        const bool placeholders = FLines->HasTextDiffRows();
-        auto rowAlone = [&](int Row) {
-            return !placeholders && (Row + 1 >= FLines->Count() || !FLines->GetWrapped(Row + 1));
-        };
+        B.runs.reserve(static_cast<std::size_t>(std::clamp(B.last - B.first + 1, 0, 1 << 18)));
         // The wrap's own pass writes its rows as a load does: a document switched to hard
         // wrap becomes rows in one go, like a file opened so.
         const TQXMemoStrings::PackedWritesScope packed(*FLines, bWrapPass);
-        auto flush = [&] {
-            for (size_t i = 0; i < runs.size(); ++i) {
-                const std::size_t to = i + 1 < runs.size() ? cutFrom[i + 1] : cuts.size();
-                runs[i].Cuts = std::span<const std::size_t>(cuts).subspan(cutFrom[i], to - cutFrom[i]);
-            }
-            lines.ReplaceLineRuns(runs);
-            runs.clear();
-            cuts.clear();
-            cutFrom.clear();
-            batched = 0;
-            applied = splits;
-        };
-        // The run of a line whose cuts, if it is cut, begin at CutStart.
-        auto endRun = [&](zelvo::LineRun& Run, std::size_t CutStart) {
-            for (const std::u16string& text : Run.Texts)
-                batched += text.size();
-            if (cuts.size() > CutStart)
-                batched += cuts.back();
-            cutFrom.push_back(CutStart);
-            runs.push_back(std::move(Run));
-            constexpr std::size_t kBatchChars = std::size_t{16} << 20;
-            if (batched >= kBatchChars)
-                flush();
-        };
-        // A break of line Line (as the document will be numbered) at the 1-based Position of
-        // what is left of it; the rest becomes the new line after IndentSize blanks: the
-        // indentation of the line as it was, for every piece of it, as undo takes it off again.
-        auto noteBreak = [&](int Line, int Position, size_t IndentSize) {
-            split.AddSplit(Line, Position);
-            if (cy == Line && cx >= Position - 1) {
-                cx = cx - (Position - 1) + static_cast<int>(IndentSize);
-                ++cy;
-            } else if (cy > Line) {
-                ++cy;
-            }
-            ++splits;
-        };
-        if (soft) {
-            std::size_t breaks = 0;
-            for (const ShownLine& s : shown)
-                breaks += s.rows.size() - 1;
-            split.ReserveSplits(breaks);
-            // Each row as it is shown ends a line, but for rows of blanks alone under an
-            // indent: undone, their break could not tell the indent from the row. Each piece
-            // is copied once from the line: a line of many rows is not copied again for each.
-            std::u16string copy;
-            for (const ShownLine& s : shown) {
-                const int line = s.line + applied;
-                // Under hard wrap in force the line is its one row, read where it stands (a
-                // narrow row into copy, leaving it narrow).
-                if (!HardWrapInForce())
-                    copy = rw.Text(line);
-                const std::u16string_view text = HardWrapInForce() ? FLines->Read(line, copy) : copy;
-                const std::u16string_view indent =
-                    softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
-                // With nothing put in front of its pieces the row is cut where it lies: a
-                // document switched to hard wrap takes no fresh memory for its loaded text.
-                const bool cut = HardWrapInForce() && indent.empty() && rowAlone(line);
-                const std::size_t cutStart = cuts.size();
-                zelvo::LineRun run{line, 1, {}, {}};
-                if (!cut)
-                    run.Texts.reserve(s.rows.size());
-                auto piece = [&](size_t from, size_t to, bool indented) {
-                    if (cut) {
-                        cuts.push_back(to);
-                        return;
-                    }
-                    std::u16string out;
-                    out.reserve((indented ? indent.size() : 0) + to - from);
-                    if (indented)
-                        out += indent;
-                    out += text.substr(from, to - from);
-                    run.Texts.push_back(std::move(out));
-                };
-                size_t start = 0, end = 0;
-                for (size_t r = 0; r + 1 < s.rows.size(); ++r) {
-                    end += static_cast<size_t>(s.rows[r]);
-                    if (softIndent &&
-                        TQXMemoStrings::LeadingBlanksOf(text.substr(start, end - start)).size() ==
-                            end - start)
-                        continue;
-                    const size_t prefix = start > 0 ? indent.size() : 0;
-                    piece(start, end, start > 0);
-                    noteBreak(s.line + splits, static_cast<int>(prefix + end - start) + 1, indent.size());
-                    start = end;
-                }
-                if (run.Texts.empty() && cuts.size() == cutStart)
-                    continue;
-                piece(start, text.size(), true);
-                endRun(run, cutStart);
-            }
-        } else {
-            // What the break of a piece reads of it: the chars that may fit, measured or
-            // counted, and a comment's end that the break may not split.
-            size_t reach = FitProbeLength(nWidth) + 16;
-            if (FStyles)
-                reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
-            const size_t probe = FitProbeLength(nWidth);
-            std::u16string copy;
-            for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
-                zelvo::LineRun run{j + applied, 1, {}, {}};
-                // What is left of the line is the indentation (from the first break on) and
-                // the line's text from offset: each piece reads only its head, so a long line
-                // broken into many pieces is not copied again for each. A line that is one
-                // row is read where it lies (a narrow row into copy, leaving it narrow); with
-                // nothing put in front of its pieces it is cut there: a document of loaded
-                // lines is cut with no copy of its text.
-                const bool oneRow = !FForceWrap;
-                if (!oneRow)
-                    copy = rw.Text(j + applied);
-                const std::u16string_view source =
-                    oneRow ? FLines->Read(j + applied, copy) : std::u16string_view(copy);
-                const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
-                const bool cut = oneRow && indent.empty() && rowAlone(j + applied);
-                const std::size_t cutStart = cuts.size();
-                size_t offset = 0, prefix = 0;
-                // The head of what is left, read where it lies while nothing goes in front.
-                std::u16string rest;
-                std::u16string_view head;
-                for (;;) {
-                    const int length = static_cast<int>(prefix + source.size() - offset);
-                    if (prefix == 0) {
-                        head = source.substr(offset, reach);
-                    } else {
-                        rest.assign(indent, 0, prefix);
-                        rest.append(source.substr(offset, reach));
-                        head = rest;
-                    }
-                    int count = bMeasure ? HardWrapFitCount(head, nWidth) : nWidth;
-                    // A head that fits whole is measured with the rest of the line after all.
-                    if (bMeasure && static_cast<size_t>(count) >= probe &&
-                        head.size() < static_cast<size_t>(length)) {
-                        if (prefix == 0) {
-                            head = source.substr(offset);
-                        } else {
-                            rest.append(source.substr(offset + rest.size() - prefix));
-                            head = rest;
-                        }
-                        count = HardWrapFitCount(head, nWidth);
-                    }
-                    if (count >= length)
-                        break;
-                    const int b0 = FindLineBreakFromString(head, std::max(count, 1), 15);
-                    const int p = std::min(HardBreakPosition(head, b0), length);
-                    if (p < 2)
-                        break;
-                    // A break inside the indentation would hand the new line all of it again
-                    // and never make it shorter: such a line stays as it is.
-                    if (bIndentWrap &&
-                        TQXMemoStrings::LeadingBlanksOf(head).size() >= static_cast<size_t>(p - 1))
-                        break;
-                    // Never inside the indentation put in front: that case stopped above.
-                    if (static_cast<size_t>(p - 1) < prefix)
-                        break;
-                    if (cut)
-                        cuts.push_back(offset + static_cast<size_t>(p - 1));
-                    else
-                        run.Texts.emplace_back(head.substr(0, static_cast<size_t>(p - 1)));
-                    offset += static_cast<size_t>(p - 1) - prefix;
-                    prefix = indent.size();
-                    noteBreak(j + splits, p, indent.size());
-                }
-                if (run.Texts.empty() && cuts.size() == cutStart)
-                    continue;
-                if (cut)
-                    cuts.push_back(source.size());
-                else
-                    run.Texts.push_back(indent.substr(0, prefix) + std::u16string(source.substr(offset)));
-                endRun(run, cutStart);
-            }
-        }
-        if (bWrapPass && splits == 0) {
+        if (B.soft)
+            BreakShownRows(B);
+        else
+            BreakLinesAtWidth(B, nWidth, bIndentWrap, bMeasure);
+        if (bWrapPass && B.splits == 0) {
             Record.reset();
             FirstRow = -1;
             return;
         }
-        flush();
-        last += splits;
+        B.Flush();
+        B.last += B.splits;
         // The caret after: the end of the wrapped lines when several rows were selected,
         // else on the character it stood on.
         if (severalRows) {
-            cx = static_cast<int>(rw.Text(last).size());
-            cy = last;
+            B.cx = static_cast<int>(rw.Text(B.last).size());
+            B.cy = B.last;
         }
-        split.SetLinePositions(caretX0, caretY0, cx, cy);
-        split.SetLineRectangle(0, first, cx, cy);
+        split.SetLinePositions(caretX0, caretY0, B.cx, B.cy);
+        split.SetLineRectangle(0, B.first, B.cx, B.cy);
     });
-    if (bWrapPass && splits == 0)
+    if (bWrapPass && B.splits == 0)
         return;
     if (severalRows)
-        SelectLinePositions(0, first, cx, cy);
+        SelectLinePositions(0, B.first, B.cx, B.cy);
     else
-        SelectLinePositions(cx, cy, cx, cy);
+        SelectLinePositions(B.cx, B.cy, B.cx, B.cy);
 }
 
 void TQXMemo::HardWrapDocument()

@@ -1266,6 +1266,12 @@ public:
     // The control's own message handlers; False for a message they leave to the default
     // handling (WndProc's dispatch).
     bool HandleControlMessage(TMessage& Message);
+
+private:
+    // The edit-control queries and the selection setter (EM_GETLINE ... EM_SETSEL).
+    bool HandleEditControlMessage(TMessage& Message);
+
+public:
     void DoInvalidate();
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
@@ -1741,6 +1747,26 @@ public:
     // Returns 1.
     int DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode, const TRect& Rect = {},
                  bool bInRect = false, int WrapPart = 0);
+
+private:
+    // Paint's rows: those of the text area under R (A the text area, client the control's
+    // client area) drawn into the text image, with the area below the last row.
+    void PaintTextRows(zelvo::Surface& Canvas, const TRect& R, const TRect& A, const TRect& client,
+                       bool scrollingDown);
+    // DrawLine's phases on the screen: the row's rectangle, its background (False: no text
+    // row there, the background is all), its display text, the ordered selection, where its
+    // text starts, the lexer state it leaves, what lies past its text (the selection and the
+    // sync-edit frames), and the row's decorations.
+    void PlaceRowRect(zelvo::LineDrawState& S, int line, const TRect& Rect);
+    bool FillRowBackground(zelvo::LineDrawState& S, int line);
+    void ReadRowText(zelvo::LineDrawState& S, int line);
+    void OrderRowSelection(zelvo::LineDrawState& S, int line);
+    void PlaceRowText(zelvo::LineDrawState& S, int line, int wrapIndent);
+    void StoreRowEndState(int line, const TQXCustomMemoStyles* set, TStyle& state);
+    void FillRowPastText(zelvo::LineDrawState& S, int line);
+    void DrawRowDecorations(zelvo::LineDrawState& S, int line, TStyle& state, bool enabled, int wrapIndent);
+
+public:
     // The row's text split into runs at shown tabs, each run handed to the segment cutter, then
     // the line-end mark.
     void DrawTextRuns(zelvo::LineDrawState& S);
@@ -1889,6 +1915,15 @@ public:
     // (bNoWholeWord alone) or the highlighted expressions (bExpressions).
     void AddHighlightMarks(int line, bool bExpressions, bool bSmart, bool bNoWholeWord, bool bCaseSensitive,
                            bool bFinds);
+
+private:
+    // Its find pass: the find text's entry and its hits on the row, with the parts of hits
+    // wrapped in from above or on below (False: the marks are off). Its words and selections:
+    // their entries listed anew when they changed (False: there are none).
+    bool ListFindHits(int line, std::u16string_view row);
+    bool KeepListedHighlights(bool bNoWholeWord, TColor background);
+
+public:
     // Which line of the find text row line holds (1-based; 0 none), looking at most LookUp
     // rows up for the lines before.
     int HighlightFindIdOf(int line, int LookUp);
@@ -3177,6 +3212,15 @@ public:
     int HardWrapFitCount(std::u16string_view Text, int nColumns) const;
     void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass = false);
 
+private:
+    // HardWrapLines's phases: the rows soft wrap shows, each broken into a line, or the
+    // lines broken at the width.
+    struct HardWrapBatch;
+    void GatherShownRows(HardWrapBatch& B);
+    void BreakShownRows(HardWrapBatch& B);
+    void BreakLinesAtWidth(HardWrapBatch& B, int nWidth, bool bIndentWrap, bool bMeasure);
+
+public:
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,
     // and appends its macro item while a macro is recorded. In the hex view each is handed

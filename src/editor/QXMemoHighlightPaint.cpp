@@ -227,6 +227,97 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bInRec
     }
 }
 
+bool TQXCustomMemo::ListFindHits(int line, std::u16string_view row)
+{
+    const TFindAllSettings& f = FFindAllSettings;
+    std::vector<HighlightEntry>& entries = FHighlightBuffers.entries;
+    std::vector<std::pair<int, int>>& findHits = FHighlightBuffers.findHits;
+    int findId = 0, wrapLength = 0, wrapStart = -1;
+    std::u16string_view findText;
+    // The find pass: which line of the find text the row holds, looking up the rows above
+    // (the painted ones were just looked at, the first painted row's have to be), and the
+    // part of a hit wrapped onto this row or on into the next.
+    const int lines = FHighlightFinds->Count();
+    int start = 0;
+    if (!WrappedFindHit(line - 1, start, wrapLength))
+        wrapLength = 0;
+    wrapLength = std::min(wrapLength, static_cast<int>(row.size()));
+    int below = 0;
+    if (!WrappedFindHit(line, wrapStart, below))
+        wrapStart = -1;
+    findText = FHighlightFinds->View(0);
+    HighlightEntry entry{zelvo::HighlightEntryText(findText), RuleOf(f.bRegEx, f.bCase)};
+    if (lines == 1) {
+        if (!entry.text.empty())
+            HighlightHits(line, row, entry, true, 1, findHits);
+        findId = !findHits.empty() || wrapLength > 0 || wrapStart >= 0 ? 1 : 0;
+    } else {
+        findId = HighlightFindIdOf(line, lines - 1);
+        if (findId > 0) {
+            findText = FHighlightFinds->View(findId - 1);
+            entry.text = zelvo::HighlightEntryText(findText);
+            if (!entry.text.empty())
+                HighlightHits(line, row, entry, true, findId, findHits);
+        }
+    }
+    const TTextAttribute& now = FLines->ReadLineAttribute(line);
+    const int storedWrap = std::min(wrapLength, 127);
+    if (now.FindId != findId || now.FindWrapLen != storedWrap) {
+        const auto guard = FLines->Guard();
+        TAttribute* a = FLines->GetLineAttribute(line);
+        a->FindId = static_cast<std::int8_t>(std::min(findId, 127));
+        a->FindWrapLen = static_cast<std::int8_t>(storedWrap);
+        DrawAnnotationLine(line);
+    }
+    entry.bk = FHighlightFindColor;
+    entry.fg = FHighlightFindColorText;
+    if (f.bFindReplace) {
+        if (!FSearchHighlightEnabled)
+            return false;
+        entry.bk = FSearchHighlightColor;
+        entry.fg = FSearchHighlightTextColor;
+    }
+    if (wrapLength > 0)
+        findHits.insert(findHits.begin(), {0, wrapLength}); // the end of a hit begun above
+    if (wrapStart >= 0 && (findHits.empty() || findHits.back().second <= wrapStart))
+        findHits.emplace_back(wrapStart, static_cast<int>(row.size())); // runs on below
+    if (!findHits.empty())
+        entries.push_back(entry);
+    return true;
+}
+
+bool TQXCustomMemo::KeepListedHighlights(bool bNoWholeWord, TColor background)
+{
+    // Words (whole words, as written) or selections (anywhere, by the search's case),
+    // listed again only when the list or what they were made with changed.
+    const TFindAllSettings& f = FFindAllSettings;
+    const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
+    const int listCount = list.Count();
+    if (listCount == 0)
+        return false;
+    const HighlightRule rule = bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact;
+    zelvo::KeptHighlightEntries* kept =
+        bNoWholeWord ? &FHighlightBuffers.selections : &FHighlightBuffers.words;
+    if (!kept->valid || kept->stamp != list.ChangeStamp() || kept->rule != rule ||
+        kept->background != background) {
+        const TColor fg = zelvo::HighlightTextColorOn(background);
+        std::vector<HighlightEntry>& listed = kept->entries;
+        listed.clear();
+        listed.reserve(static_cast<std::size_t>(listCount));
+        for (int k = 0; k < listCount; ++k)
+            listed.push_back({zelvo::HighlightEntryText(list.View(k)), rule, !bNoWholeWord, clNone, fg});
+        kept->count = 0;
+        while (kept->count < listed.size() && !listed[kept->count].text.empty())
+            ++kept->count;
+        kept->valid = true;
+        kept->stamp = list.ChangeStamp();
+        kept->rule = rule;
+        kept->background = background;
+        kept->scanned = false;
+    }
+    return true;
+}
+
 void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, bool bNoWholeWord,
                                       bool bCaseSensitive, bool bFinds)
 {
@@ -275,10 +366,8 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
     const TColor background = ColorToRGB(FStyles ? FStyles->FBkColor : FBkColor);
     std::vector<HighlightEntry>& entries = FHighlightBuffers.entries;
     entries.clear();
-    int findId = 0, wrapLength = 0, wrapStart = -1;
     std::vector<std::pair<int, int>>& findHits = FHighlightBuffers.findHits;
     findHits.clear();
-    std::u16string_view findText;
     zelvo::TurnedHighlightColors* turned = nullptr; // words and selections: each entry turns the base
     zelvo::KeptHighlightEntries* kept = nullptr;    // words and selections: their entries as kept
     TColor turnedBase = clNone;
@@ -287,86 +376,18 @@ void TQXCustomMemo::AddHighlightMarks(int line, bool bExpressions, bool bSmart, 
                            bCaseSensitive ? HighlightRule::Exact : HighlightRule::Caseless, !bNoWholeWord,
                            FSearchHighlightColor, FSearchHighlightTextColor});
     } else if (bFinds) {
-        // The find pass: which line of the find text the row holds, looking up the rows above
-        // (the painted ones were just looked at, the first painted row's have to be), and the
-        // part of a hit wrapped onto this row or on into the next.
-        const int lines = FHighlightFinds->Count();
-        int start = 0;
-        if (!WrappedFindHit(line - 1, start, wrapLength))
-            wrapLength = 0;
-        wrapLength = std::min(wrapLength, static_cast<int>(row.size()));
-        int below = 0;
-        if (!WrappedFindHit(line, wrapStart, below))
-            wrapStart = -1;
-        findText = FHighlightFinds->View(0);
-        HighlightEntry entry{zelvo::HighlightEntryText(findText), RuleOf(f.bRegEx, f.bCase)};
-        if (lines == 1) {
-            if (!entry.text.empty())
-                HighlightHits(line, row, entry, true, 1, findHits);
-            findId = !findHits.empty() || wrapLength > 0 || wrapStart >= 0 ? 1 : 0;
-        } else {
-            findId = HighlightFindIdOf(line, lines - 1);
-            if (findId > 0) {
-                findText = FHighlightFinds->View(findId - 1);
-                entry.text = zelvo::HighlightEntryText(findText);
-                if (!entry.text.empty())
-                    HighlightHits(line, row, entry, true, findId, findHits);
-            }
-        }
-        const TTextAttribute& now = FLines->ReadLineAttribute(line);
-        const int storedWrap = std::min(wrapLength, 127);
-        if (now.FindId != findId || now.FindWrapLen != storedWrap) {
-            const auto guard = FLines->Guard();
-            TAttribute* a = FLines->GetLineAttribute(line);
-            a->FindId = static_cast<std::int8_t>(std::min(findId, 127));
-            a->FindWrapLen = static_cast<std::int8_t>(storedWrap);
-            DrawAnnotationLine(line);
-        }
-        entry.bk = FHighlightFindColor;
-        entry.fg = FHighlightFindColorText;
-        if (f.bFindReplace) {
-            if (!FSearchHighlightEnabled)
-                return;
-            entry.bk = FSearchHighlightColor;
-            entry.fg = FSearchHighlightTextColor;
-        }
-        if (wrapLength > 0)
-            findHits.insert(findHits.begin(), {0, wrapLength}); // the end of a hit begun above
-        if (wrapStart >= 0 && (findHits.empty() || findHits.back().second <= wrapStart))
-            findHits.emplace_back(wrapStart, static_cast<int>(row.size())); // runs on below
-        if (!findHits.empty())
-            entries.push_back(entry);
+        if (!ListFindHits(line, row))
+            return;
     } else if (bExpressions) {
         for (const THighlightExpression& x : FHighlightExpressionList)
             entries.push_back({zelvo::HighlightEntryText(x.Text),
                                RuleOf(x.Option.MatchRegEx, x.Option.MatchCase), x.Option.MatchWholeWord,
                                x.Option.BackgroundColor, x.Option.TextColor});
     } else {
-        // Words (whole words, as written) or selections (anywhere, by the search's case),
-        // listed again only when the list or what they were made with changed.
-        const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
-        const int listCount = list.Count();
-        if (listCount == 0)
+        // Words (whole words, as written) or selections (anywhere, by the search's case).
+        if (!KeepListedHighlights(bNoWholeWord, background))
             return;
-        const HighlightRule rule = bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact;
         kept = bNoWholeWord ? &FHighlightBuffers.selections : &FHighlightBuffers.words;
-        if (!kept->valid || kept->stamp != list.ChangeStamp() || kept->rule != rule ||
-            kept->background != background) {
-            const TColor fg = zelvo::HighlightTextColorOn(background);
-            std::vector<HighlightEntry>& listed = kept->entries;
-            listed.clear();
-            listed.reserve(static_cast<std::size_t>(listCount));
-            for (int k = 0; k < listCount; ++k)
-                listed.push_back({zelvo::HighlightEntryText(list.View(k)), rule, !bNoWholeWord, clNone, fg});
-            kept->count = 0;
-            while (kept->count < listed.size() && !listed[kept->count].text.empty())
-                ++kept->count;
-            kept->valid = true;
-            kept->stamp = list.ChangeStamp();
-            kept->rule = rule;
-            kept->background = background;
-            kept->scanned = false;
-        }
         // Each entry's hue is worked out once it has a hit on the row.
         turnedBase = bNoWholeWord ? FHighlightSelectionColor : FHighlightWordsColor;
         turned = bNoWholeWord ? &FHighlightBuffers.selectionColors : &FHighlightBuffers.wordColors;

@@ -230,6 +230,21 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         if (Message.LParam != 0)
             ShowHintAt(*reinterpret_cast<THintInfo*>(Message.LParam));
         return true;
+    case EM_GETLINE:
+    case EM_GETLINECOUNT:
+    case EM_GETSEL:
+    case EM_LINEFROMCHAR:
+    case EM_POSFROMCHAR:
+    case EM_SETSEL:
+        return HandleEditControlMessage(Message);
+    default:
+        return false;
+    }
+}
+
+bool TQXCustomMemo::HandleEditControlMessage(TMessage& Message)
+{
+    switch (Message.Msg) {
     case EM_GETLINE: {
         Message.Result = 0;
         const int row = SignedParam(Message.WParam);

@@ -40,6 +40,202 @@ bool TQXCustomMemo::IsBlankPrefix(std::u16string_view Text, int Position, int Li
            !IsBlankChar(Text[static_cast<std::size_t>(Position)]);
 }
 
+void TQXCustomMemo::PlaceRowRect(zelvo::LineDrawState& S, int line, const TRect& Rect)
+{
+    if (!S.InRect) {
+        // The row's own area last: it leaves the row's wrap indent in FLineWrapIndent.
+        const int top = EditorRect(false, -1).Top + GetRowFromLine(line) * FCellSize.H;
+        const TRect area = EditorRect(false, std::max(line, 0));
+        S.RowRect = {area.Left < 2 ? 0 : area.Left, top, area.Right, top + FCellSize.H};
+    } else {
+        S.RowRect = Rect;
+        FLineWrapIndent = 0;
+    }
+}
+
+bool TQXCustomMemo::FillRowBackground(zelvo::LineDrawState& S, int line)
+{
+    zelvo::Surface& Canvas = *S.Canvas;
+    const TQXCustomMemoStyles* set = S.Styles;
+    if (line == FCurY && FHighlightLine && !FSyncEdit) {
+        if (set && set->FLineHighlightColor != set->FBkColor) {
+            FBkColor = set->FLineHighlightColor;
+            S.CurrentLine = true;
+        } else if (FLineHighlightColor != FBkColor) {
+            FBkColor = FLineHighlightColor;
+            S.CurrentLine = true;
+        }
+    }
+    if (!S.CurrentLine && !S.InRect && set)
+        FBkColor = set->FBkColor;
+    S.RowBk = ColorToRGB(FBkColor);
+    Canvas.SetBrushColor(ColorToRGB(FBkColor));
+    if (FMonospacedFont)
+        Canvas.FillRect(S.RowRect);
+    if (line < 0 || line >= FLines->Count()) {
+        Canvas.FillRect(S.RowRect);
+        return false;
+    }
+    return true;
+}
+
+void TQXCustomMemo::ReadRowText(zelvo::LineDrawState& S, int line)
+{
+    const int n = FLines->GetVisualBuffer(FS, line, FShowTabs, FShowCRLF,
+                                          FShowSpaces && FCtrlColorFollowSyntax, false, true);
+    S.RowLength = n;
+    if (static_cast<int>(FST.size()) < n) {
+        FST.resize(static_cast<std::size_t>(n) + 100);
+        FWT.resize(static_cast<std::size_t>(n) + 100);
+    }
+    if (n > FMaxLength - 40) {
+        FMaxLength = n + 100;
+        ResizeScrollBars(false, 0);
+    }
+}
+
+void TQXCustomMemo::OrderRowSelection(zelvo::LineDrawState& S, int line)
+{
+    S.SelX1 = FromRealCursorPos(FColumnMode ? FSelStartY : line, FSelStartX);
+    S.SelY1 = FSelStartY;
+    S.SelX2 = FromRealCursorPos(FColumnMode ? FSelEndY : line, FSelEndX);
+    S.SelY2 = FSelEndY;
+    OrderPoints(S.SelX1, S.SelY1, S.SelX2, S.SelY2, FColumnMode);
+    S.HasSelection = S.SelX1 != S.SelX2 || S.SelY1 != S.SelY2;
+}
+
+void TQXCustomMemo::PlaceRowText(zelvo::LineDrawState& S, int line, int wrapIndent)
+{
+    int X = S.RowRect.Left;
+    const int scroll = FLeftCol * FCellSize.W;
+    if (!S.InRect) {
+        if (wrapIndent > 0 && scroll <= X) {
+            const bool inSelection = S.HasSelection && !FColumnMode && line > S.SelY1 && line <= S.SelY2;
+            S.Canvas->SetBrushColor(ColorToRGB(inSelection ? FSelBkColor : S.RowBk));
+            S.Canvas->FillRect({0, S.RowRect.Top, X, S.RowRect.Bottom});
+            S.Canvas->SetBrushColor(ColorToRGB(S.RowBk));
+            X -= scroll;
+            S.PenX = X;
+        } else if (wrapIndent > 0) {
+            X = X - wrapIndent - 1;
+            S.PenX = X - scroll + wrapIndent + 1;
+        } else {
+            S.PenX = X - scroll + 1;
+        }
+    } else {
+        S.PenX = X;
+    }
+    S.TextRect = {X, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom};
+}
+
+void TQXCustomMemo::StoreRowEndState(int line, const TQXCustomMemoStyles* set, TStyle& state)
+{
+    if (!set || set->FSyntaxName.empty())
+        return;
+    bool cached = false;
+    if (!FUpdate)
+        cached = FLines->LineStyleCached(line);
+    if (cached) {
+        const auto guard = FLines->Guard(); // the thread may store states meanwhile
+        state = FLines->GetLineStyle(line);
+    } else {
+        GetUpLineStyle(line, 0, -1, state, FShowIndentLines);
+        if (line == 0 || FLines->LineStyleCached(line - 1))
+            SetLineStyle(line, state);
+    }
+}
+
+void TQXCustomMemo::FillRowPastText(zelvo::LineDrawState& S, int line)
+{
+    zelvo::Surface& Canvas = *S.Canvas;
+    const TQXCustomMemoStyles* set = S.Styles;
+    const int W = FCellSize.W;
+    Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+    if (S.SyncLine) {
+        DrawSyncEditFrames(Canvas, line, static_cast<TDrawMode>(S.Mode),
+                           {S.RowRect.Left + 1, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
+        Canvas.SetBrushColor(ColorToRGB(set ? set->FSyncEditBkColor : FSyncEditBkColor));
+    }
+    const bool lastLine = line == FLines->Count() - 1;
+    if (!FSyncEdit && !FColumnMode && !lastLine && S.HasSelection && line >= S.SelY1 && line < S.SelY2) {
+        int left = S.PenX;
+        if (left <= 2)
+            left = FMonospacedFont ? 0 : 1;
+        const int right = FExtendedSelection ? S.RowRect.Right : S.PenX + W;
+        Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
+        Canvas.FillRect({left, S.RowRect.Top, right, S.RowRect.Bottom});
+        Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+        S.TextRect.Left = right;
+    }
+    if (!FMonospacedFont && S.TextRect.Left < S.RowRect.Right)
+        Canvas.FillRect({S.TextRect.Left, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
+    if (!FSyncEdit && FColumnMode && !S.InRect && line >= S.SelY1 && line <= S.SelY2) {
+        const int SX = S.SelX1;
+        const int EX = S.SelX2;
+        // The columns drawn, a shown line-end mark included: L lies past it too.
+        const int t = FromRealCursorPos(line, S.Column);
+        const int L = S.TextRect.Left;
+        const int C = FLeftCol;
+        if (SX < EX && EX > t) {
+            TRect block{0, S.RowRect.Top, 0, S.RowRect.Bottom};
+            if (SX > t && C > t)
+                block.Left = L + (SX - C) * W + 1, block.Right = L + (EX - C) * W + 2;
+            else if (SX > t && t > 0)
+                block.Left = L + (SX - t) * W, block.Right = L + (EX - t) * W + 1;
+            else if (SX > t)
+                block.Left = L + (SX - t) * W + 1, block.Right = L + (EX - t) * W + 2;
+            else
+                block.Left = L, block.Right = L + (EX - (C > t ? C : t)) * W;
+            Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
+            Canvas.FillRect(block);
+            Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+        } else if (SX == EX && S.SelY1 != S.SelY2) {
+            const int x = S.RowRect.Left - FLeftCol * W + SX * W + 1;
+            Canvas.SetPenColor(ColorToRGB(FSelBkColor));
+            Canvas.SetPenWidth(1);
+            Canvas.MoveTo(x, S.RowRect.Top);
+            Canvas.LineTo(x, S.RowRect.Bottom);
+        }
+    }
+}
+
+void TQXCustomMemo::DrawRowDecorations(zelvo::LineDrawState& S, int line, TStyle& state, bool enabled,
+                                       int wrapIndent)
+{
+    zelvo::Surface& Canvas = *S.Canvas;
+    // Current-line border: dotted, and only while nothing is selected.
+    if (line == FCurY && FHighlightLineBorder && !FSyncEdit && !CanCopy()) {
+        Canvas.SetPenColor(FLineHighlightBorderColor == clNone ? clGray
+                                                               : ColorToRGB(FLineHighlightBorderColor));
+        Canvas.SetPenWidth(1);
+        Canvas.SetPenStyle(zelvo::PenStyle::Dot);
+        const int from = S.RowRect.Left - (wrapIndent > 0 ? wrapIndent : FLeftCol * FCellSize.W);
+        Canvas.MoveTo(from, S.RowRect.Top);
+        Canvas.LineTo(S.RowRect.Right, S.RowRect.Top);
+        Canvas.MoveTo(from, S.RowRect.Bottom - 1);
+        Canvas.LineTo(S.RowRect.Right, S.RowRect.Bottom - 1);
+        Canvas.SetPenStyle(zelvo::PenStyle::Solid);
+        Canvas.SetPenColor(clGray);
+    }
+    // The margin line reads the pixels under it, which only an image has.
+    if (auto* image = dynamic_cast<zelvo::ImageSurface*>(&Canvas))
+        DrawRightMargin(*image, S.RowRect.Top, S.RowRect.Bottom);
+    if (IsClosedNode(line) || IsClosedRegion(line))
+        DrawCollapsedMark(Canvas, line, S.RowRect);
+    DrawIndentLines(Canvas, line, state, S.RowRect);
+    if (enabled)
+        DrawSpellingUnderlines(S);
+    DrawDiagnosticErrors(Canvas, line, S.RowRect);
+    // A bordered control closes its rows with a shadow line down their right edge.
+    if (FBorderStyle != bsNone) {
+        Canvas.SetPenColor(ColorToRGB(clBtnShadow));
+        Canvas.SetPenWidth(1);
+        Canvas.SetPenStyle(zelvo::PenStyle::Solid);
+        Canvas.MoveTo(S.RowRect.Right - 1, S.RowRect.Top);
+        Canvas.LineTo(S.RowRect.Right - 1, S.RowRect.Bottom);
+    }
+}
+
 int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode,
                             const TRect& Rect, bool bInRect, int /*WrapPart*/)
 {
@@ -57,21 +253,9 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (mode != dmScreen)
         return 1;
 
-    const int W = FCellSize.W;
-    const int H = FCellSize.H;
     zelvo::LineDrawState S(Canvas, state, mode, line);
     S.InRect = bInRect;
-
-    // Rectangles.
-    if (!bInRect) {
-        // The row's own area last: it leaves the row's wrap indent in FLineWrapIndent.
-        const int top = EditorRect(false, -1).Top + GetRowFromLine(line) * H;
-        const TRect area = EditorRect(false, std::max(line, 0));
-        S.RowRect = {area.Left < 2 ? 0 : area.Left, top, area.Right, top + H};
-    } else {
-        S.RowRect = Rect;
-        FLineWrapIndent = 0;
-    }
+    PlaceRowRect(S, line, Rect);
     const int wrapIndent = FLineWrapIndent;
 
     // The row's style set: in an HTML document, that of the section the row begins in.
@@ -83,69 +267,14 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
 
     // Line background; FBkColor stands for the row's background until the row is done.
     const TColor savedBk = FBkColor;
-    if (line == FCurY && FHighlightLine && !FSyncEdit) {
-        if (set && set->FLineHighlightColor != set->FBkColor) {
-            FBkColor = set->FLineHighlightColor;
-            S.CurrentLine = true;
-        } else if (FLineHighlightColor != FBkColor) {
-            FBkColor = FLineHighlightColor;
-            S.CurrentLine = true;
-        }
-    }
-    if (!S.CurrentLine && !bInRect && set)
-        FBkColor = set->FBkColor;
-    S.RowBk = ColorToRGB(FBkColor);
-    Canvas.SetBrushColor(ColorToRGB(FBkColor));
-    if (FMonospacedFont)
-        Canvas.FillRect(S.RowRect);
-    if (line < 0 || line >= FLines->Count()) {
-        Canvas.FillRect(S.RowRect);
+    if (!FillRowBackground(S, line)) {
         FBkColor = savedBk;
         return 1;
     }
-
-    // The row's display text.
-    const int n = FLines->GetVisualBuffer(FS, line, FShowTabs, FShowCRLF,
-                                          FShowSpaces && FCtrlColorFollowSyntax, false, true);
-    S.RowLength = n;
-    if (static_cast<int>(FST.size()) < n) {
-        FST.resize(static_cast<std::size_t>(n) + 100);
-        FWT.resize(static_cast<std::size_t>(n) + 100);
-    }
-    if (n > FMaxLength - 40) {
-        FMaxLength = n + 100;
-        ResizeScrollBars(false, 0);
-    }
-
-    // Selection corners in visual columns.
-    S.SelX1 = FromRealCursorPos(FColumnMode ? FSelStartY : line, FSelStartX);
-    S.SelY1 = FSelStartY;
-    S.SelX2 = FromRealCursorPos(FColumnMode ? FSelEndY : line, FSelEndX);
-    S.SelY2 = FSelEndY;
-    OrderPoints(S.SelX1, S.SelY1, S.SelX2, S.SelY2, FColumnMode);
-    S.HasSelection = S.SelX1 != S.SelX2 || S.SelY1 != S.SelY2;
-
-    // Text start.
-    int X = S.RowRect.Left;
-    const int scroll = FLeftCol * W;
-    if (!bInRect) {
-        if (wrapIndent > 0 && scroll <= X) {
-            const bool inSelection = S.HasSelection && !FColumnMode && line > S.SelY1 && line <= S.SelY2;
-            Canvas.SetBrushColor(ColorToRGB(inSelection ? FSelBkColor : S.RowBk));
-            Canvas.FillRect({0, S.RowRect.Top, X, S.RowRect.Bottom});
-            Canvas.SetBrushColor(ColorToRGB(S.RowBk));
-            X -= scroll;
-            S.PenX = X;
-        } else if (wrapIndent > 0) {
-            X = X - wrapIndent - 1;
-            S.PenX = X - scroll + wrapIndent + 1;
-        } else {
-            S.PenX = X - scroll + 1;
-        }
-    } else {
-        S.PenX = X;
-    }
-    S.TextRect = {X, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom};
+    ReadRowText(S, line);
+    // Selection corners in visual columns, then where the text starts.
+    OrderRowSelection(S, line);
+    PlaceRowText(S, line, wrapIndent);
 
     // The tokenizer paints from a copy of the row's start state; what the row leaves is
     // computed below from the start state itself, whatever part of the row was painted.
@@ -175,102 +304,12 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     // The state at the end of the row: the stored one while it is valid, else scanned now.
     // It is stored only when the row started from a valid state: a screen painted from a
     // guess (a restart at a blank row far down) must not leave its guesses marked valid.
-    if (set && !set->FSyntaxName.empty()) {
-        bool cached = false;
-        if (!FUpdate)
-            cached = FLines->LineStyleCached(line);
-        if (cached) {
-            const auto guard = FLines->Guard(); // the thread may store states meanwhile
-            state = FLines->GetLineStyle(line);
-        } else {
-            GetUpLineStyle(line, 0, -1, state, FShowIndentLines);
-            if (line == 0 || FLines->LineStyleCached(line - 1))
-                SetLineStyle(line, state);
-        }
-    }
+    StoreRowEndState(line, set, state);
 
     // The rest of the row; a row of the sync-edit block frames the synchronised words first.
-    Canvas.SetBrushColor(ColorToRGB(S.RowBk));
-    if (S.SyncLine) {
-        DrawSyncEditFrames(Canvas, line, mode,
-                           {S.RowRect.Left + 1, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
-        Canvas.SetBrushColor(ColorToRGB(set ? set->FSyncEditBkColor : FSyncEditBkColor));
-    }
-    const bool lastLine = line == FLines->Count() - 1;
-    if (!FSyncEdit && !FColumnMode && !lastLine && S.HasSelection && line >= S.SelY1 && line < S.SelY2) {
-        int left = S.PenX;
-        if (left <= 2)
-            left = FMonospacedFont ? 0 : 1;
-        const int right = FExtendedSelection ? S.RowRect.Right : S.PenX + W;
-        Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
-        Canvas.FillRect({left, S.RowRect.Top, right, S.RowRect.Bottom});
-        Canvas.SetBrushColor(ColorToRGB(S.RowBk));
-        S.TextRect.Left = right;
-    }
-    if (!FMonospacedFont && S.TextRect.Left < S.RowRect.Right)
-        Canvas.FillRect({S.TextRect.Left, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
-    if (!FSyncEdit && FColumnMode && !bInRect && line >= S.SelY1 && line <= S.SelY2) {
-        const int SX = S.SelX1;
-        const int EX = S.SelX2;
-        // The columns drawn, a shown line-end mark included: L lies past it too.
-        const int t = FromRealCursorPos(line, S.Column);
-        const int L = S.TextRect.Left;
-        const int C = FLeftCol;
-        if (SX < EX && EX > t) {
-            TRect block{0, S.RowRect.Top, 0, S.RowRect.Bottom};
-            if (SX > t && C > t)
-                block.Left = L + (SX - C) * W + 1, block.Right = L + (EX - C) * W + 2;
-            else if (SX > t && t > 0)
-                block.Left = L + (SX - t) * W, block.Right = L + (EX - t) * W + 1;
-            else if (SX > t)
-                block.Left = L + (SX - t) * W + 1, block.Right = L + (EX - t) * W + 2;
-            else
-                block.Left = L, block.Right = L + (EX - (C > t ? C : t)) * W;
-            Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
-            Canvas.FillRect(block);
-            Canvas.SetBrushColor(ColorToRGB(S.RowBk));
-        } else if (SX == EX && S.SelY1 != S.SelY2) {
-            const int x = S.RowRect.Left - scroll + SX * W + 1;
-            Canvas.SetPenColor(ColorToRGB(FSelBkColor));
-            Canvas.SetPenWidth(1);
-            Canvas.MoveTo(x, S.RowRect.Top);
-            Canvas.LineTo(x, S.RowRect.Bottom);
-        }
-    }
-
-    if (!bInRect) {
-        // Current-line border: dotted, and only while nothing is selected.
-        if (line == FCurY && FHighlightLineBorder && !FSyncEdit && !CanCopy()) {
-            Canvas.SetPenColor(FLineHighlightBorderColor == clNone ? clGray
-                                                                   : ColorToRGB(FLineHighlightBorderColor));
-            Canvas.SetPenWidth(1);
-            Canvas.SetPenStyle(zelvo::PenStyle::Dot);
-            const int from = S.RowRect.Left - (wrapIndent > 0 ? wrapIndent : scroll);
-            Canvas.MoveTo(from, S.RowRect.Top);
-            Canvas.LineTo(S.RowRect.Right, S.RowRect.Top);
-            Canvas.MoveTo(from, S.RowRect.Bottom - 1);
-            Canvas.LineTo(S.RowRect.Right, S.RowRect.Bottom - 1);
-            Canvas.SetPenStyle(zelvo::PenStyle::Solid);
-            Canvas.SetPenColor(clGray);
-        }
-        // The margin line reads the pixels under it, which only an image has.
-        if (auto* image = dynamic_cast<zelvo::ImageSurface*>(&Canvas))
-            DrawRightMargin(*image, S.RowRect.Top, S.RowRect.Bottom);
-        if (IsClosedNode(line) || IsClosedRegion(line))
-            DrawCollapsedMark(Canvas, line, S.RowRect);
-        DrawIndentLines(Canvas, line, state, S.RowRect);
-        if (enabled)
-            DrawSpellingUnderlines(S);
-        DrawDiagnosticErrors(Canvas, line, S.RowRect);
-        // A bordered control closes its rows with a shadow line down their right edge.
-        if (FBorderStyle != bsNone) {
-            Canvas.SetPenColor(ColorToRGB(clBtnShadow));
-            Canvas.SetPenWidth(1);
-            Canvas.SetPenStyle(zelvo::PenStyle::Solid);
-            Canvas.MoveTo(S.RowRect.Right - 1, S.RowRect.Top);
-            Canvas.LineTo(S.RowRect.Right - 1, S.RowRect.Bottom);
-        }
-    }
+    FillRowPastText(S, line);
+    if (!bInRect)
+        DrawRowDecorations(S, line, state, enabled, wrapIndent);
     if (enabled) {
         // Highlight marks over the text, later kinds over earlier ones; their colours are
         // chosen against the editor's background, not the row's.

@@ -114,53 +114,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     const int mapLeft = FShowDocumentMap ? A.Right : client.Right;
     const bool stripOnly = FShowDocumentMap && FBmpOutComplete && R.Left >= mapLeft;
     const bool reachesText = FGutterWidth + A.Left <= R.Right && R.Bottom >= A.Top && !mapOnly && !stripOnly;
-    if (reachesText) {
-        const int lastVisible = LastVisibleLine();
-        int first = GetLineFromRow(std::max((R.Top - A.Top) / H - 1, 0), true);
-        if (scrollingDown && first >= lastVisible - FCaretScrollVDistance + 1)
-            first -= FCaretScrollVDistance;
-        first = std::max(first, 0);
-        const int last =
-            std::min({GetLineFromRow((R.Bottom - A.Top) / H, true), lastVisible + 1, FLines->Count()});
-        if (FCtl3D)
-            DrawFrame3D(Canvas, {-10, -10, client.Right, client.Bottom}, 1);
-
-        // The lexer state before the first drawn row: the stored state of the row above while
-        // it is valid, so a screen far down a long file costs what one at its top costs.
-        FLetRefresh = false;
-        TStyle state = GetUpStyle(first - 1, false);
-        FLetRefresh = true;
-        FTempdelimiters.clear();
-        FtmpNoStart.clear();
-        FtmpNo.clear();
-
-        int line = first;
-        while (line <= last && line < FLines->Count()) {
-            DrawLine(bmp, line, state, dmScreen);
-            ++line;
-            if (FRegionNodes && FAllowNodes) {
-                const int from = line;
-                while (line < FLines->Count() && FLines->GetHiddenLine(line))
-                    ++line;
-                if (line != from)
-                    state = GetUpStyle(line - 1, FShowIndentLines);
-            }
-        }
-        bmp.SetBrushColor(ColorToRGB(FBkColor));
-        bmp.SetPenColor(ColorToRGB(FBkColor));
-
-        // The area below the last row, and the margin line continued there.
-        if (line >= FLines->Count() || !sbVert->Visible() ||
-            sbVert->Position() > sbVert->Max() - 2 * sbVert->PageSize() - 3) {
-            const int y = A.Top + GetVisibleLines(FTopLine, FLines->Count()) * H;
-            if (y < A.Bottom) {
-                bmp.FillRect(
-                    {0, y, FShowDocumentMap ? client.Right - FDocumentMapInfo.Width : R.Right, A.Bottom});
-                // As wide as over the rows, so the line does not narrow below the text.
-                DrawRightMargin(bmp, y, A.Bottom);
-            }
-        }
-    }
+    if (reachesText)
+        PaintTextRows(Canvas, R, A, client, scrollingDown);
     const int top = A.Top + (FShowRuler ? RulerHeight() + 1 : 0);
     const int left = FGutterWidth + FMargin;
     int right = A.Right;
@@ -214,6 +169,58 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (paintsWholeImage)
         FBmpOutComplete = true;
     FPrevTopLine = sbVert->Position();
+}
+
+void TQXCustomMemo::PaintTextRows(zelvo::Surface& Canvas, const TRect& R, const TRect& A, const TRect& client,
+                                  bool scrollingDown)
+{
+    zelvo::ImageSurface& bmp = *FBmpOut;
+    const int H = FCellSize.H;
+    const int lastVisible = LastVisibleLine();
+    int first = GetLineFromRow(std::max((R.Top - A.Top) / H - 1, 0), true);
+    if (scrollingDown && first >= lastVisible - FCaretScrollVDistance + 1)
+        first -= FCaretScrollVDistance;
+    first = std::max(first, 0);
+    const int last =
+        std::min({GetLineFromRow((R.Bottom - A.Top) / H, true), lastVisible + 1, FLines->Count()});
+    if (FCtl3D)
+        DrawFrame3D(Canvas, {-10, -10, client.Right, client.Bottom}, 1);
+
+    // The lexer state before the first drawn row: the stored state of the row above while
+    // it is valid, so a screen far down a long file costs what one at its top costs.
+    FLetRefresh = false;
+    TStyle state = GetUpStyle(first - 1, false);
+    FLetRefresh = true;
+    FTempdelimiters.clear();
+    FtmpNoStart.clear();
+    FtmpNo.clear();
+
+    int line = first;
+    while (line <= last && line < FLines->Count()) {
+        DrawLine(bmp, line, state, dmScreen);
+        ++line;
+        if (FRegionNodes && FAllowNodes) {
+            const int from = line;
+            while (line < FLines->Count() && FLines->GetHiddenLine(line))
+                ++line;
+            if (line != from)
+                state = GetUpStyle(line - 1, FShowIndentLines);
+        }
+    }
+    bmp.SetBrushColor(ColorToRGB(FBkColor));
+    bmp.SetPenColor(ColorToRGB(FBkColor));
+
+    // The area below the last row, and the margin line continued there.
+    if (line >= FLines->Count() || !sbVert->Visible() ||
+        sbVert->Position() > sbVert->Max() - 2 * sbVert->PageSize() - 3) {
+        const int y = A.Top + GetVisibleLines(FTopLine, FLines->Count()) * H;
+        if (y < A.Bottom) {
+            bmp.FillRect(
+                {0, y, FShowDocumentMap ? client.Right - FDocumentMapInfo.Width : R.Right, A.Bottom});
+            // As wide as over the rows, so the line does not narrow below the text.
+            DrawRightMargin(bmp, y, A.Bottom);
+        }
+    }
 }
 
 void TQXCustomMemo::PaintLeftMargin(zelvo::Surface* Canvas)

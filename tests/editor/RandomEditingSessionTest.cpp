@@ -388,313 +388,316 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
             << "script: " << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
 }
 
-// Sessions the seeded runs broke, shrunk to the steps that broke them: each holds now.
+// Sessions the seeded runs broke, shrunk to the steps that broke them.
+struct ShrunkSession {
+    const char16_t* document;
+    std::uint8_t modes; // as a session's second byte
+    bool binary;
+    const char16_t* script;
+    int forcedWidth = 0; // the forced wrap width, when lines longer than it are to occur
+};
+const ShrunkSession kShrunkSessions[] = {
+    // A column paste into a line longer than the forced wrap width: the row it went into
+    // grew past that width and the line was not laid out again, so its rows no longer
+    // matched its wrap and later edits put the caret past a row's end.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 4, false,
+     u"CutAndAppend CapturePaste CutAndAppend Paste CutAndAppend CutAndAppend CapturePaste "
+     u"CutAndAppend "
+     u"UnwrapLines Paste UnwrapLines Paste"},
+    // The only line (wrapped) deleted, then Ctrl+Z in the hex view: the hex view numbers
+    // every row as a line, and the undo counted the line's rows so, leaving the empty line
+    // that stood alone after the line it brought back.
+    {u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef gh ij kl mn op qr st uv wx yz "
+     u"ab cd ef gh ij kl mn op qr st uv wx yz",
+     1, false, uR"(ToggleLinemark DeleteBookmarkedLines HexView("Z"))"},
+    // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
+    // record took for the rows of a column block and put back only up to it.
+    {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
+    {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Ctrl+A Delete"},
+    // Typed past a binary row's 80th char: the redo took the end of the text for the
+    // start of a row below it that was not there yet, and typed the char at the front.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+     uR"(End "xxxxx")"},
+    // A char backspaced off the start of a binary row that then went: its undo took the
+    // start of the row that was no more for the start of the text.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+     uR"(End "xxxxx" Backspace)"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+     uR"(MiddleClick:12,2 HexView("BIvq0d\u0020e5\u007BG") Ctrl+Delete Ctrl+Click:4,4 Backspace)"},
+    // A pair typed at a binary row's 80th char goes whole to the row below, which is one
+    // shorter: its undo looked for it 80 chars in, in its middle, and left it there.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+     uR"(End "xxx\uD83D\uDE00")"},
+    // The hex view edits a binary document without laying its rows out anew: a char
+    // typed into the first row and one backspaced off the second, whose records named
+    // rows that the layout after the hex view cut elsewhere; they keep offsets now.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again abcde", 0, true,
+     uR"(HexView("GTqvvvB"))"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+     uR"(MiddleClick:12,2 PageDown HexView("\u005Bx7YI\u005DT7v4B"))"},
+    // A block's text put in column mode, then word wrap switched on (column mode off):
+    // the editor takes no block's text under word wrap, and the redo put nothing back.
+    {u"", 4, false, uR"("x" Shift+Delete Paste WordWrap(1))"},
+    {u"", 206, false, uR"("\uD83D\uDE00" Shift+Ctrl+Delete SmartPaste WordWrap(1))"},
+    {u"Hello\nworld", 4, false,
+     u"Shift+Right Shift+Down Copy Right Shift+Right Shift+Down Paste WordWrap(1)"},
+    // The wrap changed while a sync-edit block kept its rows still: leaving the block
+    // laid out its own rows at most, and the others kept the old wrap.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+     u"SyncEdit WrapAtColumn(40)"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+     u"DuplicateLine SyncEdit WrapAtColumn(46)"},
+    // Lines joined with blank lines skipped, from a blank line to the last one: nothing
+    // was joined, and the redo, given the line left, joined it with the next.
+    {u"", 193, false, uR"("\u000D" " " Enter Ctrl+Alt+Home JoinLines(0,0,1,0,0))"},
+    // A cut line pasted back at the start of a wrapped line whose first rows lie above
+    // the top row: the rows it added above that row left the line counted for it one
+    // too low, and the paste's record named line -1.
+    {u"", 205, false,
+     uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
+    // A drop refused under sync edit put the caret at the block's end, past its row's end
+    // where word wrap keeps the caret in the text.
+    {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
+    {u"a\nb", 218, true, u"SyncEdit Shift+Alt+Drag:16,4-18,4 Ctrl+Drop:18,0"},
+    // A closed fold's head that grows a row under word wrap: the new row was shown below
+    // the head's first row, with the folded rows hidden under it.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+     uR"(SplitLines(1,46,0) Shift+Down AddSelectionFold Home "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 7, false,
+     uR"(SplitLines(1,46,0) Shift+Ctrl+Alt+Down AddSelectionFold InsertText("\u0020\u0020","99999999999999999999",1,1,1,0,26))"},
+    {u"alpha beta\n    gamma\n\ndelta", 65, false,
+     uR"(BlockAlignRight(53,38) FindExpressionPrevious Ctrl+Alt+Left "\u0301" "x" "\u0301" "Y" Ctrl+A WrapAtColumn(42) AddSelectionFold "\u0301")"},
+    // A redo that the hex view refused: its Ctrl+Y replays the records too, and a line
+    // command's record asked the command, which the hex view refuses to the user. The
+    // step counted as redone with the text as it was, and typing there went on top.
+    {u"alpha, b\n\tgamma, d", 0, false, uR"(AlignColumns("\u002C",0,0,0) HexView("ZY"))"},
+    {u"", 230, false,
+     uR"(Ctrl+Click:22,6 HexView("9TZ\u005B9G\u007DZ") "\u00E9" Shift+Backspace InsertText("\u003E\u0020","\u0009",1,0,1,1,80) Insert ReformatParagraph(11,19,1,1) Alt+Insert SplitLines(1,6,0) HexView("\u0020") HexView("Z30\u003CT424") Shift+Alt+DoubleClick:10,1 AlignColumns("\u000D\u000A",0,1,32) HexView("\u007B\u003CZ\u00205\u005B\u003CY77d"))"},
+    // A deletion's redo pressed the keys again, which take a whole cluster from where the
+    // caret stops now: a combining mark taken alone across a soft break, or a Devanagari
+    // vowel sign after a column-mode deletion, went on redo with the char under it.
+    {u"trailing   \n  \nend  ", 29, false,
+     uR"(JoinLines(0,1,0,1,0) BlockAlignLeft(37,54) Shift+DoubleClick:16,4 WrapAtColumn(16) Shift+Ctrl+Right "\uFE0F" Shift+Backspace)"},
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 165, false,
+     uR"(BlockAlignLeft(21,13) Shift+Left WrapAtColumn(18) Shift+Alt+DoubleClick:16,4 Delete Ctrl+Alt+Drag:8,5-5,6)"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 75, true,
+     uR"(Cut "\u0E34" CopyAndAppend Click:0,1 Shift+Ctrl+Alt+Insert MiddleClick:14,2 Home HexView("ca3e\u003EB"))"},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 133, true,
+     uR"(Shift+Ctrl+Alt+Delete Shift+Alt+Click:22,6 Shift+Ctrl+Alt+Insert Shift+Home Ctrl+Alt+Click:10,5 Shift+Backspace "\u0E34" Shift+Backspace)"},
+    // The hex view typed over a lead surrogate and took the trail unit after it along as
+    // its pair; undo of an earlier overwrite there took the two again for the one it put.
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 16, false,
+     uR"(Drag:3,5-6,2 Shift+Ctrl+Alt+Click:22,4 "\u0E34" "\uD83D\uDE00" Ctrl+Click:11,5 SplitLines(0,18,0) Ctrl+Click:21,6 InsertNumbers(24,28,0,0,0,0,1) HexView("Gd9200000"))"},
+    // The first paint took away a 1-pixel strip left of the text after the rows had been
+    // wrapped to the window: one column more fitted, and the rows stayed a column short.
+    {u"alpha beta\n    gamma\n\ndelta", 51, false,
+     uR"(ColumnSort(23,32,7) MiddleClick:7,2 ReformatParagraph(26,5,0,0) WrapAtColumn(0) Ctrl+Click:22,3 Shift+Alt+PageDown Drop:16,0 "\u000D" Ctrl+X Shift+Ctrl+Alt+PageDown Shift+Ctrl+End MiddleClick:0,5 Paint)"},
+    // A line command opened the fold over the rows it rewrote, and the rows shown brought
+    // the vertical bar while painting was held off: the rows laid out after took the
+    // narrower width, a line the command left alone (44 columns, no break) kept the old.
+    {u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
+     u"                              abcdefghijklmn\nend",
+     1, false, u"Click:0,2 Shift+Click:0,20 AddSelectionFold SplitLinesAtColumn(1,23,1)"},
+    // The hex view typed a line break into a row a closed fold hid: the new row was shown
+    // among the hidden ones, below a shown row that heads nothing.
+    {u"", 4, false,
+     uR"("\u000D" "\uD83D\uDE00" "\u000D" Ctrl+A InsertText("\u003E\u0020","007",1,0,1,1,23) AddSelectionFold Ctrl+Click:20,0 "\uD83D\uDE00" Shift+Ctrl+Drag:3,2-16,5 " " Down Ctrl+Alt+DoubleClick:15,7 HexView("NA\u007B4eV\u003Cq7Ax"))"},
+    // Wrap at column 2: the view cuts no row under 13 chars, the redo that put the joined
+    // line back (the buffer cutting it as it came) cut rows of 2.
+    {u"\tone\n\t\ttwo\nthree\t", 59, false,
+     u"Enter SyncEdit Compare WrapAtColumn(2) ReplaceAllJoin HardWrap(0,0)"},
+    // Every line joined with extra carets about, under hard wrap: leaving them broke the
+    // long lines typed there for real after the lines had been counted, and the join
+    // stopped four lines short of the end; its redo joined every line.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 72, false,
+     u"HardWrap(30,1) ReformatParagraph(44,17,1,0) Shift+Ctrl+Alt+Drag:8,6-19,5 "
+     u"JoinLines(1,0,0,1,0)"},
+    // A column sort over a line longer than the forced width: the sort took the line's
+    // rows for lines and swapped them, and its record, which names lines, put them back
+    // with their continuation marks swapped; the undo of the line join before it then
+    // left a copy of the last line.
+    {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 111, false,
+     uR"(WrapAtColumn(42) Alt+Drag:1,5-7,4 Ctrl+Up ReformatParagraph(19,16,0,1) UnwrapLines ColumnSort(255,31,2))",
+     160},
+    // Lines pasted at a caret on a line cut at the forced width, a caret on its last row
+    // too: the rows after the first caret's were left to the line the pasted text's tail
+    // began, cut where the longer line had been cut.
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 74, false,
+     uR"(MiddleClick:3,4 Ctrl+Alt+Click:14,5 Alt+Left HexView("\u003CBBX\u003C7\u007BA72") CapturePaste Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 ClipboardLines Undo AlignColumns("\u0020",0,1,33) "\u0301" Paste)",
+     160},
+    // A column block dropped into a line cut at the forced width: the caret took its row
+    // from the rows as they were before the line was cut anew, past the end of a row that
+    // had grown shorter.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
+     uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Insert HexView("\u003EeAq7\u005E\u007B8VaT") Shift+Ctrl+Alt+Insert AddSelectionFold Click:6,6 HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
+     160},
+    // A column paste that made a line longer than the forced width, undone and redone
+    // after an undo had cut that line into rows: the redo put the block into the rows
+    // there are now, the paste's second line into the first line's second row.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 132, false,
+     u"Cut Shift+Insert SmartPaste MiddleClick:8,5 SplitLinesAtColumn(1,80,0)", 160},
+    // A combining mark typed over a char, word wrap on over a line longer than the forced
+    // width: the row was left as it was, while the line's wrap moves its break.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 99, false,
+     u"\"\\u0E34\"", 60},
+    // A char typed into every row of a column block over lines cut at the forced width:
+    // the lines were cut anew, and the block left behind for more typing kept its column
+    // on rows that had become shorter, the caret past a row's end.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 241, false,
+     uR"(Ctrl+Click:16,5 DeleteWordSkippingSymbols Ctrl+Alt+Click:11,2 "\u0301" Alt+Drag:19,5-9,7 MiddleClick:15,0 Shift+Ctrl+PageDown Ctrl+Click:22,7 DuplicateLineThreeTimes Ctrl+A Shift+Alt+Delete MiddleClick:3,6 Alt+Drag:4,2-18,3 InsertNumbers(-2,1,1,1,1,1,1) PasteAndSelect "\uFE0F")",
+     60},
+    // Lines aligned past the forced width after a paint had raised the longest line the
+    // control knew of past it: the deletion of the old lines switched forced wrap on, and
+    // the lines put in their place were not cut, since it had been off when they began.
+    {u"alpha beta\n    gamma\n\ndelta", 224, false, u"Paint BlockAlignRight(18,47)", 40},
+    // Enter at the start of a row that continues a line cut at the forced width: the row
+    // stayed behind empty as a part of the line above, which ends a row earlier now.
+    {u"aaaaaaaaaabbbbbbbbbbccccccccccddddddddddeeeee\nx", 0, false, u"Click:0,1 Enter", 40},
+    // Lines grown past the forced width under word wrap, then column mode (word wrap off):
+    // word wrap counts no longest line, so forced wrap stayed off over those lines until an
+    // edit switched it on halfway, and the redo of the typing went elsewhere.
+    {u"alpha beta\n    gamma\n\ndelta", 75, false,
+     uR"(WrapAtColumn(5) Alt+Insert BlockAlignLeft(50,16) Enter Complete("one\u005Cftwo",1,"\u0028") Alt+Drag:12,3-0,3 Ctrl+Click:18,3 "\u0301")",
+     40},
+    // Numbers put down a column block over the two rows of a line cut at the forced
+    // width: the line, shorter, became one row, and the block was left on the second.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 25, false,
+     u"Alt+Drag:22,7-1,0 InsertNumbers(2,32,1,1,1,1,0)", 40},
+    // A column block dropped over the rows of a line cut at the forced width: its record
+    // kept each row's chars with their place in the row and replayed them onto one line
+    // after another, so the undo took chars from the start of the line below instead.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
+     uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Alt+Insert AddSelectionFold HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
+     160},
+    // A char typed into a column block over rows of a line cut at a narrow forced width: the
+    // line is cut anew and the block's last row grows shorter, and the caret took the
+    // block's column on that row, past its end where the caret is kept in the text.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+     uR"(MiddleClick:3,5 BlockAlignRight(35,49) Ctrl+Alt+Click:11,5 RemoveCharacters("65536\u003B97") Ctrl+A ColumnSelect "\uD83D\uDE00")",
+     60},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+     uR"(MiddleClick:3,5 BlockAlignRight(35,49) "x" "Y" Clip(7,1) Complete("write\u0028\u003F\u0029",2,"abUE") Drag:3,2-11,5 "\u0301")",
+     40},
+    {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 136, false,
+     uR"(Click:3,3 InsertText("007","007",1,0,0,1,35) Ctrl+C Complete("\uD83D\uDE00y",3,"\u003D\u003D") Alt+Tab Shift+Ctrl+DoubleClick:18,5 ColumnInsertBefore Undo HtmlLinks SmartPaste ColorHint(9,7,1) "\u200D" "\uD83D\uDE00" Shift+Alt+Drag:21,7-21,3 "\u4E2D")",
+     60},
+    {u"", 78, false,
+     uR"(MiddleClick:3,4 Ctrl+End HexView("\u003CBBX\u003C7\u007BA72") Ctrl+Click:2,6 Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert " " Shift+Drag:9,4-23,6 ColumnLines Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 AlignColumns("\u0020",0,1,33) "\u0301")",
+     160},
+    // Numbers put down a column block over the rows of a line cut at the forced width: the
+    // line, cut anew, took fewer rows than the block, and the block kept its rows below the
+    // last one there was.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 60, false,
+     u"Shift+Drag:11,7-17,2 InsertNumbers(54,12,0,1,1,1,1)", 60},
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 110, false,
+     uR"(ReformatParagraph(54,51,0,0) Shift+Alt+Drag:2,0-22,4 Ctrl+Drop:23,3 SyncEdit Shift+Ctrl+Delete Redo Paste AlignColumns("\u0020\u0020",0,0,1) Undo InsertNumbers(7,-7,0,1,0,1,0))",
+     160},
+    // A line grown past the forced width with no wrap on, by typing at two carets, stayed
+    // one whole row: a later command that switched forced wrap on halfway cut it, and its
+    // record put the paragraph it had taken out back into the row above it.
+    {u"trailing   \n  \nend  ", 182, false,
+     uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+     uR"(Shift+Ctrl+Alt+Click:15,7 )"
+     uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+     uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+     uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
+     uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "x" )"
+     uR"(Left Left Left Left Left Left Left Left Left Ctrl+Alt+Left )"
+     uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
+     uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
+     60},
+    // Lines grown past the forced width with no wrap on by a paste, a join, a clip and
+    // the replays of their records stayed whole rows (each broke the check that no row
+    // is longer than the forced width without word wrap).
+    {u"alpha beta\n    gamma\n\ndelta", 162, false,
+     u"Clip(5,0) BlockAlignLeft(40,11) JoinLines(1,0,0,0,1) Shift+Alt+Delete "
+     u"Shift+Alt+Drag:21,2-13,7 SmartPaste",
+     160},
+    {u"\tone\n\t\ttwo\nthree\t", 30, false,
+     u"ReformatParagraph(255,22,1,0) Shift+Alt+Delete Shift+Ctrl+Insert", 160},
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
+     uR"(Copy Shift+Ctrl+DoubleClick:10,4 Paste Shift+Drag:23,5-1,6 "Y" ReformatParagraph(29,21,0,0) "x")",
+     160},
+    {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 150, false,
+     u"Shift+Alt+End MiddleClick:2,2 CopyAndPaste Paste Clip(9,0)", 160},
+    // A clip's tab-stop marker on a continuation row, replaced in column mode: the
+    // replacement went in as a column block, whose record put it on the next line, and
+    // redo took four blanks from there and left the marker.
+    {u"a\nb", 140, false,
+     uR"(Paint Ctrl+Alt+Drag:11,4-13,3 "\uD83D\uDE00" ColumnFill "\u0301" Shift+Alt+Drag:1,1-10,1 Ctrl+Up )"
+     uR"(ClipboardNul CopyAndAppend "\u200D" Tab Ctrl+Click:21,1 OpenAllFolds Ctrl+Click:4,5 Paste )"
+     uR"(Clip(13,1))",
+     40},
+    // A comparison of a document with a line cut at the forced width: the placeholder of a
+    // line the other document lacked went in between the line's rows.
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 35, false,
+     uR"(Ctrl+A Shift+Left MiddleClick:16,4 WrapAtColumn(56) )"
+     uR"(InsertText("x\u000D\u000Ay","\u00231\u002E\u0020",0,0,0,0,38) BlockAlignLeft(54,24) "\uFE0F" )"
+     uR"("\u0E34" Compare)",
+     40},
+    // A char typed over, or at two carets into, the start of the continuation row of a
+    // line cut at the forced width, where a surrogate pair had moved the cut one char
+    // back: the pair was gone, the row short, and the line kept the cut it no longer has.
+    {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 146, false,
+     uR"(Down "x" BlockAlignLeft(50,35) "\uD83D\uDE00" RemoveCharacters("65536\u003B97") )"
+     uR"(HexView("Bx\u007Bd\u005D\u003E1vNf") Alt+Click:1,4 "\u093F")",
+     100},
+    {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 44, false,
+     uR"("\u00E9" ColumnFill "\u00E9" "\u00A0" SplitLinesAtColumn Click:14,7 "\u093F" Undo CopyAndPaste )"
+     uR"(BlockAlignRight(53,17) "\u0E34" Ctrl+Click:17,7 "\uD83D\uDE00" "\u200D" "\u00E9" ColumnFillCommand )"
+     uR"(Shift+Alt+Click:22,6 ColumnDeleteChars Alt+PageUp " " Ctrl+V Delete Ctrl+Click:15,7 "\u093F" )"
+     uR"(HexView("\u005B7\u007BI\u005D\u003C5\u005EB7\u003CV") "\u000D" "\u0E34")",
+     40},
+    // In compare mode, the other document's placeholder copied over the line whose end the
+    // caret stood at, the caret kept in the text by forced wrap: the line became an empty
+    // placeholder row, and the caret kept its column past that row's end.
+    {u"trailing   \n  \nend  ", 1, false, u"Compare Down End CompareCopyFromOther", 40},
+    // Columns aligned over a column block at the forced width: the redo's caret.
+    {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 63, false,
+     u"WrapAtColumn(56) Ctrl+Alt+Drag:3,0-7,6 AlignColumns", 40},
+    {u"trailing   \n  \nend  ", 227, false,
+     uR"(Compare Ctrl+A "\u093F" Cut Shift+Ctrl+Alt+Insert "\u200D" CompareCopyFromOther)", 40},
+    // A clip's records redone at once, the rows no longer cut at the forced width: the
+    // line duplication's switched forced wrap on and cut only its own lines, leaving the
+    // rows the column pastes before it had grown past the width whole.
+    {u"alpha beta\n    gamma\n\ndelta", 54, false,
+     u"BlockAlignRight(51,255) Clip(9,0) ColumnSelect Ctrl+Alt+L", 160},
+    // A column block redone with no wrap on left the caret past its first row's end; the
+    // rows it grew past the forced width switched forced wrap on after the replay, and
+    // the caret stayed past the end of a row it now must stay inside.
+    {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 4, false,
+     u"SplitLines(1,3,0) BlockAlignLeft(51,35) CopyAndAppend CapturePaste RightToLeftEntry", 160},
+    // Alt+Shift+Ctrl pressed under word wrap: the press began a column block without
+    // leaving word wrap (an Alt drag leaves it first), and the drag took the caret past
+    // the wrapped row's end.
+    {u"", 150, false, u"Ctrl+Alt+DoubleClick:19,2 HardWrap(31,0) Shift+Ctrl+Alt+Drag:11,6-19,5"},
+    // A captured clipboard change pasted at carets in column mode, one of them at the start
+    // of a continuation row of a line cut at the forced width: the replacement emptied
+    // the row, laying the line out again took the row away, and the record, made after,
+    // named the next line, where undo put the replaced chars back.
+    {u"first \u4E2D\ncaf\u00E9 na\u00EFve\n\u00BFqu\u00E9?\u00A0 \u00FF\n\u4E2D\u00E9 mixed\n\tplain "
+     u"end  ",
+     54, false,
+     uR"(BlockAlignCenter(44,54) ReformatParagraph(50,3,0,0) Ctrl+A " " SyncEdit SyncEdit )"
+     uR"(Shift+Alt+Drag:23,6-16,4 Shift+Ctrl+Click:8,3 CapturePaste)",
+     40},
+};
+
+// Each shrunk session holds now.
 TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
 {
-    struct Case {
-        const char16_t* document;
-        std::uint8_t modes; // as a session's second byte
-        bool binary;
-        const char16_t* script;
-        int forcedWidth = 0; // the forced wrap width, when lines longer than it are to occur
-    } cases[] =
-        {
-            // A column paste into a line longer than the forced wrap width: the row it went into
-            // grew past that width and the line was not laid out again, so its rows no longer
-            // matched its wrap and later edits put the caret past a row's end.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 4, false,
-             u"CutAndAppend CapturePaste CutAndAppend Paste CutAndAppend CutAndAppend CapturePaste "
-             u"CutAndAppend "
-             u"UnwrapLines Paste UnwrapLines Paste"},
-            // The only line (wrapped) deleted, then Ctrl+Z in the hex view: the hex view numbers
-            // every row as a line, and the undo counted the line's rows so, leaving the empty line
-            // that stood alone after the line it brought back.
-            {u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef gh ij kl mn op qr st uv wx yz "
-             u"ab cd ef gh ij kl mn op qr st uv wx yz",
-             1, false, uR"(ToggleLinemark DeleteBookmarkedLines HexView("Z"))"},
-            // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
-            // record took for the rows of a column block and put back only up to it.
-            {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
-            {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Ctrl+A Delete"},
-            // Typed past a binary row's 80th char: the redo took the end of the text for the
-            // start of a row below it that was not there yet, and typed the char at the front.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
-             uR"(End "xxxxx")"},
-            // A char backspaced off the start of a binary row that then went: its undo took the
-            // start of the row that was no more for the start of the text.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
-             uR"(End "xxxxx" Backspace)"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
-             uR"(MiddleClick:12,2 HexView("BIvq0d\u0020e5\u007BG") Ctrl+Delete Ctrl+Click:4,4 Backspace)"},
-            // A pair typed at a binary row's 80th char goes whole to the row below, which is one
-            // shorter: its undo looked for it 80 chars in, in its middle, and left it there.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
-             uR"(End "xxx\uD83D\uDE00")"},
-            // The hex view edits a binary document without laying its rows out anew: a char
-            // typed into the first row and one backspaced off the second, whose records named
-            // rows that the layout after the hex view cut elsewhere; they keep offsets now.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again abcde", 0, true,
-             uR"(HexView("GTqvvvB"))"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
-             uR"(MiddleClick:12,2 PageDown HexView("\u005Bx7YI\u005DT7v4B"))"},
-            // A block's text put in column mode, then word wrap switched on (column mode off):
-            // the editor takes no block's text under word wrap, and the redo put nothing back.
-            {u"", 4, false, uR"("x" Shift+Delete Paste WordWrap(1))"},
-            {u"", 206, false, uR"("\uD83D\uDE00" Shift+Ctrl+Delete SmartPaste WordWrap(1))"},
-            {u"Hello\nworld", 4, false,
-             u"Shift+Right Shift+Down Copy Right Shift+Right Shift+Down Paste WordWrap(1)"},
-            // The wrap changed while a sync-edit block kept its rows still: leaving the block
-            // laid out its own rows at most, and the others kept the old wrap.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
-             u"SyncEdit WrapAtColumn(40)"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
-             u"DuplicateLine SyncEdit WrapAtColumn(46)"},
-            // Lines joined with blank lines skipped, from a blank line to the last one: nothing
-            // was joined, and the redo, given the line left, joined it with the next.
-            {u"", 193, false, uR"("\u000D" " " Enter Ctrl+Alt+Home JoinLines(0,0,1,0,0))"},
-            // A cut line pasted back at the start of a wrapped line whose first rows lie above
-            // the top row: the rows it added above that row left the line counted for it one
-            // too low, and the paste's record named line -1.
-            {u"", 205, false,
-             uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
-            // A drop refused under sync edit put the caret at the block's end, past its row's end
-            // where word wrap keeps the caret in the text.
-            {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
-            {u"a\nb", 218, true, u"SyncEdit Shift+Alt+Drag:16,4-18,4 Ctrl+Drop:18,0"},
-            // A closed fold's head that grows a row under word wrap: the new row was shown below
-            // the head's first row, with the folded rows hidden under it.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
-             uR"(SplitLines(1,46,0) Shift+Down AddSelectionFold Home "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 7, false,
-             uR"(SplitLines(1,46,0) Shift+Ctrl+Alt+Down AddSelectionFold InsertText("\u0020\u0020","99999999999999999999",1,1,1,0,26))"},
-            {u"alpha beta\n    gamma\n\ndelta", 65, false,
-             uR"(BlockAlignRight(53,38) FindExpressionPrevious Ctrl+Alt+Left "\u0301" "x" "\u0301" "Y" Ctrl+A WrapAtColumn(42) AddSelectionFold "\u0301")"},
-            // A redo that the hex view refused: its Ctrl+Y replays the records too, and a line
-            // command's record asked the command, which the hex view refuses to the user. The
-            // step counted as redone with the text as it was, and typing there went on top.
-            {u"alpha, b\n\tgamma, d", 0, false, uR"(AlignColumns("\u002C",0,0,0) HexView("ZY"))"},
-            {u"", 230, false,
-             uR"(Ctrl+Click:22,6 HexView("9TZ\u005B9G\u007DZ") "\u00E9" Shift+Backspace InsertText("\u003E\u0020","\u0009",1,0,1,1,80) Insert ReformatParagraph(11,19,1,1) Alt+Insert SplitLines(1,6,0) HexView("\u0020") HexView("Z30\u003CT424") Shift+Alt+DoubleClick:10,1 AlignColumns("\u000D\u000A",0,1,32) HexView("\u007B\u003CZ\u00205\u005B\u003CY77d"))"},
-            // A deletion's redo pressed the keys again, which take a whole cluster from where the
-            // caret stops now: a combining mark taken alone across a soft break, or a Devanagari
-            // vowel sign after a column-mode deletion, went on redo with the char under it.
-            {u"trailing   \n  \nend  ", 29, false,
-             uR"(JoinLines(0,1,0,1,0) BlockAlignLeft(37,54) Shift+DoubleClick:16,4 WrapAtColumn(16) Shift+Ctrl+Right "\uFE0F" Shift+Backspace)"},
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 165, false,
-             uR"(BlockAlignLeft(21,13) Shift+Left WrapAtColumn(18) Shift+Alt+DoubleClick:16,4 Delete Ctrl+Alt+Drag:8,5-5,6)"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 75, true,
-             uR"(Cut "\u0E34" CopyAndAppend Click:0,1 Shift+Ctrl+Alt+Insert MiddleClick:14,2 Home HexView("ca3e\u003EB"))"},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 133, true,
-             uR"(Shift+Ctrl+Alt+Delete Shift+Alt+Click:22,6 Shift+Ctrl+Alt+Insert Shift+Home Ctrl+Alt+Click:10,5 Shift+Backspace "\u0E34" Shift+Backspace)"},
-            // The hex view typed over a lead surrogate and took the trail unit after it along as
-            // its pair; undo of an earlier overwrite there took the two again for the one it put.
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 16, false,
-             uR"(Drag:3,5-6,2 Shift+Ctrl+Alt+Click:22,4 "\u0E34" "\uD83D\uDE00" Ctrl+Click:11,5 SplitLines(0,18,0) Ctrl+Click:21,6 InsertNumbers(24,28,0,0,0,0,1) HexView("Gd9200000"))"},
-            // The first paint took away a 1-pixel strip left of the text after the rows had been
-            // wrapped to the window: one column more fitted, and the rows stayed a column short.
-            {u"alpha beta\n    gamma\n\ndelta", 51, false,
-             uR"(ColumnSort(23,32,7) MiddleClick:7,2 ReformatParagraph(26,5,0,0) WrapAtColumn(0) Ctrl+Click:22,3 Shift+Alt+PageDown Drop:16,0 "\u000D" Ctrl+X Shift+Ctrl+Alt+PageDown Shift+Ctrl+End MiddleClick:0,5 Paint)"},
-            // A line command opened the fold over the rows it rewrote, and the rows shown brought
-            // the vertical bar while painting was held off: the rows laid out after took the
-            // narrower width, a line the command left alone (44 columns, no break) kept the old.
-            {u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"alpha beta gamma delta epsilon zeta eta theta iota kappa\n"
-             u"                              abcdefghijklmn\nend",
-             1, false, u"Click:0,2 Shift+Click:0,20 AddSelectionFold SplitLinesAtColumn(1,23,1)"},
-            // The hex view typed a line break into a row a closed fold hid: the new row was shown
-            // among the hidden ones, below a shown row that heads nothing.
-            {u"", 4, false,
-             uR"("\u000D" "\uD83D\uDE00" "\u000D" Ctrl+A InsertText("\u003E\u0020","007",1,0,1,1,23) AddSelectionFold Ctrl+Click:20,0 "\uD83D\uDE00" Shift+Ctrl+Drag:3,2-16,5 " " Down Ctrl+Alt+DoubleClick:15,7 HexView("NA\u007B4eV\u003Cq7Ax"))"},
-            // Wrap at column 2: the view cuts no row under 13 chars, the redo that put the joined
-            // line back (the buffer cutting it as it came) cut rows of 2.
-            {u"\tone\n\t\ttwo\nthree\t", 59, false,
-             u"Enter SyncEdit Compare WrapAtColumn(2) ReplaceAllJoin HardWrap(0,0)"},
-            // Every line joined with extra carets about, under hard wrap: leaving them broke the
-            // long lines typed there for real after the lines had been counted, and the join
-            // stopped four lines short of the end; its redo joined every line.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 72, false,
-             u"HardWrap(30,1) ReformatParagraph(44,17,1,0) Shift+Ctrl+Alt+Drag:8,6-19,5 "
-             u"JoinLines(1,0,0,1,0)"},
-            // A column sort over a line longer than the forced width: the sort took the line's
-            // rows for lines and swapped them, and its record, which names lines, put them back
-            // with their continuation marks swapped; the undo of the line join before it then
-            // left a copy of the last line.
-            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 111, false,
-             uR"(WrapAtColumn(42) Alt+Drag:1,5-7,4 Ctrl+Up ReformatParagraph(19,16,0,1) UnwrapLines ColumnSort(255,31,2))",
-             160},
-            // Lines pasted at a caret on a line cut at the forced width, a caret on its last row
-            // too: the rows after the first caret's were left to the line the pasted text's tail
-            // began, cut where the longer line had been cut.
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 74, false,
-             uR"(MiddleClick:3,4 Ctrl+Alt+Click:14,5 Alt+Left HexView("\u003CBBX\u003C7\u007BA72") CapturePaste Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 ClipboardLines Undo AlignColumns("\u0020",0,1,33) "\u0301" Paste)",
-             160},
-            // A column block dropped into a line cut at the forced width: the caret took its row
-            // from the rows as they were before the line was cut anew, past the end of a row that
-            // had grown shorter.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
-             uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Insert HexView("\u003EeAq7\u005E\u007B8VaT") Shift+Ctrl+Alt+Insert AddSelectionFold Click:6,6 HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
-             160},
-            // A column paste that made a line longer than the forced width, undone and redone
-            // after an undo had cut that line into rows: the redo put the block into the rows
-            // there are now, the paste's second line into the first line's second row.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 132, false,
-             u"Cut Shift+Insert SmartPaste MiddleClick:8,5 SplitLinesAtColumn(1,80,0)", 160},
-            // A combining mark typed over a char, word wrap on over a line longer than the forced
-            // width: the row was left as it was, while the line's wrap moves its break.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 99, false,
-             u"\"\\u0E34\"", 60},
-            // A char typed into every row of a column block over lines cut at the forced width:
-            // the lines were cut anew, and the block left behind for more typing kept its column
-            // on rows that had become shorter, the caret past a row's end.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 241, false,
-             uR"(Ctrl+Click:16,5 DeleteWordSkippingSymbols Ctrl+Alt+Click:11,2 "\u0301" Alt+Drag:19,5-9,7 MiddleClick:15,0 Shift+Ctrl+PageDown Ctrl+Click:22,7 DuplicateLineThreeTimes Ctrl+A Shift+Alt+Delete MiddleClick:3,6 Alt+Drag:4,2-18,3 InsertNumbers(-2,1,1,1,1,1,1) PasteAndSelect "\uFE0F")",
-             60},
-            // Lines aligned past the forced width after a paint had raised the longest line the
-            // control knew of past it: the deletion of the old lines switched forced wrap on, and
-            // the lines put in their place were not cut, since it had been off when they began.
-            {u"alpha beta\n    gamma\n\ndelta", 224, false, u"Paint BlockAlignRight(18,47)", 40},
-            // Enter at the start of a row that continues a line cut at the forced width: the row
-            // stayed behind empty as a part of the line above, which ends a row earlier now.
-            {u"aaaaaaaaaabbbbbbbbbbccccccccccddddddddddeeeee\nx", 0, false, u"Click:0,1 Enter", 40},
-            // Lines grown past the forced width under word wrap, then column mode (word wrap off):
-            // word wrap counts no longest line, so forced wrap stayed off over those lines until an
-            // edit switched it on halfway, and the redo of the typing went elsewhere.
-            {u"alpha beta\n    gamma\n\ndelta", 75, false,
-             uR"(WrapAtColumn(5) Alt+Insert BlockAlignLeft(50,16) Enter Complete("one\u005Cftwo",1,"\u0028") Alt+Drag:12,3-0,3 Ctrl+Click:18,3 "\u0301")",
-             40},
-            // Numbers put down a column block over the two rows of a line cut at the forced
-            // width: the line, shorter, became one row, and the block was left on the second.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 25, false,
-             u"Alt+Drag:22,7-1,0 InsertNumbers(2,32,1,1,1,1,0)", 40},
-            // A column block dropped over the rows of a line cut at the forced width: its record
-            // kept each row's chars with their place in the row and replayed them onto one line
-            // after another, so the undo took chars from the start of the line below instead.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 236, false,
-             uR"(BlockAlignLeft(53,43) Copy Shift+Ctrl+Alt+Insert AddSelectionFold HexView("qA\u003E6\u003E") Shift+Ctrl+Alt+Home Ctrl+Drop:1,4)",
-             160},
-            // A char typed into a column block over rows of a line cut at a narrow forced width: the
-            // line is cut anew and the block's last row grows shorter, and the caret took the
-            // block's column on that row, past its end where the caret is kept in the text.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
-             uR"(MiddleClick:3,5 BlockAlignRight(35,49) Ctrl+Alt+Click:11,5 RemoveCharacters("65536\u003B97") Ctrl+A ColumnSelect "\uD83D\uDE00")",
-             60},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
-             uR"(MiddleClick:3,5 BlockAlignRight(35,49) "x" "Y" Clip(7,1) Complete("write\u0028\u003F\u0029",2,"abUE") Drag:3,2-11,5 "\u0301")",
-             40},
-            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 136, false,
-             uR"(Click:3,3 InsertText("007","007",1,0,0,1,35) Ctrl+C Complete("\uD83D\uDE00y",3,"\u003D\u003D") Alt+Tab Shift+Ctrl+DoubleClick:18,5 ColumnInsertBefore Undo HtmlLinks SmartPaste ColorHint(9,7,1) "\u200D" "\uD83D\uDE00" Shift+Alt+Drag:21,7-21,3 "\u4E2D")",
-             60},
-            {u"", 78, false, uR"(MiddleClick:3,4 Ctrl+End HexView("\u003CBBX\u003C7\u007BA72") Ctrl+Click:2,6 Shift+Click:2,3 Ctrl+Click:22,2 InsertNumbers(25,-4,1,1,0,1,1) Clip(9,1) Insert " " Shift+Drag:9,4-23,6 ColumnLines Alt+DoubleClick:17,2 Ctrl+Alt+Drag:12,4-19,5 AlignColumns("\u0020",0,1,33) "\u0301")",
-             160},
-            // Numbers put down a column block over the rows of a line cut at the forced width: the
-            // line, cut anew, took fewer rows than the block, and the block kept its rows below the
-            // last one there was.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 60, false,
-             u"Shift+Drag:11,7-17,2 InsertNumbers(54,12,0,1,1,1,1)", 60},
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 110, false,
-             uR"(ReformatParagraph(54,51,0,0) Shift+Alt+Drag:2,0-22,4 Ctrl+Drop:23,3 SyncEdit Shift+Ctrl+Delete Redo Paste AlignColumns("\u0020\u0020",0,0,1) Undo InsertNumbers(7,-7,0,1,0,1,0))",
-             160},
-            // A line grown past the forced width with no wrap on, by typing at two carets, stayed
-            // one whole row: a later command that switched forced wrap on halfway cut it, and its
-            // record put the paragraph it had taken out back into the row above it.
-            {u"trailing   \n  \nend  ", 182, false,
-             uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
-             uR"(Shift+Ctrl+Alt+Click:15,7 )"
-             uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
-             uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
-             uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" )"
-             uR"("\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "\u0301" "x" )"
-             uR"(Left Left Left Left Left Left Left Left Left Ctrl+Alt+Left )"
-             uR"("x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" "x" )"
-             uR"(Left Left Left Left Left Left Left Ctrl+Alt+Left Delete ReformatParagraph(35,29,1,1))",
-             60},
-            // Lines grown past the forced width with no wrap on by a paste, a join, a clip and
-            // the replays of their records stayed whole rows (each broke the check that no row
-            // is longer than the forced width without word wrap).
-            {u"alpha beta\n    gamma\n\ndelta", 162, false,
-             u"Clip(5,0) BlockAlignLeft(40,11) JoinLines(1,0,0,0,1) Shift+Alt+Delete "
-             u"Shift+Alt+Drag:21,2-13,7 SmartPaste",
-             160},
-            {u"\tone\n\t\ttwo\nthree\t", 30, false,
-             u"ReformatParagraph(255,22,1,0) Shift+Alt+Delete Shift+Ctrl+Insert", 160},
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 190, false,
-             uR"(Copy Shift+Ctrl+DoubleClick:10,4 Paste Shift+Drag:23,5-1,6 "Y" ReformatParagraph(29,21,0,0) "x")",
-             160},
-            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 150, false,
-             u"Shift+Alt+End MiddleClick:2,2 CopyAndPaste Paste Clip(9,0)", 160},
-            // A clip's tab-stop marker on a continuation row, replaced in column mode: the
-            // replacement went in as a column block, whose record put it on the next line, and
-            // redo took four blanks from there and left the marker.
-            {u"a\nb", 140, false,
-             uR"(Paint Ctrl+Alt+Drag:11,4-13,3 "\uD83D\uDE00" ColumnFill "\u0301" Shift+Alt+Drag:1,1-10,1 Ctrl+Up )"
-             uR"(ClipboardNul CopyAndAppend "\u200D" Tab Ctrl+Click:21,1 OpenAllFolds Ctrl+Click:4,5 Paste )"
-             uR"(Clip(13,1))",
-             40},
-            // A comparison of a document with a line cut at the forced width: the placeholder of a
-            // line the other document lacked went in between the line's rows.
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 35, false,
-             uR"(Ctrl+A Shift+Left MiddleClick:16,4 WrapAtColumn(56) )"
-             uR"(InsertText("x\u000D\u000Ay","\u00231\u002E\u0020",0,0,0,0,38) BlockAlignLeft(54,24) "\uFE0F" )"
-             uR"("\u0E34" Compare)",
-             40},
-            // A char typed over, or at two carets into, the start of the continuation row of a
-            // line cut at the forced width, where a surrogate pair had moved the cut one char
-            // back: the pair was gone, the row short, and the line kept the cut it no longer has.
-            {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 146, false,
-             uR"(Down "x" BlockAlignLeft(50,35) "\uD83D\uDE00" RemoveCharacters("65536\u003B97") )"
-             uR"(HexView("Bx\u007Bd\u005D\u003E1vNf") Alt+Click:1,4 "\u093F")",
-             100},
-            {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 44, false,
-             uR"("\u00E9" ColumnFill "\u00E9" "\u00A0" SplitLinesAtColumn Click:14,7 "\u093F" Undo CopyAndPaste )"
-             uR"(BlockAlignRight(53,17) "\u0E34" Ctrl+Click:17,7 "\uD83D\uDE00" "\u200D" "\u00E9" ColumnFillCommand )"
-             uR"(Shift+Alt+Click:22,6 ColumnDeleteChars Alt+PageUp " " Ctrl+V Delete Ctrl+Click:15,7 "\u093F" )"
-             uR"(HexView("\u005B7\u007BI\u005D\u003C5\u005EB7\u003CV") "\u000D" "\u0E34")",
-             40},
-            // In compare mode, the other document's placeholder copied over the line whose end the
-            // caret stood at, the caret kept in the text by forced wrap: the line became an empty
-            // placeholder row, and the caret kept its column past that row's end.
-            {u"trailing   \n  \nend  ", 1, false, u"Compare Down End CompareCopyFromOther", 40},
-            // Columns aligned over a column block at the forced width: the redo's caret.
-            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 63, false,
-             u"WrapAtColumn(56) Ctrl+Alt+Drag:3,0-7,6 AlignColumns", 40},
-            {u"trailing   \n  \nend  ", 227, false,
-             uR"(Compare Ctrl+A "\u093F" Cut Shift+Ctrl+Alt+Insert "\u200D" CompareCopyFromOther)", 40},
-            // A clip's records redone at once, the rows no longer cut at the forced width: the
-            // line duplication's switched forced wrap on and cut only its own lines, leaving the
-            // rows the column pastes before it had grown past the width whole.
-            {u"alpha beta\n    gamma\n\ndelta", 54, false,
-             u"BlockAlignRight(51,255) Clip(9,0) ColumnSelect Ctrl+Alt+L", 160},
-            // A column block redone with no wrap on left the caret past its first row's end; the
-            // rows it grew past the forced width switched forced wrap on after the replay, and
-            // the caret stayed past the end of a row it now must stay inside.
-            {u"a: #f0a rgba(1, 2, 3, 0.5)\nb: hsl(120,50%,50%) 0x00ff00 #12345", 4, false,
-             u"SplitLines(1,3,0) BlockAlignLeft(51,35) CopyAndAppend CapturePaste RightToLeftEntry", 160},
-            // Alt+Shift+Ctrl pressed under word wrap: the press began a column block without
-            // leaving word wrap (an Alt drag leaves it first), and the drag took the caret past
-            // the wrapped row's end.
-            {u"", 150, false, u"Ctrl+Alt+DoubleClick:19,2 HardWrap(31,0) Shift+Ctrl+Alt+Drag:11,6-19,5"},
-            // A captured clipboard change pasted at carets in column mode, one of them at the start
-            // of a continuation row of a line cut at the forced width: the replacement emptied
-            // the row, laying the line out again took the row away, and the record, made after,
-            // named the next line, where undo put the replaced chars back.
-            {u"first \u4E2D\ncaf\u00E9 na\u00EFve\n\u00BFqu\u00E9?\u00A0 \u00FF\n\u4E2D\u00E9 mixed\n\tplain "
-             u"end  ",
-             54, false,
-             uR"(BlockAlignCenter(44,54) ReformatParagraph(50,3,0,0) Ctrl+A " " SyncEdit SyncEdit )"
-             uR"(Shift+Alt+Drag:23,6-16,4 Shift+Ctrl+Click:8,3 CapturePaste)",
-             40},
-        };
-    for (const Case& c : cases) {
+    for (const ShrunkSession& c : kShrunkSessions) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
         settings.forcedWidth = c.forcedWidth;

@@ -164,6 +164,36 @@ void TWebColorForm::CreateControls()
     // Left: the pages and the user palette.
     auto* left = new QVBoxLayout;
     top->addLayout(left, 1);
+    CreatePickers(left);
+    // Right: preview, code, models and sliders, hover sample, the two outside sources.
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    CreateColorPanel(right);
+    CreateOutputGroup();
+    main->addWidget(GroupBoxoutput);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = new QPushButton(Text(u"Buttons", u"100", u"OK"), this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(Text(u"Buttons", u"101", u"Cancel"), this);
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    main->addLayout(buttons);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+
+    ConnectControls();
+
+    SetPreview(clWhite);
+    ShowColorSample(Shape4, clWhite);
+    UpdateControls();
+}
+
+void TWebColorForm::CreatePickers(QVBoxLayout* left)
+{
     PageControl1 = new QTabWidget(this);
     TabWheel = new QWidget;
     auto* wheelLayout = new QHBoxLayout(TabWheel);
@@ -212,10 +242,10 @@ void TWebColorForm::CreateControls()
     userButtons->addStretch(1);
     userLayout->addLayout(userButtons);
     left->addWidget(user);
+}
 
-    // Right: preview, code, models and sliders, hover sample, the two outside sources.
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
+void TWebColorForm::CreateColorPanel(QVBoxLayout* right)
+{
     PreviewMain = new QFrame(this);
     PreviewMain->setFrameShape(QFrame::Box);
     PreviewMain->setAutoFillBackground(true);
@@ -267,7 +297,10 @@ void TWebColorForm::CreateControls()
     right->addStretch(1);
     // Nothing outside the program's own windows can be read in a Wayland session.
     btnScreen->setEnabled(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+}
 
+void TWebColorForm::CreateOutputGroup()
+{
     GroupBoxoutput = new QGroupBox(Text(u"Misc", u"374", u"Output"), this);
     auto* output = new QGridLayout(GroupBoxoutput);
     cboOutput = new QComboBox(GroupBoxoutput);
@@ -298,21 +331,10 @@ void TWebColorForm::CreateControls()
     output->addWidget(cboutputEnclosed, 1, 1);
     output->addWidget(rbOutputEditor, 1, 2);
     output->addWidget(rbOutputClipboard, 1, 3);
-    main->addWidget(GroupBoxoutput);
+}
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(Text(u"Buttons", u"100", u"OK"), this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(Text(u"Buttons", u"101", u"Cancel"), this);
-    btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    main->addLayout(buttons);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
-
+void TWebColorForm::ConnectControls()
+{
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(true); });
@@ -364,10 +386,6 @@ void TWebColorForm::CreateControls()
     connect(btnSystem, &QPushButton::clicked, this, [this] { SystemClick(); });
     connect(btnScreen, &QPushButton::clicked, this, [this] { StartPicking(); });
     connect(Timer1, &QTimer::timeout, this, [this] { PickTimer(); });
-
-    SetPreview(clWhite);
-    ShowColorSample(Shape4, clWhite);
-    UpdateControls();
 }
 
 void TWebColorForm::showEvent(QShowEvent* event)

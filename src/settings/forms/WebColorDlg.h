@@ -23,6 +23,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class THSVWheel;
 class TValueSlider;
 class TColorPalette;
@@ -115,6 +116,12 @@ protected:
 private:
     QString Text(std::u16string_view section, std::u16string_view key, std::u16string_view def = {}) const;
     void CreateControls();
+    // Its parts: the pages of pickers with the user palette, the preview with the code and
+    // the sliders, the output group, and the signals wired to the handlers.
+    void CreatePickers(QVBoxLayout* left);
+    void CreateColorPanel(QVBoxLayout* right);
+    void CreateOutputGroup();
+    void ConnectControls();
     void FormShow();
     void FormClose();
     // Every control that shows the colour, but those named, moved to it under the guard.
