@@ -399,7 +399,7 @@ public:
     std::vector<TColorValueBox> FindColorValues(int line, const TQXCustomMemoStyles* set);
     // The colour written at 1-based position X of line Y, in every notation, into cHintInfo;
     // the colour, or clNone when there is none there.
-    TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo);
+    TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo) override;
     // The last value the hint read (its PosX, PosY and PosLen locate it in the text).
     const TColorHintInfo& ColorHintInfo() const { return FColorHintInfo; }
     // The colour hint for the value under the pointer (after the pointer rested on it).
@@ -418,7 +418,7 @@ public:
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     void SetClipboard(zelvo::EditorClipboard* Value) { FClipboard = Value; }
     // Key, caret, selection and clipboard commands are recorded into the macro holder.
-    void SetRecordMacro(bool Value) { FRecordMacro = Value; }
+    void SetRecordMacro(bool Value) override { FRecordMacro = Value; }
     TAttribute* GetLineAttributes(int Index);
     char16_t GetCharAt(int line, int index);
     std::u16string GetStringAt(int line, int index, int len, bool bTrim = false);
@@ -437,7 +437,7 @@ public:
     // holding the buffer's lock: a job pass may be waiting for it.
     void SuspendThread(bool bSuspend) final;
     void StopBackgroundThread(bool bFree);
-    void StopTimersAndThreads(bool bFreeThreads);
+    void StopTimersAndThreads(bool bFreeThreads) override;
     TBackgroundThread* BkThread() const { return FBkThread.get(); }
     // Published by the host for the background thread, which reads no widget: whether this
     // editor is the one its window shows, and whether its tabs are being rearranged.
@@ -521,7 +521,7 @@ public:
     // The fold marks the scan computed, copied into the rows that no closed fold holds (the
     // folds the user closed survive every scan), then the state remembered for the file,
     // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
-    virtual void UpdateFoldData(bool bRedraw);
+    void UpdateFoldData(bool bRedraw) override;
     void CopyTempToLineAttribute(int index);
     // The rows of a hand-over still to copy (FFoldCopyNext to FFoldCopyLast) into the live
     // marks: all of them, or with Sliced those a slice of a few milliseconds reaches; true
@@ -590,16 +590,16 @@ public:
     // The word around column cx of row cy (empty on a delimiter, at or past the row's end);
     // bSelect selects it.
     std::u16string SpellWordAt(int cx, int cy, bool bSelect);
-    std::u16string SpellWordAtCursor(bool bSelect);
+    std::u16string SpellWordAtCursor(bool bSelect) override;
     // Selects the word at the caret and replaces it with W.
-    void SpellReplaceWordAtCursor(const std::u16string& W);
+    void SpellReplaceWordAtCursor(const std::u16string& W) override;
     // Every row's marks are due again (a changed dictionary or word list); the rows in view
     // are checked by the next spelling pass, the others once they come into view.
     void UpdateSpellCheck();
-    void RefreshSpelling();
+    void RefreshSpelling() override;
     const std::u16string& SpellLanguage() const { return FSpellLanguage; }
     // A language other than the one the rows were checked in makes their marks due.
-    void SetSpellLanguage(const std::u16string& Value);
+    void SetSpellLanguage(const std::u16string& Value) override;
     // The rows the window shows now, for the spelling pass; a change requests the pass.
     void PublishVisibleRowsForThread();
     // Tells the host whether undo and redo are available.
@@ -643,7 +643,7 @@ public:
     // The control is its buffer's text host: wrap, parse, load and save read its fields.
     // Callers read them here and change them through the setters below or the wrap, tab and
     // margin setters; only the buffer writes through TextHost().
-    const zelvo::MemoTextHost& TextHostState() const { return *this; }
+    const zelvo::MemoTextHost& TextHostState() const override { return *this; }
     // The code page an XML or HTML declaration of the file names; -1 none.
     void SetCodePageXML(int Value) { FCodePageXML = Value; }
     // The rows hold bytes as chars 0-255 (a DOS page's text); the syntax stays as it is
@@ -731,23 +731,23 @@ public:
     int LastVisiblePos() { return GetVisibleCount(vcLastVisiblePos); }
     int LastVisibleLine() { return GetVisibleCount(vcLastVisibleLine); }
     int GetMaxTopLine();
-    int GetTopLine() const { return std::max(FTopLine, 0); }
-    void SetTopLine(int Value);
+    int GetTopLine() const override { return std::max(FTopLine, 0); }
+    void SetTopLine(int Value) override;
     void SetTopRow(int Value);
     // The top row counted anew after the rows above it changed, clamped to the document. With
     // bFillView no further than the row that fills the window down to the last row, also where
     // the last row may be scrolled to the top: a document that lost most of its lines under a
     // view scrolled far down would otherwise show a window of nothing but its last row.
     void ResetTopLine(bool bFillView = false);
-    int LeftCol() const { return FLeftCol; }
+    int LeftCol() const override { return FLeftCol; }
     // Never past the last column the horizontal bar's thumb reaches.
-    void SetLeftCol(int Value);
+    void SetLeftCol(int Value) override;
     // The horizontal extent in columns: up to the column right after the widest text (the
     // hex view's longest row), or AMaxLen when that is more.
     int HorizontalRange(int AMaxLen = 0);
     // The last first-visible column: the horizontal bar's last thumb position.
     int LastLeftCol() const;
-    void ResizeScrollBars(bool bRedraw, int AMaxLen);
+    void ResizeScrollBars(bool bRedraw, int AMaxLen) override;
     void CheckMaxLength(int Index);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
@@ -813,27 +813,27 @@ public:
     virtual void ToggleRegion(int Index, bool bSilent, bool bClearInner);
     void OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint);
     void OpenRegion(int Index, bool bOpen, bool bRepaint);
-    void OpenAllNodes(bool bSilent, bool bResetNodeData);
+    void OpenAllNodes(bool bSilent, bool bResetNodeData) override;
     // The closed fold that holds or heads row cy (the caret row when negative).
-    void OpenNearestNode(int cy, bool bSilent);
-    void OpenNearestRegion(int cy, bool bSilent);
+    void OpenNearestNode(int cy, bool bSilent) override;
+    void OpenNearestRegion(int cy, bool bSilent) override;
     void OpenNodesInRange(int from, int to);
     // The whole fold that hides line opens, nested folds included.
     void OpenNodesOnHiddenLine(int line);
-    void CloseAllNodes();
+    void CloseAllNodes() override;
     void CloseAllNestedNodes();
-    void CloseNearestNode();
-    void CloseNearestRegion();
+    void CloseNearestNode() override;
+    void CloseNearestRegion() override;
     void CloseNestedNodes(int Start);
     void CloseNestedRegions(int Start);
     // Opens the closed fold whose "{...}" mark lies under a client point.
     bool PointOnFoldMark(TPoint P);
-    void acnCloseCurrentNestedNodes();
-    void acnCloseCurrentNestedRegions();
+    void acnCloseCurrentNestedNodes() override;
+    void acnCloseCurrentNestedRegions() override;
     void acnFindNextNode();
     void acnFindPreviousNode();
-    void acnAddSelectionFold();
-    void acnRemoveSelectionFold();
+    void acnAddSelectionFold() override;
+    void acnRemoveSelectionFold() override;
     void SelNodesAdd(int ns, int ne);
     void SelNodesRemove(int line);
     // The hint under a closed head (Text empty), or a given text one row higher.
@@ -867,7 +867,7 @@ public:
                                 int aSelEndY) final;
     // Column (block) selection on or off: announces the mode, measures the fonts again and
     // brings the caret into view.
-    void SetColumnMode(bool Value);
+    void SetColumnMode(bool Value) override;
     // Nothing for a row past the end; through the setters with bRefresh, else stored; then
     // the selection is cleared.
     void SetCursor(int aCurX, int aCurY, bool bRefresh) final;
@@ -877,7 +877,7 @@ public:
     // The moving end follows the caret (with smart highlighting of a one-row selection).
     virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
                                  bool bAllowSmartHighlight);
-    void SelectAll(bool Silent);
+    void SelectAll(bool Silent) override;
     // Sticky selection: caret moves extend the selection without Shift.
     void SetSelectionMode(bool Value) { FSelectionMode = Value; }
     void SetLineSelection(int line, int ax, int ALen);
@@ -885,23 +885,23 @@ public:
     void SetSelection(int Start, int len, bool bSilent);
     // Selection by positions; the caret goes to the moving end (centred with bFind).
     void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind) final;
-    int SelStart();
+    int SelStart() override;
     void SetSelStart(int Value);
     int SelLength() final;
     void SetSelLength(int Value);
-    int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
+    int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF) override;
     // The selected text (rows joined by CR LF).
     std::u16string Selection() final;
     // Replaces the selection by Value (inserts at the caret without one); a column block
     // takes it row by row.
     void SetSelection(const std::u16string& Value) final;
     // The selected row ranges as "first=last" entries; returns the number of rows.
-    int GetSelectionRanges(TElWideStringList& List);
+    int GetSelectionRanges(TElWideStringList& List) override;
     void SelectCaretLine();
     // A zero-width column block at visual column vx over rows StartLine..EndLine.
     void SetEmptyColumnBlock(int vx, int StartLine, int EndLine);
     // The visual column (TABs expanded to the tab size) of char column x on a row.
-    int FromRealCursorPos(int line, int x);
+    int FromRealCursorPos(int line, int x) override;
     // The caret (or word) stop at or after Column on a row (the caret row when Row < 0),
     // else the row length; and the one at or before Column on the caret row, else 0.
     int NextCaretStop(int Column, bool bWordStop, int Row = -1);
@@ -933,13 +933,13 @@ public:
     void acnIncrementalSearch(const std::u16string& ws) final;
     // The next or previous occurrence of W, case-insensitive; an empty W is first filled with
     // the selected text, else the token at or left of the caret.
-    bool acnNextOccurrence(std::u16string& W);
-    bool acnPreviousOccurrence(std::u16string& W);
+    bool acnNextOccurrence(std::u16string& W) override;
+    bool acnPreviousOccurrence(std::u16string& W) override;
     // The find highlights: every row's marks cleared and the list emptied (no repaint); the
     // number of highlighted finds; and the same removal with a repaint.
     void RemoveHighlightFindsFromList() final;
     int GetHighlightFindRows() const;
-    void acnUnHighlightFoundText();
+    void acnUnHighlightFoundText() override;
     // Selects nLen characters from column nPosX of logical line nLine and shows them.
     void ShowFindSelection(int nLine, int nPosX, int nLen) final;
     TQFindForm* FindForm() const { return FFindForm.get(); }
@@ -1099,7 +1099,7 @@ public:
     void ShowCaret(bool bShow);
     // Character offsets of positions and back (two per line break, none per soft break;
     // editor/QXMemoOffsets.cpp).
-    void PosFromText(int TextPos, int& x, int& y);
+    void PosFromText(int TextPos, int& x, int& y) override;
     void TextFromPos(int x, int y, int& TextPos) final;
 
     // ===== column blocks (editor/QXMemoColumnBlock.cpp) =====
@@ -1113,7 +1113,7 @@ public:
     // Removes the column block of the selection, or with bDelChar one char per block row (at
     // the block's column, or left of it with bBackSpace); leaves a zero-width block at the
     // left edge in column mode. Nothing with word wrap, in sync edit or when read-only.
-    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
     // Rows AStartY..AEndY, each the AStringLen chars of its TAB-expanded text from the
     // 1-based visual column AStartX (fewer where the row ends earlier), each followed by CR.
     std::u16string GetColLineText(int AStartX, int AStartY, int AEndY, int AStringLen);
@@ -1149,12 +1149,12 @@ public:
     void SetMemoTextLF(std::u16string_view Value);
     std::u16string StringToVisual(const std::u16string& S) const;
     // Derived from the undo list's save point: True exactly away from it.
-    bool Modified();
+    bool Modified() override;
     void SetModified(bool Value) final;
-    bool ModifiedAndSaved() const { return FModifiedAndSaved; }
-    void SetModifiedAndSaved(bool Value) { FModifiedAndSaved = Value; }
+    bool ModifiedAndSaved() const override { return FModifiedAndSaved; }
+    void SetModifiedAndSaved(bool Value) override { FModifiedAndSaved = Value; }
     void Saved(bool bSilent);
-    void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
     void ClearUndoList();
     void SetUndoSize(int Value) final;
     // Empties the document down to one empty row.
@@ -1163,31 +1163,31 @@ public:
     void EnsureRow();
     // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
     // bookmarks and line marks where they still fit. Load errors propagate.
-    void ReloadFile(bool bTempFile);
-    void SetBinaryMode(bool Value);
+    void ReloadFile(bool bTempFile) override;
+    void SetBinaryMode(bool Value) override;
     void CloneFromMemo(TQXCustomMemo& AMemo);
     void SetDefaultEncoding(int Value) final;
     int DefaultEncoding() const { return FDefaultEncoding; }
-    void SetFilePath(const std::u16string& Value);
+    void SetFilePath(const std::u16string& Value) override;
     const std::u16string& FilePath() const final { return FFilePath; }
-    void SetUseBOM(bool Value);
+    void SetUseBOM(bool Value) override;
     // The encoding an opening decided, before the load: the buffer's code page, the page the
     // file declares, the mark and whether the rows hold bytes as chars.
-    void SetFileEncoding(const zelvo::FileEncoding& Value);
-    bool UseBOM() const { return FUseBOM; }
-    void SetHasLoaded(bool Value) { FHasLoaded = Value; }
+    void SetFileEncoding(const zelvo::FileEncoding& Value) override;
+    bool UseBOM() const override { return FUseBOM; }
+    void SetHasLoaded(bool Value) override { FHasLoaded = Value; }
     // A new document (never saved), and one the program made at start-up.
-    void SetNewDocument(bool Value) { FNewDocument = Value; }
+    void SetNewDocument(bool Value) override { FNewDocument = Value; }
     void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
-    void SetOpenedAsBinaryFile(bool Value) { FIsOpenedAsBinaryFile = Value; }
+    void SetOpenedAsBinaryFile(bool Value) override { FIsOpenedAsBinaryFile = Value; }
     // The crash-recovery copy ReloadFile(True) reads.
-    void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
+    void SetTempFilePath(const std::u16string& Value) override { FTempFilePath = Value; }
     // The highlighter in use ("Text", "Terminal" for OEM text ...).
     void SetSyntaxType(const std::u16string& Value) final { FSyntaxType = Value; }
     void SetManualHighlighter(bool Value) final { FManualHighlighter = Value; }
-    void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
+    void SetHasAnnotationPanel(bool Value) override { FHasAnnotationPanel = Value; }
     // The view asks for the annotation bar (compare mode shows one whether or not).
-    bool HasAnnotationPanel() const { return FHasAnnotationPanel; }
+    bool HasAnnotationPanel() const override { return FHasAnnotationPanel; }
     // How the background thread folds the document once its fold data is there: every fold,
     // or the folds nested in others.
     void SetOpenAndFold(bool All, bool Nested) final
@@ -1198,18 +1198,18 @@ public:
     // What the host remembered of the file, set after loading and applied once by the first
     // fold data: closed folds, regions and selection folds, bookmarks and line marks, and the
     // caret (a column or row above 0 counts) and selection to show first.
-    void SetRememberedFolds(std::u16string Folds, std::u16string Regions, std::u16string SelFolds)
+    void SetRememberedFolds(std::u16string Folds, std::u16string Regions, std::u16string SelFolds) override
     {
         FFoldLines = std::move(Folds);
         FRegionLines = std::move(Regions);
         FSelFoldLines = std::move(SelFolds);
     }
-    void SetRememberedMarks(std::u16string Bookmarks, std::u16string Linemarks)
+    void SetRememberedMarks(std::u16string Bookmarks, std::u16string Linemarks) override
     {
         FBookmarkLines = std::move(Bookmarks);
         FLinemarkLines = std::move(Linemarks);
     }
-    void SetOpenPosition(int CurX, int CurY, TPoint SelStart, TPoint SelEnd)
+    void SetOpenPosition(int CurX, int CurY, TPoint SelStart, TPoint SelEnd) override
     {
         FOpenCurX = CurX;
         FOpenCurY = CurY;
@@ -1244,7 +1244,7 @@ public:
     // "Invalid bookmark index" outside 0..9.
     virtual void GotoBookmark(int index);
     // Frees the ten numbers and, unless bFlagsOnly, takes every row's number off.
-    void ClearBookmarks(bool bFlagsOnly);
+    void ClearBookmarks(bool bFlagsOnly) override;
     bool HasLoaded() const { return FHasLoaded; }
     bool LetRefresh() const final { return FLetRefresh; }
     // Holds painting and the change announcements off (while the host rebuilds its window).
@@ -1276,7 +1276,7 @@ public:
     zelvo::CursorShape Cursor() const { return FCursor; }
     void SetCursor(zelvo::CursorShape Value);
     bool MemoActive() const { return FMemoActive; }
-    void SetMemoActive(bool Value);
+    void SetMemoActive(bool Value) override;
     // Where the input method shows its composition: the caret in client pixels.
     TPoint ImeCompositionPos() const { return FImeCompositionPos; }
     bool HandleScrollMessage(TMessage& Message);
@@ -1289,7 +1289,7 @@ public:
     // whole logical caret line with CR LF and the line marker (no marker in binary mode), or
     // with FCopyLineToClipboard off the token at the caret. Returns the text written (empty
     // when nothing was); bRefused: the clipboard could not be had and the user was told.
-    std::u16string CopyToClipboard();
+    std::u16string CopyToClipboard() override;
     std::u16string CopyToClipboard(bool& bRefused);
     // The whole logical line of the caret with CR LF, as a whole-line copy takes it; empty
     // when the caret is on no row.
@@ -1297,9 +1297,9 @@ public:
     // Pastes the clipboard's text through SmartPasteText, with CR LF added by bAddLineFeed; a
     // whole-line copy goes in at the start of the caret line. False only when the clipboard
     // could not be had (the user has been told).
-    bool PasteFromClipboard(bool bAddLineFeed);
+    bool PasteFromClipboard(bool bAddLineFeed) override;
     // The host's smart paste: a paste with FSmartPaste on.
-    void SmartPasteFromClipboard();
+    void SmartPasteFromClipboard() override;
     // The clipboard's text as a paste takes it (cut at a NUL outside binary mode); lineCopy:
     // it ends with the line marker; bRefused, when given: the clipboard could not be had.
     std::u16string GetClipboardText(bool& lineCopy, bool* bRefused = nullptr);
@@ -1313,7 +1313,7 @@ public:
     // (FSmartPaste or bForce: every line after the first goes in with the base column's
     // spaces in front, leading TABs expanded), or plainly; bInsertAtBOL puts it at the start
     // of the caret line.
-    void SmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce);
+    void SmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce) override;
 
     // ===== word and token queries (editor/QXMemoWordQueries.cpp) =====
     // The run of characters around column x of row Y bounded by word delimiters (symbol
@@ -1327,7 +1327,7 @@ public:
     char16_t CharAtPosX(int x) const;
     // The code of the character at the caret for the status bar; at a row's end the break
     // after it: -13 CR, -10 LF, -20 CR LF or a soft break; -1 at the text's end or outside it.
-    int CharValueAtCursor() const;
+    int CharValueAtCursor() const override;
     // The word around the caret bounded by white space (by the fixed delimiters while sync
     // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
     // with the caret at its end. A caret row past the text is first clamped.
@@ -1381,7 +1381,7 @@ public:
     std::u16string GetEmmetWordLeftOfCaret();
     // The Emmet abbreviation that ends at the caret (a complete tag before it is no part of
     // it; the host's expression events find one); bSetSelection selects it.
-    std::u16string ExtractAbbreviationAtCursor(bool bSetSelection);
+    std::u16string ExtractAbbreviationAtCursor(bool bSetSelection) override;
     // The column after the nearest word delimiter left of the caret, else 0.
     int FindBeginOfToken();
 
@@ -1437,7 +1437,7 @@ public:
     // forced wrap goes on and they are cut before any later step records rows. The rows an
     // insertion has measured already (FMeasuredRows) are passed over.
     void CutWrittenRowsPastForcedWidth();
-    void SetWordWrap(bool Value);
+    void SetWordWrap(bool Value) override;
     // The flag alone, without wrapping or unwrapping.
     void SetWordwrapField(bool Value) { FWordWrap = Value; }
     void SetForcewrapLength(int Value) final;
@@ -1493,8 +1493,8 @@ public:
     // overwritten and recorded as one character).
     int InsertCharacter(std::u16string_view Ch);
     void OverwriteCharacter(std::u16string_view Ch);
-    void SetOverwrite(bool Value);
-    bool Overwrite() const { return FOverwrite; }
+    void SetOverwrite(bool Value) override;
+    bool Overwrite() const override { return FOverwrite; }
     // Insert and overwrite mode swapped, then OnOverwriteToggle told the new mode, which it
     // may change.
     void ToggleOverwrite();
@@ -1507,7 +1507,7 @@ public:
     // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
     // drop and most commands).
     void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
-                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false) override;
     // InsertSelection(AText) over a selection the caller has just read: Selected is the text
     // between sx, sy and ex, ey (the ordered selection), which the undo record takes as it is
     // instead of reading the selection a second time.
@@ -1562,7 +1562,7 @@ public:
     // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
     // move, no repaint; the caller (replace-all and its undo) does those.
     void InsertSelectionSilent(const std::u16string& AValue);
-    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false) override;
     void OverwriteWithString(const std::u16string& AString);
     // Records an edit of one row: modified state, spelling and the change marks.
     void ChangeLineHistory(int line) override;
@@ -1593,14 +1593,14 @@ public:
     void DeleteRangeOnRow(int row, int from, int to, int caretX);
     void DeleteWordLeft();
     void DeleteWordRight();
-    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false) override;
     // A selection from the end of a closed fold head's text is set to start behind the fold,
     // where its deletion starts: what replaces it and its record take the same text.
     void StartSelectionBehindClosedFold();
     void DeleteSelectionSilent();
     bool DeleteLine(int index);
-    bool DeleteCurrentLine();
-    std::u16string CutToClipboard();
+    bool DeleteCurrentLine() override;
+    std::u16string CutToClipboard() override;
     // What a cut takes out once its text is on the clipboard: every caret's selection, the
     // sync-edit block, the column block or the selection; without a selection, and only with
     // FCopyLineToClipboard, the caret's whole logical line with its break.
@@ -1610,8 +1610,8 @@ public:
     void RemoveTrailing(int line);
 
     // ===== undo, redo and edit-state queries =====
-    void Undo();
-    void Redo();
+    void Undo() override;
+    void Redo() override;
     bool CanUndo() const;
     bool CanRedo() const;
     bool CanCopy() const final;
@@ -1682,10 +1682,10 @@ public:
     }
     // ===== sync edit (editor/QXMemoSyncEdit.cpp) =====
     // The mode on or off; smart highlighting rests while it is on.
-    void SetSyncEdit(bool Value);
+    void SetSyncEdit(bool Value) override;
     // Enters the selected block (mode on) or leaves it (mode off); leaving records everything
     // the block went through as one replace step.
-    void DrawSyncBlock();
+    void DrawSyncBlock() override;
     // The word (or one-row selection) at the caret and its occurrences in the block; True
     // when the view needs a repaint.
     bool SyncCollectPositions();
@@ -1700,7 +1700,7 @@ public:
     virtual void SyncInsertChar(char16_t ch);
     virtual void SyncInsertString(const std::u16string& Value);
     void SyncDeleteChar();
-    void SyncDeleteSelection();
+    void SyncDeleteSelection() override;
     // Leaves the block when row lies outside its rows (or the mode went off meanwhile).
     void LeaveSyncBlockOutside(int row);
     const std::u16string& SyncBlock() const { return FSyncBlock; }
@@ -1755,10 +1755,10 @@ public:
     void OutputRTF(bool bSelection);
     // The whole document written to FileName in the document's code page; False (and the
     // reason in ExportError()) when the file could not be written.
-    bool SaveToHTML(const std::u16string& FileName);
-    bool SaveToHtmlBW(const std::u16string& FileName);
-    bool SaveToRTF(const std::u16string& FileName);
-    const std::string& ExportError() const { return FExportError; }
+    bool SaveToHTML(const std::u16string& FileName) override;
+    bool SaveToHtmlBW(const std::u16string& FileName) override;
+    bool SaveToRTF(const std::u16string& FileName) override;
+    const std::string& ExportError() const override { return FExportError; }
     // The whole document's page copied into List; SetListAsHtml empties Html() afterwards.
     void SetListAsHtml(TElWideStrings& List);
     void SetListAsHtmlBW(TElWideStrings& List);
@@ -1776,7 +1776,7 @@ public:
     // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
     // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
     // as many as the largest style set taking part has).
-    void InitPrinting();
+    void InitPrinting() override;
     const StylesRecord& PrintStyles() const { return FPrintStyles; }
     // Prints one row of the source line that starts at row `line` into Rect (one text row of
     // the page) in syntax colours. off: where in the line the row starts; it receives where
@@ -1785,10 +1785,10 @@ public:
     // first). bCalculate only measures: off is computed, nothing is drawn. Whatever happens,
     // the screen's cell, tab stop, colours and style set are left as they were.
     void PrintLine(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
-                   TPoint& pt, bool bWrap, TQXCustomMemoStyles*& Styles, bool bCalculate);
+                   TPoint& pt, bool bWrap, TQXCustomMemoStyles*& Styles, bool bCalculate) override;
     // The same in black and white: the run state is cleared before each row.
     void PrintLineBW(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
-                     TPoint& pt, bool bWrap, bool bCalculate);
+                     TPoint& pt, bool bWrap, bool bCalculate) override;
     // What both print calls share; Styles null prints in black and white.
     void PrintSourceRow(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
                         TPoint& pt, bool bWrap, TQXCustomMemoStyles** Styles, bool bCalculate);
@@ -1944,7 +1944,7 @@ public:
     // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.
     virtual void ExitMultiEditMode();
     // The completion popup is shown.
-    bool CompletionPopupVisible() const { return FormAutoCompletion && FormAutoCompletion->Visible(); }
+    bool CompletionPopupVisible() const override { return FormAutoCompletion && FormAutoCompletion->Visible(); }
 
     // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
     // The completion window: its list, place and size.
@@ -1992,7 +1992,7 @@ public:
     // over the selection with its tab stops to step through (AName: the abbreviation of a
     // clip of the clip file, whose later lines take the first line's indentation; empty for
     // an expanded abbreviation), and leaving the mode.
-    virtual void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs)
+    void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs) override
     {
         (void)AName, (void)AValue, (void)ATabs;
     }
@@ -2001,7 +2001,7 @@ public:
     // inserted over the selection as a clip: its later lines indented to the insertion
     // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
     // False, and nothing changed, when a stop's number is no number.
-    virtual bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs);
+    bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs) override;
     // A language server's snippet ("${n:text}", "${n|one,two|}", "$n", "$0" for the caret's
     // last place) inserted the same way, indented with spaces only and every line counting
     // from stop 1. False, and nothing changed, when a stop's number is no number.
@@ -2015,7 +2015,7 @@ public:
     void ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText,
                              TObject* Item = nullptr);
     // The balloon with Title in bold over Value, right of the caret.
-    void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value);
+    void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value) override;
     void HideAbbreviationHint();
     // The command that asks the host for the hint of the call at the caret; the program's host
     // answers none, so it changes nothing there.
@@ -2063,7 +2063,7 @@ public:
     // The completion commands: the list with the user menu, Emmet abbreviations, the
     // document's words, and the list asked for from outside (bSpace: as an explicit request).
     void acnAutoComplete();
-    void acnAutoCompleteEmmet();
+    void acnAutoCompleteEmmet() override;
     void acnShowWordComplete();
     void ShowCompletion(bool bSpace);
     // Inserts a member chosen from a list: a call's name with empty brackets, the caret between
@@ -2169,7 +2169,7 @@ public:
     void CapitalizeText(std::u16string& W);
     // The caret line, or the selected lines, copied below themselves; the copy of a selection
     // is selected.
-    virtual void DuplicateCurrentLine();
+    void DuplicateCurrentLine() override;
     // W put in place of the selection (at the caret without one; in column mode on every row
     // of the block) with the caret Dx chars into it, a TAB counted as the chars it became;
     // a recording macro records MacroCmd (with Dx and W for cmdInsertTag).
@@ -2221,7 +2221,7 @@ public:
     // ===== comment and uncomment (editor/QXMemoComment.cpp) =====
     // Comments the selected lines, or the caret line, with the language's comment strings,
     // or takes them out when the lines are commented already.
-    void ToggleCommentBlock();
+    void ToggleCommentBlock() override;
     // With both strings empty they come from the language. A string of alternatives
     // separated by "|" comments with the first; uncommenting knows every one.
     void CommentBlock(const std::u16string& Value, const std::u16string& value2);
@@ -2293,7 +2293,7 @@ public:
     void MultiEditOverwriteChar(std::u16string_view Ch);
     void MultiEditBackspace();
     void MultiEditDeleteChar(int OldX, int OldY);
-    void MultiEditDelete();
+    void MultiEditDelete() override;
     void MultiEditEnterPress();
     void MultiEditPaste(const std::u16string& wc);
     // One line per caret when the text has as many lines as there are carets.
@@ -2304,7 +2304,7 @@ public:
     // The carets' selections, CR LF between them where the text before does not end a line.
     std::u16string GetMultiCursorSelText();
     // Several carets take what is typed, deleted and pasted.
-    bool MultiCaretsActive() const { return FMultiEditMode && !FMultiCursorList.empty(); }
+    bool MultiCaretsActive() const override { return FMultiEditMode && !FMultiCursorList.empty(); }
     // How the walk keeps the carets after the one being edited in step with the text: moved
     // by what each edit added and removed (a Delete at a row end joins the next row), or
     // not moved, with or without taking back the edited caret.
@@ -2323,7 +2323,7 @@ public:
     // at a row end with bDeleteAtRowEnd).
     int TailRowOfCaret(bool bDeleteAtRowEnd) const;
     // A position as a char offset into the whole text.
-    int TextFromPos(int x, int y) const;
+    int TextFromPos(int x, int y) const override;
     // A position, and every caret's, moved into the rows (and into the row's text where the
     // caret has no virtual space).
     void ClampPosition(int& x, int& y) const;
@@ -2385,16 +2385,16 @@ public:
     // ===== fonts, named weights and zoom (view/QXMemoFonts.cpp) =====
     void SetFont(const zelvo::FontSpec& Font) final;
     void SetAltFont(const zelvo::FontSpec& Font) final;
-    void SetFontHeight(int Value);
-    void SetAltFontHeight(int Value);
-    void SetOldFontHeight(int Value) { FOldFontHeight = Value; }
+    void SetFontHeight(int Value) override;
+    void SetAltFontHeight(int Value) override;
+    void SetOldFontHeight(int Value) override { FOldFontHeight = Value; }
     void SetFontQuality(TFontQuality Value) final;
     // Zoom offset in points added to the screen fonts.
     void SetFontIncreaseValue(int Value) final;
     int FontIncreaseValue() const { return FFontIncreaseValue; }
     // Extra row spacing in pixels at 96 dpi.
     void SetCharSpaceEx(int Value) final;
-    void acnToggleFont();
+    void acnToggleFont() override;
     // Step the font height by one pixel at 96 dpi (the decrease stops below 5 points).
     void acnIncreaseFontSize(bool bAltFont);
     void acnDecreaseFontSize(bool bAltFont);
@@ -2404,7 +2404,7 @@ public:
     // Change may write colours and switches only: fonts, metrics and the paint pass's own
     // state have their setters, which measure again.
     void ChangeColors(const std::function<void(MemoViewState&)>& Change) final;
-    int RightMargin() const { return FRightMargin; }
+    int RightMargin() const override { return FRightMargin; }
     void SetRightMargin(int Value) final;
     void SetRightMarginColor(TColor Value) final;
     void SetRightMarginLine(TMarginLineType Value) final;
@@ -2505,11 +2505,11 @@ public:
     // ===== hex view (QXMemoHexView.cpp) =====
     // The editor's own hex view, made on first use; SetHexView shows the document through
     // it (the background thread halts meanwhile) or as text again.
-    TQXHexView& HexViewObject();
-    void SetHexView(bool Value);
-    int HexBytesPerRow() const { return FHexBytesPerRow; }
+    TQXHexView& HexViewObject() override;
+    void SetHexView(bool Value) override;
+    int HexBytesPerRow() const override { return FHexBytesPerRow; }
     void SetHexBytesPerRow(int Value) final;
-    int HexBytesPerColumn() const { return FHexBytesPerColumn; }
+    int HexBytesPerColumn() const override { return FHexBytesPerColumn; }
     void SetHexBytesPerColumn(int Value) final;
     bool HexTextAsAscii() const override { return FHexTextAsAscii; }
     void SetHexTextAsAscii(bool Value) final;
@@ -2518,9 +2518,9 @@ public:
     // The font printouts use.
     void SetPrintFont(const zelvo::FontSpec& Value) final { FPrintFont = Value; }
     void SetIndentLineWidth(int Value) final { FIndentLineWidth = Value; }
-    void SetThemeDark(TColor Value) { FThemeDark = Value; }
-    void SetThemeFace(TColor Value) { FThemeFace = Value; }
-    void SetThemeLight(TColor Value) { FThemeLight = Value; }
+    void SetThemeDark(TColor Value) override { FThemeDark = Value; }
+    void SetThemeFace(TColor Value) override { FThemeFace = Value; }
+    void SetThemeLight(TColor Value) override { FThemeLight = Value; }
     // Recomputes the metrics from the font in use (the alternate one while it is switched on).
     void RecomputeFontInUse();
     // The named-weight sets of the main and the alternate font (rebuilt with the metrics).
@@ -2605,7 +2605,7 @@ public:
     // The set that handles the text at (cx, cy): the script type's embedded set, else the
     // main set; null without a syntax.
     TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
-    TQXCustomMemoStyles* StyleAtCursor();
+    TQXCustomMemoStyles* StyleAtCursor() override;
     // The set in effect at column 0 of the caret's line, and of a line (logical, clamped to the
     // lines): the comment commands take the strings of the first selected line's set.
     TQXCustomMemoStyles* GetStylesAtCaretLine();
@@ -2916,7 +2916,7 @@ public:
     void RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
     void RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
     // The highlighted expressions: a text added twice is held twice; removal takes the first.
-    const std::vector<THighlightExpression>& HighlightExpressionList() const
+    const std::vector<THighlightExpression>& HighlightExpressionList() const override
     {
         return FHighlightExpressionList;
     }
@@ -2924,7 +2924,7 @@ public:
                                 bool bMatchRegEx, TColor BackgroundColor, TColor TextColor);
     void RemoveHighlightExpression(const std::u16string& AString);
     // The whole list at once, as the per-file memory gives it back.
-    void SetHighlightExpressionList(std::vector<THighlightExpression> List);
+    void SetHighlightExpressionList(std::vector<THighlightExpression> List) override;
     // Smart highlight on or off; the value is also the one sync editing restores when it ends.
     void SetSmartHighlight(bool Value) final
     {
@@ -3007,7 +3007,7 @@ public:
 
     // ===== caret and selection model =====
     // Puts anchor and moving end in text order and the caret on the moving end.
-    void OrderSelection();
+    void OrderSelection() override;
 
     // ===== document text and state (TQXMemo) =====
     void UpdateForCodePage(int cp);
@@ -3020,14 +3020,14 @@ public:
         FThreadCurY = y;
     }
     void InvalidateSearchDone(int x, int y, int sx, int sy, int ex, int ey);
-    void ClearUndoRedoAndLineHistory();
-    double FileTimeStamp() const;
-    void SetFileTimeStamp(double Value);
+    void ClearUndoRedoAndLineHistory() override;
+    double FileTimeStamp() const override;
+    void SetFileTimeStamp(double Value) override;
     // The file's size in bytes when the stamp was taken; -1 not known.
-    std::int64_t FileSize() const;
-    void SetFileSize(std::int64_t Value);
-    double TempFileTimeStamp() const;
-    void SetTempFileTimeStamp(double Value);
+    std::int64_t FileSize() const override;
+    void SetFileSize(std::int64_t Value) override;
+    double TempFileTimeStamp() const override;
+    void SetTempFileTimeStamp(double Value) override;
     // What a code-page record replays.
     int DocumentCodePage() const override;
     void SetDocumentCodePage(int cp) override;
@@ -3041,10 +3041,10 @@ public:
     void DocumentRowsChanged() override { LinesChanged(true, false, true); }
 
     // ===== window messages and focus (TQXMemo) =====
-    void EnterSizeMove();
-    void ExitSizeMove();
-    void UpdateDPI(int newDPI, int oldDPI);
-    void ResetButtons() { FLeftButtonDown = false; }
+    void EnterSizeMove() override;
+    void ExitSizeMove() override;
+    void UpdateDPI(int newDPI, int oldDPI) override;
+    void ResetButtons() override { FLeftButtonDown = false; }
     void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
     void MsgKeyPress(char16_t& Key);
     void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
@@ -3062,8 +3062,8 @@ public:
     void PaintClipRow(zelvo::Surface& Canvas, int Row, const TRect& Rect) override;
     // The caret to the next (previous) empty attribute value, spot between two tags, or
     // blank row.
-    void acnEmmetNextEditPoint();
-    void acnEmmetPreviousEditPoint();
+    void acnEmmetNextEditPoint() override;
+    void acnEmmetPreviousEditPoint() override;
 
     // ===== keyboard input: abbreviations and clips (TQXMemo) =====
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
@@ -3077,13 +3077,13 @@ public:
     // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
     // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going
     // round the end once; the macro item is recorded also when none is found.
-    void NextBookmark();
-    void PreviousBookmark();
+    void NextBookmark() override;
+    void PreviousBookmark() override;
     // Toggles the line mark of the caret's line, taking its bookmark off.
-    void SetLinemark();
+    void SetLinemark() override;
     // Line-marks every row of the selected rows (all rows without a row selection) whose
     // text an earlier row of them has; empty rows never match.
-    void acnBookmarkDuplicatedLines();
+    void acnBookmarkDuplicatedLines() override;
 
     // ===== command conventions (commands/QXMemoCommands.cpp) =====
     // The states in which a command does nothing; each command names the ones it tests.
@@ -3100,24 +3100,24 @@ public:
     // ===== compare mode (commands/QXMemoCompare.cpp) =====
     // On: rows carry difference kinds and placeholders; off: both go, and the partner too.
     void SetTextDiffMode(bool Value);
-    bool TextDiffMode() const { return FTextDiffMode; }
+    bool TextDiffMode() const override { return FTextDiffMode; }
     bool InCompareMode() const override { return FTextDiffMode; }
     TQXMemo* TextDiffMemo() const { return FTextDiffMemo; }
     void SetTextDiffMemo(TQXMemo* Value) { FTextDiffMemo = Value; }
     // Keeps the state at the start of compare mode and gives the mode an undo list of its
     // own; the normal list comes back when the mode ends, with the session as one step.
     void SetDiffModeUndo(bool bLeft);
-    void FindFirstDiff();
+    void FindFirstDiff() override;
     void FindLastDiff();
-    void FindNextDiff();
-    void FindPreviousDiff();
+    void FindNextDiff() override;
+    void FindPreviousDiff() override;
     // The next and previous fold node, or in compare mode the next and previous difference.
-    void FindNodeOrDiff(bool bForward);
+    void FindNodeOrDiff(bool bForward) override;
     bool IsDiffLineAtCursor() const;
-    void CopyDiffLinesToMemo(bool bOnlyCurrentLine);
-    void CopyDiffLineToMemo() { CopyDiffLinesToMemo(true); }
-    void CopyDiffLinesToClipboard();
-    void CopyAllDiffLinesToClipboard();
+    void CopyDiffLinesToMemo(bool bOnlyCurrentLine) override;
+    void CopyDiffLineToMemo() override { CopyDiffLinesToMemo(true); }
+    void CopyDiffLinesToClipboard() override;
+    void CopyAllDiffLinesToClipboard() override;
     // The report: normal diff format with bUnixDiffFile (this document new, the partner
     // old), else our own; empty without a partner.
     std::u16string GetDiffLines(bool bUnixDiffFile);
@@ -3170,20 +3170,20 @@ public:
     // and appends its macro item while a macro is recorded. In the hex view each is handed
     // to the hex view's own move (none for the word, sentence and paragraph commands) and
     // records nothing.
-    void acnHome();
-    void acnEnd();
-    void acnDocumentBeginning();
-    void acnDocumentEnd();
-    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnHome() override;
+    void acnEnd() override;
+    void acnDocumentBeginning() override;
+    void acnDocumentEnd() override;
+    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
     void acnSelectLeft();
     void acnSelectRight();
     void acnSelectUp();
     void acnSelectDown();
-    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
-    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnSelectToBOL();
-    void acnSelectToEOL();
+    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord) override;
+    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnSelectToBOL() override;
+    void acnSelectToEOL() override;
     void acnSelectHome();
     void acnSelectEnd();
     // A page of rows up or down, extending the selection from its anchor; at the view's
@@ -3196,25 +3196,25 @@ public:
     void acnScrollPageUp();
     void acnScrollPageDown();
     // The caret row as a line, or the run between select delimiters at the caret.
-    void AcnSelectCurrentLine();
-    void AcnSelectCurrentWord();
+    void AcnSelectCurrentLine() override;
+    void AcnSelectCurrentWord() override;
     // Sentences end at "." "!" "?" or the ideographic full stop when it ends its row or a
     // space follows it, and at empty rows; with no boundary the text's start or end is one.
-    void acnSelectSentence();
-    void acnSelectSentenceEnd();
-    void acnSelectSentenceHome();
+    void acnSelectSentence() override;
+    void acnSelectSentenceEnd() override;
+    void acnSelectSentenceHome() override;
     void acnSelectToBeginOfScreenLine();
     void acnSelectToEndOfScreenLine();
     // The run of non-blank rows around the caret row.
-    void acnSelectParagraph();
+    void acnSelectParagraph() override;
     // The caret to the next or previous shown row with unsaved changes (or any changes with
     // bIncludeSavedChanges); no wrap-around.
-    void acnFindNextChangedLine(bool bIncludeSavedChanges);
-    void acnFindPreviousChangedLine(bool bIncludeSavedChanges);
+    void acnFindNextChangedLine(bool bIncludeSavedChanges) override;
+    void acnFindPreviousChangedLine(bool bIncludeSavedChanges) override;
     // line 1-based (0 too means the first, past the end the last), column 0-based and carried
     // across soft-wrap rows; False when there is no row to go to. In the hex view line is a
     // unit offset and the hex view answers.
-    bool acnGotoLine(int line, int column, bool bExtendSelection);
+    bool acnGotoLine(int line, int column, bool bExtendSelection) override;
     // The replay of a recorded navigation or selection item (a line number: cmdGoLine with
     // Nr above 0); False for any other item.
     bool PlayNavigationCommand(TMacroCmd Cmd, int Nr);
@@ -3258,9 +3258,9 @@ public:
                              const std::function<std::u16string(const std::u16string&)>& Remove);
 
     // ===== tabs and trailing white space (commands/QXMemoWhiteSpace.cpp) =====
-    void acnConvertTabsToSpaces(bool bSave);
-    void acnConvertSpacesToTabs(bool bLeadingOnly);
-    void acnRemoveTrailingWhiteSpaces(bool bSave);
+    void acnConvertTabsToSpaces(bool bSave) override;
+    void acnConvertSpacesToTabs(bool bLeadingOnly) override;
+    void acnRemoveTrailingWhiteSpaces(bool bSave) override;
 
     // ===== text on lines, characters removed (commands/QXMemoInsertRemoveText.cpp) =====
     // wStart before and wEnd after the text of every selected line (the caret's line without
@@ -3283,9 +3283,9 @@ public:
     void acnRemoveCharacterFromText(const std::u16string& wc);
     // Whether the document holds U+200B, U+200C, U+200D or U+FEFF; wCodePoints lists, in that
     // order, the count of each held ("2 * [#8203]" and CR LF).
-    bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const;
+    bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const override;
     // Those characters out of every line as one record (none when there were none).
-    void acnRemoveZeroWidthSpaces();
+    void acnRemoveZeroWidthSpaces() override;
     void SetSaveAndRemoveCharacters(bool Value) final { FSaveAndRemoveCharacters = Value; }
     void SetRemoveCharsString(const std::u16string& Value) final { FRemoveCharsString = Value; }
 
@@ -3299,7 +3299,7 @@ public:
     void SplitLines(bool bAll, int nRightMargin, bool bIndentWrap);
     void SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap);
     void SplitAllLinesAtMargin(int nMargin, bool bIndentWrap);
-    void acnSplitLines();
+    void acnSplitLines() override;
     // The selected lines, the caret line with the next, or every line (bAll) made one;
     // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
     // Known: the lines it takes, CR LF between, where the caller has them (see
@@ -3308,41 +3308,41 @@ public:
                    bool bRemoveLeadingSpacesFromFirstLine,
                    const std::shared_ptr<const std::u16string>& Known = nullptr);
     void JoinAllLines(bool bSkipBlankLines);
-    void acnJoinLines(bool bNoSpace);
+    void acnJoinLines(bool bNoSpace) override;
     // Each paragraph of the selection (nothing selected: of the document) made one line.
-    void UnwrapLines();
+    void UnwrapLines() override;
     // The wrap dialog's choice carried out on the selection (nothing selected: the document):
     // at the window edge, the right margin, a typed column (80 when no number, 0 when empty)
     // or as soft wrap shows the lines; soft wrap ends off, the margin options as they were,
     // the document modified.
     enum : int { kWrapAtWindowEdge = 0, kWrapAtRightMargin = 1, kWrapAtColumn = 2, kWrapAsDisplayed = 3 };
-    void WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap);
+    void WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap) override;
     static int WrapColumnOfText(std::u16string_view Text);
     // The columns between the gutter and the window's right edge, less a little air.
     int WindowEdgeColumns() const;
 
     // ===== case and indentation commands (commands/QXMemoCaseIndent.cpp) =====
     // Case of the selection (the char at the caret without one), on the main caret.
-    void acnUpperCase();
-    void acnLowerCase();
-    void acnInvertCase();
-    void acnCapitalize();
+    void acnUpperCase() override;
+    void acnLowerCase() override;
+    void acnInvertCase() override;
+    void acnCapitalize() override;
     // The selected lines indented or unindented; in column mode indent types a TAB and
     // unindent moves the caret a word left.
-    void acnIndent();
-    void acnUnIndent();
+    void acnIndent() override;
+    void acnUnIndent() override;
 
     // ===== reformatting and block alignment (commands/QXMemoReformat.cpp) =====
     // Refill the paragraphs around the caret or in the selection (blank lines stay), or the
     // selected lines as one stream of words, to lines that fit mRight columns of the font's
     // cells; one undo step, no macro item.
-    void acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing);
-    void acnReformatBlock(int mLeft, int mRight, bool bIndent);
+    void acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing) override;
+    void acnReformatBlock(int mLeft, int mRight, bool bIndent) override;
     // Each selected line (the whole document without a selection) moved to the left margin,
     // centred or right-aligned within mRight columns; one undo step, no macro item.
-    void acnBlockAlignLeft(int mLeft, int mRight);
-    void acnBlockAlignCenter(int mLeft, int mRight);
-    void acnBlockAlignRight(int mLeft, int mRight);
+    void acnBlockAlignLeft(int mLeft, int mRight) override;
+    void acnBlockAlignCenter(int mLeft, int mRight) override;
+    void acnBlockAlignRight(int mLeft, int mRight) override;
     // How much of Rest one output line of nColumns cells takes.
     int ReformatBreak(std::u16string_view Rest, int nColumns) const;
 
@@ -3356,16 +3356,16 @@ public:
     // The selected lines (the whole document when the selection lies in one line, the last
     // line included even when the selection ends at its start) by the option's keys, as one
     // sort record. An invalid key throws ESuperSortError before anything changes.
-    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt);
+    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt) override;
     // The selected lines (the whole document without a selection over several lines; a
     // selection ending at a line's start leaves that line out) by the whole line, blanks
     // at both ends ignored, as text in natural order or by the number at the line's start.
     // bUnique: repeated lines then go as a second undo record (empty lines all stay). In
     // multi-caret mode every caret's lines are sorted among themselves.
-    void acnSortSelectedLines(bool bUnique);
-    void acnSortSelectedLinesDesc(bool bUnique);
-    void acnSortSelectedLinesNumeric();
-    void acnSortSelectedLinesNumericDesc();
+    void acnSortSelectedLines(bool bUnique) override;
+    void acnSortSelectedLinesDesc(bool bUnique) override;
+    void acnSortSelectedLinesNumeric() override;
+    void acnSortSelectedLinesNumericDesc() override;
     // The selected lines (the whole document without a selection over several lines; a
     // selection ending at a line's start leaves that line out, also over a column block) by
     // the columns c1 to c2 (1-based decimal texts), natural text order or the number at c1.
@@ -3383,13 +3383,13 @@ public:
     // and record their macro item.
     void MoveLinesUp();
     void MoveLinesDown();
-    void acnMoveLinesUp();
-    void acnMoveLinesDown();
+    void acnMoveLinesUp() override;
+    void acnMoveLinesDown() override;
     // Every line of the selection (of the document without one, the selection collapsing
     // onto the caret) indented anew from the fold marks of its first row: one level per fold
     // it stands in, counted from the range's first line. One TIndentByFoldUndo.
     void IndentByFold();
-    void acnIndentByFold();
+    void acnIndentByFold() override;
 
     // ===== aligning columns and inserting numbers =====
     // (commands/QXMemoAlignColumns.cpp, commands/QXMemoInsertNumbers.cpp)
@@ -3397,11 +3397,11 @@ public:
     // padded with tabs or with spaces to multiples of aSize (at least 1), del taken out
     // afterwards with bRemoveString. One TAlignColumnsUndo, none when no line changed; the
     // extra carets stay.
-    void acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize);
+    void acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize) override;
     // Numbers nStartAt, nStartAt + nIncBy, ... down the column block (column mode only, a
     // zero-width column caret over the rows afterwards) or at every caret in multi-caret mode.
     void acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
-                                bool bLowerCase, bool bLeadingZeros);
+                                bool bLowerCase, bool bLeadingZeros) override;
     void InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
                        bool bLeadingZeros);
     void MultiEditInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
@@ -3414,7 +3414,7 @@ public:
     void acnJSONPrettyPrint(bool bAllOnNoSelection);
     void acnJSONMinify(bool bAllOnNoSelection);
     // The numbers of the selected lines, read with the locale's decimal separator.
-    void acnColumnStatistics(TColumnStat& AColStat);
+    void acnColumnStatistics(TColumnStat& AColStat) override;
     // Counts the document and its selection into AWordCountData; with bAddWords the words go
     // to AList too. Changes nothing.
     void acnWordCount(TWordCountData& AWordCountData, zelvo::WordList& AList, bool bAddWords);
@@ -3450,8 +3450,8 @@ public:
     // From now on every change of the clipboard that leaves text on it (not the text there
     // now) is pasted with CR LF, 100 ms after the last of a burst, into this editor.
     void acnSetClipboardCapture();
-    void acnRemoveClipboardCapture();
-    bool CaptureClipboard() const { return FCaptureClipboard; }
+    void acnRemoveClipboardCapture() override;
+    bool CaptureClipboard() const override { return FCaptureClipboard; }
     // The clipboard changed while capturing: a beep, and the paste timer started again.
     void WMDrawClipboard();
     // The paste timer's tick.
@@ -3460,12 +3460,12 @@ public:
     // ===== multi-selection by word and right-to-left entry (commands/QXMemoMultiSelection.cpp) =====
     // The selection (its text becomes FHighlightSelectionWord) and the next occurrence of that
     // text below it added as carets with their selections.
-    void acnMultiSelectionAddWord();
+    void acnMultiSelectionAddWord() override;
     // The next occurrence selected without keeping the current one (with no selection the
     // last caret added goes); it joins the carets only when there are any.
-    void acnMultiSelectionSkipWord();
+    void acnMultiSelectionSkipWord() override;
     // The caret added last taken back, the selection back on the occurrence before it.
-    void acnMultiSelectionUndoAddWord();
+    void acnMultiSelectionUndoAddWord() override;
     const std::u16string& HighlightSelectionWord() const { return FHighlightSelectionWord; }
     // The selection (without one the caret's row, selected) edited right to left in the host's
     // dialog; OK writes the text back as one edit.
@@ -3483,7 +3483,7 @@ public:
     // Every run of blank lines of the selected lines (the document without a selection)
     // keeps only its last line, and that only when the run had several lines or with
     // bPreserveOneBlankLine; the range ends selected; one record also when nothing went.
-    void acnCompressLines(bool bPreserveOneBlankLine);
+    void acnCompressLines(bool bPreserveOneBlankLine) override;
     void CompressLines(bool bPreserveOneBlankLine);
     // The same on the selected lines (a selection past their ends included), or with
     // bSelectedLines false on the whole document, whatever is selected.
@@ -3491,10 +3491,10 @@ public:
     // The blank (DeleteDuplicateLines: repeated non-empty, the first kept) lines of lines
     // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
     // lies in one row, which then ends without a selection); no record when none went.
-    void acnDeleteBlankLines();
+    void acnDeleteBlankLines() override;
     // Known: see LineCommandRunner::DeleteBlankLines.
     void DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known = nullptr);
-    void acnDeleteDuplicateLines();
+    void acnDeleteDuplicateLines() override;
     void DeleteDuplicateLines(int nFrom, int nTo, bool bUnique);
     // The empty lines at the document's end; the first line always stays, and with bSave
     // and FAllowTrailingBlankLineAtSave one empty last line too.
@@ -3506,9 +3506,9 @@ public:
     // The lines with a bookmark or a line mark: to the clipboard (each ending with the
     // document's line break; False when the clipboard could not be had), cut, deleted (one
     // record, also when none is marked). A document that loses every line keeps one empty.
-    void acnCopyBookmarkedLines();
-    void acnCutBookmarkedLines();
-    void acnDelBookmarkedLines();
+    void acnCopyBookmarkedLines() override;
+    void acnCutBookmarkedLines() override;
+    void acnDelBookmarkedLines() override;
     bool CopyBookmarkedLinesToClipboard();
     void DeleteBookmarkedLines();
     void SetSaveWithoutTrailingBlankLines(bool Value) final { FSaveWithoutTrailingBlankLines = Value; }
@@ -3517,8 +3517,8 @@ public:
     // ===== column block, deletions and small edits (commands/QXMemoSmallCommands.cpp) =====
     // The column block (column mode only) replaced by s on every row of it; cleared to spaces
     // (a block without width stays as it is). One undo step each.
-    void acnColumnFill(const std::u16string& s);
-    void acnColumnClear();
+    void acnColumnFill(const std::u16string& s) override;
+    void acnColumnClear() override;
     // s written before the block on every row of it, the block's rows pushed right.
     void acnColumnInsertBefore(const std::u16string& s);
     // What the selection command of the same name selects from the caret, deleted as one
@@ -3533,13 +3533,13 @@ public:
     // Back to the previous word, or on to the next one: a selection (a column block) goes
     // instead; a zero-width block loses one char per row. A caret in virtual space (no wrap)
     // first fills its row with spaces up to itself, so that what follows joins it there.
-    void acnDeletePreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnDeleteWord(bool bIgnoreSymbols, bool bWordBeginning);
+    void acnDeletePreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnDeleteWord(bool bIgnoreSymbols, bool bWordBeginning) override;
     // Insert and overwrite mode swapped; OnOverwriteToggle sees the new mode and may change it.
-    void acnInsert();
+    void acnInsert() override;
     // The file's text at the caret, the selection cleared first; a file that cannot be read
     // is reported through the host's error box and changes nothing.
-    void AcnInsertFile(const std::u16string& sFile);
+    void AcnInsertFile(const std::u16string& sFile) override;
     // The selection without its HTML tags (a tag may run over a line break, which stays).
     void acnStripTags();
     // The selected lines each ending in "<br />", the selection made whole lines first.
@@ -3593,15 +3593,15 @@ public:
     // reason in Error when given): the file is then as it was.
     bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent,
                     bool bSaveTempFile, const std::u16string& sBackupFolder, bool bAutoSave,
-                    bool bAlwaysRunSaveFunctions, std::string* Error = nullptr);
+                    bool bAlwaysRunSaveFunctions, std::string* Error = nullptr) override;
     // SaveToFile under the document's own path.
     bool SaveDocument(bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
                       const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
-                      std::string* Error = nullptr);
+                      std::string* Error = nullptr) override;
     // The code page and byte-order mark the next save writes, as one undo step; the rows stay
     // (an OEM document's rows become plain text first, which no step records). Marks the
     // document modified.
-    void ConvertEncoding(int CodePage, bool bUseBOM);
+    void ConvertEncoding(int CodePage, bool bUseBOM) override;
 
     // ===== EditorConfig values, read-only state and log monitoring (editor/QXMemoEditorConfig.cpp) =====
     // The values an .editorconfig file gives, each with the option it rules (see
@@ -3613,23 +3613,23 @@ public:
     void SetEdCfg_Charset(const std::u16string& Value) { FEdCfg_Charset = Value; }
     void SetEdCfg_TrimTrailingWhitespace(const std::u16string& Value);
     void SetEdCfg_InsertFinalNewline(const std::u16string& Value);
-    const std::u16string& EdCfg_EndOfLine() const { return FEdCfg_EndOfLine; }
-    const std::u16string& EdCfg_Charset() const { return FEdCfg_Charset; }
+    const std::u16string& EdCfg_EndOfLine() const override { return FEdCfg_EndOfLine; }
+    const std::u16string& EdCfg_Charset() const override { return FEdCfg_Charset; }
     // What the host's EditorConfig reader writes into.
-    std::unique_ptr<zelvo::EditorConfigProperties> EditorConfigTarget();
-    bool MonitorLogFileMode() const { return FMonitorLogFileMode; }
+    std::unique_ptr<zelvo::EditorConfigProperties> EditorConfigTarget() override;
+    bool MonitorLogFileMode() const override { return FMonitorLogFileMode; }
     // Monitoring on: the caret at the end, the colouring rules asked for (OnGetFollowTailOptions),
     // read-only; off: the read-only state from before. OnFollowTail reports the change. A
     // modified document is refused (False): the host asks the user first, then saves it or
     // reloads it, so that no edit is dropped unasked.
-    bool SetMonitorLogFileMode(bool Value);
+    bool SetMonitorLogFileMode(bool Value) override;
     void SetMonitorLogFileFollowTail(bool Value) { FMonitorLogFileFollowTail = Value; }
     // Asks the host for the rules again; bUpdate repaints.
     void SetMonitorLogFileOptions(bool bUpdate);
     // Text the monitored file gained goes on at the end of the document (its first part
     // continues the last line), with no undo step and the document unmodified; the caret
     // follows to the end. Nothing unless monitoring.
-    void AppendLogTail(std::u16string_view Text);
+    void AppendLogTail(std::u16string_view Text) override;
 
 private:
     // The caret to the nearest marked row in direction step (1 or -1), recording Cmd.
@@ -3657,11 +3657,11 @@ public:
     // The text the highlight commands work on: the one-row selection (widened to whole words
     // and selected so with bWiden), else the word at the caret; empty for several rows.
     std::u16string HighlightTextAtCursor(bool bWiden);
-    void acnHighlightText(bool bInstant);
-    void acnHighlightSelection(bool bInstant);
-    void acnUnHighlightText();
-    void acnUnHighlightSelection();
-    void acnUnhighlightAll();
+    void acnHighlightText(bool bInstant) override;
+    void acnHighlightSelection(bool bInstant) override;
+    void acnUnHighlightText() override;
+    void acnUnHighlightSelection() override;
+    void acnUnhighlightAll() override;
     // The thread's turn for the word at the caret: the identifier at the caret and the
     // rows of the nearest method, struct or property head above it that encloses the caret,
     // handed over only when the word changed (editor/QXMemoCaretJobs.cpp).
@@ -3669,15 +3669,15 @@ public:
 
     // ===== bracket commands (editor/QXMemoBraces.cpp) =====
     // Ctrl+.: leaves multi-caret mode, then JumpToMatch; not in the hex view.
-    void acnMatchingBrace();
+    void acnMatchingBrace() override;
     // Selects the text inside the nearest pair around the caret, with its brackets when
     // bIncludeBraces; in pages and XML, markup at the caret selects its tag or element.
-    void AcnSelectBraceEnclosed(bool bIncludeBraces);
+    void AcnSelectBraceEnclosed(bool bIncludeBraces) override;
 
     // ===== tag commands (editor/QXMemoTags.cpp) =====
     // Selects the content of the element around the caret (without the blanks at its ends),
     // or the element with its tags.
-    void AcnSelectTag(bool bIncludeTags);
+    void AcnSelectTag(bool bIncludeTags) override;
 
 private:
     // The tag pair of the nearest element around the caret into FTagPosData, tried at each
