@@ -196,8 +196,8 @@ judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
 # --- 4. editor/QXMemo.h outside the control --------------------------------------------------------
 # Outside the control's folders a file reaches an editor through the role it needs (the small
 # windows through editor/MemoPopupWindows.h, the window's controllers through the document
-# interfaces of rule 3, the search through editor/MemoSearchTarget.h, the settings, themes and
-# syntaxes through editor/MemoSettingsTarget.h ...) or passes it on under a
+# interfaces of rule 3, the search through editor/MemoSearchRole.h, the settings, themes and
+# syntaxes through editor/MemoSettingsRole.h ...) or passes it on under a
 # forward declaration: a touch of the control's header then rebuilds only what drives it.
 # Listed: the files that still include the whole control (the controllers are rule 3's).
 # What drives a whole control: its Qt host, which forwards every event, message and paint to

@@ -110,8 +110,8 @@
 #include "editor/MemoOptions.h"
 #include "editor/MemoPopupWindows.h"
 #include "editor/MemoPrintRole.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoSyntaxState.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoThreadState.h"
@@ -233,8 +233,8 @@ class TQXCustomMemo : public TObject,
                       public zelvo::MemoPrintRole,
                       public zelvo::MemoAbbreviationRole,
                       public zelvo::MemoCommandRole,
-                      public zelvo::MemoSearchTarget,
-                      public zelvo::MemoSettingsTarget,
+                      public zelvo::MemoSearchRole,
+                      public zelvo::MemoSettingsRole,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,
