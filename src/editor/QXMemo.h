@@ -3,18 +3,22 @@
 // the events to its host and the background-thread control; TQXMemo is the concrete
 // control the host creates. The control has no toolkit in it: it receives TMessage values
 // (EditorMessages.h), paints on a Surface, and reaches timers, scroll bars, the caret and
-// the pointer through its ControlHost. Its member functions are spread over these files:
+// the pointer through its ControlHost. Its member functions are spread over these files, one
+// a line under its folder (scripts/check-includes.sh keeps this list equal to the files that
+// define members):
 // editor/
 //   QXMemoCreate.cpp  construction, defaults, destruction, row accessors, unit helpers
 //   QXMemoEvents.cpp  events and host services, buffer services, messages
 //   QXMemoMessages.cpp  the messages the control answers itself, repaint requests of edits
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
 //   QXMemoBackgroundJobs.cpp  the thread's job pass, the full rescan, the hand-over
+//   QXMemoCaretJobs.cpp  the thread's jobs that follow the caret: its fold, brackets and word
 //   QXMemoRowScan.cpp  the row state machine (one row from the state above)
 //   QXMemoFoldScan.cpp  the thread's fold scan
 //   QXMemoUpdateRegion.cpp  whether an edit may have changed the folds around its row
 //   QXMemoLineStyles.cpp  the lexer state stored at the end of each row
 //   QXMemoSyntaxSets.cpp  the style sets the editor owns and their switches
+//   QXMemoHtmlQueries.cpp  which embedded language is in effect where, the tag around a position
 //   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
 //   QXMemoMultiCaret.cpp  extra carets and the walk that serves each of them
@@ -32,47 +36,65 @@
 //   QXMemoDelete.cpp  Delete and Backspace, words, the selection, lines, cut
 //   QXMemoColumnBlock.cpp  column blocks: text put in, removed and read
 //   QXMemoClipboard.cpp  copy, clipboard text, paste
+//   QXMemoClips.cpp   clip mode: a clip's tab stops, their markers, the mode's end
 //   QXMemoDrop.cpp    text dropped on the control, the caret that follows a drag
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 //   QXMemoLinks.cpp   links in the text, Ctrl+click and the hover test
 //   QXMemoFind.cpp    the text search, the find bar's events, next and previous occurrence
 //   QXMemoHighlightWords.cpp  the words the user highlights
+//   QXMemoHighlightPaint.cpp  the highlight marks drawn over a row's text
+//   QXMemoBraces.cpp  bracket and quote matching at the caret, the jump to the partner
+//   QXMemoTags.cpp    tag matching in pages and XML, the jump and the selection commands
+//   QXMemoTagTree.cpp  the tag tree built on the thread and handed to the host
+//   QXMemoTodoList.cpp  the TODO list gathered on the thread and handed to the host
 //   QXMemoBookmarks.cpp  numbered bookmarks and line marks
 //   QXMemoComment.cpp  commenting and uncommenting lines
 //   QXMemoLineCommands.cpp  block indent, case change, duplication, tags around the selection
+//   QXMemoIndentGuides.cpp  the indent guides and the one along the fold at the caret
 //   QXMemoSyncEdit.cpp  sync edit: a word kept in step in a marked block
 //   QXMemoUndoRedo.cpp  undo and redo, the queries that enable the edit commands
 //   QXMemoDocument.cpp  the document: attributes, whole text, modified state, encoding
 //   QXMemoEditorConfig.cpp  .editorconfig values, the read-only state, log monitoring
 //   QXMemoHexView.cpp  switching to and from the hex view, its settings
+//   QXMemoGutterHost.cpp  the control's side of the gutter: what it reads, the fold marks
+//   QXMemoDocumentMap.cpp  the document map: the miniature, its band and its preview
 //   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
 //   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
-//   QXMemoHelpInsight.cpp  the help beside the completion list, the code hint, the image
-//                     preview, the abbreviation balloon
+//   QXMemoCompletion.cpp  autocompletion's timer and trigger characters, the list's keys
+//   QXMemoCompletionCollect.cpp  what the completion list offers, one collector per kind
+//   QXMemoCompletionList.cpp  the completion list opened, narrowed and forwarded to
+//   QXMemoHelpInsight.cpp  the help beside the list, the code hint, image preview, abbreviation balloon
+//   QXMemoParameterHint.cpp  the parameter hint: the signatures of the call at the caret
 //   QXMemoLSPHover.cpp  the language-server hover window: filled, placed, its way back
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
+//   QXMemoSpelling.cpp  spelling: the marks of a row's misspelled words, the word at the caret
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
-//   QXMemoLSP.cpp     the language-server hooks: the change log, diagnostics, trigger
-//                     strings, signature help, a completion item's update
+//   QXMemoPrint.cpp   printing row by row: the paper's colours, the part of a line on a row
+//   QXMemoLSP.cpp     the language-server hooks: change log, diagnostics, triggers, signature help
 //   QXMemoOffsets.cpp  character offsets of positions and back
 // view/
 //   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
 //   QXMemoFonts.cpp   the fonts, zoom and row spacing
 //   QXMemoLayout.cpp  the client area's parts, the top row and first column, scroll ranges
-//   QXMemoWrap.cpp    soft word wrap; QXMemoWrapBreak.cpp where a line is cut into rows
+//   QXMemoWrap.cpp    soft word wrap
+//   QXMemoWrapBreak.cpp  where a line is cut into rows
 //   QXMemoPaint.cpp   one paint pass through the off-screen image
-//   QXMemoLinePaint.cpp  one row; QXMemoTokenizer.cpp its styled segments;
-//   QXMemoSegments.cpp  one segment on the screen; QXMemoSegmentColors.cpp its colours
+//   QXMemoLinePaint.cpp  one row
+//   QXMemoTokenizer.cpp  a row's styled segments
+//   QXMemoSegments.cpp  one segment on the screen
+//   QXMemoSegmentColors.cpp  a segment's colours
 //   QXMemoRowDecorations.cpp  what is drawn over a row's text
 //   QXMemoCaretView.cpp  the system caret, the cursor line, the top-line panel
-//   QXMemoGutter.cpp  the gutter; QXMemoRuler.cpp the ruler; QXMemoAnnotationBar.cpp the
-//                     annotation bar
-//   QXMemoFolds.cpp   fold data and hidden rows; QXMemoFoldData.cpp the thread's folds
-//                     applied; QXMemoFoldCommands.cpp the fold commands
+//   QXMemoRuler.cpp   the ruler
+//   QXMemoAnnotationBar.cpp  the annotation bar
+//   QXMemoFolds.cpp   fold data and hidden rows
+//   QXMemoFoldData.cpp  the thread's folds applied
+//   QXMemoFoldCommands.cpp  the fold commands
 // commands/
 //   QXMemoCommands.cpp  what every command shares: guards, macro items
-//   QXMemoLineSet.cpp  the line-set transaction; QXMemoRewrite.cpp the whole-document one
+//   QXMemoLineSet.cpp  the line-set transaction
+//   QXMemoRewrite.cpp  the whole-document rewrite
 //   QXMemoLineSetCommands.cpp  deleting and copying sets of lines
 //   QXMemoMoveLines.cpp  moving lines, indenting them from the fold marks
 //   QXMemoSplitJoin.cpp  hard wrap and joining lines
