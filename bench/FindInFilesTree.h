@@ -65,7 +65,7 @@ inline long long CountWithoutWindow(const TAdvSearchOptions& Options)
         bool done = false;
         int ActiveDocumentId() override { return 0; }
         std::vector<int> DocumentIds() override { return {}; }
-        MemoSearchTarget* DocumentMemo(int) override { return nullptr; }
+        MemoSearchRole* DocumentMemo(int) override { return nullptr; }
         void AddSearchItems(const TAdvSearchOptions&, std::vector<TSearchItem> items) override
         {
             hits += static_cast<long long>(items.size());

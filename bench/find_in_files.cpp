@@ -97,7 +97,7 @@ int ListHits(const TAdvSearchOptions& Options)
         bool done = false;
         int ActiveDocumentId() override { return 0; }
         std::vector<int> DocumentIds() override { return {}; }
-        zelvo::MemoSearchTarget* DocumentMemo(int) override { return nullptr; }
+        zelvo::MemoSearchRole* DocumentMemo(int) override { return nullptr; }
         void AddSearchItems(const TAdvSearchOptions&, std::vector<zelvo::TSearchItem> items) override
         {
             for (const zelvo::TSearchItem& item : items)

@@ -37,7 +37,7 @@ struct PanelHost : zelvo::AdvSearchHost {
     bool done = false;
     int ActiveDocumentId() override { return 0; }
     std::vector<int> DocumentIds() override { return {}; }
-    zelvo::MemoSearchTarget* DocumentMemo(int) override { return nullptr; }
+    zelvo::MemoSearchRole* DocumentMemo(int) override { return nullptr; }
     void AddSearchItems(const TAdvSearchOptions& Options, std::vector<zelvo::TSearchItem> Items) override
     {
         hits += static_cast<long long>(Items.size());

@@ -68,7 +68,7 @@ control_headers = {
 # Named exceptions, file by file.
 exceptions = {
     # The syntax loader sets the control's options, through the role the control gives it.
-    "syntax/QXSyntax.cpp": {"editor/MemoOptions.h", "editor/MemoSyntaxTarget.h", "editor/QXMemoEditScope.h"},
+    "syntax/QXSyntax.cpp": {"editor/MemoOptions.h", "editor/MemoSyntaxRole.h", "editor/QXMemoEditScope.h"},
     # The scan members of the control (the row scan and the fold scan's rules, with the paint
     # tokenizer they must agree with) stay in the control and share the syntax's scanning.
     "editor/QXMemoRowScan.cpp": {"syntax/ScanText.h"},

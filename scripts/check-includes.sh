@@ -11,6 +11,7 @@
 #  4. Outside the control's folders only the files listed there include editor/QXMemo.h: the
 #     others include the role of the control they need.
 #  5. The control's friends are only the background thread and the undo records' view.
+#  6. The file map atop editor/QXMemo.h names exactly the files that define the control's members.
 # The lists below name every file the rules let through; an entry that no longer needs the
 # exception fails too, so that the lists only ever shrink to what is true.
 set -euo pipefail
@@ -197,8 +198,8 @@ judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
 # --- 4. editor/QXMemo.h outside the control --------------------------------------------------------
 # Outside the control's folders a file reaches an editor through the role it needs (the small
 # windows through editor/MemoPopupWindows.h, the window's controllers through the document
-# interfaces of rule 3, the search through editor/MemoSearchTarget.h, the settings, themes and
-# syntaxes through editor/MemoSettingsTarget.h ...) or passes it on under a
+# interfaces of rule 3, the search through editor/MemoSearchRole.h, the settings, themes and
+# syntaxes through editor/MemoSettingsRole.h ...) or passes it on under a
 # forward declaration: a touch of the control's header then rebuilds only what drives it.
 # Listed: the files that still include the whole control (the controllers are rule 3's).
 # What drives a whole control: its Qt host, which forwards every event, message and paint to
@@ -226,5 +227,24 @@ friends=$(grep -hoE '^\s*friend\s+class\s+[A-Za-z_:]+' editor/QXMemo.h | awk '{p
 if [ "$friends" != "TBackgroundThread zelvo::MemoUndoView " ]; then
   fail "the control's friends are $friends(only TBackgroundThread and zelvo::MemoUndoView may be)"
 fi
+
+# --- 6. the control's file map ------------------------------------------------------------------
+# The comment at the top of editor/QXMemo.h names the files that define the control's members,
+# one a line under its folder ("// editor/", then "//   QXMemoCaret.cpp  what it holds"). A
+# file that defines a member of TQXCustomMemo or TQXMemo and is not named there fails, and so
+# does a name there that is no such file.
+mapped=$(awk '
+  /^#include/ { exit }
+  /^\/\/ [a-z]+\/$/ { folder = $2; next }
+  folder != "" && /^\/\/   [A-Za-z0-9_]+\.cpp/ { print folder $2 }
+' editor/QXMemo.h | sort)
+defining=$(grep -rlE '^[A-Za-z].*\bTQX(Custom)?Memo::~?[A-Za-z_][A-Za-z0-9_]*\s*\(' --include='*.cpp' . |
+  sed 's|^\./||' | sort)
+for f in $(comm -23 <(echo "$defining") <(echo "$mapped")); do
+  fail "$f defines members of the control but is not in the file map at the top of editor/QXMemo.h"
+done
+for f in $(comm -13 <(echo "$defining") <(echo "$mapped")); do
+  fail "$f is in the file map at the top of editor/QXMemo.h but defines no member of the control (or is gone)"
+done
 
 exit $status

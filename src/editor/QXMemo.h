@@ -3,19 +3,23 @@
 // the events to its host and the background-thread control; TQXMemo is the concrete
 // control the host creates. The control has no toolkit in it: it receives TMessage values
 // (EditorMessages.h), paints on a Surface, and reaches timers, scroll bars, the caret and
-// the pointer through its ControlHost. Its member functions are spread over these files:
+// the pointer through its ControlHost. Its member functions are spread over these files, one
+// a line under its folder (scripts/check-includes.sh keeps this list equal to the files that
+// define members):
 // editor/
 //   QXMemoCreate.cpp  construction, defaults, destruction, row accessors, unit helpers
 //   QXMemoEvents.cpp  events and host services, buffer services, messages
 //   QXMemoMessages.cpp  the messages the control answers itself, repaint requests of edits
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
 //   QXMemoBackgroundJobs.cpp  the thread's job pass, the full rescan, the hand-over
+//   QXMemoCaretJobs.cpp  the thread's jobs that follow the caret: its fold, brackets and word
 //   QXMemoRowScan.cpp  the row state machine (one row from the state above)
-//   QXMemoFoldScanPass.cpp  the thread's fold scan, phase by phase (its rules: FoldScan.cpp);
-//                     QXMemoFoldScanMemory.cpp the twins it writes, its memory for the next
+//   QXMemoFoldScanPass.cpp  the thread's fold scan, phase by phase (its rules: FoldScan.cpp)
+//   QXMemoFoldScanMemory.cpp  the twins the fold scan writes, its memory for the next pass
 //   QXMemoUpdateRegion.cpp  whether an edit may have changed the folds around its row
 //   QXMemoLineStyles.cpp  the lexer state stored at the end of each row
 //   QXMemoSyntaxSets.cpp  the style sets the editor owns and their switches
+//   QXMemoHtmlQueries.cpp  which embedded language is in effect where, the tag around a position
 //   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
 //   QXMemoMultiCaret.cpp  extra carets and the walk that serves each of them
@@ -33,47 +37,65 @@
 //   QXMemoDelete.cpp  Delete and Backspace, words, the selection, lines, cut
 //   QXMemoColumnBlock.cpp  column blocks: text put in, removed and read
 //   QXMemoClipboard.cpp  copy, clipboard text, paste
+//   QXMemoClips.cpp   clip mode: a clip's tab stops, their markers, the mode's end
 //   QXMemoDrop.cpp    text dropped on the control, the caret that follows a drag
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 //   QXMemoLinks.cpp   links in the text, Ctrl+click and the hover test
 //   QXMemoFind.cpp    the text search, the find bar's events, next and previous occurrence
 //   QXMemoHighlightWords.cpp  the words the user highlights
+//   QXMemoHighlightPaint.cpp  the highlight marks drawn over a row's text
+//   QXMemoBraces.cpp  bracket and quote matching at the caret, the jump to the partner
+//   QXMemoTags.cpp    tag matching in pages and XML, the jump and the selection commands
+//   QXMemoTagTree.cpp  the tag tree built on the thread and handed to the host
+//   QXMemoTodoList.cpp  the TODO list gathered on the thread and handed to the host
 //   QXMemoBookmarks.cpp  numbered bookmarks and line marks
 //   QXMemoComment.cpp  commenting and uncommenting lines
 //   QXMemoLineCommands.cpp  block indent, case change, duplication, tags around the selection
+//   QXMemoIndentGuides.cpp  the indent guides and the one along the fold at the caret
 //   QXMemoSyncEdit.cpp  sync edit: a word kept in step in a marked block
 //   QXMemoUndoRedo.cpp  undo and redo, the queries that enable the edit commands
 //   QXMemoDocument.cpp  the document: attributes, whole text, modified state, encoding
 //   QXMemoEditorConfig.cpp  .editorconfig values, the read-only state, log monitoring
 //   QXMemoHexView.cpp  switching to and from the hex view, its settings
+//   QXMemoGutterHost.cpp  the control's side of the gutter: what it reads, the fold marks
+//   QXMemoDocumentMap.cpp  the document map: the miniature, its band and its preview
 //   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
 //   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
-//   QXMemoHelpInsight.cpp  the help beside the completion list, the code hint, the image
-//                     preview, the abbreviation balloon
+//   QXMemoCompletion.cpp  autocompletion's timer and trigger characters, the list's keys
+//   QXMemoCompletionCollect.cpp  what the completion list offers, one collector per kind
+//   QXMemoCompletionList.cpp  the completion list opened, narrowed and forwarded to
+//   QXMemoHelpInsight.cpp  the help beside the list, the code hint, image preview, abbreviation balloon
+//   QXMemoParameterHint.cpp  the parameter hint: the signatures of the call at the caret
 //   QXMemoLSPHover.cpp  the language-server hover window: filled, placed, its way back
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
+//   QXMemoSpelling.cpp  spelling: the marks of a row's misspelled words, the word at the caret
 //   QXMemoExport.cpp  the document as HTML, XHTML and RTF
-//   QXMemoLSP.cpp     the language-server hooks: the change log, diagnostics, trigger
-//                     strings, signature help, a completion item's update
+//   QXMemoPrint.cpp   printing row by row: the paper's colours, the part of a line on a row
+//   QXMemoLSP.cpp     the language-server hooks: change log, diagnostics, triggers, signature help
 //   QXMemoOffsets.cpp  character offsets of positions and back
 // view/
 //   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
 //   QXMemoFonts.cpp   the fonts, zoom and row spacing
 //   QXMemoLayout.cpp  the client area's parts, the top row and first column, scroll ranges
-//   QXMemoWrap.cpp    soft word wrap; QXMemoWrapBreak.cpp where a line is cut into rows
+//   QXMemoWrap.cpp    soft word wrap
+//   QXMemoWrapBreak.cpp  where a line is cut into rows
 //   QXMemoPaint.cpp   one paint pass through the off-screen image
-//   QXMemoLinePaint.cpp  one row; QXMemoTokenizer.cpp its styled segments;
-//   QXMemoSegments.cpp  one segment on the screen; QXMemoSegmentColors.cpp its colours
+//   QXMemoLinePaint.cpp  one row
+//   QXMemoTokenizer.cpp  a row's styled segments
+//   QXMemoSegments.cpp  one segment on the screen
+//   QXMemoSegmentColors.cpp  a segment's colours
 //   QXMemoRowDecorations.cpp  what is drawn over a row's text
 //   QXMemoCaretView.cpp  the system caret, the cursor line, the top-line panel
-//   QXMemoGutter.cpp  the gutter; QXMemoRuler.cpp the ruler; QXMemoAnnotationBar.cpp the
-//                     annotation bar
-//   QXMemoFolds.cpp   fold data and hidden rows; QXMemoFoldData.cpp the thread's folds
-//                     applied; QXMemoFoldCommands.cpp the fold commands
+//   QXMemoRuler.cpp   the ruler
+//   QXMemoAnnotationBar.cpp  the annotation bar
+//   QXMemoFolds.cpp   fold data and hidden rows
+//   QXMemoFoldData.cpp  the thread's folds applied
+//   QXMemoFoldCommands.cpp  the fold commands
 // commands/
 //   QXMemoCommands.cpp  what every command shares: guards, macro items
-//   QXMemoLineSet.cpp  the line-set transaction; QXMemoRewrite.cpp the whole-document one
+//   QXMemoLineSet.cpp  the line-set transaction
+//   QXMemoRewrite.cpp  the whole-document rewrite
 //   QXMemoLineSetCommands.cpp  deleting and copying sets of lines
 //   QXMemoMoveLines.cpp  moving lines, indenting them from the fold marks
 //   QXMemoSplitJoin.cpp  hard wrap and joining lines
@@ -111,8 +133,8 @@
 #include "editor/MemoOptions.h"
 #include "editor/MemoPopupWindows.h"
 #include "editor/MemoPrintRole.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoSyntaxState.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoThreadState.h"
@@ -234,8 +256,8 @@ class TQXCustomMemo : public TObject,
                       public zelvo::MemoPrintRole,
                       public zelvo::MemoAbbreviationRole,
                       public zelvo::MemoCommandRole,
-                      public zelvo::MemoSearchTarget,
-                      public zelvo::MemoSettingsTarget,
+                      public zelvo::MemoSearchRole,
+                      public zelvo::MemoSettingsRole,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,
@@ -257,6 +279,7 @@ class TQXCustomMemo : public TObject,
     friend class TBackgroundThread;
 
 public:
+    // ===== construction and the data folder =====
     // Creates the control on its host with every owned object in place; the background
     // thread is started and halted.
     explicit TQXCustomMemo(zelvo::ControlHost& host);
@@ -268,18 +291,919 @@ public:
     static void SetDataFolder(std::u16string_view szDataFolder);
     static std::u16string GetDataFolder();
 
-    // --- platform operations -----------------------------------------------------------
+    // ===== MemoTextRole: the document's text and caret as the window's readers see them =====
+    // The colour written at 1-based position X of line Y, in every notation, into cHintInfo;
+    // the colour, or clNone when there is none there.
+    TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo) override;
+
+    // Key, caret, selection and clipboard commands are recorded into the macro holder.
+    void SetRecordMacro(bool Value) override { FRecordMacro = Value; }
+    TAttribute* GetLineAttributes(int Index);
+    char16_t GetCharAt(int line, int index);
+    std::u16string GetStringAt(int line, int index, int len, bool bTrim = false);
+    int DeleteAt(int line, int index, int len);
+    TMacroHolder* MacroHolder() const final { return FMacroHolder.get(); }
+
+    // The word around column cx of row cy (empty on a delimiter, at or past the row's end);
+    // bSelect selects it.
+    std::u16string SpellWordAt(int cx, int cy, bool bSelect);
+    std::u16string SpellWordAtCursor(bool bSelect) override;
+
+    // Selects the word at the caret and replaces it with W.
+    void SpellReplaceWordAtCursor(const std::u16string& W) override;
+
+    // Every row's marks are due again (a changed dictionary or word list); the rows in view
+    // are checked by the next spelling pass, the others once they come into view.
+    void UpdateSpellCheck();
+    void RefreshSpelling() override;
+    const std::u16string& SpellLanguage() const { return FSpellLanguage; }
+
+    // A language other than the one the rows were checked in makes their marks due.
+    void SetSpellLanguage(const std::u16string& Value) override;
+
+    int TabSize() const override { return FTabSize; }
+    bool IsASCII() const override { return FIsASCII; }
+
+    int SelStart() override;
+    void SetSelStart(int Value);
+    int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF) override;
+
+    // The selected row ranges as "first=last" entries; returns the number of rows.
+    int GetSelectionRanges(TElWideStringList& List) override;
+    void SelectCaretLine();
+
+    // The visual column (TABs expanded to the tab size) of char column x on a row.
+    int FromRealCursorPos(int line, int x) override;
+
+    // The next or previous occurrence of W, case-insensitive; an empty W is first filled with
+    // the selected text, else the token at or left of the caret.
+    bool acnNextOccurrence(std::u16string& W) override;
+    bool acnPreviousOccurrence(std::u16string& W) override;
+
+    void TextFromPos(int x, int y, int& TextPos) const final;
+
+    // Character offsets of positions and back (two per line break, none per soft break;
+    // editor/QXMemoOffsets.cpp).
+    void PosFromText(int TextPos, int& x, int& y) override;
+    void TextFromPos(int x, int y, int& TextPos) final;
+
+    // Removes the column block of the selection, or with bDelChar one char per block row (at
+    // the block's column, or left of it with bBackSpace); leaves a zero-width block at the
+    // left edge in column mode. Nothing with word wrap, in sync edit or when read-only.
+    void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
+
+    // The one door pasted text comes in by: overwriting (overwrite mode with
+    // FOverwritePasteMode), the sync-edit block, a column block (column mode), re-indented
+    // (FSmartPaste or bForce: every line after the first goes in with the base column's
+    // spaces in front, leading TABs expanded), or plainly; bInsertAtBOL puts it at the start
+    // of the caret line.
+    void SmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce) override;
+
+    // The code of the character at the caret for the status bar; at a row's end the break
+    // after it: -13 CR, -10 LF, -20 CR LF or a soft break; -1 at the text's end or outside it.
+    int CharValueAtCursor() const override;
+
+    void SetOverwrite(bool Value) override;
+    bool Overwrite() const override { return FOverwrite; }
+
+    // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
+    // move, no repaint; the caller (replace-all and its undo) does those.
+    void InsertSelectionSilent(const std::u16string& AValue);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false) override;
+    void OverwriteWithString(const std::u16string& AString);
+
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false) override;
+
+    void SyncDeleteSelection() override;
+
+    void MultiEditDelete() override;
+    void MultiEditEnterPress();
+    void MultiEditPaste(const std::u16string& wc);
+
+    // Several carets take what is typed, deleted and pasted.
+    bool MultiCaretsActive() const override { return FMultiEditMode && !FMultiCursorList.empty(); }
+
+    // A position as a char offset into the whole text.
+    int TextFromPos(int x, int y) const override;
+
+    // The sets the user-interface thread and the background thread scan with; null: no
+    // syntax. Neither setter changes who owns the set, and both are ignored while closing.
+    TQXCustomMemoStyles* SyntaxStyles() const final { return FStyles; }
+
+    // The set that handles the text at (cx, cy): the script type's embedded set, else the
+    // main set; null without a syntax.
+    TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
+    TQXCustomMemoStyles* StyleAtCursor() override;
+
+    // ===== MemoViewRole: what the window shows of the editor and sets on it =====
     // Asks the host to repaint the whole control (nothing while closing).
     void Invalidate() override;
+
+    bool BinaryMode() const override { return FBinaryMode; }
+
+    // Halts (acknowledged: returns once no job pass runs) or resumes the thread; forced to
+    // halt in binary mode. A resume without a live thread starts a new one. Never halt while
+    // holding the buffer's lock: a job pass may be waiting for it.
+    void SuspendThread(bool bSuspend) final;
+    void StopBackgroundThread(bool bFree);
+    void StopTimersAndThreads(bool bFreeThreads) override;
+    TBackgroundThread* BkThread() const { return FBkThread.get(); }
+
+    // The fold marks the scan computed, copied into the rows that no closed fold holds (the
+    // folds the user closed survive every scan), then the state remembered for the file,
+    // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
+    void UpdateFoldData(bool bRedraw) override;
+    void CopyTempToLineAttribute(int index);
+
+    void LinesChanged(bool bFirst, bool bSecond, bool bThird) override;
+
+    bool WordWrap() const override { return FWordWrap; }
+    bool HexView() const override { return FHexView; }
+    int TopLine() const override { return FTopLine; }
+
+    // The control is its buffer's text host: wrap, parse, load and save read its fields.
+    // Callers read them here and change them through the setters below or the wrap, tab and
+    // margin setters; only the buffer writes through TextHost().
+    const zelvo::MemoTextHost& TextHostState() const override { return *this; }
+
+    int GetTopLine() const override { return std::max(FTopLine, 0); }
+    void SetTopLine(int Value) override;
+    void SetTopRow(int Value);
+
+    // The top row counted anew after the rows above it changed, clamped to the document. With
+    // bFillView no further than the row that fills the window down to the last row, also where
+    // the last row may be scrolled to the top: a document that lost most of its lines under a
+    // view scrolled far down would otherwise show a window of nothing but its last row.
+    void ResetTopLine(bool bFillView = false);
+    int LeftCol() const override { return FLeftCol; }
+
+    // Never past the last column the horizontal bar's thumb reaches.
+    void SetLeftCol(int Value) override;
+
+    void ResizeScrollBars(bool bRedraw, int AMaxLen) override;
+    void CheckMaxLength(int Index);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+
+    void SetHasAnnotationPanel(bool Value) override { FHasAnnotationPanel = Value; }
+
+    // The view asks for the annotation bar (compare mode shows one whether or not).
+    bool HasAnnotationPanel() const override { return FHasAnnotationPanel; }
+
+    bool MemoActive() const { return FMemoActive; }
+    void SetMemoActive(bool Value) override;
+
+    // The same for the rows written since it last ran, at the end of an edit or a replay:
+    // forced wrap goes on and they are cut before any later step records rows. The rows an
+    // insertion has measured already (FMeasuredRows) are passed over.
+    void CutWrittenRowsPastForcedWidth();
+    void SetWordWrap(bool Value) override;
+
+    void SetFont(const zelvo::FontSpec& Font) final;
+    void SetAltFont(const zelvo::FontSpec& Font) final;
+    void SetFontHeight(int Value) override;
+    void SetAltFontHeight(int Value) override;
+    void SetOldFontHeight(int Value) override { FOldFontHeight = Value; }
+
+    // Zoom offset in points added to the screen fonts.
+    void SetFontIncreaseValue(int Value) final;
+    int FontIncreaseValue() const { return FFontIncreaseValue; }
+
+    void acnToggleFont() override;
+
+    int RightMargin() const override { return FRightMargin; }
+    void SetRightMargin(int Value) final;
+
+    void SetShowDocumentMap(bool Value) final;
+
+    // The editor's own hex view, made on first use; SetHexView shows the document through
+    // it (the background thread halts meanwhile) or as text again.
+    TQXHexView& HexViewObject() override;
+    void SetHexView(bool Value) override;
+    int HexBytesPerRow() const override { return FHexBytesPerRow; }
+    void SetHexBytesPerRow(int Value) final;
+    int HexBytesPerColumn() const override { return FHexBytesPerColumn; }
+    void SetHexBytesPerColumn(int Value) final;
+    bool HexTextAsAscii() const override { return FHexTextAsAscii; }
+    void SetHexTextAsAscii(bool Value) final;
+
+    void SetThemeDark(TColor Value) override { FThemeDark = Value; }
+    void SetThemeFace(TColor Value) override { FThemeFace = Value; }
+    void SetThemeLight(TColor Value) override { FThemeLight = Value; }
+
+    void SetLineNumbers(bool Value) final;
+    void SetLineNumberStart(int Value);
+
+    const MemoGutterState& GutterState() const final { return *this; }
+
+    const MemoOptions& Options() const final { return *this; }
+    MemoOptions& Options() final { return *this; }
+    MemoEventHandlers& Events() final { return *this; }
+    const MemoViewState& ViewState() const final { return *this; }
+    const MemoScrollState& ScrollState() const { return *this; }
+
+    // ===== MemoFileRole: the file behind the document, loading, saving, exports =====
+    TQXUndoList* GetInternalUndoList() const final { return FUndoList.get(); }
+    TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
+
+    bool ReadOnly() const final { return FReadOnly; }
+
+    // Forced on while a log file is monitored.
+    void SetReadOnly(bool Value) final;
+
+    // Whether the current syntax allows folding (see RegionNodes); computed on every read.
+    bool GetRegionNodes() const override;
+    bool AllowNodes() const override { return FAllowNodes; }
+
+    // The rows hold bytes as chars 0-255 (a DOS page's text); the syntax stays as it is
+    // (SetDocumentIsASCII also switches between the plain and the terminal syntax).
+    void SetAsciiText(bool Value) final { FIsASCII = Value; }
+
+    // Derived from the undo list's save point: True exactly away from it.
+    bool Modified() override;
+    void SetModified(bool Value) final;
+    bool ModifiedAndSaved() const override { return FModifiedAndSaved; }
+    void SetModifiedAndSaved(bool Value) override { FModifiedAndSaved = Value; }
+    void Saved(bool bSilent);
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
+    void ClearUndoList();
+
+    // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
+    // bookmarks and line marks where they still fit. Load errors propagate.
+    void ReloadFile(bool bTempFile) override;
+    void SetBinaryMode(bool Value) override;
+    void CloneFromMemo(TQXCustomMemo& AMemo);
+    void SetFilePath(const std::u16string& Value) override;
+    const std::u16string& FilePath() const final { return FFilePath; }
+    void SetUseBOM(bool Value) override;
+
+    // The encoding an opening decided, before the load: the buffer's code page, the page the
+    // file declares, the mark and whether the rows hold bytes as chars.
+    void SetFileEncoding(const zelvo::FileEncoding& Value) override;
+    bool UseBOM() const override { return FUseBOM; }
+    void SetHasLoaded(bool Value) override { FHasLoaded = Value; }
+
+    // A new document (never saved), and one the program made at start-up.
+    void SetNewDocument(bool Value) override { FNewDocument = Value; }
+    void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
+    void SetOpenedAsBinaryFile(bool Value) override { FIsOpenedAsBinaryFile = Value; }
+
+    // The crash-recovery copy ReloadFile(True) reads.
+    void SetTempFilePath(const std::u16string& Value) override { FTempFilePath = Value; }
+
+    // What the host remembered of the file, set after loading and applied once by the first
+    // fold data: closed folds, regions and selection folds, bookmarks and line marks, and the
+    // caret (a column or row above 0 counts) and selection to show first.
+    void SetRememberedFolds(std::u16string Folds, std::u16string Regions, std::u16string SelFolds) override
+    {
+        FFoldLines = std::move(Folds);
+        FRegionLines = std::move(Regions);
+        FSelFoldLines = std::move(SelFolds);
+    }
+    void SetRememberedMarks(std::u16string Bookmarks, std::u16string Linemarks) override
+    {
+        FBookmarkLines = std::move(Bookmarks);
+        FLinemarkLines = std::move(Linemarks);
+    }
+    void SetOpenPosition(int CurX, int CurY, TPoint SelStart, TPoint SelEnd) override
+    {
+        FOpenCurX = CurX;
+        FOpenCurY = CurY;
+        FOpenSelStart = SelStart;
+        FOpenSelEnd = SelEnd;
+    }
+
+    // Bookmark n (0..9) is in use; the buffer reports bookmarks a silent text replacement put
+    // back on their rows.
+    void SetBookmarkListValue(int n, bool used) override;
+
+    bool HasLoaded() const { return FHasLoaded; }
+
+    // The whole document written to FileName in the document's code page; False (and the
+    // reason in ExportError()) when the file could not be written.
+    bool SaveToHTML(const std::u16string& FileName) override;
+    bool SaveToHtmlBW(const std::u16string& FileName) override;
+    bool SaveToRTF(const std::u16string& FileName) override;
+    const std::string& ExportError() const override { return FExportError; }
+
+    const MemoDocumentState& DocumentState() const final { return *this; }
+
+    // The highlighted expressions: a text added twice is held twice; removal takes the first.
+    const std::vector<THighlightExpression>& HighlightExpressionList() const override
+    {
+        return FHighlightExpressionList;
+    }
+    void AddHighlightExpression(const std::u16string& AString, bool bMatchCase, bool bMatchWholeWord,
+                                bool bMatchRegEx, TColor BackgroundColor, TColor TextColor);
+    void RemoveHighlightExpression(const std::u16string& AString);
+
+    // The whole list at once, as the per-file memory gives it back.
+    void SetHighlightExpressionList(std::vector<THighlightExpression> List) override;
+
+    // ===== MemoPrintRole: rows laid out and drawn on a printer's canvas =====
+    TStyle GetUpStyle(int stopat, bool bFolding) override;
+
+    // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
+    // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
+    // as many as the largest style set taking part has).
+    void InitPrinting() override;
+    const StylesRecord& PrintStyles() const { return FPrintStyles; }
+    std::u16string FontFace(const zelvo::FontSpec& Font) const override;
+
+    // Prints one row of the source line that starts at row `line` into Rect (one text row of
+    // the page) in syntax colours. off: where in the line the row starts; it receives where
+    // the next row starts (0: the line is done). hstl is the run state the line goes on in,
+    // pt the hex view's walk, Styles the style set carried from line to line (null at the
+    // first). bCalculate only measures: off is computed, nothing is drawn. Whatever happens,
+    // the screen's cell, tab stop, colours and style set are left as they were.
+    void PrintLine(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
+                   TPoint& pt, bool bWrap, TQXCustomMemoStyles*& Styles, bool bCalculate) override;
+
+    // The same in black and white: the run state is cleared before each row.
+    void PrintLineBW(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
+                     TPoint& pt, bool bWrap, bool bCalculate) override;
+
+    // ===== MemoAbbreviationRole: abbreviations, clips and the completion list they open =====
+    // The Emmet abbreviation that ends at the caret (a complete tag before it is no part of
+    // it; the host's expression events find one); bSetSelection selects it.
+    std::u16string ExtractAbbreviationAtCursor(bool bSetSelection) override;
+
+    // The completion popup is shown.
+    bool CompletionPopupVisible() const override
+    {
+        return FormAutoCompletion && FormAutoCompletion->Visible();
+    }
+
+    // Clip mode, which TQXMemo implements (editor/QXMemoClips.cpp): a clip text inserted
+    // over the selection with its tab stops to step through (AName: the abbreviation of a
+    // clip of the clip file, whose later lines take the first line's indentation; empty for
+    // an expanded abbreviation), and leaving the mode.
+    void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs) override
+    {
+        (void)AName, (void)AValue, (void)ATabs;
+    }
+    virtual void ExitExpandClip() {}
+
+    // An expanded abbreviation (caret marks "|", stops "${n}" and "${n:text}", CR LF breaks)
+    // inserted over the selection as a clip: its later lines indented to the insertion
+    // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
+    // False, and nothing changed, when a stop's number is no number.
+    bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs) override;
+
+    // The balloon with Title in bold over Value, right of the caret.
+    void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value) override;
+    void HideAbbreviationHint();
+
+    void acnAutoCompleteEmmet() override;
+    void acnShowWordComplete();
+    void ShowCompletion(bool bSpace);
+
+    // ===== MemoCommandRole: the window's editing commands, one operation each =====
+    void CheckForNodes(int nStart) override;
+
+    void OpenAllNodes(bool bSilent, bool bResetNodeData) override;
+
+    // The closed fold that holds or heads row cy (the caret row when negative).
+    void OpenNearestNode(int cy, bool bSilent) override;
+    void OpenNearestRegion(int cy, bool bSilent) override;
+    void OpenNodesInRange(int from, int to);
+
+    void CloseAllNodes() override;
+    void CloseAllNestedNodes();
+    void CloseNearestNode() override;
+    void CloseNearestRegion() override;
+    void CloseNestedNodes(int Start);
+    void CloseNestedRegions(int Start);
+
+    void acnCloseCurrentNestedNodes() override;
+    void acnCloseCurrentNestedRegions() override;
+    void acnFindNextNode();
+    void acnFindPreviousNode();
+    void acnAddSelectionFold() override;
+    void acnRemoveSelectionFold() override;
+    void SelNodesAdd(int ns, int ne);
+    void SelNodesRemove(int line);
+
+    // Column (block) selection on or off: announces the mode, measures the fonts again and
+    // brings the caret into view.
+    void SetColumnMode(bool Value) override;
+
+    // The moving end follows the caret (with smart highlighting of a one-row selection).
+    virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
+                                 bool bAllowSmartHighlight);
+    void SelectAll(bool Silent) override;
+
+    // Replaces the selection by Value (inserts at the caret without one); a column block
+    // takes it row by row.
+    void SetSelection(const std::u16string& Value) final;
+
+    void acnUnHighlightFoundText() override;
+
+    // Frees the ten numbers and, unless bFlagsOnly, takes every row's number off.
+    void ClearBookmarks(bool bFlagsOnly) override;
+
+    // Copies the selection (a column block's rows filled up to its width); without one the
+    // whole logical caret line with CR LF and the line marker (no marker in binary mode), or
+    // with FCopyLineToClipboard off the token at the caret. Returns the text written (empty
+    // when nothing was); bRefused: the clipboard could not be had and the user was told.
+    std::u16string CopyToClipboard() override;
+    std::u16string CopyToClipboard(bool& bRefused);
+
+    // Pastes the clipboard's text through SmartPasteText, with CR LF added by bAddLineFeed; a
+    // whole-line copy goes in at the start of the caret line. False only when the clipboard
+    // could not be had (the user has been told).
+    bool PasteFromClipboard(bool bAddLineFeed) override;
+
+    // The host's smart paste: a paste with FSmartPaste on.
+    void SmartPasteFromClipboard() override;
+
+    // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
+    // drop and most commands).
+    void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
+                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false) override;
+
+    bool DeleteCurrentLine() override;
+    std::u16string CutToClipboard() override;
+
+    void Undo() override;
+    void Redo() override;
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // The mode on or off; smart highlighting rests while it is on.
+    void SetSyncEdit(bool Value) override;
+
+    // Enters the selected block (mode on) or leaves it (mode off); leaving records everything
+    // the block went through as one replace step.
+    void DrawSyncBlock() override;
+
+    // The caret line, or the selected lines, copied below themselves; the copy of a selection
+    // is selected.
+    void DuplicateCurrentLine() override;
+
+    // Comments the selected lines, or the caret line, with the language's comment strings,
+    // or takes them out when the lines are commented already.
+    void ToggleCommentBlock() override;
+
+    // ===== MemoSearchRole: the find, the highlighted finds, the replace's edit =====
+    // The next (frUpward: previous) occurrence of the plain text SearchStr from the caret,
+    // row by row, never wrapping round; frRegExp is ignored. CR, LF and CR LF in SearchStr
+    // end lines that must match whole rows, and a trailing LF asks for a row after the hit.
+    // A hit is unfolded and becomes the selection with the caret at its end, centred. The
+    // x-values bound the search in columns and rows (all -1: the whole document). A miss
+    // leaves the caret and collapses the selection. bInc has no effect.
+    bool FindText(const std::u16string& SearchStr, TQXFindOptions Options, int xSelStartX, int xSelStartY,
+                  int xSelEndX, int xSelEndY, bool bInc) final;
+
+    // Opens the find bar (made on first use) with ws as its text.
+    void acnIncrementalSearch(const std::u16string& ws) final;
+
+    // The find highlights: every row's marks cleared and the list emptied (no repaint); the
+    // number of highlighted finds; and the same removal with a repaint.
+    void RemoveHighlightFindsFromList() final;
+    int GetHighlightFindRows() const;
+
+    // Selects nLen characters from column nPosX of logical line nLine and shows them.
+    void ShowFindSelection(int nLine, int nPosX, int nLen) final;
+    TQFindForm* FindForm() const { return FFindForm.get(); }
+
+    // How the find bar's window is made (see MemoFindState).
+    void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory) final
+    {
+        FFindFormFactory = std::move(Factory);
+    }
+
+    // Where the text ends at the right (the document map and the vertical bar lie beyond).
+    int TextAreaRight() final { return EditorRect(false, -1).Right; }
+
+    // What the window's search reads and sets (editor/QXMemoFind.cpp): the search whose hits
+    // are painted as highlighted finds; a text added to the highlighted finds; the text offset
+    // of (x, y), 2 for each line break above and nothing between the rows of a wrapped line;
+    // and a hit the window found, selected from a text offset with the caret at its end,
+    // centred (in hex view only the caret fields move).
+    const TFindAllSettings& FindAllSettings() const final { return FFindAllSettings; }
+    void SetFindAllSettings(const TFindAllSettings& Value) final { FFindAllSettings = Value; }
+    void AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags) final;
+    void SelectFound(int Start, int Len) final;
+
+    // The word around the caret bounded by white space (by the fixed delimiters while sync
+    // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
+    // with the caret at its end. A caret row past the text is first clamped.
+    std::u16string WordAtCursorPos(int& Pos, bool bSetSelection);
+    std::u16string WordAtCursor(bool bSetSelection) final;
+
+    // The view of this control that the undo records replay through.
+    zelvo::LineUndoHost* UndoView() final;
+
+    // The state stored on the row (on the nearest enabled row at or above it), bCashed its
+    // valid mark; a cleared state, not valid, above the first row and while closing.
+    TStyle GetLineStyle(int index, bool& bCashed) const final;
+
+    // Scans row LineNo from Style and leaves in Style the state at the end of what was
+    // scanned: the whole row (Start 0, Stop -1) or its first Stop chars (Start 1, or Stop
+    // below the row length). A whole-row scan also records the row's brackets, indentation
+    // and TODO mark in its attribute. bThread / bThreadInSync: called by the background
+    // thread (its style set, the locked row accessors, and a halt abandons the row). The
+    // result is always False.
+    bool GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding,
+                                  bool bCheckSpelling, bool bThread, bool bThreadInSync) final;
+
+    // ===== MemoSettingsRole: the options, fonts, colours and modes the settings apply =====
+    // Boxes behind the colour values of the text; on only for the syntaxes the host names.
+    bool HighlightColorValues() const { return FHighlightColorValues; }
+    void SetHighlightColorValues(bool Value) final;
+
+    // Quoted fields of .csv, .psv and .tsv files may span lines.
+    void SetHandleCSV(bool Value) final { FHandleCSV = Value; }
+
+    // What the load of a file without a byte-order mark asks the detection.
+    void SetDetectUTF8(bool Value) final { FDetectUTF8 = Value; }
+    void SetDetectAll(bool Value) final { FDetectAll = Value; }
+
+    void SetAutoHideHorzScrollBar(bool Value) final;
+    void SetAutoHideVertScrollBar(bool Value) final;
+
+    void SetAllowNodes(bool Value) final { FAllowNodes = Value; }
+    int NodeIndex() const { return FNodeIndex; }
+    void SetNodeIndex(int Value) final;
+    bool FoldNodesVisible() const { return FFoldNodesVisible; }
+    void SetFoldNodesVisible(bool Value);
+
+    void SetSearchContinue(bool Value) final { FSearchContinue = Value; }
+    void SetSearchContinueBeep(bool Value) final { FSearchContinueBeep = Value; }
+    void SetSearchContinueMessage(const std::u16string& Value) final { FSearchContinueMessage = Value; }
+    const MemoFindState& FindState() const { return *this; }
+
+    const std::u16string& UserDelimiters() const { return FUserDelimiters; }
+    void SetUserDelimiters(std::u16string_view Value) final { FUserDelimiters = std::u16string(Value); }
+    const std::u16string& SelectDelimiters() const { return FSelectDelimiters; }
+    void SetSelectDelimiters(std::u16string_view Value) final;
+    const std::u16string& SelectDelimitersAlt() const { return FSelectDelimitersAlt; }
+    void SetSelectDelimitersAlt(std::u16string_view Value) final;
+
+    void SetUndoSize(int Value) final;
+
+    void SetDefaultEncoding(int Value) final;
+    int DefaultEncoding() const { return FDefaultEncoding; }
+
+    // How the background thread folds the document once its fold data is there: every fold,
+    // or the folds nested in others.
+    void SetOpenAndFold(bool All, bool Nested) final
+    {
+        FOpenAndFoldAll = All;
+        FOpenAndFoldNested = Nested;
+    }
+
+    // Tab stops every Value columns, at least one; a tab width (else an indent size) an
+    // .editorconfig file gave wins over the host's value, except in binary mode.
+    void SetTabSize(int Value) final;
+
+    // Existing TABs kept (bPreserve) and TABs typed as spaces (bAsSpaces); an .editorconfig
+    // indent_style decides the second. Typed TABs always keep the existing ones.
+    void SetTabOptions(bool bPreserve, bool bAsSpaces) final;
+
+    // The face and size of the completion list.
+    void SetListFont(std::u16string_view Name, int Size) final
+    {
+        FListFontName = Name;
+        FListFontSize = Size;
+    }
+
+    // The flag alone, without wrapping or unwrapping.
+    void SetWordwrapField(bool Value) { FWordWrap = Value; }
+    void SetForcewrapLength(int Value) final;
+    int ForcewrapLength() const { return FForcewrapLength; }
+
+    // Wrapping at a fixed column and at the right margin exclude each other.
+    void SetWrapAtColumn(bool Value) final;
+    void SetWrapAtColumnValue(int Value) final { FWrapAtColumnValue = Value; }
+    void SetWrapAtRightMargin(bool Value) final;
+
+    // Taken only outside binary mode and with wrapping at the margin or a column.
+    void SetHardWrapAtRightMargin(bool Value) final;
+    void SetIndentWrappedLines(bool Value) final { FIndentWrappedLines = Value; }
+    void SetWrapAtComplexBreakpoints(bool Value) final { FWrapAtComplexBreakpoints = Value; }
+    void SetWrapAtAbsoluteMargin(bool Value) final { FWrapAtAbsoluteMargin = Value; }
+
+    // Typed letters open word completion; also the settings' next opening.
+    void SetWordCompleteActive(bool Value) final;
+
+    // The typing timer's interval; a negative value switches automatic completion off.
+    void SetAutoCompleteDelay(int Value) final;
+    void SetAutoCompleteIncludeEmmet(bool Value) final { FAutoCompleteIncludeEmmet = Value; }
+    void SetAutoCompleteActive(bool Value) final { FAutoCompletion->FActive = Value; }
+
+    // Width at 96 dpi, scaled to the monitor in steps of 1/15; 0 = automatic.
+    void SetCaretWidth(int Value) final;
+    int CaretWidth() const { return FCaretWidth; }
+    void SetShowCursorLine(bool Value) final;
+    void SetCursorLineColor(TColor Value) final;
+    void SetCursorLineType(TMarginLineType Value) final;
+
+    void SetFontQuality(TFontQuality Value) final;
+
+    // Extra row spacing in pixels at 96 dpi.
+    void SetCharSpaceEx(int Value) final;
+
+    // Simple view properties: each stores and repaints.
+    void SetColor(int Index, TColor Value) final; // 0 background, 1 selection text, 2 selection
+
+    // A theme's many colours and colour switches of the view at once, with one repaint.
+    // Change may write colours and switches only: fonts, metrics and the paint pass's own
+    // state have their setters, which measure again.
+    void ChangeColors(const std::function<void(MemoViewState&)>& Change) final;
+    void SetRightMarginColor(TColor Value) final;
+    void SetRightMarginLine(TMarginLineType Value) final;
+    void SetActiveLine(int Value);
+    void SetHighlightLine(bool Value) final;
+    void SetHighlightLineBorder(bool Value) final;
+    void SetTransparentSelection(bool Value) final;
+    void SetFontColor(TColor Value);
+    void SetSpellLineColor(TColor Value) final;
+    void SetSpellLineWidth(int Value) final;
+
+    // Braces other than the highlighted pair coloured by their depth.
+    void SetMultiColorBraces(bool Value) final;
+
+    // Marks of spaces, tabs and line ends, and whether they take their segment's colours.
+    void SetCtrlColorFollowSyntax(bool Value) final;
+    void SetShowSpaces(bool Value) final;
+    void SetShowTabs(bool Value) final;
+    void SetShowCRLF(bool Value) final;
+    void SetGutterWidth(int Value);
+
+    // The strips beside the text: each stores and, once the document is loaded, lays the
+    // control out again. The document map is not shown in binary mode.
+    void SetShowRuler(bool Value) final;
+    void SetDocumentMapWidth(int Value) final;
+
+    // The vertical bar beside the document map is hidden (the map scrolls).
+    void SetDocumentMapHideScrollbar(bool Value) final;
+
+    // The map's font height in pixels (0: chosen from the strip's width), and whether its
+    // preview opens only while Ctrl is held.
+    void SetDocumentMapFontSize(int Value) final;
+    void SetMapHintCtrl(bool Value) final { FMapHintCtrl = Value; }
+
+    // The face and size the hex view measures and paints its cells with.
+    void SetHexFont(const std::u16string& Name, int Size) final;
+
+    // The font printouts use.
+    void SetPrintFont(const zelvo::FontSpec& Value) final { FPrintFont = Value; }
+    void SetIndentLineWidth(int Value) final { FIndentLineWidth = Value; }
+
+    // Each stores and repaints when the value changed (a negative start is ignored).
+    void SetGutterColor(TColor Value) final;
+    void SetGutterColorTo(TColor Value) final;
+    void SetGutterTextColor(TColor Value) final { FGutterTextColor = Value; }
+    void SetEnableLeftMargin(bool Value) final;
+    void SetNumEveryLine(bool Value) final;
+    void SetShowLineChanges(bool Value) final;
+    void SetLineChangedColors(TColor Changed, TColor ChangedAndSaved) final;
+    void SetBookmarkColor(TColor Value) final;
+    void SetDisplayWrapMarkers(bool Value) final;
+    void SetMarginLine(TMarginLineType Value, TColor Color) final;
+    void SetNodeColor(TColor Value) final;
+    void SetHighlightFoldBlock(bool Value) final;
+
+    // The brace pair is highlighted also while the caret stands between the braces; the word
+    // under the caret is marked inside its method. Both are read by the background thread.
+    void SetHighlightBracesWhenInside(bool Value) final { FHighlightBracesWhenInside = Value; }
+    void SetAlwaysShowFoldNodes(bool Value) final;
+    const TQXGutter* Gutter() const { return FGutter.get(); }
+
+    // Smart highlight on or off; the value is also the one sync editing restores when it ends.
+    void SetSmartHighlight(bool Value) final
+    {
+        FSmartHighlightOptions.Enabled = Value;
+        FOldHighlightSelectedWords = Value;
+    }
+    bool SmartHighlight() const { return FSmartHighlightOptions.Enabled; }
+    void SetSmartHighlightCase(bool Value) { FSmartHighlightOptions.CaseSensitive = Value; }
+    void SetSmartHighlightWholeWords(bool Value) { FSmartHighlightOptions.OnlyWholeWords = Value; }
+    const TSmartHighlightOptions& SmartHighlightOptions() const { return FSmartHighlightOptions; }
+    void SetHighlightWordInsideMethod(bool Value) final;
+    bool HighlightWordInsideMethod() const { return FHighlightWordInsideMethod; }
+
+    void SetHighlightWordsColors(TColor Bk, TColor Text) final;
+    TColor HighlightWordsColor() const { return FHighlightWordsColor; }
+    TColor HighlightWordsColorText() const { return FHighlightWordsColorText; }
+    TColor HighlightSelectionColor() const { return FHighlightSelectionColor; }
+    TColor HighlightSelectionColorText() const { return FHighlightSelectionColorText; }
+    void SetHighlightSelectionColors(TColor Bk, TColor Text) final;
+
+    // The structure around the caret (its fold node) is marked by the background thread.
+    void SetHighlightCurrentNode(bool Value) final { FHighlightCurrentNode = Value; }
+
+    // ===== MemoSyntaxRole: the style sets and switches a syntax brings =====
+    void SetLetRefresh(bool value) override { FLetRefresh = value; }
+
+    // The highlighter in use ("Text", "Terminal" for OEM text ...).
+    void SetSyntaxType(const std::u16string& Value) final { FSyntaxType = Value; }
+    void SetManualHighlighter(bool Value) final { FManualHighlighter = Value; }
+
+    bool LetRefresh() const final { return FLetRefresh; }
+
+    // Modes other units switch on around an edit they make: the deletion is the source half
+    // of a text drop; the insertion belongs to a replace-all.
+    void SetDropUndo(bool Value) { FSetDropUndo = Value; }
+    void SetReplaceAll(bool Value) { FReplaceAll = Value; }
+    void SetCaseSensitive(bool Value) final;
+
+    void SetSyntaxStyles(TQXCustomMemoStyles* Value) final;
+    void SetSyntaxStylesThread(TQXCustomMemoStyles* Value) final;
+
+    // The editor owns Set from now on, until FreeStyles or FreeSyntaxStyles; returns it.
+    TQXCustomMemoStyles* AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set) final;
+
+    // Clears every pointer to Set and frees it when the editor owns it.
+    void FreeStyles(TQXCustomMemoStyles* Set) final;
+
+    // Frees every set the editor owns, each once, and clears the main pointers and all slots.
+    void FreeSyntaxStyles() final;
+
+    // The embedded-language slot of a script type (scHtml: the HTML document's own set).
+    TQXCustomMemoStyles* HtmlStyle(TScriptType Slot) const final;
+    void SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value) final;
+
+    // The rules by which this document's tags open and close sections; Main names the tags
+    // where the document has no HTML set (null: FStyles).
+    zelvo::html::SectionRules HtmlSectionRules(const TQXCustomMemoStyles* Main = nullptr) const;
+    void SetASPLanguage(std::u16string_view Value) final;
+    void SetTagsCaseSensitive(bool Value) final;
+
+    void SetUrlAware(bool Value) final; // repaints when it changes
+
+    void SetIsHtml(bool Value) final;
+    void SetASPXLanguage(int Value) final { FASPXLanguage = Value; }
+    void SetCompletionShowImages(bool Value) final;
+
+    // The background thread's rescan stores a row's lexer state; nothing while closing.
+    bool SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation);
+    const MemoSyntaxState& SyntaxState() const final { return *this; }
+
+    bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
+
+    // ===== MemoCaretView: rows, caret and selection, shared by the text and search roles =====
+    TQXMemoStrings* Lines() const final { return FLines.get(); }
+
+    int GetLineLength(int Index) const final;
+
+    int CurX() const override { return FCurX; }
+    int CurY() const override { return FCurY; }
+
+    bool ColumnMode() const override { return FColumnMode; }
+    int SelStartX() const override { return FSelStartX; }
+    int SelStartY() const override { return FSelStartY; }
+    int SelEndX() const override { return FSelEndX; }
+    int SelEndY() const override { return FSelEndY; }
+
+    // Places the caret through the setters (FMoveCaretXY set), optionally clearing the
+    // selection, and shows it: the usual way to put the caret somewhere.
+    void SetTextCursor(int cx, int cy, bool bClearSelection) final;
+
+    // Anchor, moving end and the last selection update all go to the caret.
+    void ClearSelection(bool bRedraw) override;
+    void UpdateSelection(bool bRedraw);
+
+    // Selection by character offsets into the whole text; the caret stays.
+    void SetSelection(int Start, int len, bool bSilent);
+
+    // Selection by positions; the caret goes to the moving end (centred with bFind).
+    void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind) final;
+
+    // The selected text (rows joined by CR LF).
+    std::u16string Selection() final;
+
+    // Anchor and moving end exist apart (the stored fields, whatever the mode).
+    bool SelectionExists() const final { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
+
+    void GetUnwrappedPos(int& column, int& row) const final;
+    void GetUnwrappedLinePos(int& row) const;
+    void GetWrappedPos(int& column, int& line) const;
+
+    bool CanCopy() const final;
+    bool CanPaste();
+
+    const MemoCaretState& CaretState() const final { return *this; }
+    const MemoInputState& InputState() const final { return *this; }
+
+    // ===== MemoTextAccess: the search's reading of text, caret and selection =====
     // Takes the focus when the control can and has not got it.
     void SetFocus() override;
+
+    bool ForceWrap() const override { return FForceWrap; }
+
+    // Stores caret, anchor and moving end as given, with no clamping, scrolling, repaint or
+    // event, and takes the caret as the last selection update: for restoring a saved state
+    // in one step (the setters would announce and scroll to every intermediate position).
+    void PlaceCaretAndSelection(int aCurX, int aCurY, int aSelStartX, int aSelStartY, int aSelEndX,
+                                int aSelEndY) final;
+
+    // Nothing for a row past the end; through the setters with bRefresh, else stored; then
+    // the selection is cleared.
+    void SetCursor(int aCurX, int aCurY, bool bRefresh) final;
+
+    int SelLength() final;
+    void SetSelLength(int Value);
+
+    std::u16string MemoTextLF() const final;
+    void SetMemoText(std::u16string_view Value);
+    void SetMemoTextLF(std::u16string_view Value);
+    std::u16string StringToVisual(const std::u16string& S) const;
+
+    void InvalidateLine(int LineNo) override;
+
+    zelvo::CursorShape Cursor() const { return FCursor; }
+    void SetCursor(zelvo::CursorShape Value);
+
+    // The run of characters around column x of row Y bounded by word delimiters (symbol
+    // boundaries with bSymbolBoundary), trimmed of control characters and spaces; empty on a
+    // boundary, at or past the row's end and outside the rows.
+    std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
+    std::u16string TokenAtCursor() final;
+
+    // AList is cleared and gets one entry per fold head that names an item, in row order: the
+    // names of the enclosing items, each followed by " : ", then the item's name, with a new
+    // TFunctionListObject as its object. Nothing without a style set.
+    void GetFunctionList(TElWideStrings& AList) final;
+
+    // ===== MemoThreadControl: the background thread halted and resumed around big changes =====
+    const MemoThreadState& ThreadState() const final { return *this; }
+    const MemoTimers& Timers() const { return *this; }
+
+    // ===== MemoPopupWindows: paint and input of the editor's small windows =====
+    // The colour hint's window once made; its paint and input, from the host.
+    TColorHintForm* ColorHint() const override { return FColorHint.get(); }
+    void ColorHintPaint(zelvo::Surface& Canvas) override;
+
+    // The completion window: its list, place and size.
+    TAutoForm& CompletionForm() const override { return *FormAutoCompletion; }
+
+    // The image preview (null before its first use), its paint and the keys it receives, as
+    // the platform's window forwards them.
+    const TImageHintForm* ImageHint() const override { return FImageHint.get(); }
+    void ImageHintPaint(zelvo::Surface& Canvas) override;
+    void ImageHintKey(std::uint32_t Msg, std::uintptr_t Key) override;
+
+    // The window's paint (in its own client coordinates) and a click on it, as the platform's
+    // window forwards them.
+    void HintWindowPaint(zelvo::Surface& Canvas) override;
+    void HintWindowClick() override;
+
+    // The window's paint and its input, as the platform's window forwards them (coordinates in
+    // the window's own client area). Keys the editor's list handlers leave go to the list.
+    void AutoCompletionPaint(zelvo::Surface& Canvas) override;
+    void AutoCompletionKeyDown(std::uint16_t& Key, TShiftState Shift) override;
+    void AutoCompletionKeyPress(char16_t& Key) override;
+    void AutoCompletionKeyUp(std::uint16_t& Key, TShiftState Shift) override;
+    void AutoCompletionMouseDown(int X, int Y) override;
+    void AutoCompletionMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+    // Wheel notches (positive: up) and the scroll bar move the shown items.
+    void AutoCompletionWheel(int Notches) override;
+    void AutoCompletionScrollTo(int TopIndex) override;
+
+    // Opens the preview at the control's point (X, Y) over the map, or moves it there.
+    void UpdateDocumentMapPreview(int X, int Y);
+    void OnDocumentMapPreviewTimer();
+    void HideDocumentMapPreview() override;
+
+    // Paints the preview window's client area: readable rows around the previewed line.
+    void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect) override;
+
+    // ===== MemoServices: what the text buffer asks of the control that owns it =====
+    void SetCurX(int Value) override;
+    void SetCurY(int Value) override;
+
+    bool PreserveTabs() const override { return FPreserveTab; }
+    std::u16string ExpandTabs(std::u16string_view s) const override;
+    void SetUpdate(bool value) override { FUpdate = value; }
+
+    void Refresh() override { Invalidate(); }
+    bool HardWrapAtRightMargin() const override { return FHardWrapAtRightMargin; }
+    int RealTopLine() const override { return FRealTopLine; }
+    void SetRealTopLine(int line) override { FRealTopLine = line; }
+    int CellWidth() const override { return FCellSize.W; }
+    std::u16string FontName() const override { return FFont.family; }
+
+    // Records an edit of one row: modified state, spelling and the change marks.
+    void ChangeLineHistory(int line) override;
+
+    // ===== MemoTextHost: the fields and calls the buffer uses while it wraps and loads =====
+    // The buffer measures on the text image in the screen font.
+    const zelvo::TextMeasure* Measure() const override { return FTextMeasure.get(); }
+    int VisibleTextColumns() const override;
+    void ClearUndo() override { ClearUndoList(); }
+
+    // ===== platform operations =====
     // One paint pass: the visible rows through the off-screen text image onto Canvas, whose
     // clip is the area to repaint (view/QXMemoPaint.cpp).
     virtual void Paint(zelvo::Surface& Canvas);
     // One message from the host; Result carries the answer.
     virtual void WndProc(TMessage& Message);
 
-    // --- virtual operations of the control ---------------------------------------------
+    // ===== virtual operations of the control =====
     virtual bool CanEdit() { return true; }
     // Two documents are being compared (TQXMemo): the commands that put text in refuse.
     virtual bool InCompareMode() const { return false; }
@@ -291,12 +1215,6 @@ public:
     virtual void SelectionChanged();
     virtual void StatusChanged();
     virtual void ResizeEditor();
-
-    // --- buffer and undo (columns of the row accessors are 1-based)
-    // ----------------------------------------------------------------
-    TQXMemoStrings* Lines() const final { return FLines.get(); }
-    TQXUndoList* GetInternalUndoList() const final { return FUndoList.get(); }
-    TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
 
     // ===== the language-server hover window (editor/QXMemoLSPHover.cpp) =====
     // The editor starts with a window that shows nothing; a factory gives it one of the
@@ -392,15 +1310,9 @@ private:
 public:
     // ===== colour values in the text and the colour hint =====
     // (editor/QXMemoColorValues.cpp, editor/QXMemoColorHint.cpp)
-    // Boxes behind the colour values of the text; on only for the syntaxes the host names.
-    bool HighlightColorValues() const { return FHighlightColorValues; }
-    void SetHighlightColorValues(bool Value) final;
     // The colour values of a row the painter draws boxes behind, in the style set given (the
     // one in effect for the row); none without a set.
     std::vector<TColorValueBox> FindColorValues(int line, const TQXCustomMemoStyles* set);
-    // The colour written at 1-based position X of line Y, in every notation, into cHintInfo;
-    // the colour, or clNone when there is none there.
-    TColor GetColorAtXY(int X, int Y, TColorHintInfo& cHintInfo);
     // The last value the hint read (its PosX, PosY and PosLen locate it in the text).
     const TColorHintInfo& ColorHintInfo() const { return FColorHintInfo; }
     // The colour hint for the value under the pointer (after the pointer rested on it).
@@ -411,35 +1323,12 @@ public:
     void ConvertColorUnderCursor(const std::u16string& s);
     // The value under the pointer selected and handed to the host's colour dialog.
     void OpenColorDialog();
-    // The colour hint's window once made; its paint and input, from the host.
-    TColorHintForm* ColorHint() const override { return FColorHint.get(); }
-    void ColorHintPaint(zelvo::Surface& Canvas) override;
     // The find highlights that the next key command removes.
     THashedStringList* HighlightFinds() const { return FHighlightFinds.get(); }
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     void SetClipboard(zelvo::EditorClipboard* Value) { FClipboard = Value; }
-    // Key, caret, selection and clipboard commands are recorded into the macro holder.
-    void SetRecordMacro(bool Value) { FRecordMacro = Value; }
-    TAttribute* GetLineAttributes(int Index);
-    char16_t GetCharAt(int line, int index);
-    std::u16string GetStringAt(int line, int index, int len, bool bTrim = false);
-    int DeleteAt(int line, int index, int len);
-    int GetLineLength(int Index) const final;
-    TMacroHolder* MacroHolder() const final { return FMacroHolder.get(); }
 
-    bool ReadOnly() const final { return FReadOnly; }
-    // Forced on while a log file is monitored.
-    void SetReadOnly(bool Value) final;
-    bool BinaryMode() const override { return FBinaryMode; }
-
-    // --- background thread ----------------------------------------------------------
-    // Halts (acknowledged: returns once no job pass runs) or resumes the thread; forced to
-    // halt in binary mode. A resume without a live thread starts a new one. Never halt while
-    // holding the buffer's lock: a job pass may be waiting for it.
-    void SuspendThread(bool bSuspend) final;
-    void StopBackgroundThread(bool bFree);
-    void StopTimersAndThreads(bool bFreeThreads);
-    TBackgroundThread* BkThread() const { return FBkThread.get(); }
+    // ===== background thread =====
     // Published by the host for the background thread, which reads no widget: whether this
     // editor is the one its window shows, and whether its tabs are being rearranged.
     void SetIsActiveTab(bool Value);
@@ -525,11 +1414,6 @@ public:
     // The tag pair at the caret searched again, the rows of the old and the new pair
     // repainted and marked on the annotation bar (editor/QXMemoTags.cpp).
     virtual void CheckTagsToHighlight();
-    // The fold marks the scan computed, copied into the rows that no closed fold holds (the
-    // folds the user closed survive every scan), then the state remembered for the file,
-    // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
-    virtual void UpdateFoldData(bool bRedraw);
-    void CopyTempToLineAttribute(int index);
     // The rows of a hand-over still to copy (FFoldCopyNext to FFoldCopyLast) into the live
     // marks: all of them, or with Sliced those a slice of a few milliseconds reaches; true
     // when none is left.
@@ -567,7 +1451,7 @@ public:
     // again, and the editor repainted.
     void InvalidateFromThread();
 
-    // --- host services -----------------------------------------------------------------
+    // ===== host services =====
     // The host's text for a section and key; Default without a handler.
     std::u16string ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
                                      const std::u16string& Default);
@@ -594,73 +1478,15 @@ public:
     // Checks the words of Run, the row's text from its one-based column lx, and appends a
     // mark for each misspelled one to List. Empties List when spelling is not allowed.
     void SpellCheck(std::u16string_view Run, int lx, TSpellList& List);
-    // The word around column cx of row cy (empty on a delimiter, at or past the row's end);
-    // bSelect selects it.
-    std::u16string SpellWordAt(int cx, int cy, bool bSelect);
-    std::u16string SpellWordAtCursor(bool bSelect);
-    // Selects the word at the caret and replaces it with W.
-    void SpellReplaceWordAtCursor(const std::u16string& W);
-    // Every row's marks are due again (a changed dictionary or word list); the rows in view
-    // are checked by the next spelling pass, the others once they come into view.
-    void UpdateSpellCheck();
-    void RefreshSpelling();
-    const std::u16string& SpellLanguage() const { return FSpellLanguage; }
-    // A language other than the one the rows were checked in makes their marks due.
-    void SetSpellLanguage(const std::u16string& Value);
     // The rows the window shows now, for the spelling pass; a change requests the pass.
     void PublishVisibleRowsForThread();
     // Tells the host whether undo and redo are available.
     void UndoChange();
     void DebugWrite(const std::u16string& ws, bool bHeading);
 
-    // --- caret (setters: see the caret and selection model below) --------------------------
-    int CurX() const override { return FCurX; }
-    int CurY() const override { return FCurY; }
-    void SetCurX(int Value) override;
-    void SetCurY(int Value) override;
-
-    // --- what the buffer asks of its control -----------------------------------------------
-    bool PreserveTabs() const override { return FPreserveTab; }
-    std::u16string ExpandTabs(std::u16string_view s) const override;
-    void SetLetRefresh(bool value) override { FLetRefresh = value; }
-    void LinesChanged(bool bFirst, bool bSecond, bool bThird) override;
-    void SetUpdate(bool value) override { FUpdate = value; }
-    // Whether the current syntax allows folding (see RegionNodes); computed on every read.
-    bool GetRegionNodes() const override;
-    bool AllowNodes() const override { return FAllowNodes; }
-    void CheckForNodes(int nStart) override;
-    TStyle GetUpStyle(int stopat, bool bFolding) override;
-    void Refresh() override { Invalidate(); }
-    bool WordWrap() const override { return FWordWrap; }
-    bool ForceWrap() const override { return FForceWrap; }
-    bool HardWrapAtRightMargin() const override { return FHardWrapAtRightMargin; }
-    bool HexView() const override { return FHexView; }
-    int TopLine() const override { return FTopLine; }
-    int RealTopLine() const override { return FRealTopLine; }
-    void SetRealTopLine(int line) override { FRealTopLine = line; }
-    bool ColumnMode() const override { return FColumnMode; }
-    int SelStartX() const override { return FSelStartX; }
-    int SelStartY() const override { return FSelStartY; }
-    int SelEndX() const override { return FSelEndX; }
-    int SelEndY() const override { return FSelEndY; }
-    int TabSize() const override { return FTabSize; }
-    int CellWidth() const override { return FCellSize.W; }
-    bool IsASCII() const override { return FIsASCII; }
-    std::u16string FontName() const override { return FFont.family; }
-    // The control is its buffer's text host: wrap, parse, load and save read its fields.
-    // Callers read them here and change them through the setters below or the wrap, tab and
-    // margin setters; only the buffer writes through TextHost().
-    const zelvo::MemoTextHost& TextHostState() const { return *this; }
+    // ===== what the buffer asks of its control =====
     // The code page an XML or HTML declaration of the file names; -1 none.
     void SetCodePageXML(int Value) { FCodePageXML = Value; }
-    // The rows hold bytes as chars 0-255 (a DOS page's text); the syntax stays as it is
-    // (SetDocumentIsASCII also switches between the plain and the terminal syntax).
-    void SetAsciiText(bool Value) final { FIsASCII = Value; }
-    // Quoted fields of .csv, .psv and .tsv files may span lines.
-    void SetHandleCSV(bool Value) final { FHandleCSV = Value; }
-    // What the load of a file without a byte-order mark asks the detection.
-    void SetDetectUTF8(bool Value) final { FDetectUTF8 = Value; }
-    void SetDetectAll(bool Value) final { FDetectAll = Value; }
     // Whether the font's chars all have one width, as FontChanged measures it.
     void SetMonospacedFont(bool Value) { FMonospacedFont = Value; }
     // The widest row the scroll range allows for, as a load or a paint leaves it.
@@ -669,10 +1495,6 @@ public:
     // leave them, without wrapping or unwrapping (see SetWordwrapField).
     void SetForceWrapField(bool Value) { FForceWrap = Value; }
     void SetWordWrapHScroll(bool Value) { FWordWrapHScroll = Value; }
-    // The buffer measures on the text image in the screen font.
-    const zelvo::TextMeasure* Measure() const override { return FTextMeasure.get(); }
-    int VisibleTextColumns() const override;
-    void ClearUndo() override { ClearUndoList(); }
 
     // Forgets the values an .editorconfig file gave (not the options set from them).
     void ClearEditorConfigProperties();
@@ -738,28 +1560,11 @@ public:
     int LastVisiblePos() { return GetVisibleCount(vcLastVisiblePos); }
     int LastVisibleLine() { return GetVisibleCount(vcLastVisibleLine); }
     int GetMaxTopLine();
-    int GetTopLine() const { return std::max(FTopLine, 0); }
-    void SetTopLine(int Value);
-    void SetTopRow(int Value);
-    // The top row counted anew after the rows above it changed, clamped to the document. With
-    // bFillView no further than the row that fills the window down to the last row, also where
-    // the last row may be scrolled to the top: a document that lost most of its lines under a
-    // view scrolled far down would otherwise show a window of nothing but its last row.
-    void ResetTopLine(bool bFillView = false);
-    int LeftCol() const { return FLeftCol; }
-    // Never past the last column the horizontal bar's thumb reaches.
-    void SetLeftCol(int Value);
     // The horizontal extent in columns: up to the column right after the widest text (the
     // hex view's longest row), or AMaxLen when that is more.
     int HorizontalRange(int AMaxLen = 0);
     // The last first-visible column: the horizontal bar's last thumb position.
     int LastLeftCol() const;
-    void ResizeScrollBars(bool bRedraw, int AMaxLen);
-    void CheckMaxLength(int Index);
-    TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value);
-    void SetAutoHideHorzScrollBar(bool Value) final;
-    void SetAutoHideVertScrollBar(bool Value) final;
     // The change handlers of the bars, their mouse enter and leave, and their hide timers.
     void ScrollBarVertChange();
     void ScrollBarHorzChange();
@@ -805,11 +1610,6 @@ public:
     void ClearLineAttribute(int index, bool bCheckNode);
     bool RegionNodes();
     void SetRegionNodes(bool Value);
-    void SetAllowNodes(bool Value) final { FAllowNodes = Value; }
-    int NodeIndex() const { return FNodeIndex; }
-    void SetNodeIndex(int Value) final;
-    bool FoldNodesVisible() const { return FFoldNodesVisible; }
-    void SetFoldNodesVisible(bool Value);
     // The mouse at client x X: the fold marks fade in over the gutter and out beyond it.
     void FadeFoldMarksAt(int X);
     const MemoFoldState& FoldState() const { return *this; }
@@ -820,29 +1620,10 @@ public:
     virtual void ToggleRegion(int Index, bool bSilent, bool bClearInner);
     void OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint);
     void OpenRegion(int Index, bool bOpen, bool bRepaint);
-    void OpenAllNodes(bool bSilent, bool bResetNodeData);
-    // The closed fold that holds or heads row cy (the caret row when negative).
-    void OpenNearestNode(int cy, bool bSilent);
-    void OpenNearestRegion(int cy, bool bSilent);
-    void OpenNodesInRange(int from, int to);
     // The whole fold that hides line opens, nested folds included.
     void OpenNodesOnHiddenLine(int line);
-    void CloseAllNodes();
-    void CloseAllNestedNodes();
-    void CloseNearestNode();
-    void CloseNearestRegion();
-    void CloseNestedNodes(int Start);
-    void CloseNestedRegions(int Start);
     // Opens the closed fold whose "{...}" mark lies under a client point.
     bool PointOnFoldMark(TPoint P);
-    void acnCloseCurrentNestedNodes();
-    void acnCloseCurrentNestedRegions();
-    void acnFindNextNode();
-    void acnFindPreviousNode();
-    void acnAddSelectionFold();
-    void acnRemoveSelectionFold();
-    void SelNodesAdd(int ns, int ne);
-    void SelNodesRemove(int line);
     // The hint under a closed head (Text empty), or a given text one row higher.
     void ShowFoldHint(int Index, const std::u16string& Text = {});
     void HideFoldHint();
@@ -862,69 +1643,19 @@ public:
     // Re-creates a visible caret at the current cell height.
 
     // ===== caret and selection model =====
-    // Places the caret through the setters (FMoveCaretXY set), optionally clearing the
-    // selection, and shows it: the usual way to put the caret somewhere.
-    void SetTextCursor(int cx, int cy, bool bClearSelection) final;
     // Stores the two caret fields and nothing else.
     void SetTextCursorValues(int aCurX, int aCurY);
-    // Stores caret, anchor and moving end as given, with no clamping, scrolling, repaint or
-    // event, and takes the caret as the last selection update: for restoring a saved state
-    // in one step (the setters would announce and scroll to every intermediate position).
-    void PlaceCaretAndSelection(int aCurX, int aCurY, int aSelStartX, int aSelStartY, int aSelEndX,
-                                int aSelEndY) final;
-    // Column (block) selection on or off: announces the mode, measures the fonts again and
-    // brings the caret into view.
-    void SetColumnMode(bool Value);
-    // Nothing for a row past the end; through the setters with bRefresh, else stored; then
-    // the selection is cleared.
-    void SetCursor(int aCurX, int aCurY, bool bRefresh) final;
-    // Anchor, moving end and the last selection update all go to the caret.
-    void ClearSelection(bool bRedraw) override;
-    void UpdateSelection(bool bRedraw);
-    // The moving end follows the caret (with smart highlighting of a one-row selection).
-    virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
-                                 bool bAllowSmartHighlight);
-    void SelectAll(bool Silent);
     // Sticky selection: caret moves extend the selection without Shift.
     void SetSelectionMode(bool Value) { FSelectionMode = Value; }
     void SetLineSelection(int line, int ax, int ALen);
-    // Selection by character offsets into the whole text; the caret stays.
-    void SetSelection(int Start, int len, bool bSilent);
-    // Selection by positions; the caret goes to the moving end (centred with bFind).
-    void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind) final;
-    int SelStart();
-    void SetSelStart(int Value);
-    int SelLength() final;
-    void SetSelLength(int Value);
-    int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
-    // The selected text (rows joined by CR LF).
-    std::u16string Selection() final;
-    // Replaces the selection by Value (inserts at the caret without one); a column block
-    // takes it row by row.
-    void SetSelection(const std::u16string& Value) final;
-    // The selected row ranges as "first=last" entries; returns the number of rows.
-    int GetSelectionRanges(TElWideStringList& List);
-    void SelectCaretLine();
     // A zero-width column block at visual column vx over rows StartLine..EndLine.
     void SetEmptyColumnBlock(int vx, int StartLine, int EndLine);
-    // The visual column (TABs expanded to the tab size) of char column x on a row.
-    int FromRealCursorPos(int line, int x);
     // The caret (or word) stop at or after Column on a row (the caret row when Row < 0),
     // else the row length; and the one at or before Column on the caret row, else 0.
     int NextCaretStop(int Column, bool bWordStop, int Row = -1);
     int PrevCaretStop(int Column, bool bWordStop);
-    // Anchor and moving end exist apart (the stored fields, whatever the mode).
-    bool SelectionExists() const final { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
 
     // ===== the text search and the find bar (editor/QXMemoFind.cpp) =====
-    // The next (frUpward: previous) occurrence of the plain text SearchStr from the caret,
-    // row by row, never wrapping round; frRegExp is ignored. CR, LF and CR LF in SearchStr
-    // end lines that must match whole rows, and a trailing LF asks for a row after the hit.
-    // A hit is unfolded and becomes the selection with the caret at its end, centred. The
-    // x-values bound the search in columns and rows (all -1: the whole document). A miss
-    // leaves the caret and collapses the selection. bInc has no effect.
-    bool FindText(const std::u16string& SearchStr, TQXFindOptions Options, int xSelStartX, int xSelStartY,
-                  int xSelEndX, int xSelEndY, bool bInc) final;
     // The lexer's verdict at a 1-based column of a row: 1 in a comment, 2 inside a lexer
     // bracket pair such as a string, else 0 (always 0 without a syntax).
     int IsInCommentOrStringAt(int LineNo, int Col);
@@ -936,41 +1667,6 @@ public:
     void IncrementSearchNext(TObject* Sender, bool bDown, bool& bFound);
     void CloseFindForm(TObject* Sender);
     void FindFormReplace(TObject* Sender, const std::u16string& Value);
-    // Opens the find bar (made on first use) with ws as its text.
-    void acnIncrementalSearch(const std::u16string& ws) final;
-    // The next or previous occurrence of W, case-insensitive; an empty W is first filled with
-    // the selected text, else the token at or left of the caret.
-    bool acnNextOccurrence(std::u16string& W);
-    bool acnPreviousOccurrence(std::u16string& W);
-    // The find highlights: every row's marks cleared and the list emptied (no repaint); the
-    // number of highlighted finds; and the same removal with a repaint.
-    void RemoveHighlightFindsFromList() final;
-    int GetHighlightFindRows() const;
-    void acnUnHighlightFoundText();
-    // Selects nLen characters from column nPosX of logical line nLine and shows them.
-    void ShowFindSelection(int nLine, int nPosX, int nLen) final;
-    TQFindForm* FindForm() const { return FFindForm.get(); }
-    // How the find bar's window is made (see MemoFindState).
-    void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory) final
-    {
-        FFindFormFactory = std::move(Factory);
-    }
-    // Where the text ends at the right (the document map and the vertical bar lie beyond).
-    int TextAreaRight() final { return EditorRect(false, -1).Right; }
-    void SetSearchContinue(bool Value) final { FSearchContinue = Value; }
-    void SetSearchContinueBeep(bool Value) final { FSearchContinueBeep = Value; }
-    void SetSearchContinueMessage(const std::u16string& Value) final { FSearchContinueMessage = Value; }
-    const MemoFindState& FindState() const { return *this; }
-    // What the window's search reads and sets (editor/QXMemoFind.cpp): the search whose hits
-    // are painted as highlighted finds; a text added to the highlighted finds; the text offset
-    // of (x, y), 2 for each line break above and nothing between the rows of a wrapped line;
-    // and a hit the window found, selected from a text offset with the caret at its end,
-    // centred (in hex view only the caret fields move).
-    const TFindAllSettings& FindAllSettings() const final { return FFindAllSettings; }
-    void SetFindAllSettings(const TFindAllSettings& Value) final { FFindAllSettings = Value; }
-    void AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags) final;
-    void TextFromPos(int x, int y, int& TextPos) const final;
-    void SelectFound(int Start, int Len) final;
 
     // ===== character classes and delimiter sets =====
     bool IsSelectDelimiter(char16_t ch) const;
@@ -983,12 +1679,6 @@ public:
     bool IsWholeWordInString(std::u16string_view S, int Index, int Len) const;
     bool IsWholeWordAt(int Line, int Col, int Len);
     bool IsTagNameStart(int Line, int Col);
-    const std::u16string& UserDelimiters() const { return FUserDelimiters; }
-    void SetUserDelimiters(std::u16string_view Value) final { FUserDelimiters = std::u16string(Value); }
-    const std::u16string& SelectDelimiters() const { return FSelectDelimiters; }
-    void SetSelectDelimiters(std::u16string_view Value) final;
-    const std::u16string& SelectDelimitersAlt() const { return FSelectDelimitersAlt; }
-    void SetSelectDelimitersAlt(std::u16string_view Value) final;
 
     // ===== caret movement =====
     // dx columns (one word step with Ctrl), dY rows; ends by extending or clearing the
@@ -1102,12 +1792,9 @@ protected:
                           bool bHandOver);
 
 public:
+    // ===== the system caret (view/QXMemoCaretView.cpp) =====
     // The system caret shown or hidden (view/QXMemoCaretView.cpp).
     void ShowCaret(bool bShow);
-    // Character offsets of positions and back (two per line break, none per soft break;
-    // editor/QXMemoOffsets.cpp).
-    void PosFromText(int TextPos, int& x, int& y);
-    void TextFromPos(int x, int y, int& TextPos) final;
 
     // ===== column blocks (editor/QXMemoColumnBlock.cpp) =====
     // Puts AValue into the column block of the selection, one line per row (with bAllColumns
@@ -1117,10 +1804,6 @@ public:
     // the target half of a drag move. Nothing with word wrap or in sync edit.
     virtual void SetColSelText(const std::u16string& AValue, bool bAllColumns, bool bUndo,
                                bool bSelect = false, bool bPaste = false, bool bDropMoveText = false);
-    // Removes the column block of the selection, or with bDelChar one char per block row (at
-    // the block's column, or left of it with bBackSpace); leaves a zero-width block at the
-    // left edge in column mode. Nothing with word wrap, in sync edit or when read-only.
-    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
     // Rows AStartY..AEndY, each the AStringLen chars of its TAB-expanded text from the
     // 1-based visual column AStartX (fewer where the row ends earlier), each followed by CR.
     std::u16string GetColLineText(int AStartX, int AStartY, int AEndY, int AStringLen);
@@ -1151,93 +1834,10 @@ public:
     // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters
     // replace the whole buffer with the background thread halted.
     std::u16string MemoText() const;
-    std::u16string MemoTextLF() const final;
-    void SetMemoText(std::u16string_view Value);
-    void SetMemoTextLF(std::u16string_view Value);
-    std::u16string StringToVisual(const std::u16string& S) const;
-    // Derived from the undo list's save point: True exactly away from it.
-    bool Modified();
-    void SetModified(bool Value) final;
-    bool ModifiedAndSaved() const { return FModifiedAndSaved; }
-    void SetModifiedAndSaved(bool Value) { FModifiedAndSaved = Value; }
-    void Saved(bool bSilent);
-    void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
-    void ClearUndoList();
-    void SetUndoSize(int Value) final;
     // Empties the document down to one empty row.
     void Clear(bool bAddFirstLine, bool bInvalidate);
     // Gives an emptied buffer its one empty row (an editor always has a row).
     void EnsureRow();
-    // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
-    // bookmarks and line marks where they still fit. Load errors propagate.
-    void ReloadFile(bool bTempFile);
-    void SetBinaryMode(bool Value);
-    void CloneFromMemo(TQXCustomMemo& AMemo);
-    void SetDefaultEncoding(int Value) final;
-    int DefaultEncoding() const { return FDefaultEncoding; }
-    void SetFilePath(const std::u16string& Value);
-    const std::u16string& FilePath() const final { return FFilePath; }
-    void SetUseBOM(bool Value);
-    // The encoding an opening decided, before the load: the buffer's code page, the page the
-    // file declares, the mark and whether the rows hold bytes as chars.
-    void SetFileEncoding(const zelvo::FileEncoding& Value);
-    bool UseBOM() const { return FUseBOM; }
-    void SetHasLoaded(bool Value) { FHasLoaded = Value; }
-    // A new document (never saved), and one the program made at start-up.
-    void SetNewDocument(bool Value) { FNewDocument = Value; }
-    void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
-    void SetOpenedAsBinaryFile(bool Value) { FIsOpenedAsBinaryFile = Value; }
-    // The crash-recovery copy ReloadFile(True) reads.
-    void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
-    // The highlighter in use ("Text", "Terminal" for OEM text ...).
-    void SetSyntaxType(const std::u16string& Value) final { FSyntaxType = Value; }
-    void SetManualHighlighter(bool Value) final { FManualHighlighter = Value; }
-    void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
-    // The view asks for the annotation bar (compare mode shows one whether or not).
-    bool HasAnnotationPanel() const { return FHasAnnotationPanel; }
-    // How the background thread folds the document once its fold data is there: every fold,
-    // or the folds nested in others.
-    void SetOpenAndFold(bool All, bool Nested) final
-    {
-        FOpenAndFoldAll = All;
-        FOpenAndFoldNested = Nested;
-    }
-    // What the host remembered of the file, set after loading and applied once by the first
-    // fold data: closed folds, regions and selection folds, bookmarks and line marks, and the
-    // caret (a column or row above 0 counts) and selection to show first.
-    void SetRememberedFolds(std::u16string Folds, std::u16string Regions, std::u16string SelFolds)
-    {
-        FFoldLines = std::move(Folds);
-        FRegionLines = std::move(Regions);
-        FSelFoldLines = std::move(SelFolds);
-    }
-    void SetRememberedMarks(std::u16string Bookmarks, std::u16string Linemarks)
-    {
-        FBookmarkLines = std::move(Bookmarks);
-        FLinemarkLines = std::move(Linemarks);
-    }
-    void SetOpenPosition(int CurX, int CurY, TPoint SelStart, TPoint SelEnd)
-    {
-        FOpenCurX = CurX;
-        FOpenCurY = CurY;
-        FOpenSelStart = SelStart;
-        FOpenSelEnd = SelEnd;
-    }
-    // Tab stops every Value columns, at least one; a tab width (else an indent size) an
-    // .editorconfig file gave wins over the host's value, except in binary mode.
-    void SetTabSize(int Value) final;
-    // Existing TABs kept (bPreserve) and TABs typed as spaces (bAsSpaces); an .editorconfig
-    // indent_style decides the second. Typed TABs always keep the existing ones.
-    void SetTabOptions(bool bPreserve, bool bAsSpaces) final;
-    // The face and size of the completion list.
-    void SetListFont(std::u16string_view Name, int Size) final
-    {
-        FListFontName = Name;
-        FListFontSize = Size;
-    }
-    // Bookmark n (0..9) is in use; the buffer reports bookmarks a silent text replacement put
-    // back on their rows.
-    void SetBookmarkListValue(int n, bool used) override;
 
     // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
     // A row's bookmark number, -1 for none or a row outside the text.
@@ -1250,17 +1850,8 @@ public:
     // Caret to bookmark index (its row back at the screen position it was set at); raises
     // "Invalid bookmark index" outside 0..9.
     virtual void GotoBookmark(int index);
-    // Frees the ten numbers and, unless bFlagsOnly, takes every row's number off.
-    void ClearBookmarks(bool bFlagsOnly);
-    bool HasLoaded() const { return FHasLoaded; }
-    bool LetRefresh() const final { return FLetRefresh; }
     // Holds painting and the change announcements off (while the host rebuilds its window).
     void SetSuspendPainting(bool Value) { FSuspendPainting = Value; }
-    // Modes other units switch on around an edit they make: the deletion is the source half
-    // of a text drop; the insertion belongs to a replace-all.
-    void SetDropUndo(bool Value) { FSetDropUndo = Value; }
-    void SetReplaceAll(bool Value) { FReplaceAll = Value; }
-    void SetCaseSensitive(bool Value) final;
 
     // ===== window messages, repaint requests and focus =====
     // The control's own message handlers; False for a message they leave to the default
@@ -1275,7 +1866,6 @@ public:
     void DoInvalidate();
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
-    void InvalidateLine(int LineNo) override;
     // ===== the annotation bar beside the control (view/QXMemoAnnotationBar.cpp) =====
     // A row this control redraws is due on the bar too (when the host shows one); the
     // background thread's tick then paints the bar once for a burst of them.
@@ -1286,10 +1876,6 @@ public:
     void InvalidateAnnotationNodes();
     bool HasFocus() const;
     bool IsValid() const;
-    zelvo::CursorShape Cursor() const { return FCursor; }
-    void SetCursor(zelvo::CursorShape Value);
-    bool MemoActive() const { return FMemoActive; }
-    void SetMemoActive(bool Value);
     // Where the input method shows its composition: the caret in client pixels.
     TPoint ImeCompositionPos() const { return FImeCompositionPos; }
     bool HandleScrollMessage(TMessage& Message);
@@ -1298,21 +1884,9 @@ public:
     void ShowHintAt(THintInfo& Info);
 
     // ===== the clipboard and smart paste (editor/QXMemoClipboard.cpp) =====
-    // Copies the selection (a column block's rows filled up to its width); without one the
-    // whole logical caret line with CR LF and the line marker (no marker in binary mode), or
-    // with FCopyLineToClipboard off the token at the caret. Returns the text written (empty
-    // when nothing was); bRefused: the clipboard could not be had and the user was told.
-    std::u16string CopyToClipboard();
-    std::u16string CopyToClipboard(bool& bRefused);
     // The whole logical line of the caret with CR LF, as a whole-line copy takes it; empty
     // when the caret is on no row.
     std::u16string CaretLineWithBreak() const;
-    // Pastes the clipboard's text through SmartPasteText, with CR LF added by bAddLineFeed; a
-    // whole-line copy goes in at the start of the caret line. False only when the clipboard
-    // could not be had (the user has been told).
-    bool PasteFromClipboard(bool bAddLineFeed);
-    // The host's smart paste: a paste with FSmartPaste on.
-    void SmartPasteFromClipboard();
     // The clipboard's text as a paste takes it (cut at a NUL outside binary mode); lineCopy:
     // it ends with the line marker; bRefused, when given: the clipboard could not be had.
     std::u16string GetClipboardText(bool& lineCopy, bool* bRefused = nullptr);
@@ -1321,31 +1895,12 @@ public:
     bool ReadPasteText(std::u16string& text, bool& lineCopy);
     // 1 + the CR LF pairs in Text.
     static int CountCRLFLines(std::u16string_view Text);
-    // The one door pasted text comes in by: overwriting (overwrite mode with
-    // FOverwritePasteMode), the sync-edit block, a column block (column mode), re-indented
-    // (FSmartPaste or bForce: every line after the first goes in with the base column's
-    // spaces in front, leading TABs expanded), or plainly; bInsertAtBOL puts it at the start
-    // of the caret line.
-    void SmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce);
 
     // ===== word and token queries (editor/QXMemoWordQueries.cpp) =====
-    // The run of characters around column x of row Y bounded by word delimiters (symbol
-    // boundaries with bSymbolBoundary), trimmed of control characters and spaces; empty on a
-    // boundary, at or past the row's end and outside the rows.
-    std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
-    std::u16string TokenAtCursor() final;
     // The character left of the caret (at 1-based position x of the caret row for
     // CharAtPosX); U+0000 outside the row.
     char16_t CharAtCursor() const;
     char16_t CharAtPosX(int x) const;
-    // The code of the character at the caret for the status bar; at a row's end the break
-    // after it: -13 CR, -10 LF, -20 CR LF or a soft break; -1 at the text's end or outside it.
-    int CharValueAtCursor() const;
-    // The word around the caret bounded by white space (by the fixed delimiters while sync
-    // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
-    // with the caret at its end. A caret row past the text is first clamped.
-    std::u16string WordAtCursorPos(int& Pos, bool bSetSelection);
-    std::u16string WordAtCursor(bool bSetSelection) final;
     // The word around column x of row Y bounded by white space.
     std::u16string WordAtXY(int x, int Y);
     // The word around the caret bounded by space and TAB (and by the tag brackets in an HTML
@@ -1392,9 +1947,6 @@ public:
     std::u16string CodeAtPosXY(int cx, int cy, int& xstart);
     // The letters directly left of the caret (clamps the caret row).
     std::u16string GetEmmetWordLeftOfCaret();
-    // The Emmet abbreviation that ends at the caret (a complete tag before it is no part of
-    // it; the host's expression events find one); bSetSelection selects it.
-    std::u16string ExtractAbbreviationAtCursor(bool bSetSelection);
     // The column after the nearest word delimiter left of the caret, else 0.
     int FindBeginOfToken();
 
@@ -1446,24 +1998,6 @@ public:
     // goes on at once (the caller lays the rows out); true when it went on. Left whole, the
     // line would be cut by a later step halfway through its own, under records naming rows.
     bool StartForcedWrapForLongRows(int First, int Last);
-    // The same for the rows written since it last ran, at the end of an edit or a replay:
-    // forced wrap goes on and they are cut before any later step records rows. The rows an
-    // insertion has measured already (FMeasuredRows) are passed over.
-    void CutWrittenRowsPastForcedWidth();
-    void SetWordWrap(bool Value);
-    // The flag alone, without wrapping or unwrapping.
-    void SetWordwrapField(bool Value) { FWordWrap = Value; }
-    void SetForcewrapLength(int Value) final;
-    int ForcewrapLength() const { return FForcewrapLength; }
-    // Wrapping at a fixed column and at the right margin exclude each other.
-    void SetWrapAtColumn(bool Value) final;
-    void SetWrapAtColumnValue(int Value) final { FWrapAtColumnValue = Value; }
-    void SetWrapAtRightMargin(bool Value) final;
-    // Taken only outside binary mode and with wrapping at the margin or a column.
-    void SetHardWrapAtRightMargin(bool Value) final;
-    void SetIndentWrappedLines(bool Value) final { FIndentWrappedLines = Value; }
-    void SetWrapAtComplexBreakpoints(bool Value) final { FWrapAtComplexBreakpoints = Value; }
-    void SetWrapAtAbsoluteMargin(bool Value) final { FWrapAtAbsoluteMargin = Value; }
     // Rows and lines: identity while nothing wraps (and with hard wrap, where rows are lines).
     bool GetWrapped(int row) const;
     void SetWrapped(int row, bool Value);
@@ -1473,9 +2007,6 @@ public:
     int GetUnwrappedLine(int row, int line, int anchor) const;
     // The first row of line `line`, counted from anchor, a main row of line line0.
     int FindRealLine(int line, int line0, int anchor) const;
-    void GetUnwrappedPos(int& column, int& row) const final;
-    void GetUnwrappedLinePos(int& row) const;
-    void GetWrappedPos(int& column, int& line) const;
     // A range on one line: the row is chosen by column1, both columns reduced alike.
     void GetWrappedPos(int& column1, int& column2, int& line) const;
     // The character offset of a position counted from firstRow (a line break counts 2, a
@@ -1506,8 +2037,6 @@ public:
     // overwritten and recorded as one character).
     int InsertCharacter(std::u16string_view Ch);
     void OverwriteCharacter(std::u16string_view Ch);
-    void SetOverwrite(bool Value);
-    bool Overwrite() const { return FOverwrite; }
     // Insert and overwrite mode swapped, then OnOverwriteToggle told the new mode, which it
     // may change.
     void ToggleOverwrite();
@@ -1517,10 +2046,6 @@ public:
     // document's heredocs or blocks, may change the state of the rows below, which then
     // repaint in the background thread's repaint pass.
     void RepaintLaterRowsFor(char16_t C);
-    // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
-    // drop and most commands).
-    void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
-                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
     // InsertSelection(AText) over a selection the caller has just read: Selected is the text
     // between sx, sy and ex, ey (the ordered selection), which the undo record takes as it is
     // instead of reading the selection a second time.
@@ -1572,20 +2097,12 @@ private:
                              const std::shared_ptr<const std::u16string>& Lendable = nullptr);
 
 public:
-    // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
-    // move, no repaint; the caller (replace-all and its undo) does those.
-    void InsertSelectionSilent(const std::u16string& AValue);
-    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
-    void OverwriteWithString(const std::u16string& AString);
-    // Records an edit of one row: modified state, spelling and the change marks.
-    void ChangeLineHistory(int line) override;
+    // ===== the change history and row attributes of an edit =====
     // ChangeLineHistory for each of the rows first .. last, in one pass over them.
     void ChangeLinesHistory(int first, int last);
     // Moves a row's fold data, marks and bookmark to another row (a split inside the
     // leading blanks moves them down with the text).
     void MoveLineAttributes(int from, int to);
-    // The view of this control that the undo records replay through.
-    zelvo::LineUndoHost* UndoView() final;
     // Attaches the buffer's change event to OnLinesChanged again.
     void AttachLinesChanged();
     // The ordered selection; negative coordinates read as 0.
@@ -1606,14 +2123,11 @@ public:
     void DeleteRangeOnRow(int row, int from, int to, int caretX);
     void DeleteWordLeft();
     void DeleteWordRight();
-    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
     // A selection from the end of a closed fold head's text is set to start behind the fold,
     // where its deletion starts: what replaces it and its record take the same text.
     void StartSelectionBehindClosedFold();
     void DeleteSelectionSilent();
     bool DeleteLine(int index);
-    bool DeleteCurrentLine();
-    std::u16string CutToClipboard();
     // What a cut takes out once its text is on the clipboard: every caret's selection, the
     // sync-edit block, the column block or the selection; without a selection, and only with
     // FCopyLineToClipboard, the caret's whole logical line with its break.
@@ -1622,22 +2136,11 @@ public:
     // one undo step; the caret setter calls it for the row the caret leaves.
     void RemoveTrailing(int line);
 
-    // ===== undo, redo and edit-state queries =====
-    void Undo();
-    void Redo();
-    bool CanUndo() const;
-    bool CanRedo() const;
-    bool CanCopy() const final;
-    bool CanPaste();
-
     // ===== row lexer states (QXMemoLineStyles.cpp) =====
     // The state a row is scanned from when nothing is known above it: flags, comment, string,
     // block, script and bracket parts reset; the fold part too with bFolding.
     static void ClearStyle(TStyle& aStyle, bool bFolding);
     static TStyle CopyStyle(const TStyle& Style, bool bFolding);
-    // The state stored on the row (on the nearest enabled row at or above it), bCashed its
-    // valid mark; a cleared state, not valid, above the first row and while closing.
-    TStyle GetLineStyle(int index, bool& bCashed) const final;
     // Stores the state on the row and marks it valid; nothing while the row scan stands still
     // (RowScanPaused).
     void SetLineStyle(int index, const TStyle& LineStyle);
@@ -1658,14 +2161,6 @@ private:
 
 public:
     // ===== the row state machine (QXMemoRowScan.cpp) =====
-    // Scans row LineNo from Style and leaves in Style the state at the end of what was
-    // scanned: the whole row (Start 0, Stop -1) or its first Stop chars (Start 1, or Stop
-    // below the row length). A whole-row scan also records the row's brackets, indentation
-    // and TODO mark in its attribute. bThread / bThreadInSync: called by the background
-    // thread (its style set, the locked row accessors, and a halt abandons the row). The
-    // result is always False.
-    bool GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding,
-                                  bool bCheckSpelling, bool bThread, bool bThreadInSync) final;
     // GetUpLineStyleFromThread's scan; with SpellRuns, the runs of prose the scan passes over
     // and the row's text as scanned, writing no mark into the row. False when nothing was
     // scanned.
@@ -1694,11 +2189,6 @@ public:
         (void)Canvas, (void)Row, (void)Rect;
     }
     // ===== sync edit (editor/QXMemoSyncEdit.cpp) =====
-    // The mode on or off; smart highlighting rests while it is on.
-    void SetSyncEdit(bool Value);
-    // Enters the selected block (mode on) or leaves it (mode off); leaving records everything
-    // the block went through as one replace step.
-    void DrawSyncBlock();
     // The word (or one-row selection) at the caret and its occurrences in the block; True
     // when the view needs a repaint.
     bool SyncCollectPositions();
@@ -1713,7 +2203,6 @@ public:
     virtual void SyncInsertChar(char16_t ch);
     virtual void SyncInsertString(const std::u16string& Value);
     void SyncDeleteChar();
-    void SyncDeleteSelection();
     // Leaves the block when row lies outside its rows (or the mode went off meanwhile).
     void LeaveSyncBlockOutside(int row);
     const std::u16string& SyncBlock() const { return FSyncBlock; }
@@ -1786,12 +2275,6 @@ public:
     void OutputHTML(bool bSelection);
     void OutputHTMLBW(bool bSelection);
     void OutputRTF(bool bSelection);
-    // The whole document written to FileName in the document's code page; False (and the
-    // reason in ExportError()) when the file could not be written.
-    bool SaveToHTML(const std::u16string& FileName);
-    bool SaveToHtmlBW(const std::u16string& FileName);
-    bool SaveToRTF(const std::u16string& FileName);
-    const std::string& ExportError() const { return FExportError; }
     // The whole document's page copied into List; SetListAsHtml empties Html() afterwards.
     void SetListAsHtml(TElWideStrings& List);
     void SetListAsHtmlBW(TElWideStrings& List);
@@ -1806,23 +2289,6 @@ public:
     void OutputRTFRun(std::u16string_view Text, const zelvo::LineDrawState& S);
 
     // ===== printing (editor/QXMemoPrint.cpp) =====
-    // Fills FPrintStyles with the paper's colours: dark text on white, a fixed colour per
-    // syntax kind and per position of the block, keyword and tag lists (at least 20 each,
-    // as many as the largest style set taking part has).
-    void InitPrinting();
-    const StylesRecord& PrintStyles() const { return FPrintStyles; }
-    std::u16string FontFace(const zelvo::FontSpec& Font) const override;
-    // Prints one row of the source line that starts at row `line` into Rect (one text row of
-    // the page) in syntax colours. off: where in the line the row starts; it receives where
-    // the next row starts (0: the line is done). hstl is the run state the line goes on in,
-    // pt the hex view's walk, Styles the style set carried from line to line (null at the
-    // first). bCalculate only measures: off is computed, nothing is drawn. Whatever happens,
-    // the screen's cell, tab stop, colours and style set are left as they were.
-    void PrintLine(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
-                   TPoint& pt, bool bWrap, TQXCustomMemoStyles*& Styles, bool bCalculate);
-    // The same in black and white: the run state is cleared before each row.
-    void PrintLineBW(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
-                     TPoint& pt, bool bWrap, bool bCalculate);
     // What both print calls share; Styles null prints in black and white.
     void PrintSourceRow(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
                         TPoint& pt, bool bWrap, TQXCustomMemoStyles** Styles, bool bCalculate);
@@ -1986,20 +2452,14 @@ public:
     void ReleaseTemporaryColumnMode();
     // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.
     virtual void ExitMultiEditMode();
-    // The completion popup is shown.
-    bool CompletionPopupVisible() const { return FormAutoCompletion && FormAutoCompletion->Visible(); }
 
     // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
-    // The completion window: its list, place and size.
-    TAutoForm& CompletionForm() const override { return *FormAutoCompletion; }
     // What the collectors gathered for the open list, in the list's order.
     const TElWideStringList& AutoCompleteList() const { return *FAutoCompleteList; }
     TAutoCompletion& AutoCompletion() { return *FAutoCompletion; }
     // The syntax the popup was filled for ("css", "html" ...); the filling sets it.
     void SetAutoSyntaxName(const std::u16string& Value) { FAutoSyntaxName = Value; }
     const MemoCompletionState& CompletionState() const { return *this; }
-    // Typed letters open word completion; also the settings' next opening.
-    void SetWordCompleteActive(bool Value) final;
     // Fuzzy instead of prefix filtering; an open list is filtered again.
     void SetFuzzyAutoCompleteSearch(bool Value);
     // The completion timer: a pause after typing opens the popup where the text allows it.
@@ -2031,20 +2491,6 @@ public:
     void HideHint();
     void OnAbbreviationHintTimer();
     void OnAutoCompletionHintTimer();
-    // Clip mode, which TQXMemo implements (editor/QXMemoClips.cpp): a clip text inserted
-    // over the selection with its tab stops to step through (AName: the abbreviation of a
-    // clip of the clip file, whose later lines take the first line's indentation; empty for
-    // an expanded abbreviation), and leaving the mode.
-    virtual void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs)
-    {
-        (void)AName, (void)AValue, (void)ATabs;
-    }
-    virtual void ExitExpandClip() {}
-    // An expanded abbreviation (caret marks "|", stops "${n}" and "${n:text}", CR LF breaks)
-    // inserted over the selection as a clip: its later lines indented to the insertion
-    // column, its marks made tab stops (with bMultiCursorTabs every line counts from stop 1).
-    // False, and nothing changed, when a stop's number is no number.
-    virtual bool InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs);
     // A language server's snippet ("${n:text}", "${n|one,two|}", "$n", "$0" for the caret's
     // last place) inserted the same way, indented with spaces only and every line counting
     // from stop 1. False, and nothing changed, when a stop's number is no number.
@@ -2057,18 +2503,10 @@ public:
     // file name is there. Nothing while closing or with both hints switched off.
     void ShowHelpInsightHint(const std::u16string& AString, bool bEmmet, bool bWordInText,
                              TObject* Item = nullptr);
-    // The balloon with Title in bold over Value, right of the caret.
-    void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value);
-    void HideAbbreviationHint();
     // The command that asks the host for the hint of the call at the caret; the program's host
     // answers none, so it changes nothing there.
     void acnShowParameterHint();
     void HideImageHint();
-    // The image preview (null before its first use), its paint and the keys it receives, as
-    // the platform's window forwards them.
-    const TImageHintForm* ImageHint() const override { return FImageHint.get(); }
-    void ImageHintPaint(zelvo::Surface& Canvas) override;
-    void ImageHintKey(std::uint32_t Msg, std::uintptr_t Key) override;
 
     // ===== the parameter hint (editor/QXMemoParameterHint.cpp) =====
     // Shows, moves or hides the signature hint of the call at the caret. bUseHintString takes
@@ -2083,10 +2521,6 @@ public:
     void SetAutoHintParameters(TAutoHintParameters Value);
     const MemoHintState& HintState() const { return *this; }
     const TQXHintWindow& HintWindow() const { return *FHintForm; }
-    // The window's paint (in its own client coordinates) and a click on it, as the platform's
-    // window forwards them.
-    void HintWindowPaint(zelvo::Surface& Canvas) override;
-    void HintWindowClick() override;
     // The type of the variable before the first "." of Expression, from the nearest assignment
     // to it in the rows above Row (-1: the caret row) within the current method, for the
     // JavaScript and Python syntaxes: Prefix becomes the type word and a ".". False, Prefix
@@ -2106,29 +2540,11 @@ public:
     // The completion commands: the list with the user menu, Emmet abbreviations, the
     // document's words, and the list asked for from outside (bSpace: as an explicit request).
     void acnAutoComplete();
-    void acnAutoCompleteEmmet();
-    void acnShowWordComplete();
-    void ShowCompletion(bool bSpace);
     // Inserts a member chosen from a list: a call's name with empty brackets, the caret between
     // them and its signature as the parameter hint.
     void InsertAutoClassMember(const std::u16string& s);
-    // The typing timer's interval; a negative value switches automatic completion off.
-    void SetAutoCompleteDelay(int Value) final;
-    void SetAutoCompleteIncludeEmmet(bool Value) final { FAutoCompleteIncludeEmmet = Value; }
-    void SetAutoCompleteActive(bool Value) final { FAutoCompletion->FActive = Value; }
     // The parameter hint's signatures ("¦" between them), prepared by a command or a chosen item.
     const std::u16string& HintString() const { return FHintString; }
-    // The window's paint and its input, as the platform's window forwards them (coordinates in
-    // the window's own client area). Keys the editor's list handlers leave go to the list.
-    void AutoCompletionPaint(zelvo::Surface& Canvas) override;
-    void AutoCompletionKeyDown(std::uint16_t& Key, TShiftState Shift) override;
-    void AutoCompletionKeyPress(char16_t& Key) override;
-    void AutoCompletionKeyUp(std::uint16_t& Key, TShiftState Shift) override;
-    void AutoCompletionMouseDown(int X, int Y) override;
-    void AutoCompletionMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    // Wheel notches (positive: up) and the scroll bar move the shown items.
-    void AutoCompletionWheel(int Notches) override;
-    void AutoCompletionScrollTo(int TopIndex) override;
     // The contents of top-level square brackets, then of top-level parentheses, dropped:
     // a[b[1]](x(y)) gives a[]().
     static std::u16string StripBracketContents(const std::u16string& s);
@@ -2210,9 +2626,6 @@ public:
     void SelToCase(TCaseType ctype);
     // Title case: W's, or with W empty the selection's (replaced in place).
     void CapitalizeText(std::u16string& W);
-    // The caret line, or the selected lines, copied below themselves; the copy of a selection
-    // is selected.
-    virtual void DuplicateCurrentLine();
     // W put in place of the selection (at the caret without one; in column mode on every row
     // of the block) with the caret Dx chars into it, a TAB counted as the chars it became;
     // a recording macro records MacroCmd (with Dx and W for cmdInsertTag).
@@ -2262,9 +2675,6 @@ public:
                               const std::function<bool(int Line, std::u16string& Text)>& Edit);
 
     // ===== comment and uncomment (editor/QXMemoComment.cpp) =====
-    // Comments the selected lines, or the caret line, with the language's comment strings,
-    // or takes them out when the lines are commented already.
-    void ToggleCommentBlock();
     // With both strings empty they come from the language. A string of alternatives
     // separated by "|" comments with the first; uncommenting knows every one.
     void CommentBlock(const std::u16string& Value, const std::u16string& value2);
@@ -2336,9 +2746,6 @@ public:
     void MultiEditOverwriteChar(std::u16string_view Ch);
     void MultiEditBackspace();
     void MultiEditDeleteChar(int OldX, int OldY);
-    void MultiEditDelete();
-    void MultiEditEnterPress();
-    void MultiEditPaste(const std::u16string& wc);
     // One line per caret when the text has as many lines as there are carets.
     void MultiEditSmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce);
     void MultiEditChangeCase(TCaseType ctype);
@@ -2346,8 +2753,6 @@ public:
     void MultiEditUnIndent();
     // The carets' selections, CR LF between them where the text before does not end a line.
     std::u16string GetMultiCursorSelText();
-    // Several carets take what is typed, deleted and pasted.
-    bool MultiCaretsActive() const { return FMultiEditMode && !FMultiCursorList.empty(); }
     // How the walk keeps the carets after the one being edited in step with the text: moved
     // by what each edit added and removed (a Delete at a row end joins the next row), or
     // not moved, with or without taking back the edited caret.
@@ -2365,8 +2770,6 @@ public:
     // The row holding the text after the lent caret's edit point (the next row for a Delete
     // at a row end with bDeleteAtRowEnd).
     int TailRowOfCaret(bool bDeleteAtRowEnd) const;
-    // A position as a char offset into the whole text.
-    int TextFromPos(int x, int y) const;
     // A position, and every caret's, moved into the rows (and into the row's text where the
     // caret has no virtual space).
     void ClampPosition(int& x, int& y) const;
@@ -2407,12 +2810,6 @@ public:
     virtual void MakeCaret();
     // Destroys and re-creates the system caret (after font, width or mode changes).
     void RefreshCaret();
-    // Width at 96 dpi, scaled to the monitor in steps of 1/15; 0 = automatic.
-    void SetCaretWidth(int Value) final;
-    int CaretWidth() const { return FCaretWidth; }
-    void SetShowCursorLine(bool Value) final;
-    void SetCursorLineColor(TColor Value) final;
-    void SetCursorLineType(TMarginLineType Value) final;
     // The panel at the right edge that names the top line while the view is dragged.
     void ShowLinePanel();
     void UpdateLinePanel();
@@ -2426,57 +2823,9 @@ public:
     TPoint GetCaretXYAtCursor();
 
     // ===== fonts, named weights and zoom (view/QXMemoFonts.cpp) =====
-    void SetFont(const zelvo::FontSpec& Font) final;
-    void SetAltFont(const zelvo::FontSpec& Font) final;
-    void SetFontHeight(int Value);
-    void SetAltFontHeight(int Value);
-    void SetOldFontHeight(int Value) { FOldFontHeight = Value; }
-    void SetFontQuality(TFontQuality Value) final;
-    // Zoom offset in points added to the screen fonts.
-    void SetFontIncreaseValue(int Value) final;
-    int FontIncreaseValue() const { return FFontIncreaseValue; }
-    // Extra row spacing in pixels at 96 dpi.
-    void SetCharSpaceEx(int Value) final;
-    void acnToggleFont();
     // Step the font height by one pixel at 96 dpi (the decrease stops below 5 points).
     void acnIncreaseFontSize(bool bAltFont);
     void acnDecreaseFontSize(bool bAltFont);
-    // Simple view properties: each stores and repaints.
-    void SetColor(int Index, TColor Value) final; // 0 background, 1 selection text, 2 selection
-    // A theme's many colours and colour switches of the view at once, with one repaint.
-    // Change may write colours and switches only: fonts, metrics and the paint pass's own
-    // state have their setters, which measure again.
-    void ChangeColors(const std::function<void(MemoViewState&)>& Change) final;
-    int RightMargin() const { return FRightMargin; }
-    void SetRightMargin(int Value) final;
-    void SetRightMarginColor(TColor Value) final;
-    void SetRightMarginLine(TMarginLineType Value) final;
-    void SetActiveLine(int Value);
-    void SetHighlightLine(bool Value) final;
-    void SetHighlightLineBorder(bool Value) final;
-    void SetTransparentSelection(bool Value) final;
-    void SetFontColor(TColor Value);
-    void SetSpellLineColor(TColor Value) final;
-    void SetSpellLineWidth(int Value) final;
-    // Braces other than the highlighted pair coloured by their depth.
-    void SetMultiColorBraces(bool Value) final;
-    // Marks of spaces, tabs and line ends, and whether they take their segment's colours.
-    void SetCtrlColorFollowSyntax(bool Value) final;
-    void SetShowSpaces(bool Value) final;
-    void SetShowTabs(bool Value) final;
-    void SetShowCRLF(bool Value) final;
-    void SetGutterWidth(int Value);
-    // The strips beside the text: each stores and, once the document is loaded, lays the
-    // control out again. The document map is not shown in binary mode.
-    void SetShowRuler(bool Value) final;
-    void SetShowDocumentMap(bool Value) final;
-    void SetDocumentMapWidth(int Value) final;
-    // The vertical bar beside the document map is hidden (the map scrolls).
-    void SetDocumentMapHideScrollbar(bool Value) final;
-    // The map's font height in pixels (0: chosen from the strip's width), and whether its
-    // preview opens only while Ctrl is held.
-    void SetDocumentMapFontSize(int Value) final;
-    void SetMapHintCtrl(bool Value) final { FMapHintCtrl = Value; }
 
     // ===== the document map (editor/QXMemoDocumentMap.cpp) =====
     // The map's font height in pixels for a strip StripWidth pixels wide at Dpi, or FontSize
@@ -2495,14 +2844,8 @@ public:
     void InvalidateDocumentMapRows();
     // Scrolls the editor so that the map's y (in the strip, from its top) is the page's middle.
     void ScrollToDocumentMapPos(int Y);
-    // Opens the preview at the control's point (X, Y) over the map, or moves it there.
-    void UpdateDocumentMapPreview(int X, int Y);
-    void OnDocumentMapPreviewTimer();
-    void HideDocumentMapPreview() override;
     // The point (client pixels) lies on the document map, away from its edges.
     bool PointerOverDocumentMap(const TPoint& At);
-    // Paints the preview window's client area: readable rows around the previewed line.
-    void DocumentMapPreviewPaint(zelvo::Surface& Canvas, const TRect& ClientRect) override;
     // The fonts of the map and of its preview.
     zelvo::FontSpec DocumentMapFont();
     zelvo::FontSpec DocumentMapPreviewFont() const;
@@ -2534,6 +2877,7 @@ private:
     void DocumentMapScrollTo(int MapY);
 
 public:
+    // ===== the print job's canvas and the hex view's parts =====
     // The canvas of the print job in progress; none when not printing.
     void SetPrinterCanvas(zelvo::Surface* Canvas) { FPrinterCanvas = Canvas; }
     // The hex view's layout the document is shown through (none: as text).
@@ -2546,24 +2890,6 @@ public:
     // there).
     void SetHexViewCommands(zelvo::HexViewCommands* Commands) { FHexCommands = Commands; }
     // ===== hex view (QXMemoHexView.cpp) =====
-    // The editor's own hex view, made on first use; SetHexView shows the document through
-    // it (the background thread halts meanwhile) or as text again.
-    TQXHexView& HexViewObject();
-    void SetHexView(bool Value);
-    int HexBytesPerRow() const { return FHexBytesPerRow; }
-    void SetHexBytesPerRow(int Value) final;
-    int HexBytesPerColumn() const { return FHexBytesPerColumn; }
-    void SetHexBytesPerColumn(int Value) final;
-    bool HexTextAsAscii() const override { return FHexTextAsAscii; }
-    void SetHexTextAsAscii(bool Value) final;
-    // The face and size the hex view measures and paints its cells with.
-    void SetHexFont(const std::u16string& Name, int Size) final;
-    // The font printouts use.
-    void SetPrintFont(const zelvo::FontSpec& Value) final { FPrintFont = Value; }
-    void SetIndentLineWidth(int Value) final { FIndentLineWidth = Value; }
-    void SetThemeDark(TColor Value) { FThemeDark = Value; }
-    void SetThemeFace(TColor Value) { FThemeFace = Value; }
-    void SetThemeLight(TColor Value) { FThemeLight = Value; }
     // Recomputes the metrics from the font in use (the alternate one while it is switched on).
     void RecomputeFontInUse();
     // The named-weight sets of the main and the alternate font (rebuilt with the metrics).
@@ -2586,69 +2912,25 @@ public:
     bool IsLineChangedAndSaved(int line) const;
     // Where the pointer takes the gutter's shape, for the text rectangle textRect.
     TRect GetGutterRect(const TRect& textRect) const;
-    // Each stores and repaints when the value changed (a negative start is ignored).
-    void SetGutterColor(TColor Value) final;
-    void SetGutterColorTo(TColor Value) final;
-    void SetGutterTextColor(TColor Value) final { FGutterTextColor = Value; }
-    void SetEnableLeftMargin(bool Value) final;
-    void SetLineNumbers(bool Value) final;
-    void SetLineNumberStart(int Value);
-    void SetNumEveryLine(bool Value) final;
-    void SetShowLineChanges(bool Value) final;
-    void SetLineChangedColors(TColor Changed, TColor ChangedAndSaved) final;
-    void SetBookmarkColor(TColor Value) final;
-    void SetDisplayWrapMarkers(bool Value) final;
-    void SetMarginLine(TMarginLineType Value, TColor Color) final;
-    void SetNodeColor(TColor Value) final;
-    void SetHighlightFoldBlock(bool Value) final;
-    // The brace pair is highlighted also while the caret stands between the braces; the word
-    // under the caret is marked inside its method. Both are read by the background thread.
-    void SetHighlightBracesWhenInside(bool Value) final { FHighlightBracesWhenInside = Value; }
-    void SetAlwaysShowFoldNodes(bool Value) final;
-    const TQXGutter* Gutter() const { return FGutter.get(); }
     // The gutter's place after a frame change: inside a single border (a pixel further in
     // with the sunken frame), else at the control's edge and two pixels wider.
     void UpdateGutterBounds();
     void SetBorderStyle(TBorderStyle Value);
     void SetCtl3D(bool Value);
-    const MemoGutterState& GutterState() const final { return *this; }
 
     // ===== style sets and what a definition switches (editor/QXMemoSyntaxSets.cpp) =====
-    // The sets the user-interface thread and the background thread scan with; null: no
-    // syntax. Neither setter changes who owns the set, and both are ignored while closing.
-    TQXCustomMemoStyles* SyntaxStyles() const final { return FStyles; }
-    void SetSyntaxStyles(TQXCustomMemoStyles* Value) final;
-    void SetSyntaxStylesThread(TQXCustomMemoStyles* Value) final;
-    // The editor owns Set from now on, until FreeStyles or FreeSyntaxStyles; returns it.
-    TQXCustomMemoStyles* AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set) final;
-    // Clears every pointer to Set and frees it when the editor owns it.
-    void FreeStyles(TQXCustomMemoStyles* Set) final;
-    // Frees every set the editor owns, each once, and clears the main pointers and all slots.
-    void FreeSyntaxStyles() final;
-    // The embedded-language slot of a script type (scHtml: the HTML document's own set).
-    TQXCustomMemoStyles* HtmlStyle(TScriptType Slot) const final;
-    void SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value) final;
     // The set that paints text of a script type; the top bit of Type is ignored. An empty
     // slot, or a type beyond the known ones, falls back to the main set.
     TQXCustomMemoStyles* SyntaxStylesForScriptType(std::uint8_t Type) const;
     // The set in effect for a lexer state: in an HTML document with embedded languages the
     // set of the section the state has open, else the HTML set; otherwise Main.
     const TQXCustomMemoStyles* StylesForState(const TQXCustomMemoStyles* Main, const TStyle& State) const;
-    // The rules by which this document's tags open and close sections; Main names the tags
-    // where the document has no HTML set (null: FStyles).
-    zelvo::html::SectionRules HtmlSectionRules(const TQXCustomMemoStyles* Main = nullptr) const;
-    void SetASPLanguage(std::u16string_view Value) final;
-    void SetTagsCaseSensitive(bool Value) final;
     // ===== which language is in effect where (editor/QXMemoHtmlQueries.cpp) =====
     // The script type at column Col of row LineNo, and in AStyle the state there (the state at
     // the end of the row above, the row scanned up to Col). A page's text inside the value of
     // a style attribute counts as CSS. A closing editor answers scNone and leaves AStyle.
     TScriptType ScriptTypeAt(int LineNo, int Col, TStyle& AStyle);
     TScriptType ScriptTypeAtCursor(TStyle& AStyle);
-    // The set that handles the text at (cx, cy): the script type's embedded set, else the
-    // main set; null without a syntax.
-    TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
-    TQXCustomMemoStyles* StyleAtCursor();
     // The set in effect at column 0 of the caret's line, and of a line (logical, clamped to the
     // lines): the comment commands take the strings of the first selected line's set.
     TQXCustomMemoStyles* GetStylesAtCaretLine();
@@ -2677,12 +2959,6 @@ public:
     // names an image file by its extension.
     bool GetImagePathAt(int x, int row, std::u16string& path);
 
-    // ===== the function list (editor/QXMemoFunctionList.cpp) =====
-    // AList is cleared and gets one entry per fold head that names an item, in row order: the
-    // names of the enclosing items, each followed by " : ", then the item's name, with a new
-    // TFunctionListObject as its object. Nothing without a style set.
-    void GetFunctionList(TElWideStrings& AList) final;
-
     // ===== classes and methods around a row (editor/QXMemoCodeQueries.cpp) =====
     // The class of the method on row nStart: the qualifier on the row itself (TFoo.Bar,
     // Foo::bar), else the name on the nearest class row above.
@@ -2698,8 +2974,6 @@ private:
     bool TagAtPosition(int X, int Y, bool bTagSegment);
 
 public:
-    void SetUrlAware(bool Value) final; // repaints when it changes
-
     // ===== links in the text (editor/QXMemoLinks.cpp) =====
     // Updates the URL flags of row LineNo (la is its attribute) and of the row after it: a
     // link that runs to the end of a row continues into the soft-wrap row below.
@@ -2714,24 +2988,8 @@ public:
     bool IsURLAt(std::u16string_view text, int x, const TAttribute& attr) const;
     // Links recognised and clickable; also drawn as links.
     void SetAllowURLClick(bool Value);
-    void SetIsHtml(bool Value) final;
-    void SetASPXLanguage(int Value) final { FASPXLanguage = Value; }
-    void SetCompletionShowImages(bool Value) final;
-    // The background thread's rescan stores a row's lexer state; nothing while closing.
-    bool SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation);
-    const MemoSyntaxState& SyntaxState() const final { return *this; }
 
     // ===== the state parts =====================================================================
-    const MemoCaretState& CaretState() const final { return *this; }
-    const MemoOptions& Options() const final { return *this; }
-    MemoOptions& Options() final { return *this; }
-    const MemoInputState& InputState() const final { return *this; }
-    const MemoDocumentState& DocumentState() const final { return *this; }
-    const MemoThreadState& ThreadState() const final { return *this; }
-    const MemoTimers& Timers() const { return *this; }
-    MemoEventHandlers& Events() final { return *this; }
-    const MemoViewState& ViewState() const final { return *this; }
-    const MemoScrollState& ScrollState() const { return *this; }
     // The width in pixels of Text painted as a row from the text's start (display
     // substitutions, the screen's tab stops and reading direction); 0 before the first paint.
     int PaintedWidth(const std::u16string& Text);
@@ -2962,43 +3220,12 @@ public:
     // removes ws when held, or with bGreedy empties the list.
     void RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
     void RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
-    // The highlighted expressions: a text added twice is held twice; removal takes the first.
-    const std::vector<THighlightExpression>& HighlightExpressionList() const
-    {
-        return FHighlightExpressionList;
-    }
-    void AddHighlightExpression(const std::u16string& AString, bool bMatchCase, bool bMatchWholeWord,
-                                bool bMatchRegEx, TColor BackgroundColor, TColor TextColor);
-    void RemoveHighlightExpression(const std::u16string& AString);
-    // The whole list at once, as the per-file memory gives it back.
-    void SetHighlightExpressionList(std::vector<THighlightExpression> List);
-    // Smart highlight on or off; the value is also the one sync editing restores when it ends.
-    void SetSmartHighlight(bool Value) final
-    {
-        FSmartHighlightOptions.Enabled = Value;
-        FOldHighlightSelectedWords = Value;
-    }
-    bool SmartHighlight() const { return FSmartHighlightOptions.Enabled; }
-    void SetSmartHighlightCase(bool Value) { FSmartHighlightOptions.CaseSensitive = Value; }
-    void SetSmartHighlightWholeWords(bool Value) { FSmartHighlightOptions.OnlyWholeWords = Value; }
-    const TSmartHighlightOptions& SmartHighlightOptions() const { return FSmartHighlightOptions; }
-    void SetHighlightWordInsideMethod(bool Value) final;
-    bool HighlightWordInsideMethod() const { return FHighlightWordInsideMethod; }
     // The background thread's result, on the user-interface thread: AWord is marked on rows
     // AStartY..AEndY.
     void UpdateMatchingWordsInMethod(const std::u16string& AWord, int AStartY, int AEndY);
     const std::u16string& HighlightMatchingWord() const { return FHighlightMatchingWord; }
     int HighlightMatchingWordStart() const { return FHighlightMatchingWordStart; }
     int HighlightMatchingWordEnd() const { return FHighlightMatchingWordEnd; }
-    bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
-    void SetHighlightWordsColors(TColor Bk, TColor Text) final;
-    TColor HighlightWordsColor() const { return FHighlightWordsColor; }
-    TColor HighlightWordsColorText() const { return FHighlightWordsColorText; }
-    TColor HighlightSelectionColor() const { return FHighlightSelectionColor; }
-    TColor HighlightSelectionColorText() const { return FHighlightSelectionColorText; }
-    void SetHighlightSelectionColors(TColor Bk, TColor Text) final;
-    // The structure around the caret (its fold node) is marked by the background thread.
-    void SetHighlightCurrentNode(bool Value) final { FHighlightCurrentNode = Value; }
 
     // ===== fold and region refresh after an edit (editor/QXMemoUpdateRegion.cpp) =====
     // 0: nothing changed; 1: the fold structure may have changed at the row; 2: the row above
@@ -3032,6 +3259,7 @@ struct WordList;
 // overrides are gone while the thread may still be calling them.
 class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost, protected MemoCommandState {
 public:
+    // ===== construction =====
     explicit TQXMemo(zelvo::ControlHost& host);
     ~TQXMemo() override;
 
@@ -3039,6 +3267,384 @@ public:
     static std::unique_ptr<TQXMemo> CreateAndSetDataFolder(zelvo::ControlHost& host,
                                                            std::u16string_view szDataFolder);
 
+    // ===== MemoTextRole: the document's text and caret as the window's readers see them =====
+    void ClearUndoRedoAndLineHistory() override;
+
+    // line 1-based (0 too means the first, past the end the last), column 0-based and carried
+    // across soft-wrap rows; False when there is no row to go to. In the hex view line is a
+    // unit offset and the hex view answers.
+    bool acnGotoLine(int line, int column, bool bExtendSelection) override;
+
+    // Insert and overwrite mode swapped; OnOverwriteToggle sees the new mode and may change it.
+    void acnInsert() override;
+
+    // ===== MemoViewRole: what the window shows of the editor and sets on it =====
+    void EnterSizeMove() override;
+    void ExitSizeMove() override;
+    void UpdateDPI(int newDPI, int oldDPI) override;
+    void ResetButtons() override { FLeftButtonDown = false; }
+    void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
+    void MsgKeyPress(char16_t& Key);
+    void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
+
+    // On: rows carry difference kinds and placeholders; off: both go, and the partner too.
+    void SetTextDiffMode(bool Value);
+    bool TextDiffMode() const override { return FTextDiffMode; }
+    bool InCompareMode() const override { return FTextDiffMode; }
+    TQXMemo* TextDiffMemo() const { return FTextDiffMemo; }
+    void SetTextDiffMemo(TQXMemo* Value) { FTextDiffMemo = Value; }
+
+    void FindFirstDiff() override;
+    void FindLastDiff();
+
+    // ===== MemoFileRole: the file behind the document, loading, saving, exports =====
+    double FileTimeStamp() const override;
+    void SetFileTimeStamp(double Value) override;
+
+    // The file's size in bytes when the stamp was taken; -1 not known.
+    std::int64_t FileSize() const override;
+    void SetFileSize(std::int64_t Value) override;
+    double TempFileTimeStamp() const override;
+    void SetTempFileTimeStamp(double Value) override;
+
+    void MarkDocumentModified() override;
+
+    // Whether the document holds U+200B, U+200C, U+200D or U+FEFF; wCodePoints lists, in that
+    // order, the count of each held ("2 * [#8203]" and CR LF).
+    bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const override;
+
+    // Those characters out of every line as one record (none when there were none).
+    void acnRemoveZeroWidthSpaces() override;
+
+    // From now on every change of the clipboard that leaves text on it (not the text there
+    // now) is pasted with CR LF, 100 ms after the last of a burst, into this editor.
+    void acnSetClipboardCapture();
+    void acnRemoveClipboardCapture() override;
+    bool CaptureClipboard() const override { return FCaptureClipboard; }
+
+    // Writes the document to FileName with the background thread halted, in this order: the
+    // clean-ups the save options name (for a save the user asked for, neither silent nor a
+    // crash-recovery copy, not binary; or always with bAlwaysRunSaveFunctions), each its own
+    // undo step; nothing more for a silent automatic save of an unchanged document (False);
+    // with bBackup a copy of the file being replaced (in sBackupFolder when given, see
+    // zelvo::BackupTargetFor), the oldest beyond the maximum removed; the buffer's writer;
+    // the save point, unless a crash-recovery copy (bSaveTempFile) was written. A backup that
+    // cannot be made never stops the save. False when the file could not be written (the
+    // reason in Error when given): the file is then as it was.
+    bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent,
+                    bool bSaveTempFile, const std::u16string& sBackupFolder, bool bAutoSave,
+                    bool bAlwaysRunSaveFunctions, std::string* Error = nullptr) override;
+
+    // SaveToFile under the document's own path.
+    bool SaveDocument(bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
+                      const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
+                      std::string* Error = nullptr) override;
+
+    // The code page and byte-order mark the next save writes, as one undo step; the rows stay
+    // (an OEM document's rows become plain text first, which no step records). Marks the
+    // document modified.
+    void ConvertEncoding(int CodePage, bool bUseBOM) override;
+
+    void SetEdCfg_EndOfLine(const std::u16string& Value) { FEdCfg_EndOfLine = Value; }
+    void SetEdCfg_Charset(const std::u16string& Value) { FEdCfg_Charset = Value; }
+    void SetEdCfg_TrimTrailingWhitespace(const std::u16string& Value);
+    void SetEdCfg_InsertFinalNewline(const std::u16string& Value);
+    const std::u16string& EdCfg_EndOfLine() const override { return FEdCfg_EndOfLine; }
+    const std::u16string& EdCfg_Charset() const override { return FEdCfg_Charset; }
+
+    // What the host's EditorConfig reader writes into.
+    std::unique_ptr<zelvo::EditorConfigProperties> EditorConfigTarget() override;
+    bool MonitorLogFileMode() const override { return FMonitorLogFileMode; }
+
+    // Monitoring on: the caret at the end, the colouring rules asked for (OnGetFollowTailOptions),
+    // read-only; off: the read-only state from before. OnFollowTail reports the change. A
+    // modified document is refused (False): the host asks the user first, then saves it or
+    // reloads it, so that no edit is dropped unasked.
+    bool SetMonitorLogFileMode(bool Value) override;
+    void SetMonitorLogFileFollowTail(bool Value) { FMonitorLogFileFollowTail = Value; }
+
+    // Text the monitored file gained goes on at the end of the document (its first part
+    // continues the last line), with no undo step and the document unmodified; the caret
+    // follows to the end. Nothing unless monitoring.
+    void AppendLogTail(std::u16string_view Text) override;
+
+    // ===== MemoAbbreviationRole: abbreviations, clips and the completion list they open =====
+    // The clip and everything done in its tab stops until the mode ends is one undo step.
+    void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs) override;
+
+    // ===== MemoCommandRole: the window's editing commands, one operation each =====
+    // Puts anchor and moving end in text order and the caret on the moving end.
+    void OrderSelection() override;
+
+    // The caret to the next (previous) empty attribute value, spot between two tags, or
+    // blank row.
+    void acnEmmetNextEditPoint() override;
+    void acnEmmetPreviousEditPoint() override;
+
+    // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going
+    // round the end once; the macro item is recorded also when none is found.
+    void NextBookmark() override;
+    void PreviousBookmark() override;
+
+    // Toggles the line mark of the caret's line, taking its bookmark off.
+    void SetLinemark() override;
+
+    // Line-marks every row of the selected rows (all rows without a row selection) whose
+    // text an earlier row of them has; empty rows never match.
+    void acnBookmarkDuplicatedLines() override;
+
+    void FindNextDiff() override;
+    void FindPreviousDiff() override;
+
+    // The next and previous fold node, or in compare mode the next and previous difference.
+    void FindNodeOrDiff(bool bForward) override;
+    bool IsDiffLineAtCursor() const;
+    void CopyDiffLinesToMemo(bool bOnlyCurrentLine) override;
+    void CopyDiffLineToMemo() override { CopyDiffLinesToMemo(true); }
+    void CopyDiffLinesToClipboard() override;
+    void CopyAllDiffLinesToClipboard() override;
+
+    // Each works on every caret in multi-caret mode unless it says it leaves that mode,
+    // and appends its macro item while a macro is recorded. In the hex view each is handed
+    // to the hex view's own move (none for the word, sentence and paragraph commands) and
+    // records nothing.
+    void acnHome() override;
+    void acnEnd() override;
+    void acnDocumentBeginning() override;
+    void acnDocumentEnd() override;
+    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnSelectLeft();
+    void acnSelectRight();
+    void acnSelectUp();
+    void acnSelectDown();
+    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord) override;
+    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnSelectToBOL() override;
+    void acnSelectToEOL() override;
+    void acnSelectHome();
+    void acnSelectEnd();
+
+    // The caret row as a line, or the run between select delimiters at the caret.
+    void AcnSelectCurrentLine() override;
+    void AcnSelectCurrentWord() override;
+
+    // Sentences end at "." "!" "?" or the ideographic full stop when it ends its row or a
+    // space follows it, and at empty rows; with no boundary the text's start or end is one.
+    void acnSelectSentence() override;
+    void acnSelectSentenceEnd() override;
+    void acnSelectSentenceHome() override;
+    void acnSelectToBeginOfScreenLine();
+    void acnSelectToEndOfScreenLine();
+
+    // The run of non-blank rows around the caret row.
+    void acnSelectParagraph() override;
+
+    // The caret to the next or previous shown row with unsaved changes (or any changes with
+    // bIncludeSavedChanges); no wrap-around.
+    void acnFindNextChangedLine(bool bIncludeSavedChanges) override;
+    void acnFindPreviousChangedLine(bool bIncludeSavedChanges) override;
+
+    void acnConvertTabsToSpaces(bool bSave) override;
+    void acnConvertSpacesToTabs(bool bLeadingOnly) override;
+    void acnRemoveTrailingWhiteSpaces(bool bSave) override;
+
+    void acnSplitLines() override;
+
+    // The selected lines, the caret line with the next, or every line (bAll) made one;
+    // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
+    // Known: the lines it takes, CR LF between, where the caller has them (see
+    // LineCommandRunner::JoinLines).
+    void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                   bool bRemoveLeadingSpacesFromFirstLine,
+                   const std::shared_ptr<const std::u16string>& Known = nullptr);
+    void JoinAllLines(bool bSkipBlankLines);
+    void acnJoinLines(bool bNoSpace) override;
+
+    // Each paragraph of the selection (nothing selected: of the document) made one line.
+    void UnwrapLines() override;
+
+    // The wrap dialog's choice carried out on the selection (nothing selected: the document):
+    // at the window edge, the right margin, a typed column (80 when no number, 0 when empty)
+    // or as soft wrap shows the lines; soft wrap ends off, the margin options as they were,
+    // the document modified.
+    enum : int { kWrapAtWindowEdge = 0, kWrapAtRightMargin = 1, kWrapAtColumn = 2, kWrapAsDisplayed = 3 };
+    void WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap) override;
+    static int WrapColumnOfText(std::u16string_view Text);
+
+    // Case of the selection (the char at the caret without one), on the main caret.
+    void acnUpperCase() override;
+    void acnLowerCase() override;
+    void acnInvertCase() override;
+    void acnCapitalize() override;
+
+    // The selected lines indented or unindented; in column mode indent types a TAB and
+    // unindent moves the caret a word left.
+    void acnIndent() override;
+    void acnUnIndent() override;
+
+    // Refill the paragraphs around the caret or in the selection (blank lines stay), or the
+    // selected lines as one stream of words, to lines that fit mRight columns of the font's
+    // cells; one undo step, no macro item.
+    void acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing) override;
+    void acnReformatBlock(int mLeft, int mRight, bool bIndent) override;
+
+    // Each selected line (the whole document without a selection) moved to the left margin,
+    // centred or right-aligned within mRight columns; one undo step, no macro item.
+    void acnBlockAlignLeft(int mLeft, int mRight) override;
+    void acnBlockAlignCenter(int mLeft, int mRight) override;
+    void acnBlockAlignRight(int mLeft, int mRight) override;
+
+    // The selected lines (the whole document when the selection lies in one line, the last
+    // line included even when the selection ends at its start) by the option's keys, as one
+    // sort record. An invalid key throws ESuperSortError before anything changes.
+    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt) override;
+
+    // The selected lines (the whole document without a selection over several lines; a
+    // selection ending at a line's start leaves that line out) by the whole line, blanks
+    // at both ends ignored, as text in natural order or by the number at the line's start.
+    // bUnique: repeated lines then go as a second undo record (empty lines all stay). In
+    // multi-caret mode every caret's lines are sorted among themselves.
+    void acnSortSelectedLines(bool bUnique) override;
+    void acnSortSelectedLinesDesc(bool bUnique) override;
+    void acnSortSelectedLinesNumeric() override;
+    void acnSortSelectedLinesNumericDesc() override;
+
+    void acnMoveLinesUp() override;
+    void acnMoveLinesDown() override;
+
+    // Every line of the selection (of the document without one, the selection collapsing
+    // onto the caret) indented anew from the fold marks of its first row: one level per fold
+    // it stands in, counted from the range's first line. One TIndentByFoldUndo.
+    void IndentByFold();
+    void acnIndentByFold() override;
+
+    // The selected lines (all lines without a selection) lined up at every occurrence of del,
+    // padded with tabs or with spaces to multiples of aSize (at least 1), del taken out
+    // afterwards with bRemoveString. One TAlignColumnsUndo, none when no line changed; the
+    // extra carets stay.
+    void acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize) override;
+
+    // Numbers nStartAt, nStartAt + nIncBy, ... down the column block (column mode only, a
+    // zero-width column caret over the rows afterwards) or at every caret in multi-caret mode.
+    void acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
+                                bool bLowerCase, bool bLeadingZeros) override;
+    void InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
+                       bool bLeadingZeros);
+    void MultiEditInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
+                                bool bLowerCase, bool bLeadingZeros);
+
+    // The numbers of the selected lines, read with the locale's decimal separator.
+    void acnColumnStatistics(TColumnStat& AColStat) override;
+
+    // The selection (its text becomes FHighlightSelectionWord) and the next occurrence of that
+    // text below it added as carets with their selections.
+    void acnMultiSelectionAddWord() override;
+
+    // The next occurrence selected without keeping the current one (with no selection the
+    // last caret added goes); it joins the carets only when there are any.
+    void acnMultiSelectionSkipWord() override;
+
+    // The caret added last taken back, the selection back on the occurrence before it.
+    void acnMultiSelectionUndoAddWord() override;
+    const std::u16string& HighlightSelectionWord() const { return FHighlightSelectionWord; }
+
+    // Lines are logical lines; a blank line holds only white space, an empty one nothing.
+    // Every run of blank lines of the selected lines (the document without a selection)
+    // keeps only its last line, and that only when the run had several lines or with
+    // bPreserveOneBlankLine; the range ends selected; one record also when nothing went.
+    void acnCompressLines(bool bPreserveOneBlankLine) override;
+    void CompressLines(bool bPreserveOneBlankLine);
+
+    // The blank (DeleteDuplicateLines: repeated non-empty, the first kept) lines of lines
+    // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
+    // lies in one row, which then ends without a selection); no record when none went.
+    void acnDeleteBlankLines() override;
+
+    // Known: see LineCommandRunner::DeleteBlankLines.
+    void DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known = nullptr);
+    void acnDeleteDuplicateLines() override;
+    void DeleteDuplicateLines(int nFrom, int nTo, bool bUnique);
+
+    // The lines with a bookmark or a line mark: to the clipboard (each ending with the
+    // document's line break; False when the clipboard could not be had), cut, deleted (one
+    // record, also when none is marked). A document that loses every line keeps one empty.
+    void acnCopyBookmarkedLines() override;
+    void acnCutBookmarkedLines() override;
+    void acnDelBookmarkedLines() override;
+    bool CopyBookmarkedLinesToClipboard();
+    void DeleteBookmarkedLines();
+
+    // The column block (column mode only) replaced by s on every row of it; cleared to spaces
+    // (a block without width stays as it is). One undo step each.
+    void acnColumnFill(const std::u16string& s) override;
+    void acnColumnClear() override;
+
+    // Back to the previous word, or on to the next one: a selection (a column block) goes
+    // instead; a zero-width block loses one char per row. A caret in virtual space (no wrap)
+    // first fills its row with spaces up to itself, so that what follows joins it there.
+    void acnDeletePreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord) override;
+    void acnDeleteWord(bool bIgnoreSymbols, bool bWordBeginning) override;
+
+    // The file's text at the caret, the selection cleared first; a file that cannot be read
+    // is reported through the host's error box and changes nothing.
+    void AcnInsertFile(const std::u16string& sFile) override;
+
+    void acnHighlightText(bool bInstant) override;
+    void acnHighlightSelection(bool bInstant) override;
+    void acnUnHighlightText() override;
+    void acnUnHighlightSelection() override;
+    void acnUnhighlightAll() override;
+
+    // Ctrl+.: leaves multi-caret mode, then JumpToMatch; not in the hex view.
+    void acnMatchingBrace() override;
+
+    // Selects the text inside the nearest pair around the caret, with its brackets when
+    // bIncludeBraces; in pages and XML, markup at the caret selects its tag or element.
+    void AcnSelectBraceEnclosed(bool bIncludeBraces) override;
+
+    // Selects the content of the element around the caret (without the blanks at its ends),
+    // or the element with its tags.
+    void AcnSelectTag(bool bIncludeTags) override;
+
+    // ===== MemoSettingsRole: the options, fonts, colours and modes the settings apply =====
+    void SetSaveTabsAsSpaces(bool Value) final { FSaveTabsAsSpaces = Value; }
+
+    // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
+    void SetSaveWithoutTrailingSpaces(bool Value) final;
+    bool SaveWithoutTrailingSpaces() const { return FSaveWithoutTrailingSpaces; }
+    void SetMaxBackupFiles(int Value) final { FMaxBackupFiles = Value; }
+    bool InsertFinalNewline() const { return FInsertFinalNewline; }
+
+    void SetSaveAndRemoveCharacters(bool Value) final { FSaveAndRemoveCharacters = Value; }
+    void SetRemoveCharsString(const std::u16string& Value) final { FRemoveCharsString = Value; }
+
+    void SetSaveWithoutTrailingBlankLines(bool Value) final { FSaveWithoutTrailingBlankLines = Value; }
+    void SetAllowTrailingBlankLineAtSave(bool Value) final { FAllowTrailingBlankLineAtSave = Value; }
+
+    // ===== MemoPopupWindows: paint and input of the editor's small windows =====
+    // Paints the bar whose client rectangle is ClientRect onto Canvas, ClipRect the area to
+    // repaint: the whole document at once as marks, or in compare mode the differing rows.
+    void AnnotationBarPaint(zelvo::Surface& Canvas, const TRect& ClientRect, const TRect& ClipRect) override;
+
+    // A click at Y (bar coordinates) on the bar of ClientRect: the caret to the start of
+    // that line, the editor focused, and OnAnnotationClickEvent told the line.
+    void AnnotationPanelBarClick(int Y, const TRect& ClientRect) override;
+
+    // ===== CodePageUndoHost: what a code-page conversion record replays =====
+    // What a code-page record replays.
+    int DocumentCodePage() const override;
+    void SetDocumentCodePage(int cp) override;
+    bool DocumentUseBOM() const override;
+    void SetDocumentUseBOM(bool Value) override;
+    bool DocumentIsASCII() const override { return FIsASCII; }
+
+    // The OEM flag with the matching kind: OEM text shows as "Terminal", other plain text as "Text".
+    void SetDocumentIsASCII(bool Value) override;
+    void ConvertDocumentToCodePage(int cp) override { UpdateForCodePage(cp); }
+    void DocumentRowsChanged() override { LinesChanged(true, false, true); }
+
+    // ===== the control's own hooks, the thread's hand-over, the buffer's events (TQXMemo) =====
     void RefreshNodes() override;
     void InvalidateNodes(bool bFullPaint, int ay, int by) override;
     // From the background thread: runs Method on the UI thread while the thread is working,
@@ -3052,10 +3658,6 @@ public:
     void BufferChanged(TObject* Sender);
     void GutterClick(TObject* Sender, int LineNo);
 
-    // ===== caret and selection model =====
-    // Puts anchor and moving end in text order and the caret on the moving end.
-    void OrderSelection();
-
     // ===== document text and state (TQXMemo) =====
     void UpdateForCodePage(int cp);
     // The caret to the place the background thread prepared (SetThreadResult), centred;
@@ -3067,38 +3669,8 @@ public:
         FThreadCurY = y;
     }
     void InvalidateSearchDone(int x, int y, int sx, int sy, int ex, int ey);
-    void ClearUndoRedoAndLineHistory();
-    double FileTimeStamp() const;
-    void SetFileTimeStamp(double Value);
-    // The file's size in bytes when the stamp was taken; -1 not known.
-    std::int64_t FileSize() const;
-    void SetFileSize(std::int64_t Value);
-    double TempFileTimeStamp() const;
-    void SetTempFileTimeStamp(double Value);
-    // What a code-page record replays.
-    int DocumentCodePage() const override;
-    void SetDocumentCodePage(int cp) override;
-    bool DocumentUseBOM() const override;
-    void SetDocumentUseBOM(bool Value) override;
-    bool DocumentIsASCII() const override { return FIsASCII; }
-    // The OEM flag with the matching kind: OEM text shows as "Terminal", other plain text as "Text".
-    void SetDocumentIsASCII(bool Value) override;
-    void MarkDocumentModified() override;
-    void ConvertDocumentToCodePage(int cp) override { UpdateForCodePage(cp); }
-    void DocumentRowsChanged() override { LinesChanged(true, false, true); }
-
-    // ===== window messages and focus (TQXMemo) =====
-    void EnterSizeMove();
-    void ExitSizeMove();
-    void UpdateDPI(int newDPI, int oldDPI);
-    void ResetButtons() { FLeftButtonDown = false; }
-    void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
-    void MsgKeyPress(char16_t& Key);
-    void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
 
     // ===== clip mode and edit points (editor/QXMemoClips.cpp) =====
-    // The clip and everything done in its tab stops until the mode ends is one undo step.
-    void ExpandClip(const std::u16string& AName, const std::u16string& AValue, int ATabs) override;
     // Every marker left becomes its default text; the caret stays on its character.
     void ExitExpandClip() override;
     // Selects the next tab stop (all its places at once as carets when it has several);
@@ -3107,10 +3679,6 @@ public:
     void ClipLinesAdded(int n) override;
     void ClipLinesRemoved(int n) override;
     void PaintClipRow(zelvo::Surface& Canvas, int Row, const TRect& Rect) override;
-    // The caret to the next (previous) empty attribute value, spot between two tags, or
-    // blank row.
-    void acnEmmetNextEditPoint();
-    void acnEmmetPreviousEditPoint();
 
     // ===== keyboard input: abbreviations and clips (TQXMemo) =====
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
@@ -3120,17 +3688,6 @@ public:
     bool CanExpandAbbreviationHere();
     // Tab may expand: the option says so, or the caret stands in a style sheet.
     bool TabExpandsAbbreviationsHere();
-
-    // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
-    // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going
-    // round the end once; the macro item is recorded also when none is found.
-    void NextBookmark();
-    void PreviousBookmark();
-    // Toggles the line mark of the caret's line, taking its bookmark off.
-    void SetLinemark();
-    // Line-marks every row of the selected rows (all rows without a row selection) whose
-    // text an earlier row of them has; empty rows never match.
-    void acnBookmarkDuplicatedLines();
 
     // ===== command conventions (commands/QXMemoCommands.cpp) =====
     // The states in which a command does nothing; each command names the ones it tests.
@@ -3145,26 +3702,9 @@ public:
     bool PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Value);
     const MemoCommandState& CommandState() const { return *this; }
     // ===== compare mode (commands/QXMemoCompare.cpp) =====
-    // On: rows carry difference kinds and placeholders; off: both go, and the partner too.
-    void SetTextDiffMode(bool Value);
-    bool TextDiffMode() const { return FTextDiffMode; }
-    bool InCompareMode() const override { return FTextDiffMode; }
-    TQXMemo* TextDiffMemo() const { return FTextDiffMemo; }
-    void SetTextDiffMemo(TQXMemo* Value) { FTextDiffMemo = Value; }
     // Keeps the state at the start of compare mode and gives the mode an undo list of its
     // own; the normal list comes back when the mode ends, with the session as one step.
     void SetDiffModeUndo(bool bLeft);
-    void FindFirstDiff();
-    void FindLastDiff();
-    void FindNextDiff();
-    void FindPreviousDiff();
-    // The next and previous fold node, or in compare mode the next and previous difference.
-    void FindNodeOrDiff(bool bForward);
-    bool IsDiffLineAtCursor() const;
-    void CopyDiffLinesToMemo(bool bOnlyCurrentLine);
-    void CopyDiffLineToMemo() { CopyDiffLinesToMemo(true); }
-    void CopyDiffLinesToClipboard();
-    void CopyAllDiffLinesToClipboard();
     // The report: normal diff format with bUnixDiffFile (this document new, the partner
     // old), else our own; empty without a partner.
     std::u16string GetDiffLines(bool bUnixDiffFile);
@@ -3174,13 +3714,6 @@ public:
     std::vector<std::int8_t> VisibleDiffKinds(int Rows);
     // The caret to column 0 of row, scrolled as for a search hit.
     void SetDiffCaretRow(int row);
-    // ===== the annotation bar (view/QXMemoAnnotationBar.cpp) =====
-    // Paints the bar whose client rectangle is ClientRect onto Canvas, ClipRect the area to
-    // repaint: the whole document at once as marks, or in compare mode the differing rows.
-    void AnnotationBarPaint(zelvo::Surface& Canvas, const TRect& ClientRect, const TRect& ClipRect) override;
-    // A click at Y (bar coordinates) on the bar of ClientRect: the caret to the start of
-    // that line, the editor focused, and OnAnnotationClickEvent told the line.
-    void AnnotationPanelBarClick(int Y, const TRect& ClientRect) override;
 
 private:
     // Where the bar puts each row (view/QXMemoAnnotationBar.cpp), shared by paint and click.
@@ -3188,12 +3721,7 @@ private:
     AnnotationGeometry AnnotationBarGeometry(const TRect& ClientRect);
 
 public:
-    void SetSaveTabsAsSpaces(bool Value) final { FSaveTabsAsSpaces = Value; }
-    // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
-    void SetSaveWithoutTrailingSpaces(bool Value) final;
-    bool SaveWithoutTrailingSpaces() const { return FSaveWithoutTrailingSpaces; }
-    void SetMaxBackupFiles(int Value) final { FMaxBackupFiles = Value; }
-    bool InsertFinalNewline() const { return FInsertFinalNewline; }
+    // ===== line commands, the line-set transaction and hard wrap =====
     // The line commands the records of line commands run again (none: such a redo fails).
     void SetLineCommands(zelvo::LineCommandRunner* Value) { FLineCommands = Value; }
     zelvo::LineCommandRunner* LineCommands() const { return FLineCommands; }
@@ -3222,26 +3750,6 @@ private:
 
 public:
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
-    // Each works on every caret in multi-caret mode unless it says it leaves that mode,
-    // and appends its macro item while a macro is recorded. In the hex view each is handed
-    // to the hex view's own move (none for the word, sentence and paragraph commands) and
-    // records nothing.
-    void acnHome();
-    void acnEnd();
-    void acnDocumentBeginning();
-    void acnDocumentEnd();
-    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnSelectLeft();
-    void acnSelectRight();
-    void acnSelectUp();
-    void acnSelectDown();
-    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
-    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnSelectToBOL();
-    void acnSelectToEOL();
-    void acnSelectHome();
-    void acnSelectEnd();
     // A page of rows up or down, extending the selection from its anchor; at the view's
     // first or last page the text's first or last row.
     void acnSelectPageUp();
@@ -3251,26 +3759,6 @@ public:
     // multi-caret mode; no macro item.
     void acnScrollPageUp();
     void acnScrollPageDown();
-    // The caret row as a line, or the run between select delimiters at the caret.
-    void AcnSelectCurrentLine();
-    void AcnSelectCurrentWord();
-    // Sentences end at "." "!" "?" or the ideographic full stop when it ends its row or a
-    // space follows it, and at empty rows; with no boundary the text's start or end is one.
-    void acnSelectSentence();
-    void acnSelectSentenceEnd();
-    void acnSelectSentenceHome();
-    void acnSelectToBeginOfScreenLine();
-    void acnSelectToEndOfScreenLine();
-    // The run of non-blank rows around the caret row.
-    void acnSelectParagraph();
-    // The caret to the next or previous shown row with unsaved changes (or any changes with
-    // bIncludeSavedChanges); no wrap-around.
-    void acnFindNextChangedLine(bool bIncludeSavedChanges);
-    void acnFindPreviousChangedLine(bool bIncludeSavedChanges);
-    // line 1-based (0 too means the first, past the end the last), column 0-based and carried
-    // across soft-wrap rows; False when there is no row to go to. In the hex view line is a
-    // unit offset and the hex view answers.
-    bool acnGotoLine(int line, int column, bool bExtendSelection);
     // The replay of a recorded navigation or selection item (a line number: cmdGoLine with
     // Nr above 0); False for any other item.
     bool PlayNavigationCommand(TMacroCmd Cmd, int Nr);
@@ -3313,11 +3801,6 @@ public:
                              const std::function<bool(std::u16string_view)>& Holds,
                              const std::function<std::u16string(const std::u16string&)>& Remove);
 
-    // ===== tabs and trailing white space (commands/QXMemoWhiteSpace.cpp) =====
-    void acnConvertTabsToSpaces(bool bSave);
-    void acnConvertSpacesToTabs(bool bLeadingOnly);
-    void acnRemoveTrailingWhiteSpaces(bool bSave);
-
     // ===== text on lines, characters removed (commands/QXMemoInsertRemoveText.cpp) =====
     // wStart before and wEnd after the text of every selected line (the caret's line without
     // a selection; a selection ending at column 0 leaves that line out), as one record that
@@ -3337,13 +3820,6 @@ public:
     // is reported through the message box and passed over.
     void acnRemoveCharactersFromText(const std::u16string& ws);
     void acnRemoveCharacterFromText(const std::u16string& wc);
-    // Whether the document holds U+200B, U+200C, U+200D or U+FEFF; wCodePoints lists, in that
-    // order, the count of each held ("2 * [#8203]" and CR LF).
-    bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const;
-    // Those characters out of every line as one record (none when there were none).
-    void acnRemoveZeroWidthSpaces();
-    void SetSaveAndRemoveCharacters(bool Value) final { FSaveAndRemoveCharacters = Value; }
-    void SetRemoveCharsString(const std::u16string& Value) final { FRemoveCharsString = Value; }
 
     // ===== hard wrap and joining lines (commands/QXMemoSplitJoin.cpp) =====
     // The selected lines (bAll: every line) broken where they pass the width: SplitLines
@@ -3355,50 +3831,10 @@ public:
     void SplitLines(bool bAll, int nRightMargin, bool bIndentWrap);
     void SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap);
     void SplitAllLinesAtMargin(int nMargin, bool bIndentWrap);
-    void acnSplitLines();
-    // The selected lines, the caret line with the next, or every line (bAll) made one;
-    // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
-    // Known: the lines it takes, CR LF between, where the caller has them (see
-    // LineCommandRunner::JoinLines).
-    void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bRemoveLeadingSpacesFromFirstLine,
-                   const std::shared_ptr<const std::u16string>& Known = nullptr);
-    void JoinAllLines(bool bSkipBlankLines);
-    void acnJoinLines(bool bNoSpace);
-    // Each paragraph of the selection (nothing selected: of the document) made one line.
-    void UnwrapLines();
-    // The wrap dialog's choice carried out on the selection (nothing selected: the document):
-    // at the window edge, the right margin, a typed column (80 when no number, 0 when empty)
-    // or as soft wrap shows the lines; soft wrap ends off, the margin options as they were,
-    // the document modified.
-    enum : int { kWrapAtWindowEdge = 0, kWrapAtRightMargin = 1, kWrapAtColumn = 2, kWrapAsDisplayed = 3 };
-    void WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap);
-    static int WrapColumnOfText(std::u16string_view Text);
     // The columns between the gutter and the window's right edge, less a little air.
     int WindowEdgeColumns() const;
 
-    // ===== case and indentation commands (commands/QXMemoCaseIndent.cpp) =====
-    // Case of the selection (the char at the caret without one), on the main caret.
-    void acnUpperCase();
-    void acnLowerCase();
-    void acnInvertCase();
-    void acnCapitalize();
-    // The selected lines indented or unindented; in column mode indent types a TAB and
-    // unindent moves the caret a word left.
-    void acnIndent();
-    void acnUnIndent();
-
     // ===== reformatting and block alignment (commands/QXMemoReformat.cpp) =====
-    // Refill the paragraphs around the caret or in the selection (blank lines stay), or the
-    // selected lines as one stream of words, to lines that fit mRight columns of the font's
-    // cells; one undo step, no macro item.
-    void acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing);
-    void acnReformatBlock(int mLeft, int mRight, bool bIndent);
-    // Each selected line (the whole document without a selection) moved to the left margin,
-    // centred or right-aligned within mRight columns; one undo step, no macro item.
-    void acnBlockAlignLeft(int mLeft, int mRight);
-    void acnBlockAlignCenter(int mLeft, int mRight);
-    void acnBlockAlignRight(int mLeft, int mRight);
     // How much of Rest one output line of nColumns cells takes.
     int ReformatBreak(std::u16string_view Rest, int nColumns) const;
 
@@ -3409,19 +3845,6 @@ private:
 
 public:
     // ===== the advanced sort (commands/QXMemoAdvancedSort.cpp) =====
-    // The selected lines (the whole document when the selection lies in one line, the last
-    // line included even when the selection ends at its start) by the option's keys, as one
-    // sort record. An invalid key throws ESuperSortError before anything changes.
-    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt);
-    // The selected lines (the whole document without a selection over several lines; a
-    // selection ending at a line's start leaves that line out) by the whole line, blanks
-    // at both ends ignored, as text in natural order or by the number at the line's start.
-    // bUnique: repeated lines then go as a second undo record (empty lines all stay). In
-    // multi-caret mode every caret's lines are sorted among themselves.
-    void acnSortSelectedLines(bool bUnique);
-    void acnSortSelectedLinesDesc(bool bUnique);
-    void acnSortSelectedLinesNumeric();
-    void acnSortSelectedLinesNumericDesc();
     // The selected lines (the whole document without a selection over several lines; a
     // selection ending at a line's start leaves that line out, also over a column block) by
     // the columns c1 to c2 (1-based decimal texts), natural text order or the number at c1.
@@ -3439,29 +3862,8 @@ public:
     // and record their macro item.
     void MoveLinesUp();
     void MoveLinesDown();
-    void acnMoveLinesUp();
-    void acnMoveLinesDown();
-    // Every line of the selection (of the document without one, the selection collapsing
-    // onto the caret) indented anew from the fold marks of its first row: one level per fold
-    // it stands in, counted from the range's first line. One TIndentByFoldUndo.
-    void IndentByFold();
-    void acnIndentByFold();
 
-    // ===== aligning columns and inserting numbers =====
     // (commands/QXMemoAlignColumns.cpp, commands/QXMemoInsertNumbers.cpp)
-    // The selected lines (all lines without a selection) lined up at every occurrence of del,
-    // padded with tabs or with spaces to multiples of aSize (at least 1), del taken out
-    // afterwards with bRemoveString. One TAlignColumnsUndo, none when no line changed; the
-    // extra carets stay.
-    void acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize);
-    // Numbers nStartAt, nStartAt + nIncBy, ... down the column block (column mode only, a
-    // zero-width column caret over the rows afterwards) or at every caret in multi-caret mode.
-    void acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
-                                bool bLowerCase, bool bLeadingZeros);
-    void InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
-                       bool bLeadingZeros);
-    void MultiEditInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
-                                bool bLowerCase, bool bLeadingZeros);
 
     // ===== JSON, column statistics and files brought into the text =====
     // (commands/QXMemoTextTools.cpp, commands/QXMemoFileLinks.cpp)
@@ -3469,8 +3871,6 @@ public:
     // pretty-printed or minified as one undoable replacement; no guards, no macro item.
     void acnJSONPrettyPrint(bool bAllOnNoSelection);
     void acnJSONMinify(bool bAllOnNoSelection);
-    // The numbers of the selected lines, read with the locale's decimal separator.
-    void acnColumnStatistics(TColumnStat& AColStat);
     // Counts the document and its selection into AWordCountData; with bAddWords the words go
     // to AList too. Changes nothing.
     void acnWordCount(TWordCountData& AWordCountData, zelvo::WordList& AList, bool bAddWords);
@@ -3503,26 +3903,12 @@ public:
     // The clipboard's text over the selection and left selected; a whole-line marker counts
     // for nothing here.
     void acnPasteAndSelect();
-    // From now on every change of the clipboard that leaves text on it (not the text there
-    // now) is pasted with CR LF, 100 ms after the last of a burst, into this editor.
-    void acnSetClipboardCapture();
-    void acnRemoveClipboardCapture();
-    bool CaptureClipboard() const { return FCaptureClipboard; }
     // The clipboard changed while capturing: a beep, and the paste timer started again.
     void WMDrawClipboard();
     // The paste timer's tick.
     void ClipboardCaptureTimer();
 
     // ===== multi-selection by word and right-to-left entry (commands/QXMemoMultiSelection.cpp) =====
-    // The selection (its text becomes FHighlightSelectionWord) and the next occurrence of that
-    // text below it added as carets with their selections.
-    void acnMultiSelectionAddWord();
-    // The next occurrence selected without keeping the current one (with no selection the
-    // last caret added goes); it joins the carets only when there are any.
-    void acnMultiSelectionSkipWord();
-    // The caret added last taken back, the selection back on the occurrence before it.
-    void acnMultiSelectionUndoAddWord();
-    const std::u16string& HighlightSelectionWord() const { return FHighlightSelectionWord; }
     // The selection (without one the caret's row, selected) edited right to left in the host's
     // dialog; OK writes the text back as one edit.
     void acnShowRTL();
@@ -3535,23 +3921,9 @@ private:
 
 public:
     // ===== line-set deletions and copies (commands/QXMemoLineSetCommands.cpp) =====
-    // Lines are logical lines; a blank line holds only white space, an empty one nothing.
-    // Every run of blank lines of the selected lines (the document without a selection)
-    // keeps only its last line, and that only when the run had several lines or with
-    // bPreserveOneBlankLine; the range ends selected; one record also when nothing went.
-    void acnCompressLines(bool bPreserveOneBlankLine);
-    void CompressLines(bool bPreserveOneBlankLine);
     // The same on the selected lines (a selection past their ends included), or with
     // bSelectedLines false on the whole document, whatever is selected.
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines);
-    // The blank (DeleteDuplicateLines: repeated non-empty, the first kept) lines of lines
-    // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
-    // lies in one row, which then ends without a selection); no record when none went.
-    void acnDeleteBlankLines();
-    // Known: see LineCommandRunner::DeleteBlankLines.
-    void DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known = nullptr);
-    void acnDeleteDuplicateLines();
-    void DeleteDuplicateLines(int nFrom, int nTo, bool bUnique);
     // The empty lines at the document's end; the first line always stays, and with bSave
     // and FAllowTrailingBlankLineAtSave one empty last line too.
     void acnRemoveTrailingBlankLines();
@@ -3559,22 +3931,8 @@ public:
     // Count copies of the caret's line below it, the caret on the last copy.
     void acnDuplicateLineTimes(int nr);
     void DuplicateLines(int Count);
-    // The lines with a bookmark or a line mark: to the clipboard (each ending with the
-    // document's line break; False when the clipboard could not be had), cut, deleted (one
-    // record, also when none is marked). A document that loses every line keeps one empty.
-    void acnCopyBookmarkedLines();
-    void acnCutBookmarkedLines();
-    void acnDelBookmarkedLines();
-    bool CopyBookmarkedLinesToClipboard();
-    void DeleteBookmarkedLines();
-    void SetSaveWithoutTrailingBlankLines(bool Value) final { FSaveWithoutTrailingBlankLines = Value; }
-    void SetAllowTrailingBlankLineAtSave(bool Value) final { FAllowTrailingBlankLineAtSave = Value; }
 
     // ===== column block, deletions and small edits (commands/QXMemoSmallCommands.cpp) =====
-    // The column block (column mode only) replaced by s on every row of it; cleared to spaces
-    // (a block without width stays as it is). One undo step each.
-    void acnColumnFill(const std::u16string& s);
-    void acnColumnClear();
     // s written before the block on every row of it, the block's rows pushed right.
     void acnColumnInsertBefore(const std::u16string& s);
     // What the selection command of the same name selects from the caret, deleted as one
@@ -3586,16 +3944,6 @@ public:
     void acnDeleteSentence();
     void acnDeleteToSentenceHome();
     void acnDeleteToSentenceEnd();
-    // Back to the previous word, or on to the next one: a selection (a column block) goes
-    // instead; a zero-width block loses one char per row. A caret in virtual space (no wrap)
-    // first fills its row with spaces up to itself, so that what follows joins it there.
-    void acnDeletePreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
-    void acnDeleteWord(bool bIgnoreSymbols, bool bWordBeginning);
-    // Insert and overwrite mode swapped; OnOverwriteToggle sees the new mode and may change it.
-    void acnInsert();
-    // The file's text at the caret, the selection cleared first; a file that cannot be read
-    // is reported through the host's error box and changes nothing.
-    void AcnInsertFile(const std::u16string& sFile);
     // The selection without its HTML tags (a tag may run over a line break, which stays).
     void acnStripTags();
     // The selected lines each ending in "<br />", the selection made whole lines first.
@@ -3637,55 +3985,14 @@ private:
                           const std::vector<int>* Known = nullptr);
 
 public:
-    // ===== saving (commands/QXMemoSave.cpp) =====
-    // Writes the document to FileName with the background thread halted, in this order: the
-    // clean-ups the save options name (for a save the user asked for, neither silent nor a
-    // crash-recovery copy, not binary; or always with bAlwaysRunSaveFunctions), each its own
-    // undo step; nothing more for a silent automatic save of an unchanged document (False);
-    // with bBackup a copy of the file being replaced (in sBackupFolder when given, see
-    // zelvo::BackupTargetFor), the oldest beyond the maximum removed; the buffer's writer;
-    // the save point, unless a crash-recovery copy (bSaveTempFile) was written. A backup that
-    // cannot be made never stops the save. False when the file could not be written (the
-    // reason in Error when given): the file is then as it was.
-    bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent,
-                    bool bSaveTempFile, const std::u16string& sBackupFolder, bool bAutoSave,
-                    bool bAlwaysRunSaveFunctions, std::string* Error = nullptr);
-    // SaveToFile under the document's own path.
-    bool SaveDocument(bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
-                      const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
-                      std::string* Error = nullptr);
-    // The code page and byte-order mark the next save writes, as one undo step; the rows stay
-    // (an OEM document's rows become plain text first, which no step records). Marks the
-    // document modified.
-    void ConvertEncoding(int CodePage, bool bUseBOM);
-
     // ===== EditorConfig values, read-only state and log monitoring (editor/QXMemoEditorConfig.cpp) =====
     // The values an .editorconfig file gives, each with the option it rules (see
     // zelvo::EditorConfigProperties for the order the reader sets them in).
     void SetEdCfg_IndentStyle(const std::u16string& Value);
     void SetEdCfg_IndentSize(int Value);
     void SetEdCfg_TabWidth(int Value);
-    void SetEdCfg_EndOfLine(const std::u16string& Value) { FEdCfg_EndOfLine = Value; }
-    void SetEdCfg_Charset(const std::u16string& Value) { FEdCfg_Charset = Value; }
-    void SetEdCfg_TrimTrailingWhitespace(const std::u16string& Value);
-    void SetEdCfg_InsertFinalNewline(const std::u16string& Value);
-    const std::u16string& EdCfg_EndOfLine() const { return FEdCfg_EndOfLine; }
-    const std::u16string& EdCfg_Charset() const { return FEdCfg_Charset; }
-    // What the host's EditorConfig reader writes into.
-    std::unique_ptr<zelvo::EditorConfigProperties> EditorConfigTarget();
-    bool MonitorLogFileMode() const { return FMonitorLogFileMode; }
-    // Monitoring on: the caret at the end, the colouring rules asked for (OnGetFollowTailOptions),
-    // read-only; off: the read-only state from before. OnFollowTail reports the change. A
-    // modified document is refused (False): the host asks the user first, then saves it or
-    // reloads it, so that no edit is dropped unasked.
-    bool SetMonitorLogFileMode(bool Value);
-    void SetMonitorLogFileFollowTail(bool Value) { FMonitorLogFileFollowTail = Value; }
     // Asks the host for the rules again; bUpdate repaints.
     void SetMonitorLogFileOptions(bool bUpdate);
-    // Text the monitored file gained goes on at the end of the document (its first part
-    // continues the last line), with no undo step and the document unmodified; the caret
-    // follows to the end. Nothing unless monitoring.
-    void AppendLogTail(std::u16string_view Text);
 
 private:
     // The caret to the nearest marked row in direction step (1 or -1), recording Cmd.
@@ -3713,27 +4020,10 @@ public:
     // The text the highlight commands work on: the one-row selection (widened to whole words
     // and selected so with bWiden), else the word at the caret; empty for several rows.
     std::u16string HighlightTextAtCursor(bool bWiden);
-    void acnHighlightText(bool bInstant);
-    void acnHighlightSelection(bool bInstant);
-    void acnUnHighlightText();
-    void acnUnHighlightSelection();
-    void acnUnhighlightAll();
     // The thread's turn for the word at the caret: the identifier at the caret and the
     // rows of the nearest method, struct or property head above it that encloses the caret,
     // handed over only when the word changed (editor/QXMemoCaretJobs.cpp).
     void FindMatchingWordInMethod(TBackgroundThread& Thread) override;
-
-    // ===== bracket commands (editor/QXMemoBraces.cpp) =====
-    // Ctrl+.: leaves multi-caret mode, then JumpToMatch; not in the hex view.
-    void acnMatchingBrace();
-    // Selects the text inside the nearest pair around the caret, with its brackets when
-    // bIncludeBraces; in pages and XML, markup at the caret selects its tag or element.
-    void AcnSelectBraceEnclosed(bool bIncludeBraces);
-
-    // ===== tag commands (editor/QXMemoTags.cpp) =====
-    // Selects the content of the element around the caret (without the blanks at its ends),
-    // or the element with its tags.
-    void AcnSelectTag(bool bIncludeTags);
 
 private:
     // The tag pair of the nearest element around the caret into FTagPosData, tried at each
@@ -3763,7 +4053,7 @@ private:
     std::unique_ptr<TElWideStringList> FTodoList;
 };
 
-// --- helpers the editor's units share -----------------------------------------------------
+// ===== helpers the editor's units share =====
 // Orders two positions so that the start comes first (by line, then column); with bColumn
 // the columns are also ordered, which makes the two the corners of a column block.
 void OrderPoints(int& X1, int& Y1, int& X2, int& Y2, bool bColumn);

@@ -42,7 +42,7 @@ void TQXCustomMemo::ClearStyle(TStyle& aStyle, bool bFolding)
     aStyle.Properties.Brace3Level = 0;
 }
 
-void zelvo::MemoSearchTarget::ClearStyle(TStyle& aStyle, bool bFolding)
+void zelvo::MemoSearchRole::ClearStyle(TStyle& aStyle, bool bFolding)
 {
     TQXCustomMemo::ClearStyle(aStyle, bFolding);
 }

@@ -3,8 +3,8 @@
 #include "editor/MemoCommandRole.h"
 #include "editor/MemoFileRole.h"
 #include "editor/MemoPrintRole.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoTextAccess.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
@@ -35,8 +35,8 @@ template struct MemoRoleAccess<MemoFileRole>;
 template struct MemoRoleAccess<MemoPrintRole>;
 template struct MemoRoleAccess<MemoAbbreviationRole>;
 template struct MemoRoleAccess<MemoCommandRole>;
-template struct MemoRoleAccess<MemoSearchTarget>;
-template struct MemoRoleAccess<MemoSettingsTarget>;
+template struct MemoRoleAccess<MemoSearchRole>;
+template struct MemoRoleAccess<MemoSettingsRole>;
 template struct MemoRoleAccess<MemoTextAccess>;
 
 } // namespace zelvo

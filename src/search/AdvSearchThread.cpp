@@ -1,6 +1,6 @@
 #include "search/AdvSearchThread.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "view/MemoViewState.h"
 #include "platform/Cores.h"
 #include "platform/UiQueue.h"
@@ -38,7 +38,7 @@ struct TAdvSearchThread::Shared {
     {
         if (BusyId == 0)
             return;
-        if (MemoSearchTarget* memo = host.DocumentMemo(BusyId))
+        if (MemoSearchRole* memo = host.DocumentMemo(BusyId))
             memo->SetReadOnly(false);
         BusyId = 0;
     }
@@ -60,7 +60,7 @@ struct TAdvSearchThread::Document : ReplaceAllSource {
 namespace {
 
 // The lexer's verdict on a position: 1 in a comment, 2 in a string, else 0.
-int TextKindAt(MemoSearchTarget& memo, int line, int column, TStyle& above, int& aboveLine)
+int TextKindAt(MemoSearchRole& memo, int line, int column, TStyle& above, int& aboveLine)
 {
     // The cached state at the end of the line above, else a scan down from the last known.
     bool cached = false;
@@ -70,13 +70,13 @@ int TextKindAt(MemoSearchTarget& memo, int line, int column, TStyle& above, int&
     if (line > 0 && !cached) {
         if (aboveLine > line) {
             aboveLine = 0;
-            MemoSearchTarget::ClearStyle(above, false);
+            MemoSearchRole::ClearStyle(above, false);
         }
         for (; aboveLine < line; ++aboveLine)
             memo.GetUpLineStyleFromThread(aboveLine, 0, -1, above, false, false, false, false);
         style = above;
     } else if (line == 0) {
-        MemoSearchTarget::ClearStyle(style, false);
+        MemoSearchRole::ClearStyle(style, false);
     }
     memo.GetUpLineStyleFromThread(line, 1, column + 1, style, false, false, false, false);
     if (style.Properties.GetValue(2) || style.Properties.GetValue(7))
@@ -146,7 +146,7 @@ TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSear
     // Nothing may be typed into the document while its new text is being made: it is
     // read-only (busy) until the text is exchanged. A read-only document is never replaced in.
     if (FOptions.bReplace && FOptions.bCurrent)
-        if (MemoSearchTarget* memo = FHost.DocumentMemo(FActiveId); memo && !memo->ReadOnly()) {
+        if (MemoSearchRole* memo = FHost.DocumentMemo(FActiveId); memo && !memo->ReadOnly()) {
             FShared->BusyId = FActiveId;
             memo->SetReadOnly(true);
         }
@@ -276,7 +276,7 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
     AdvSearchHost* host = &FHost;
     const bool fromCursor = bCurrent && FOptions.bFromCursor;
     if (!CallOnUi([doc, host, Id, fromCursor] {
-            MemoSearchTarget* memo = host->DocumentMemo(Id);
+            MemoSearchRole* memo = host->DocumentMemo(Id);
             if (!memo)
                 return;
             doc->present = true;
@@ -321,7 +321,7 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
         doc->items.push_back(std::move(item));
     }
     if (bCurrent && !CallOnUi([doc, host, Id] {
-            MemoSearchTarget* memo = host->DocumentMemo(Id);
+            MemoSearchRole* memo = host->DocumentMemo(Id);
             if (!memo)
                 return doc->items.clear();
             for (TSearchItem& item : doc->items) {
@@ -343,11 +343,11 @@ bool TAdvSearchThread::DropCommentsAndStrings(int Id, const std::shared_ptr<Docu
     AdvSearchHost* host = &FHost;
     // One call for all hits of the document: the lexer runs on the user-interface thread.
     if (!CallOnUi([doc = Doc, host, Id] {
-            MemoSearchTarget* memo = host->DocumentMemo(Id);
+            MemoSearchRole* memo = host->DocumentMemo(Id);
             if (!memo)
                 return;
             TStyle above;
-            MemoSearchTarget::ClearStyle(above, false);
+            MemoSearchRole::ClearStyle(above, false);
             int aboveLine = 0;
             for (const SubjectHit& hit : doc->hits) {
                 const std::size_t lineStart =
@@ -382,7 +382,7 @@ void TAdvSearchThread::ReplaceDocument(int Id)
     const bool fromCursor = FOptions.bFromCursor;
     const TAdvSearchOptions options = FOptions;
     if (!CallOnUi([doc, host, shared, Id, fromCursor, options] {
-            MemoSearchTarget* memo = host->DocumentMemo(Id);
+            MemoSearchRole* memo = host->DocumentMemo(Id);
             if (!memo || shared->BusyId != Id)
                 return;
             doc->present = true;
@@ -436,7 +436,7 @@ void TAdvSearchThread::ReplaceDocument(int Id)
             *plan = ReplaceLines(
                 [&](std::u16string& text, int& first) {
                     if (!CallOnUi([batch, host, Id] {
-                            MemoSearchTarget* memo = host->DocumentMemo(Id);
+                            MemoSearchRole* memo = host->DocumentMemo(Id);
                             batch->more = memo && batch->reader.Read(*memo, batch->text, batch->first);
                         }))
                         throw ReplaceCancelled{};
@@ -465,7 +465,7 @@ void TAdvSearchThread::ReplaceDocument(int Id)
     auto failure = std::make_shared<std::u16string>(std::move(error));
     CallOnUi([doc, plan, host, shared, Id, applied, failure] {
         shared->Release(*host);
-        MemoSearchTarget* memo = host->DocumentMemo(Id);
+        MemoSearchRole* memo = host->DocumentMemo(Id);
         if (!memo || !failure->empty() || plan->Count == 0)
             return;
         try {

@@ -20,7 +20,7 @@
 
 namespace zelvo {
 
-class MemoSearchTarget;
+class MemoSearchRole;
 
 class UiQueue;
 
@@ -49,7 +49,7 @@ public:
     // The ids of the documents of all tabs with a text editor, in tab order.
     virtual std::vector<int> DocumentIds() = 0;
     // The editor of a document; null once the document is closed.
-    virtual MemoSearchTarget* DocumentMemo(int Id) = 0;
+    virtual MemoSearchRole* DocumentMemo(int Id) = 0;
     virtual void AddSearchItems(const TAdvSearchOptions& Options, std::vector<TSearchItem> Items) = 0;
     virtual void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const TAdvSearchResult& Result) = 0;
 };

@@ -1,6 +1,6 @@
 #include "search/QFind.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 
 void TQFindForm::RemoveEditorHighlights()
 {

@@ -13,7 +13,7 @@
 class TCustomImageList;
 
 namespace zelvo {
-class MemoSearchTarget;
+class MemoSearchRole;
 }
 
 class TQFindForm : public TObject {
@@ -72,7 +72,7 @@ public:
 
     std::u16string FFindText;
     TCustomImageList* Images = nullptr;
-    zelvo::MemoSearchTarget* FMemo = nullptr;
+    zelvo::MemoSearchRole* FMemo = nullptr;
     TCloseEvent FCloseEvent;
     TFindEvent FFindEvent;
     TFindNextEvent FFindNextEvent;

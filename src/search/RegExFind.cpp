@@ -1,6 +1,6 @@
 // The expression search of find next and previous over windows of whole lines, and the
 // answers to the editor's expression events.
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "editor/MemoEventHandlers.h"
 #include "search/SearchState.h"
 #include "search/SearchText.h"
@@ -16,13 +16,13 @@ namespace {
 // Lines a window reaches beyond the caret line.
 constexpr int kWindowLines = 50;
 
-int LastRow(const MemoSearchTarget& Memo)
+int LastRow(const MemoSearchRole& Memo)
 {
     return Memo.Lines()->Count() - 1;
 }
 
 // The text offset of row To's first character, counted on from row From's, FromOffset.
-int OffsetOfRow(const MemoSearchTarget& Memo, int From, int FromOffset, int To)
+int OffsetOfRow(const MemoSearchRole& Memo, int From, int FromOffset, int To)
 {
     const TQXMemoStrings& Lines = *Memo.Lines();
     // A binary document's rows are cut from one run of bytes: nothing stands between them.
@@ -37,7 +37,7 @@ int OffsetOfRow(const MemoSearchTarget& Memo, int From, int FromOffset, int To)
 
 } // namespace
 
-WindowSearch::TextWindow WindowSearch::BuildWindow(const MemoSearchTarget& Memo, int First, int Last,
+WindowSearch::TextWindow WindowSearch::BuildWindow(const MemoSearchRole& Memo, int First, int Last,
                                                    int Start) const
 {
     const TQXMemoStrings& lines = *Memo.Lines();
@@ -59,7 +59,7 @@ WindowSearch::TextWindow WindowSearch::BuildWindow(const MemoSearchTarget& Memo,
     return w;
 }
 
-WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const MemoSearchTarget& Memo, int Line) const
+WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const MemoSearchRole& Memo, int Line) const
 {
     const int first = std::max(Line - 1, 0);
     int start = 0;
@@ -67,7 +67,7 @@ WindowSearch::TextWindow WindowSearch::GetWindowTextDown(const MemoSearchTarget&
     return BuildWindow(Memo, first, std::min(Line + kWindowLines, LastRow(Memo)), start);
 }
 
-WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const MemoSearchTarget& Memo, int Line) const
+WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const MemoSearchRole& Memo, int Line) const
 {
     const int first = std::max(Line - kWindowLines, 0);
     int start = 0;
@@ -75,7 +75,7 @@ WindowSearch::TextWindow WindowSearch::GetWindowTextUp(const MemoSearchTarget& M
     return BuildWindow(Memo, first, std::min(Line + 1, LastRow(Memo)), start);
 }
 
-void WindowSearch::PrepareRegEx(const MemoSearchTarget& Memo, const TextWindow& Window)
+void WindowSearch::PrepareRegEx(const MemoSearchRole& Memo, const TextWindow& Window)
 {
     FPerlRegEx.SetCaseless((FFindOptions & frCase) == 0);
     // Converted in a copy: the find text stays as typed, so that a second search reads the
@@ -91,14 +91,14 @@ void WindowSearch::ShowEngineError(const RegExError& e)
         FHost.Prompt(std::u16string(), e.Text(), mbOK, mtError);
 }
 
-void WindowSearch::SelectMatch(MemoSearchTarget& Memo, int Start, const std::u16string& Text)
+void WindowSearch::SelectMatch(MemoSearchRole& Memo, int Start, const std::u16string& Text)
 {
     FMatchStart = Start;
     FMatchLength = static_cast<int>(NormalizeLineBreaks(Text).size());
     Memo.SelectFound(Start, FMatchLength);
 }
 
-int WindowSearch::RegExFindDown(MemoSearchTarget& Memo)
+int WindowSearch::RegExFindDown(MemoSearchRole& Memo)
 {
     const int lastRow = LastRow(Memo);
     TextWindow w = GetWindowTextDown(Memo, Memo.CurY());
@@ -139,7 +139,7 @@ int WindowSearch::RegExFindDown(MemoSearchTarget& Memo)
     return FPerlRegEx.MatchedOffset();
 }
 
-bool WindowSearch::LastMatchBefore(const MemoSearchTarget& Memo, TextWindow& Window, long long Limit,
+bool WindowSearch::LastMatchBefore(const MemoSearchRole& Memo, TextWindow& Window, long long Limit,
                                    int& Start, std::u16string& Text)
 {
     const int lastRow = LastRow(Memo);
@@ -162,7 +162,7 @@ bool WindowSearch::LastMatchBefore(const MemoSearchTarget& Memo, TextWindow& Win
     }
 }
 
-int WindowSearch::RegExFindUp(MemoSearchTarget& Memo)
+int WindowSearch::RegExFindUp(MemoSearchRole& Memo)
 {
     TextWindow w = GetWindowTextUp(Memo, Memo.CurY());
     if (w.text.empty() && w.first == 0 && w.last >= LastRow(Memo))
@@ -249,7 +249,7 @@ void WindowSearch::MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindE
     }
 }
 
-void WindowSearch::ConnectMemoRegExEvents(MemoSearchTarget& Memo)
+void WindowSearch::ConnectMemoRegExEvents(MemoSearchRole& Memo)
 {
     MemoEventHandlers& events = Memo.Events();
     Memo.Lines()->Events().FOnRegExFind = [this](std::u16string_view sFind, std::u16string_view sBuf,

@@ -1,6 +1,6 @@
 #include "search/ReplaceAll.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/Cores.h"
 #include "search/AdvSearch.h"
 #include "search/RegExSearch.h"
@@ -347,7 +347,7 @@ ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOpt
 namespace {
 
 // The caret, or the selection's start when there is one, as a row and a column.
-void StartAtCaret(MemoSearchTarget& Memo, int& x, int& y)
+void StartAtCaret(MemoSearchRole& Memo, int& x, int& y)
 {
     x = Memo.CurX();
     y = Memo.CurY();
@@ -369,8 +369,7 @@ bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary)
            !breaks(Options.sReplace);
 }
 
-bool ReplaceAllLineReader::Read(MemoSearchTarget& Memo, std::u16string& Text, int& FirstLine,
-                                std::size_t Chars)
+bool ReplaceAllLineReader::Read(MemoSearchRole& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars)
 {
     const TQXMemoStrings& rows = *Memo.Lines();
     const int count = end_ >= 0 ? std::min(end_, rows.Count()) : rows.Count();
@@ -477,7 +476,7 @@ constexpr int kRowsSideBySide = 65536;
 // The whole document's lines replaced in runs of rows read side by side, each run from a line's
 // first row: nothing changes the document meanwhile, and no line's replacement depends on
 // another's. The runs' lines are numbered from their own first and put after one another.
-ReplaceAllPlan ReplaceLinesSideBySide(MemoSearchTarget& Memo, const TAdvSearchOptions& Options,
+ReplaceAllPlan ReplaceLinesSideBySide(MemoSearchRole& Memo, const TAdvSearchOptions& Options,
                                       const std::u16string& File, int Runs)
 {
     const TQXMemoStrings& rows = *Memo.Lines();
@@ -556,7 +555,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
     return plan;
 }
 
-std::size_t SubjectStartAtCaret(MemoSearchTarget& Memo, const std::u16string& Subject)
+std::size_t SubjectStartAtCaret(MemoSearchRole& Memo, const std::u16string& Subject)
 {
     int x = 0, y = 0;
     StartAtCaret(Memo, x, y);
@@ -570,7 +569,7 @@ std::size_t SubjectStartAtCaret(MemoSearchTarget& Memo, const std::u16string& Su
                                       : std::min(Subject.size(), at + static_cast<std::size_t>(x));
 }
 
-ReplaceAllSource CopyReplaceAllSource(MemoSearchTarget& Memo, bool bFromCursor,
+ReplaceAllSource CopyReplaceAllSource(MemoSearchRole& Memo, bool bFromCursor,
                                       const TAdvSearchOptions* Options)
 {
     ReplaceAllSource source;
@@ -595,7 +594,7 @@ ReplaceAllSource CopyReplaceAllSource(MemoSearchTarget& Memo, bool bFromCursor,
     return source;
 }
 
-ReplaceAllPlan ReplaceAllNow(MemoSearchTarget& Memo, const ReplaceAllSource& Source,
+ReplaceAllPlan ReplaceAllNow(MemoSearchRole& Memo, const ReplaceAllSource& Source,
                              const TAdvSearchOptions& Options, const std::u16string& File)
 {
     if (!Source.ByLines)
@@ -613,7 +612,7 @@ ReplaceAllPlan ReplaceAllNow(MemoSearchTarget& Memo, const ReplaceAllSource& Sou
                         Options, Source.StartLine, Source.StartColumn, File);
 }
 
-bool ApplyReplaceAll(MemoSearchTarget& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan)
+bool ApplyReplaceAll(MemoSearchRole& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan)
 {
     TQXUndoList& undo = *Memo.GetInternalUndoList();
     if (Plan.Count == 0 || undo.Revision() != Source.Revision || Plan.ByLines != Source.ByLines)

@@ -17,7 +17,7 @@
 
 namespace zelvo {
 
-class MemoSearchTarget;
+class MemoSearchRole;
 
 // What a replace all makes of its subject, the document not yet changed.
 struct ReplaceAllPlan {
@@ -69,7 +69,7 @@ public:
     ReplaceAllLineReader(int FirstRow, int EndRow) : row_(FirstRow), end_(EndRow) {}
     // Whole lines from where the last read ended, about Chars chars of them, into Text, a LF
     // after each but the document's last; FirstLine their first line. False at the end.
-    bool Read(MemoSearchTarget& Memo, std::u16string& Text, int& FirstLine,
+    bool Read(MemoSearchRole& Memo, std::u16string& Text, int& FirstLine,
               std::size_t Chars = std::size_t{1} << 20);
     // The lines read so far.
     int LinesRead() const { return line_; }
@@ -94,7 +94,7 @@ ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& 
 
 // The offset in Subject (the editor's text with LF breaks) of the caret, or of the
 // selection's start when there is one.
-std::size_t SubjectStartAtCaret(MemoSearchTarget& Memo, const std::u16string& Subject);
+std::size_t SubjectStartAtCaret(MemoSearchRole& Memo, const std::u16string& Subject);
 
 // What the document was when its text was copied for a replace all.
 struct ReplaceAllSource {
@@ -112,18 +112,18 @@ struct ReplaceAllSource {
 // The text, marks and revision of the editor, and the start: 0, or with bFromCursor the caret
 // (the selection's start when there is one). With Options that ReplacesByLines allows, only
 // the revision, the start and the counts (ByLines).
-ReplaceAllSource CopyReplaceAllSource(MemoSearchTarget& Memo, bool bFromCursor,
+ReplaceAllSource CopyReplaceAllSource(MemoSearchRole& Memo, bool bFromCursor,
                                       const TAdvSearchOptions* Options = nullptr);
 
 // The whole replace all made on the user-interface thread (a macro's, say): the plan by
 // lines where the options allow it, else from a copy of the text.
-ReplaceAllPlan ReplaceAllNow(MemoSearchTarget& Memo, const ReplaceAllSource& Source,
+ReplaceAllPlan ReplaceAllNow(MemoSearchRole& Memo, const ReplaceAllSource& Source,
                              const TAdvSearchOptions& Options, const std::u16string& File);
 
 // The plan put into the editor as one undo step, the editor marked modified and the caret
 // kept on its row. False, and nothing changed, when the editor's text is not the one the
 // plan was made from (its undo list moved on) or when the plan changes nothing. A failure
 // half way puts the source's text and marks back and throws on.
-bool ApplyReplaceAll(MemoSearchTarget& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan);
+bool ApplyReplaceAll(MemoSearchRole& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan);
 
 } // namespace zelvo

@@ -1,6 +1,6 @@
 #include "search/SearchDocument.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "search/ReplaceAll.h"
 
 namespace zelvo {
@@ -9,7 +9,7 @@ namespace {
 
 class MemoSearchDocument final : public SearchDocument {
 public:
-    explicit MemoSearchDocument(MemoSearchTarget& memo) : memo_(memo) {}
+    explicit MemoSearchDocument(MemoSearchRole& memo) : memo_(memo) {}
     bool ReadOnly() const override { return memo_.ReadOnly(); }
     std::u16string FilePath() const override { return memo_.FilePath(); }
     bool OneLineSelection(std::u16string& text) const override
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    MemoSearchTarget& memo_;
+    MemoSearchRole& memo_;
 };
 
 } // namespace
@@ -45,7 +45,7 @@ std::unique_ptr<SearchDocument> SearchDocumentOf(TQXMemo* memo)
 {
     if (!memo)
         return nullptr;
-    return std::make_unique<MemoSearchDocument>(SearchTargetOf(*memo));
+    return std::make_unique<MemoSearchDocument>(SearchRoleOf(*memo));
 }
 
 } // namespace zelvo

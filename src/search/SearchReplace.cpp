@@ -2,14 +2,14 @@
 // next, and replace all handed to the search worker.
 #include "search/SearchState.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "editor/MemoCaretState.h"
 #include "search/SearchText.h"
 #include "textbuf/QXUniUtils.h"
 
 namespace zelvo {
 
-bool WindowSearch::SelectionIsHit(MemoSearchTarget& Memo)
+bool WindowSearch::SelectionIsHit(MemoSearchRole& Memo)
 {
     if (!Memo.SelectionExists())
         return false;
@@ -34,7 +34,7 @@ bool WindowSearch::SelectionIsHit(MemoSearchTarget& Memo)
 
 int WindowSearch::ReplaceInMemo(bool /*bText*/)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo) {
         ++FReplacementCount;
         return 0;
@@ -67,7 +67,7 @@ bool WindowSearch::ReplaceAndFindNext(bool bUp, const std::u16string& AFindText)
 {
     if (FHost.PanelToggles)
         FAdvSearchOpt.bReplacePreserveCase = FHost.PanelToggles().PreserveCase;
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo)
         return false;
     const bool hadSelection = memo->SelectionExists();
@@ -86,7 +86,7 @@ bool WindowSearch::ReplaceAndFindNext(bool bUp, const std::u16string& AFindText)
     return FindNext(bUp, AFindText);
 }
 
-void WindowSearch::LeaveSelection(MemoSearchTarget& Memo, bool bUp)
+void WindowSearch::LeaveSelection(MemoSearchRole& Memo, bool bUp)
 {
     int sx = Memo.SelStartX(), sy = Memo.SelStartY(), ex = Memo.SelEndX(), ey = Memo.SelEndY();
     OrderPoints(sx, sy, ex, ey, Memo.ColumnMode());
@@ -99,7 +99,7 @@ void WindowSearch::LeaveSelection(MemoSearchTarget& Memo, bool bUp)
 
 int WindowSearch::ReplaceThenFindNext()
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (memo && memo->SelectionExists() && !SelectionIsHit(*memo))
         LeaveSelection(*memo, false);
     else if (ReplaceInMemo(false) < 0)
@@ -110,7 +110,7 @@ int WindowSearch::ReplaceThenFindNext()
 void WindowSearch::ReplaceAll(bool bFromCursor, const std::u16string& AFindText,
                               const std::u16string& AReplaceText)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     // A read-only document is only ever searched: no results either. Nor is a document whose
     // sync-edit block is open: the block's rows would not be the rows replaced in.
     if (!memo || memo->ReadOnly() || memo->CaretState().FSyncEdit)

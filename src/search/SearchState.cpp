@@ -1,7 +1,7 @@
 #include "search/SearchState.h"
 
 #include "editor/Macro.h"
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "editor/MemoInputState.h"
 #include "view/MemoViewState.h"
 #include "search/SearchText.h"
@@ -55,7 +55,7 @@ bool WindowSearch::FindNext(bool bUp, const std::u16string& AFindText)
     return FindNextInMemo(bUp, false, true, false) > 0;
 }
 
-std::u16string WindowSearch::HexOrText(const MemoSearchTarget& Memo, const std::u16string& Text,
+std::u16string WindowSearch::HexOrText(const MemoSearchRole& Memo, const std::u16string& Text,
                                        const std::u16string& Otherwise) const
 {
     const int width = Memo.BinaryMode() ? 2 : Memo.HexView() ? 4 : 0;
@@ -67,7 +67,7 @@ std::u16string WindowSearch::HexOrText(const MemoSearchTarget& Memo, const std::
 
 void WindowSearch::PrepareFindText(const std::u16string& AText)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo)
         return;
     const std::u16string combo = FHost.FindComboText ? FHost.FindComboText() : std::u16string();
@@ -85,7 +85,7 @@ void WindowSearch::PrepareFindText(const std::u16string& AText)
 
 void WindowSearch::SetFindText(const std::u16string& AFindText)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo)
         return;
     const std::u16string text = ConvertFindMarks(AFindText);
@@ -105,7 +105,7 @@ void WindowSearch::InitFindStart(bool /*bUp*/)
         FFindOptions |= frWord;
     if (FAdvSearchOpt.bCase)
         FFindOptions |= frCase;
-    if (MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr) {
+    if (MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr) {
         memo->ClearSelection(false);
         // Also upward: a new search that does not start at the caret starts at the top.
         if (!FAdvSearchOpt.bFromCursor)
@@ -123,7 +123,7 @@ void WindowSearch::InitFindStart(bool /*bUp*/)
 
 int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIfNew, bool bHaltAtEOF)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo) {
         FFindNew = false;
         return 0;
@@ -240,7 +240,7 @@ int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIf
 
 void WindowSearch::FindAll(bool bFromCursor, bool bSelection, bool bCount)
 {
-    MemoSearchTarget* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    MemoSearchRole* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     if (!memo)
         return;
     TAdvSearchOptions& o = FAdvSearchOpt;

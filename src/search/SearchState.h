@@ -15,7 +15,7 @@
 
 namespace zelvo {
 
-class MemoSearchTarget;
+class MemoSearchRole;
 
 // Where a search of the current document is handed over to run on the worker thread.
 class SearchWorker {
@@ -33,7 +33,7 @@ struct FindPanelToggles {
 
 // What the search needs of its window; a missing function is taken as "nothing there".
 struct SearchHost {
-    std::function<MemoSearchTarget*()> ActiveMemo; // the active text editor, nil without one
+    std::function<MemoSearchRole*()> ActiveMemo; // the active text editor, nil without one
     TPromptEvent Prompt;
     std::function<std::u16string(std::u16string_view Section, std::u16string_view Key,
                                  std::u16string_view Default)>
@@ -92,7 +92,7 @@ public:
     // is no hit is only left for a search from where it begins. As FindNextInMemo.
     int ReplaceThenFindNext();
     // The selection is the hit the last search selected, or the find text itself.
-    bool SelectionIsHit(MemoSearchTarget& Memo);
+    bool SelectionIsHit(MemoSearchRole& Memo);
     void SetSearchCount(int value) { FSearchCount = value; }
     // Where listings run, and how the results panel is emptied and shown, once the window has
     // them.
@@ -104,8 +104,8 @@ public:
 
     // The expression search of find next and previous: above 0 when a match was selected,
     // 0 when none was found, -1 after an engine error.
-    int RegExFindDown(MemoSearchTarget& Memo);
-    int RegExFindUp(MemoSearchTarget& Memo);
+    int RegExFindDown(MemoSearchRole& Memo);
+    int RegExFindUp(MemoSearchRole& Memo);
 
     // A block of whole lines of the document: its text (the lines joined by CR LF, nothing
     // between the rows of a wrapped line) and the text offset of its first character.
@@ -116,11 +116,11 @@ public:
     };
     // The window around a line for a downward search (the line before it to 50 below) and
     // for an upward one (50 above to the line after it).
-    TextWindow GetWindowTextDown(const MemoSearchTarget& Memo, int Line) const;
-    TextWindow GetWindowTextUp(const MemoSearchTarget& Memo, int Line) const;
+    TextWindow GetWindowTextDown(const MemoSearchRole& Memo, int Line) const;
+    TextWindow GetWindowTextUp(const MemoSearchRole& Memo, int Line) const;
 
     // The editor's expression events; the thread ones get an object of their own per editor.
-    void ConnectMemoRegExEvents(MemoSearchTarget& Memo);
+    void ConnectMemoRegExEvents(MemoSearchRole& Memo);
     void MemoRegExFind(std::u16string_view sFind, std::u16string_view sBuf, int lenBuf, int index,
                        std::u16string& sFindExpr, int& nFindPos);
     static void MemoRegExSubject(RegExSearch& RegEx, const char16_t* sBuf, int len);
@@ -144,22 +144,22 @@ public:
 private:
     // Text read as hex groups in binary mode (2 digits) and hex view (4); Otherwise there when
     // it is no hex text; Text in a text document.
-    std::u16string HexOrText(const MemoSearchTarget& Memo, const std::u16string& Text,
+    std::u16string HexOrText(const MemoSearchRole& Memo, const std::u16string& Text,
                              const std::u16string& Otherwise) const;
-    TextWindow BuildWindow(const MemoSearchTarget& Memo, int First, int Last, int Start) const;
-    void PrepareRegEx(const MemoSearchTarget& Memo, const TextWindow& Window);
+    TextWindow BuildWindow(const MemoSearchRole& Memo, int First, int Last, int Start) const;
+    void PrepareRegEx(const MemoSearchRole& Memo, const TextWindow& Window);
     void ShowEngineError(const RegExError& e);
     // The last match in Window starting before the absolute offset Limit; the window grows
     // downward while a match before Limit runs into its end.
-    bool LastMatchBefore(const MemoSearchTarget& Memo, TextWindow& Window, long long Limit, int& Start,
+    bool LastMatchBefore(const MemoSearchRole& Memo, TextWindow& Window, long long Limit, int& Start,
                          std::u16string& Text);
-    void SelectMatch(MemoSearchTarget& Memo, int Start, const std::u16string& Text);
+    void SelectMatch(MemoSearchRole& Memo, int Start, const std::u16string& Text);
     bool ReadBool(std::u16string_view Key, bool Default) const;
 
     SearchHost FHost;
     // The caret where the selection begins (bUp: after where it ends), no selection: a search
     // from there finds the hit rather than taking what is selected as its text.
-    static void LeaveSelection(MemoSearchTarget& Memo, bool bUp);
+    static void LeaveSelection(MemoSearchRole& Memo, bool bUp);
     // Where the expression search's last match was selected (text offset and length).
     int FMatchStart = -1, FMatchLength = 0;
 };

@@ -1,7 +1,7 @@
 #include "syntax/QXSyntax.h"
 
 #include "editor/MemoOptions.h"
-#include "editor/MemoSyntaxTarget.h"
+#include "editor/MemoSyntaxRole.h"
 #include "editor/QXMemoEditScope.h"
 #include "platform/FileIO.h"
 #include "platform/StrToInt.h"
@@ -248,7 +248,7 @@ const BlockFlag kBlockFlags[] = {
 // they were, however the step ends.
 class StepGuard {
 public:
-    StepGuard(bool& Loading, zelvo::MemoSyntaxTarget& Memo, bool MultiSyntax, std::function<void()> Also = {})
+    StepGuard(bool& Loading, zelvo::MemoSyntaxRole& Memo, bool MultiSyntax, std::function<void()> Also = {})
         : loading_(Loading), memo_(Memo), multi_(MultiSyntax), also_(std::move(Also))
     {
         loading_ = true;
@@ -265,7 +265,7 @@ public:
 
 private:
     bool& loading_;
-    zelvo::MemoSyntaxTarget& memo_;
+    zelvo::MemoSyntaxRole& memo_;
     bool multi_;
     std::function<void()> also_;
 };
@@ -282,7 +282,7 @@ ESyntaxError::ESyntaxError(std::u16string_view FileName, int Line, const std::st
 // One pass over the lines of one definition file into one set.
 class TQXSyntax::Reader {
 public:
-    Reader(TQXSyntax& Loader, zelvo::MemoSyntaxTarget* Memo, Set& Target, std::u16string_view FileName,
+    Reader(TQXSyntax& Loader, zelvo::MemoSyntaxRole* Memo, Set& Target, std::u16string_view FileName,
            const std::vector<std::u16string_view>& Lines)
         : loader_(Loader), memo_(Memo), set_(Target), file_(FileName), lines_(Lines)
     {
@@ -632,7 +632,7 @@ private:
     }
 
     TQXSyntax& loader_;
-    zelvo::MemoSyntaxTarget* memo_;
+    zelvo::MemoSyntaxRole* memo_;
     Set& set_;
     std::u16string_view file_;
     const std::vector<std::u16string_view>& lines_;
@@ -649,7 +649,7 @@ void TQXSyntax::Clear()
     Blocks.Clear();
 }
 
-void TQXSyntax::LoadStyleFromFile(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
+void TQXSyntax::LoadStyleFromFile(zelvo::MemoSyntaxRole* Memo, std::u16string_view FileName,
                                   std::u16string_view SyntaxName, int /*ASPLang*/, std::u16string_view sASP)
 {
     if (!Memo || FHtmlMultiLoading) {
@@ -673,7 +673,7 @@ void TQXSyntax::LoadStyleFromFile(zelvo::MemoSyntaxTarget* Memo, std::u16string_
     }
 }
 
-void TQXSyntax::Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
+void TQXSyntax::Load(zelvo::MemoSyntaxRole* Memo, std::u16string_view FileName,
                      std::u16string_view SyntaxName, std::u16string_view sASP)
 {
     auto set = std::make_unique<TQXCustomMemoStyles>(FileName);
@@ -748,7 +748,7 @@ void TQXSyntax::Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName
         Memo->SetHtmlStyle(scHtml, owned);
 }
 
-void TQXSyntax::LoadHtmlLanguages(zelvo::MemoSyntaxTarget& Memo, TQXCustomMemoStyles& Set,
+void TQXSyntax::LoadHtmlLanguages(zelvo::MemoSyntaxRole& Memo, TQXCustomMemoStyles& Set,
                                   std::u16string_view FileName, std::u16string_view sASP, bool MultiSyntax)
 {
     const std::u16string folder = FolderOf(FileName);
@@ -777,8 +777,7 @@ void TQXSyntax::LoadHtmlLanguages(zelvo::MemoSyntaxTarget& Memo, TQXCustomMemoSt
     }
 }
 
-void TQXSyntax::LoadAspxLanguages(zelvo::MemoSyntaxTarget& Memo, std::u16string_view FileName,
-                                  bool MultiSyntax)
+void TQXSyntax::LoadAspxLanguages(zelvo::MemoSyntaxRole& Memo, std::u16string_view FileName, bool MultiSyntax)
 {
     const std::u16string folder = FolderOf(FileName);
     TIniFileW list(folder + u"ASPXMulti.ini");

@@ -15,7 +15,7 @@
 class TQXCustomMemoStyles;
 
 namespace zelvo {
-class MemoSyntaxTarget;
+class MemoSyntaxRole;
 }
 
 // A definition that cannot be loaded: the message names the file and, where one line is to
@@ -48,7 +48,7 @@ public:
     // when not empty, names the server-side script definition of html.syx in place of its
     // list's. Throws ESyntaxError for a definition that cannot be read; the editor then
     // holds no set at all and is back in plain-text mode.
-    void LoadStyleFromFile(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName,
+    void LoadStyleFromFile(zelvo::MemoSyntaxRole* Memo, std::u16string_view FileName,
                            std::u16string_view SyntaxName, int ASPLang, std::u16string_view sASP);
 
     // Given to every set the loader makes: a reference data file of the set (the CSS or HTML
@@ -68,11 +68,11 @@ public:
 
 private:
     class Reader;
-    void Load(zelvo::MemoSyntaxTarget* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
+    void Load(zelvo::MemoSyntaxRole* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
               std::u16string_view sASP);
-    void LoadHtmlLanguages(zelvo::MemoSyntaxTarget& Memo, TQXCustomMemoStyles& Set,
+    void LoadHtmlLanguages(zelvo::MemoSyntaxRole& Memo, TQXCustomMemoStyles& Set,
                            std::u16string_view FileName, std::u16string_view sASP, bool MultiSyntax);
-    void LoadAspxLanguages(zelvo::MemoSyntaxTarget& Memo, std::u16string_view FileName, bool MultiSyntax);
+    void LoadAspxLanguages(zelvo::MemoSyntaxRole& Memo, std::u16string_view FileName, bool MultiSyntax);
 
     bool FHtmlMultiLoading = false; // inside the embedded-language step
 };

@@ -1,7 +1,7 @@
 #include "ui/MemoSettings.h"
 
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "view/MemoViewState.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
@@ -81,13 +81,13 @@ std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal
     return std::u16string(HighlighterSettings::EditorHighlighter(syntaxName));
 }
 
-bool IsTerminalDocument(const MemoSettingsTarget& memo)
+bool IsTerminalDocument(const MemoSettingsRole& memo)
 {
     const std::u16string ext = LowerExtension(memo.FilePath());
     return memo.IsASCII() || ext == u".nfo" || ext == u".diz";
 }
 
-void SetMemoFont(MemoSettingsTarget& memo, TCustomIniFile& ini, bool usingAltFont)
+void SetMemoFont(MemoSettingsRole& memo, TCustomIniFile& ini, bool usingAltFont)
 {
     const HighlighterSettings settings(ini);
     MemoOptions& o = memo.Options();
@@ -153,7 +153,7 @@ void SetMemoFont(MemoSettingsTarget& memo, TCustomIniFile& ini, bool usingAltFon
     memo.SetDocumentMapFontSize(value(kFontAndTabsDocumentMapFontSize));
 }
 
-void SetMemoGutter(MemoSettingsTarget& memo, TCustomIniFile& ini)
+void SetMemoGutter(MemoSettingsRole& memo, TCustomIniFile& ini)
 {
     const HighlighterSettings settings(ini);
     const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
@@ -174,7 +174,7 @@ void SetMemoGutter(MemoSettingsTarget& memo, TCustomIniFile& ini)
     memo.SetShowLineChanges(value(kGutterHighlightLineChanges));
 }
 
-void ApplyMemoHexSettings(MemoSettingsTarget& memo, TCustomIniFile& ini)
+void ApplyMemoHexSettings(MemoSettingsRole& memo, TCustomIniFile& ini)
 {
     const bool binary = memo.BinaryMode();
     const auto read = [&](HexSetting setting) {
@@ -195,7 +195,7 @@ void WriteMemoHexSetting(TCustomIniFile& ini, bool binary, HexSetting setting, i
         ini.WriteInteger(kSectionHexGeneral, HexKey(setting, binary), value);
 }
 
-void SetMemoFoldOptions(MemoSettingsTarget& memo, TCustomIniFile& ini)
+void SetMemoFoldOptions(MemoSettingsRole& memo, TCustomIniFile& ini)
 {
     if (ini.ReadBool(u"EditorMisc", u"Fold1", false))
         memo.SetOpenAndFold(true, false);
@@ -204,7 +204,7 @@ void SetMemoFoldOptions(MemoSettingsTarget& memo, TCustomIniFile& ini)
     memo.Options().FAllwaysCloseNestedNodes = ini.ReadBool(u"EditorMisc", u"Fold3", false);
 }
 
-void ApplyMemoViewSettings(MemoSettingsTarget& memo, TCustomIniFile& ini)
+void ApplyMemoViewSettings(MemoSettingsRole& memo, TCustomIniFile& ini)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     MemoOptions& o = memo.Options();
@@ -225,7 +225,7 @@ namespace {
 
 // The marks over the text: the structure around the caret, the colours of highlighted words,
 // selections and finds, the indent guides with the caret's node's, and the re-indenting paste.
-void ApplyMemoHighlightSettings(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi)
+void ApplyMemoHighlightSettings(MemoSettingsRole& memo, TCustomIniFile& ini, int dpi)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     auto colourIn = [&](std::u16string_view section, std::u16string_view key, TColor def) {
@@ -259,7 +259,7 @@ void ApplyMemoHighlightSettings(MemoSettingsTarget& memo, TCustomIniFile& ini, i
 
 } // namespace
 
-void ApplyMemoOptions(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
+void ApplyMemoOptions(MemoSettingsRole& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
 {
     MemoOptions& o = memo.Options();
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };

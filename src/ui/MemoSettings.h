@@ -12,7 +12,7 @@ class TCustomIniFile;
 
 namespace zelvo {
 
-class MemoSettingsTarget;
+class MemoSettingsRole;
 
 class LanguageStores;
 
@@ -24,14 +24,14 @@ bool HighlightsColorValues(std::u16string_view types, std::u16string_view syntax
 std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal);
 
 // Whether the editor's document is a terminal (DOS page) one: ASCII mode, ".nfo" or ".diz".
-bool IsTerminalDocument(const MemoSettingsTarget& memo);
+bool IsTerminalDocument(const MemoSettingsRole& memo);
 
 // Fonts, tabs, delimiters, the print font and the hex view's font of the editor's
 // highlighter; in binary mode the global hex font and a tab size of 1. The font in use last
 // is the alternative one with usingAltFont.
-void SetMemoFont(MemoSettingsTarget& memo, TCustomIniFile& ini, bool usingAltFont);
+void SetMemoFont(MemoSettingsRole& memo, TCustomIniFile& ini, bool usingAltFont);
 // Right margin, gutter switch, wrap markers, line numbers and change bars.
-void SetMemoGutter(MemoSettingsTarget& memo, TCustomIniFile& ini);
+void SetMemoGutter(MemoSettingsRole& memo, TCustomIniFile& ini);
 // The hex view's settings, kept in [Hex General] per kind of document: "Binary..." keys for
 // an editor in binary mode, "Text..." keys otherwise.
 enum class HexSetting { BytesPerRow, BytesPerColumn, Ascii };
@@ -39,19 +39,19 @@ enum class HexSetting { BytesPerRow, BytesPerColumn, Ascii };
 // the hex menu does not offer (rows other than 16, 24 and 32 units; columns other than 1 and,
 // in a binary document, 2 bytes: a text document's units always take four digits) reads as
 // the default, 16 or 1.
-void ApplyMemoHexSettings(MemoSettingsTarget& memo, TCustomIniFile& ini);
+void ApplyMemoHexSettings(MemoSettingsRole& memo, TCustomIniFile& ini);
 // A choice of the hex menu, kept for documents of that kind (Ascii: 0 or 1).
 void WriteMemoHexSetting(TCustomIniFile& ini, bool binary, HexSetting setting, int value);
 // How a freshly opened editor folds its document once the fold data is there.
-void SetMemoFoldOptions(MemoSettingsTarget& memo, TCustomIniFile& ini);
+void SetMemoFoldOptions(MemoSettingsRole& memo, TCustomIniFile& ini);
 // Every editor option of the settings, in the settings' order; `dpi` is the pixels per inch
 // of the window's monitor, which widths stored at 96 dpi are scaled to.
 // The view keys of [EditorMisc] the View menu switches: marks, ruler, cursor line, indent
 // guides, smart highlight and the abbreviation triggers.
-void ApplyMemoViewSettings(MemoSettingsTarget& memo, TCustomIniFile& ini);
+void ApplyMemoViewSettings(MemoSettingsRole& memo, TCustomIniFile& ini);
 // The question a find asks before it wraps around is the language's text [Messages] 088
 // ("Message" without a language).
-void ApplyMemoOptions(MemoSettingsTarget& memo, TCustomIniFile& ini, int dpi,
+void ApplyMemoOptions(MemoSettingsRole& memo, TCustomIniFile& ini, int dpi,
                       const LanguageStores* language = nullptr);
 
 } // namespace zelvo

@@ -3,7 +3,7 @@
 
 #include "editor/MemoOptions.h"
 #include "editor/MemoDocumentState.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoSyntaxState.h"
 #include "view/MemoViewState.h"
 #include "editor/QXMemoEditScope.h"
@@ -225,7 +225,7 @@ std::u16string SyntaxChooser::SyntaxFromExt(std::u16string_view extension) const
     return name;
 }
 
-bool SyntaxChooser::IsLargeFile(const MemoSettingsTarget& memo) const
+bool SyntaxChooser::IsLargeFile(const MemoSettingsRole& memo) const
 {
     if (!ini_.ReadBool(u"EditorMisc", u"LargeFileLimit", false))
         return false;
@@ -259,7 +259,7 @@ void SyntaxChooser::ReadSyntaxLink(std::u16string& path, std::u16string& scriptL
     scriptLanguage = link->scriptLanguage;
 }
 
-std::u16string SyntaxChooser::LoadSyntaxFile(MemoSettingsTarget& memo, std::u16string_view name)
+std::u16string SyntaxChooser::LoadSyntaxFile(MemoSettingsRole& memo, std::u16string_view name)
 {
     const std::u16string loaded(name);
     std::u16string file = name.empty() ? std::u16string() : ini_.ReadString(name, u"File", u"");
@@ -292,7 +292,7 @@ std::u16string SyntaxChooser::LoadSyntaxFile(MemoSettingsTarget& memo, std::u16s
     return loaded;
 }
 
-SyntaxChooser::Loaded SyntaxChooser::LoadSyntaxForExt(MemoSettingsTarget& memo, std::u16string_view extension)
+SyntaxChooser::Loaded SyntaxChooser::LoadSyntaxForExt(MemoSettingsRole& memo, std::u16string_view extension)
 {
     std::u16string ext(extension);
     if (ext.empty() && Lower(FileNameOf(memo.FilePath())) == u"makefile")
@@ -303,14 +303,14 @@ SyntaxChooser::Loaded SyntaxChooser::LoadSyntaxForExt(MemoSettingsTarget& memo, 
     return result;
 }
 
-void SyntaxChooser::ApplyPlain(MemoSettingsTarget& memo)
+void SyntaxChooser::ApplyPlain(MemoSettingsRole& memo)
 {
     memo.SetUrlAware(true);
     ApplyThemeColors(Theme(), memo);
     memo.SetLetRefresh(false);
 }
 
-SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension, MemoSettingsTarget& memo,
+SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension, MemoSettingsRole& memo,
                                                   bool openedAsAscii, std::u16string status)
 {
     SyntaxChoiceResult result;
@@ -367,7 +367,7 @@ SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension,
     return result;
 }
 
-void SyntaxChooser::SetMemoSyntax(MemoSettingsTarget& memo, std::u16string_view pickedName)
+void SyntaxChooser::SetMemoSyntax(MemoSettingsRole& memo, std::u16string_view pickedName)
 {
     const HaltThreadScope halt(memo);
     memo.FreeSyntaxStyles();

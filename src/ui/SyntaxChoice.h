@@ -18,7 +18,7 @@ class TQXSyntax;
 
 namespace zelvo {
 
-class MemoSettingsTarget;
+class MemoSettingsRole;
 
 // The first line of a definition file may send the loader to another definition:
 // ";{$" name ";" file "}" or ";{$" name ";" file "|" script language "}".
@@ -84,17 +84,17 @@ public:
     // for no extension [EditorMisc] BlankHighlighter.
     std::u16string SyntaxFromExt(std::u16string_view extension) const;
     // Larger than [EditorMisc] LargeFileLimitValue MiB while LargeFileLimit is on.
-    bool IsLargeFile(const MemoSettingsTarget& memo) const;
+    bool IsLargeFile(const MemoSettingsRole& memo) const;
     // Loads the highlighter of an extension ("makefile" without extension counts as
     // ".makefile"): the mapped name and the name loaded.
     struct Loaded {
         std::u16string loaded, mapped;
     };
-    Loaded LoadSyntaxForExt(MemoSettingsTarget& memo, std::u16string_view extension);
+    Loaded LoadSyntaxForExt(MemoSettingsRole& memo, std::u16string_view extension);
     // Loads a highlighter's definition (Syntax/User defined first, a linked definition
     // followed) into the editor, reporting a definition that cannot be read; writes the
     // numbers of its groups and blocks to the settings. Returns the name loaded.
-    std::u16string LoadSyntaxFile(MemoSettingsTarget& memo, std::u16string_view name);
+    std::u16string LoadSyntaxFile(MemoSettingsRole& memo, std::u16string_view name);
     // A linked definition's header at path: path becomes the linked file, scriptLanguage its
     // script language.
     void ReadSyntaxLink(std::u16string& path, std::u16string& scriptLanguage) const;
@@ -102,16 +102,16 @@ public:
     // Chooses, loads and colours the highlighter of the extension (with its dot, empty for
     // none); a document opened as ASCII (openedAsAscii) gets the terminal look whatever its
     // extension. The background thread rests meanwhile.
-    SyntaxChoiceResult SetSyntaxForExt(std::u16string_view extension, MemoSettingsTarget& memo,
+    SyntaxChoiceResult SetSyntaxForExt(std::u16string_view extension, MemoSettingsRole& memo,
                                        bool openedAsAscii, std::u16string status = {});
     // Installs the highlighter the user picked by name; an HTML-family document given an
     // HTML-family highlighter keeps the one its extension maps to.
-    void SetMemoSyntax(MemoSettingsTarget& memo, std::u16string_view name);
+    void SetMemoSyntax(MemoSettingsRole& memo, std::u16string_view name);
 
 private:
     std::u16string Text(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
     std::u16string DefinitionPath(std::u16string_view file) const;
-    void ApplyPlain(MemoSettingsTarget& memo);
+    void ApplyPlain(MemoSettingsRole& memo);
 
     TCustomIniFile& ini_;
     std::u16string folder_;

@@ -1,7 +1,7 @@
 #include "ui/SyntaxDocument.h"
 
 #include "editor/MemoDocumentState.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 
 namespace zelvo {
 
@@ -9,7 +9,7 @@ namespace {
 
 class MemoSyntaxDocument final : public SyntaxDocument {
 public:
-    explicit MemoSyntaxDocument(MemoSettingsTarget& memo) : memo_(memo) {}
+    explicit MemoSyntaxDocument(MemoSettingsRole& memo) : memo_(memo) {}
     std::u16string FilePath() const override { return memo_.FilePath(); }
     std::u16string SyntaxType() const override { return memo_.DocumentState().FSyntaxType; }
     bool HasSyntaxStyles() const override { return memo_.SyntaxStyles() != nullptr; }
@@ -30,7 +30,7 @@ public:
     bool IsLargeFile(const SyntaxChooser& chooser) const override { return chooser.IsLargeFile(memo_); }
 
 private:
-    MemoSettingsTarget& memo_;
+    MemoSettingsRole& memo_;
 };
 
 } // namespace
@@ -39,7 +39,7 @@ std::unique_ptr<SyntaxDocument> SyntaxDocumentOf(TQXMemo* memo)
 {
     if (!memo)
         return nullptr;
-    return std::make_unique<MemoSyntaxDocument>(SettingsTargetOf(*memo));
+    return std::make_unique<MemoSyntaxDocument>(SettingsRoleOf(*memo));
 }
 
 } // namespace zelvo

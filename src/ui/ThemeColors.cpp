@@ -2,7 +2,7 @@
 #include "ui/ThemeColors.h"
 
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "view/MemoGutterState.h"
 #include "view/MemoViewState.h"
 #include "editor/MemoSyntaxState.h"
@@ -109,8 +109,7 @@ TCharStyle UrlStyle(const ThemeKeys& keys)
 
 // The selection and the transparency switches both paths read; the transparent background
 // last, and only while the selection is transparent.
-void ReadSelection(const ThemeKeys& keys, MemoSettingsTarget& memo, TColor* setSelColor,
-                   TColor* setSelBkColor)
+void ReadSelection(const ThemeKeys& keys, MemoSettingsRole& memo, TColor* setSelColor, TColor* setSelBkColor)
 {
     const TColor sel = keys.Color(u"SelectionColor", clHighlightText);
     TColor selBk = keys.Color(u"SelectionColorBk", clHighlight);
@@ -143,7 +142,7 @@ void ReadMarkColors(const ThemeKeys& keys, MemoViewState& v)
 // The editor's own elements after the style set's: gutter, its line, change bars,
 // bookmarks, right margin, cursor line (highlighted documents), document map, diagnostics
 // (highlighted documents) and the hex view. background is the editor's background.
-void ReadEditorElements(const ThemeKeys& keys, MemoSettingsTarget& memo, TColor background, bool highlighted)
+void ReadEditorElements(const ThemeKeys& keys, MemoSettingsRole& memo, TColor background, bool highlighted)
 {
     const TColor gutterText = keys.Color(u"GutterColor", clBlack);
     memo.SetGutterColor(keys.Color(u"GutterColorBk", clWindow));
@@ -223,8 +222,7 @@ constexpr HighlighterKey<bool> kControlCharFollowSyntax{
 
 // The behaviour switches of the line, brace and word highlights, both paths: [K] when it
 // carries the marker, else [Default], else on.
-void ReadHighlightSwitches(const HighlighterSettings& settings, std::u16string_view k,
-                           MemoSettingsTarget& memo)
+void ReadHighlightSwitches(const HighlighterSettings& settings, std::u16string_view k, MemoSettingsRole& memo)
 {
     memo.SetHighlightLine(settings.ForEditor(k, kHighlighterLineHighlightEnabled));
     memo.SetHighlightLineBorder(settings.ForEditor(k, kHighlighterLineHighlightBorder));
@@ -264,7 +262,7 @@ void EnsureThemeSection(const ThemeSource& source)
 }
 
 void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, TQXCustomMemoStyles& set,
-                      MemoSettingsTarget* memo)
+                      MemoSettingsRole* memo)
 {
     TCustomIniFile& ini = source.ini;
     set.FSyntaxName = styleName;
@@ -366,7 +364,7 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
 }
 
 void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName,
-                         std::u16string_view styleName, MemoSettingsTarget& memo)
+                         std::u16string_view styleName, MemoSettingsRole& memo)
 {
     TCustomIniFile& ini = source.ini;
     TQXCustomMemoStyles* set = memo.SyntaxStyles();
@@ -449,7 +447,7 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
         memo.Invalidate();
 }
 
-void ApplyThemeColors(const ThemeSource& source, MemoSettingsTarget& memo)
+void ApplyThemeColors(const ThemeSource& source, MemoSettingsRole& memo)
 {
     TCustomIniFile& ini = source.ini;
     EnsureThemeSection(source);

@@ -18,7 +18,7 @@ class TQXCustomMemoStyles;
 
 namespace zelvo {
 
-class MemoSettingsTarget;
+class MemoSettingsRole;
 
 // ---- the theme in the settings store
 
@@ -49,13 +49,13 @@ void EnsureThemeSection(const ThemeSource& source);
 // The colours and font styles of the theme into one style set, and with an editor also the
 // editor's own colours (selection, gutter, margins, cursor line, map, diagnostics, hex view).
 void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, TQXCustomMemoStyles& set,
-                      MemoSettingsTarget* memo);
+                      MemoSettingsRole* memo);
 // A loaded highlighter's switches and colours into its editor, its main style set and the
 // sets of its embedded languages; an editor without style set gets ApplyThemeColors.
 void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName,
-                         std::u16string_view styleName, MemoSettingsTarget& memo);
+                         std::u16string_view styleName, MemoSettingsRole& memo);
 // The colours of an editor without style set: plain text, or terminal mode for an ASCII
 // document and ".nfo" and ".diz" files; then its gutter and fonts from the settings.
-void ApplyThemeColors(const ThemeSource& source, MemoSettingsTarget& memo);
+void ApplyThemeColors(const ThemeSource& source, MemoSettingsRole& memo);
 
 } // namespace zelvo

@@ -3,7 +3,7 @@
 #include "lsp/forms/LSPHintWindow.h"
 
 #include "editor/MemoEventHandlers.h"
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "lsp/LSPHint.h"
 #include "platform/qt/QtMemoHost.h"
 

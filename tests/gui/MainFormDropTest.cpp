@@ -4,8 +4,8 @@
 #include "app/forms/MainForm.h"
 #include "editor/MemoOptions.h"
 #include "editor/MemoEventHandlers.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -142,9 +142,9 @@ TEST_F(MainFormDrop, ABrowserLinkIsAnAnchorInMarkupAndTitleAndAddressInText)
 {
     auto link = BrowserLink(QStringLiteral("https://example.org/a?b=1&c=2"), QStringLiteral("A <page>"));
     zelvo::QtMemoHost* html = Open("page.html", "x");
-    zelvo::SettingsTargetOf(*html->Memo()).Options().FHtml = true; // as the markup highlighter leaves it
+    zelvo::SettingsRoleOf(*html->Memo()).Options().FHtml = true; // as the markup highlighter leaves it
     ASSERT_TRUE(DropOn(html, *link, At(html, 1, 0)));
-    EXPECT_EQ(zelvo::SearchTargetOf(*html->Memo()).Lines()->Get(0),
+    EXPECT_EQ(zelvo::SearchRoleOf(*html->Memo()).Lines()->Get(0),
               u"x<a href=\"https://example.org/a?b=1&amp;c=2\">A &lt;page&gt;</a>");
 
     zelvo::QtMemoHost* text = Open("notes.txt", "x");

@@ -3,8 +3,8 @@
 // bookmark list under word wrap, and the function list filtered by the word at the caret.
 #include "app/forms/MainForm.h"
 #include "editor/MemoCaretState.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"

@@ -1,8 +1,8 @@
 // The editor's menu in the hex view and the hex switch that undo and redo step over.
 #include "app/forms/MainForm.h"
 #include "app/forms/HexController.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"

@@ -4,8 +4,8 @@
 // there as LSPHover.png.
 #include "editor/DiagnosticItem.h"
 #include "editor/EditorMessages.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "lsp/LSPHint.h"
 #include "syntax/QXBitmap.h"
 

@@ -7,8 +7,8 @@
 #include "app/forms/TabBarController.h"
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoThreadState.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -243,13 +243,13 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
         // The document's tab is there from the start of its load; its editor is being filled.
         host = form.HostAt(form.PageControl()->currentIndex());
         ASSERT_NE(host, nullptr);
-        zelvo::SearchTargetOf(*host->Memo()).Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
+        zelvo::SearchRoleOf(*host->Memo()).Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
             ++keysHeard;
         };
         hostLoading = host->Loading();
         // The background thread does not go over rows still being placed (and the load's
         // end does not wait for its pass).
-        threadResting = zelvo::SettingsTargetOf(*host->Memo()).ThreadState().FHaltBkThread;
+        threadResting = zelvo::SettingsRoleOf(*host->Memo()).ThreadState().FHaltBkThread;
         const QImage painted = PaintedAlone(host);
         uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -302,7 +302,7 @@ TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
     EXPECT_FALSE(closedDuringLoad);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(lastLoaded);
-    EXPECT_EQ(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
     EXPECT_TRUE(ProcessUntil([&] { return !form.isVisible(); }, 5000)) << "the close asked for comes after";
 }
 
@@ -328,7 +328,7 @@ TEST_F(MainFormLoading, TheFirstWindowDoesNotTakeInASecondWindowThatIsLoading)
     EXPECT_FALSE(closed);
     ASSERT_FALSE(second.isNull());
     EXPECT_EQ(second->GetPageCount(), 2);
-    EXPECT_EQ(zelvo::SearchTargetOf(*second->MemoHost()->Memo()).Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchRoleOf(*second->MemoHost()->Memo()).Lines()->Count(), kLines + 1);
     // Once it has loaded, the close takes it in.
     form.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -356,9 +356,9 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     EXPECT_EQ(nestedError, QStringLiteral("Cannot open \"%1\": another file is still loading")
                                .arg(QDir::toNativeSeparators(other)));
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
     EXPECT_TRUE(form.LoadFile(other));
-    EXPECT_EQ(std::u16string(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->View(0)), u"other");
+    EXPECT_EQ(std::u16string(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->View(0)), u"other");
 }
 
 // Stopping a load: the Cancel button beside the bar, Escape in the window, closing its tab,
@@ -418,7 +418,7 @@ TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
             EXPECT_EQ(form.GetPageCount(), 0) << "the other documents closed, the loading one with its load";
         } else {
             ASSERT_EQ(form.GetPageCount(), 1);
-            EXPECT_EQ(std::u16string(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->View(0)),
+            EXPECT_EQ(std::u16string(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->View(0)),
                       u"small");
             EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(small))
                 << "the window follows the document in front again";
@@ -432,7 +432,7 @@ TEST_F(MainFormLoading, ALoadCancelledClosesItsTabAndLeavesTheFileAlone)
     }
     // Nothing of a cancel stays behind for the next load.
     EXPECT_TRUE(form.LoadFile(path));
-    EXPECT_EQ(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
 }
 
 // Escape closes a menu opened during the load, not the load.
@@ -455,7 +455,7 @@ TEST_F(MainFormLoading, EscapeInAMenuOpenedDuringTheLoadClosesOnlyTheMenu)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(lastLoaded);
-    EXPECT_EQ(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
+    EXPECT_EQ(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->Count(), kLines + 1);
 }
 
 TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)
@@ -488,7 +488,7 @@ TEST_F(MainFormLoading, ASmallFileLoadsWithoutABar)
     EXPECT_TRUE(lastLoaded);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
-    EXPECT_EQ(zelvo::SearchTargetOf(*form.MemoHost()->Memo()).Lines()->Count(), 3);
+    EXPECT_EQ(zelvo::SearchRoleOf(*form.MemoHost()->Memo()).Lines()->Count(), 3);
 }
 
 TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)

@@ -2,8 +2,8 @@
 #include "app/forms/MainForm.h"
 #include "ui/forms/LanguageController.h"
 #include "editor/MemoEventHandlers.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -265,7 +265,7 @@ TEST(MainFormSettings, WithoutAFolderNothingIsWrittenAndTheEditorKeepsItsOwnText
     TMainForm form;
     form.NewFileMenuItemClick();
     std::u16string value = u"own";
-    zelvo::SearchTargetOf(*form.MemoHost()->Memo())
+    zelvo::SearchRoleOf(*form.MemoHost()->Memo())
         .Events()
         .OnMemoReadLanguageValue(nullptr, u"Misc", u"476", value);
     EXPECT_EQ(value, u"own");

@@ -3,7 +3,7 @@
 // command that writes the result into the document or onto the clipboard.
 #include "app/forms/MainForm.h"
 #include "editor/MemoCaretState.h"
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/WebColorValues.h"
 #include "settings/forms/ColorPickers.h"

@@ -4,7 +4,7 @@
 #include "search/SearchState.h"
 
 #include "editor/MemoEventHandlers.h"
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/HeadlessControlHost.h"
 
 #include "EditorProbe.h"
@@ -24,7 +24,7 @@ namespace {
 struct Editor {
     zelvo::HeadlessControlHost host;
     zelvo::test::HeadlessEditor editor{host, u""};
-    zelvo::MemoSearchTarget* memo = &editor->Search();
+    zelvo::MemoSearchRole* memo = &editor->Search();
 };
 
 // Runs the subject, match and match-next events of one thread over a row, as the thread's

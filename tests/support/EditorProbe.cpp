@@ -433,12 +433,12 @@ int EditorProbe::TabSize() const
     return memo_.TabSize();
 }
 
-MemoSearchTarget& EditorProbe::Search() const
+MemoSearchRole& EditorProbe::Search() const
 {
     return memo_;
 }
 
-MemoSettingsTarget& EditorProbe::Settings() const
+MemoSettingsRole& EditorProbe::Settings() const
 {
     return memo_;
 }

@@ -30,8 +30,8 @@ class TQXMemo;
 
 namespace zelvo {
 class ControlHost;
-class MemoSearchTarget;
-class MemoSettingsTarget;
+class MemoSearchRole;
+class MemoSettingsRole;
 } // namespace zelvo
 
 namespace zelvo::test {
@@ -172,8 +172,8 @@ public:
 
     // The roles the code under test takes: the text, caret, selection and finds the search
     // and the Go To lists read, and the options, colours and syntax the settings apply.
-    MemoSearchTarget& Search() const;
-    MemoSettingsTarget& Settings() const;
+    MemoSearchRole& Search() const;
+    MemoSettingsRole& Settings() const;
 
     // The set-ups a test of such code makes: the fonts measured again (the cell a wrap or a
     // paint measures with), no scroll bars, the file the document has, a bookmark on a row,

@@ -1,12 +1,12 @@
 #include "HtmlLanguages.h"
 
 #include "editor/MemoOptions.h"
-#include "editor/MemoSyntaxTarget.h"
+#include "editor/MemoSyntaxRole.h"
 #include "syntax/QXSyntax.h"
 
 namespace zelvo::test {
 
-void HtmlLanguagesFolder::LoadAs(MemoSyntaxTarget& Memo, const std::string& name, bool multiSyntax) const
+void HtmlLanguagesFolder::LoadAs(MemoSyntaxRole& Memo, const std::string& name, bool multiSyntax) const
 {
     Memo.FreeSyntaxStyles();
     Memo.SetIsHtml(false);

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace zelvo {
-class MemoSyntaxTarget;
+class MemoSyntaxRole;
 }
 
 namespace zelvo::test {
@@ -45,9 +45,9 @@ public:
     const std::filesystem::path& Folder() const { return dir_.Path(); }
 
     // The page's definition loaded into Memo, with or without its embedded languages.
-    void Load(MemoSyntaxTarget& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
+    void Load(MemoSyntaxRole& Memo, bool multiSyntax = true) const { LoadAs(Memo, "HTML", multiSyntax); }
     // One of the folder's definitions ("HTML", "CSS" ...) as the document's own.
-    void LoadAs(MemoSyntaxTarget& Memo, const std::string& name, bool multiSyntax = true) const;
+    void LoadAs(MemoSyntaxRole& Memo, const std::string& name, bool multiSyntax = true) const;
 
 private:
     TempDir dir_;

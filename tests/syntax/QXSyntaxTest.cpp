@@ -5,7 +5,7 @@
 #include "EditorProbe.h"
 #include "TempDir.h"
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoSyntaxState.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
@@ -74,7 +74,7 @@ protected:
     TempDir dir;
     zelvo::HeadlessControlHost host;
     zelvo::test::HeadlessEditor editor;
-    zelvo::MemoSettingsTarget& memo;
+    zelvo::MemoSettingsRole& memo;
     TQXSyntax syntax;
 };
 
@@ -545,7 +545,7 @@ TEST_F(SyntaxLoad, EverySetIsFreedOnceByAnotherHighlighterAndByTheEditorsEnd)
         for (bool anotherFirst : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (anotherFirst ? ", then another highlighter" : ""));
             auto editorOfPage = std::make_unique<zelvo::test::HeadlessEditor>(host);
-            zelvo::MemoSettingsTarget* const page = &(*editorOfPage)->Settings();
+            zelvo::MemoSettingsRole* const page = &(*editorOfPage)->Settings();
             page->Options().FHtmlMultiSyntax = true;
             syntax.LoadStyleFromFile(page, Fixture(c.definition), u"Page", 1, u"");
             // Every set that a pointer of the editor names is held once.

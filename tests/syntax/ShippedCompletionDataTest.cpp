@@ -3,7 +3,7 @@
 // the three agree with each other and with the HTML definition.
 #include "CompletionEntries.h"
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Utf8.h"
 #include "syntax/QXBitmap.h"
@@ -262,7 +262,7 @@ TEST_F(Shipped, PageSetsFindTheirDataThroughTheLoader)
 {
     zelvo::HeadlessControlHost host;
     zelvo::test::HeadlessEditor editor(host);
-    zelvo::MemoSettingsTarget& memo = editor->Settings();
+    zelvo::MemoSettingsRole& memo = editor->Settings();
     memo.Options().FHtmlMultiSyntax = true;
     TQXSyntax syntax;
     std::vector<std::u16string> loaderReports;

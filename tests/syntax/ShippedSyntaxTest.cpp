@@ -1,7 +1,7 @@
 // The definitions the program ships, with their catalogue and the settings that map file
 // extensions to them: every one loads, has words to colour, and the three lists agree.
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
@@ -68,7 +68,7 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
     ASSERT_GE(names.size(), 13u);
     zelvo::HeadlessControlHost host;
     zelvo::test::HeadlessEditor editor(host);
-    zelvo::MemoSettingsTarget& memo = editor->Settings();
+    zelvo::MemoSettingsRole& memo = editor->Settings();
     TQXSyntax syntax;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -111,7 +111,7 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
 {
     zelvo::HeadlessControlHost host;
     zelvo::test::HeadlessEditor editor(host);
-    zelvo::MemoSettingsTarget& memo = editor->Settings();
+    zelvo::MemoSettingsRole& memo = editor->Settings();
     memo.Options().FHtmlMultiSyntax = true;
     TQXSyntax syntax;
     syntax.LoadStyleFromFile(&memo, Wide((kSyntaxFiles / "HTML.syx").string()), u"HTML", 1, u"");

@@ -4,8 +4,8 @@
 #include "ui/GotoLists.h"
 
 #include "editor/MemoCaretState.h"
-#include "editor/MemoSearchTarget.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSearchRole.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/FunctionList.h"

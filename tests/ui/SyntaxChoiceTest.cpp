@@ -4,7 +4,7 @@
 
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
@@ -158,7 +158,7 @@ protected:
     test::TempDir dir;
     HeadlessControlHost host;
     std::optional<test::HeadlessEditor> editor;
-    MemoSettingsTarget* memo = nullptr;
+    MemoSettingsRole* memo = nullptr;
     TQXSyntax loader;
     std::vector<std::u16string> errors;
     std::int64_t fileSize = 100;

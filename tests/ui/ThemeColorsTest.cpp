@@ -2,7 +2,7 @@
 #include "ui/ThemeColors.h"
 
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoSyntaxState.h"
 #include "editor/MemoThreadState.h"
 #include "platform/HeadlessControlHost.h"
@@ -363,7 +363,7 @@ protected:
     test::TempDir dir;
     HeadlessControlHost host;
     test::HeadlessEditor editor{host, Folder(dir)};
-    MemoSettingsTarget* memo = &editor->Settings();
+    MemoSettingsRole* memo = &editor->Settings();
 };
 
 TEST_F(ThemeEditorTest, AHighlightedEditorTakesTheThemesColoursOverTheBaseColours)

@@ -14,7 +14,7 @@
 #include "app/forms/SavingController.h"
 #include "editor/MemoFileRole.h"
 #include "editor/MemoOptions.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
 #include "platform/CodePages.h"
@@ -365,7 +365,7 @@ bool OpeningController::OpenExistingFile(const QString& path, int CodePage, cons
     FHost.SetActiveMemo(memo);
     if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
         viewRole.SetWordWrap(true);
-    SetMemoFoldOptions(SettingsTargetOf(*memo), FHost.SettingsStore());
+    SetMemoFoldOptions(SettingsRoleOf(*memo), FHost.SettingsStore());
     FHost.RestoreFileState(memo);
     if (!options.bNoRecent)
         FHost.AddRecentFile(path16);

@@ -8,7 +8,7 @@
 #include "ui/MemoSettings.h"
 #include "editor/MemoCaretState.h"
 #include "editor/MemoFileRole.h"
-#include "editor/MemoSettingsTarget.h"
+#include "editor/MemoSettingsRole.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
 #include "search/FindOptions.h"
@@ -123,7 +123,7 @@ void ViewController::ApplyViewSettings()
         if (!memo)
             continue;
         zelvo::MemoViewRole& view = zelvo::ViewRoleOf(*memo);
-        zelvo::ApplyMemoViewSettings(zelvo::SettingsTargetOf(*memo), FHost.SettingsStore());
+        zelvo::ApplyMemoViewSettings(zelvo::SettingsRoleOf(*memo), FHost.SettingsStore());
         view.SetLineNumbers(lineNumbers);
         view.Invalidate();
     }

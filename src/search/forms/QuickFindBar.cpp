@@ -1,7 +1,7 @@
 #include "search/forms/QuickFindBar.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/qt/QtIconTheme.h"
 #include "platform/qt/QtSurface.h"
 #include "search/SearchText.h"

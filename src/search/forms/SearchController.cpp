@@ -6,7 +6,7 @@
 #include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
@@ -67,9 +67,9 @@ void SearchController::CreateSearch()
     FSearchBars = new zelvo::SearchBars(&FHost.Window());
     FSearchBars->hide();
     zelvo::SearchHost host;
-    host.ActiveMemo = [this]() -> zelvo::MemoSearchTarget* {
+    host.ActiveMemo = [this]() -> zelvo::MemoSearchRole* {
         zelvo::QtMemoHost* sheet = MemoHost();
-        return sheet && sheet->Memo() ? &zelvo::SearchTargetOf(*sheet->Memo()) : nullptr;
+        return sheet && sheet->Memo() ? &zelvo::SearchRoleOf(*sheet->Memo()) : nullptr;
     };
     host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt, TMsgDlgButtons buttons,
                          TMsgDlgType type) { return FHost.Prompt(Q(caption), Q(prompt), buttons, type); };

@@ -5,7 +5,7 @@
 
 #include "search/forms/SearchWindowHost.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/SearchDocument.h"
 #include "search/SearchText.h"
@@ -95,7 +95,7 @@ void SearchController::QuickFindActionExecute()
 
 void SearchController::ConnectMemo(zelvo::QtMemoHost* host)
 {
-    FSearch->ConnectMemoRegExEvents(SearchTargetOf(*host->Memo()));
+    FSearch->ConnectMemoRegExEvents(SearchRoleOf(*host->Memo()));
     SearchDocumentOf(host->Memo())->SetQuickFindBarFactory([host] {
         return std::make_unique<zelvo::QuickFindBar>(host);
     });

@@ -6,7 +6,7 @@
 #include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/MemoSearchTarget.h"
+#include "editor/MemoSearchRole.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
@@ -51,10 +51,10 @@ public:
                 ids.push_back(form_.DocumentId(host));
         return ids;
     }
-    zelvo::MemoSearchTarget* DocumentMemo(int Id) override
+    zelvo::MemoSearchRole* DocumentMemo(int Id) override
     {
         zelvo::QtMemoHost* host = form_.DocumentHost(Id);
-        return host && host->Memo() ? &zelvo::SearchTargetOf(*host->Memo()) : nullptr;
+        return host && host->Memo() ? &zelvo::SearchRoleOf(*host->Memo()) : nullptr;
     }
     void AddSearchItems(const TAdvSearchOptions& Options, std::vector<zelvo::TSearchItem> Items) override
     {

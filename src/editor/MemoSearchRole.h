@@ -23,7 +23,7 @@ namespace zelvo {
 
 class LineUndoHost;
 
-class MemoSearchTarget : public MemoTextAccess {
+class MemoSearchRole : public MemoTextAccess {
 public:
     // The next or previous plain-text hit from the caret within the given bounds (all -1: the
     // whole document), selected and shown.
@@ -70,10 +70,10 @@ public:
     static void ClearStyle(TStyle& aStyle, bool bFolding);
 
 protected:
-    ~MemoSearchTarget() = default;
+    ~MemoSearchRole() = default;
 };
 
 // The role of a control.
-inline constexpr MemoRoleAccess<MemoSearchTarget> SearchTargetOf{};
+inline constexpr MemoRoleAccess<MemoSearchRole> SearchRoleOf{};
 
 } // namespace zelvo

@@ -1,13 +1,13 @@
 #pragma once
 // What applies the settings and a colour theme to an editor asks of it, beyond the syntax
-// (MemoSyntaxTarget): the options, fonts, colours, margins, gutter, wrap, hex view, document
+// (MemoSyntaxRole): the options, fonts, colours, margins, gutter, wrap, hex view, document
 // map, completion, highlighting and saving switches the options dialog and the themes set, and
 // the modes that decide which settings apply. The control implements it; the settings and
 // theme code reach an editor through it and not through the whole control's header. The
 // names are the control's own setters, each with its own side effects (repaint, re-measure,
 // re-wrap).
 #include "editor/MemoRoleAccess.h"
-#include "editor/MemoSyntaxTarget.h"
+#include "editor/MemoSyntaxRole.h"
 #include "editor/MemoTypes.h"
 #include "platform/SurfaceTypes.h"
 
@@ -20,7 +20,7 @@ struct MemoViewState;
 
 namespace zelvo {
 
-class MemoSettingsTarget : public MemoSyntaxTarget {
+class MemoSettingsRole : public MemoSyntaxRole {
 public:
     // The modes that decide which settings apply, and the gutter's state the themes read.
     virtual bool BinaryMode() const = 0;
@@ -144,10 +144,10 @@ public:
     virtual void SetRemoveCharsString(const std::u16string& Value) = 0;
 
 protected:
-    ~MemoSettingsTarget() = default;
+    ~MemoSettingsRole() = default;
 };
 
 // The role of a control.
-inline constexpr MemoRoleAccess<MemoSettingsTarget> SettingsTargetOf{};
+inline constexpr MemoRoleAccess<MemoSettingsRole> SettingsRoleOf{};
 
 } // namespace zelvo

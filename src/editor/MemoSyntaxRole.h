@@ -19,7 +19,7 @@ struct MemoViewState;
 
 namespace zelvo {
 
-class MemoSyntaxTarget : public MemoThreadControl {
+class MemoSyntaxRole : public MemoThreadControl {
 public:
     // The options the syntax switches (FHtml, FXML, FHtmlMultiSyntax ...).
     virtual const MemoOptions& Options() const = 0;
@@ -61,7 +61,7 @@ public:
     virtual void Invalidate() = 0;
 
 protected:
-    ~MemoSyntaxTarget() = default;
+    ~MemoSyntaxRole() = default;
 };
 
 } // namespace zelvo
