@@ -85,7 +85,7 @@ std::vector<char> PickKnown(const TQXMemoStrings& lines, const BlockLines& b, co
     return drop;
 }
 
-bool IsBlank(std::u16string_view text)
+bool IsWhiteSpaceOnly(std::u16string_view text)
 {
     return std::all_of(text.begin(), text.end(), WIsWhiteSpace);
 }
@@ -232,15 +232,15 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)
     // A run may go on past the range: the line after it counts as its neighbour, but the
     // document's end is none.
     const bool blankAfter = b.LastLine() + 1 <= zelvo::LastLineBeforeEnd(*FLines, 0, lineCount - 1) &&
-                            IsBlank(LineText(b.LastLine() + 1));
+                            IsWhiteSpaceOnly(LineText(b.LastLine() + 1));
     std::vector<char> drop(static_cast<size_t>(b.Count()), 0);
     std::vector<char> touched(static_cast<size_t>(b.Count()), 0);
     bool keptBlank = false, shortened = false;
     for (int i = 0; i < b.Count(); ++i) {
         const auto at = static_cast<size_t>(i);
-        const bool blank = IsBlank(b.Texts[at]);
+        const bool blank = IsWhiteSpaceOnly(b.Texts[at]);
         if (!keptBlank && blank) {
-            const bool nextBlank = i + 1 < b.Count() ? IsBlank(b.Texts[at + 1]) : blankAfter;
+            const bool nextBlank = i + 1 < b.Count() ? IsWhiteSpaceOnly(b.Texts[at + 1]) : blankAfter;
             if (nextBlank) {
                 shortened = true;
                 drop[at] = 1;
@@ -374,7 +374,7 @@ void TQXMemo::DeleteBlankLines(int nFrom, int nTo, const std::vector<int>* Known
             std::vector<char> drop;
             drop.reserve(Texts.size());
             for (const std::u16string& t : Texts)
-                drop.push_back(IsBlank(t) ? 1 : 0);
+                drop.push_back(IsWhiteSpaceOnly(t) ? 1 : 0);
             return drop;
         },
         [](const std::vector<zelvo::NumberedLine>& Gone) {

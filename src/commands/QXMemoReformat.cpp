@@ -16,14 +16,14 @@ namespace {
 constexpr int kBreakLookBack = 15;
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-bool IsBlank(char16_t c)
+bool IsSpaceTabOrNoBreak(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\u00A0';
 }
 
 bool IsBreakChar(char16_t c)
 {
-    return IsBlank(c) || std::u16string_view(u",.:;=-)}>").find(c) != std::u16string_view::npos;
+    return IsSpaceTabOrNoBreak(c) || std::u16string_view(u",.:;=-)}>").find(c) != std::u16string_view::npos;
 }
 
 // A row ends a paragraph when nothing but spaces and U+00A0 is left of it (a TAB is text).
@@ -65,16 +65,16 @@ int TQXMemo::ReformatBreak(std::u16string_view Rest, int nColumns) const
     const int size = static_cast<int>(Rest.size());
     const int count = HardWrapFitCount(Rest, nColumns) + 1;
     // All of the rest fits, or all but a blank at its end.
-    if (count > size || (count == size && IsBlank(Rest.back())))
+    if (count > size || (count == size && IsSpaceTabOrNoBreak(Rest.back())))
         return size;
     for (int i = count - 1; i >= std::max(count - kBreakLookBack, 0); --i) {
         const char16_t c = Rest[static_cast<std::size_t>(i)];
         // The line keeps a break char that is no blank: the first char past the width would
         // stick out of it.
-        if (!IsBreakChar(c) || (i == count - 1 && !IsBlank(c)))
+        if (!IsBreakChar(c) || (i == count - 1 && !IsSpaceTabOrNoBreak(c)))
             continue;
         int end = i + 1;
-        while (end < size && IsBlank(Rest[static_cast<std::size_t>(end)]))
+        while (end < size && IsSpaceTabOrNoBreak(Rest[static_cast<std::size_t>(end)]))
             ++end;
         return end;
     }
@@ -83,9 +83,9 @@ int TQXMemo::ReformatBreak(std::u16string_view Rest, int nColumns) const
         return cut;
     // Too narrow to cut a word back: the word alone takes the line, not the rest with it.
     int end = count;
-    while (end < size && !IsBlank(Rest[static_cast<std::size_t>(end)]))
+    while (end < size && !IsSpaceTabOrNoBreak(Rest[static_cast<std::size_t>(end)]))
         ++end;
-    while (end < size && IsBlank(Rest[static_cast<std::size_t>(end)]))
+    while (end < size && IsSpaceTabOrNoBreak(Rest[static_cast<std::size_t>(end)]))
         ++end;
     return end;
 }

@@ -155,7 +155,7 @@ std::u16string LineAt(const TQXMemoStrings& Lines, int& row)
 // A language server starts a line after every CR, LF and CR LF of the text, inside a line's
 // chars too (a row may hold such chars), so the editor's line numbers are not always the
 // server's; cr: the char before was a CR, whose LF belongs to the same break.
-void Advance(TLSPPosition& p, bool& cr, std::u16string_view text)
+void AdvanceServerPosition(TLSPPosition& p, bool& cr, std::u16string_view text)
 {
     for (const char16_t c : text) {
         if (c == u'\n' && cr) {
@@ -197,7 +197,7 @@ Span Walk(const TQXMemoStrings& Lines, int From, int Until, std::uint32_t FirstL
         for (int r = first + 1; r < row; ++r)
             span.Continuations.push_back(r);
         const std::uint32_t before = p.line;
-        Advance(p, cr, line);
+        AdvanceServerPosition(p, cr, line);
         const bool startsWithLF = !line.empty() && line.front() == u'\n';
         // The last line has no break of its own: its lines count for nothing after it.
         if (p.line - before != (row < count ? 1U : 0U) || startsWithLF)

@@ -430,7 +430,7 @@ namespace {
 
 // The chars of the first n of text, CR LF counting as the break it is: the lines it crosses
 // and the chars on the line it ends on. A TAB counts as tabChars.
-void Advance(std::u16string_view text, std::size_t n, int tabChars, int& lines, int& chars)
+void CountLinesAndChars(std::u16string_view text, std::size_t n, int tabChars, int& lines, int& chars)
 {
     lines = chars = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -475,7 +475,7 @@ void TQXCustomMemo::InsertTagShortcut(const std::u16string& W, int Dx, TMacroCmd
         const int startX = breaks == 0 ? x - static_cast<int>(W.size())
                                        : static_cast<int>(LineText(startLine).size() - parts.front().size());
         int lines = 0, chars = 0;
-        Advance(W, n, 1, lines, chars);
+        CountLinesAndChars(W, n, 1, lines, chars);
         int cx = (lines == 0 ? std::max(startX, 0) : 0) + chars, cy = startLine + lines;
         GetWrappedPos(cx, cy);
         SetTextCursor(cx, cy, true);
@@ -496,7 +496,7 @@ void TQXCustomMemo::InsertTagShortcut(const std::u16string& W, int Dx, TMacroCmd
     const int bottom = std::clamp(std::max(FSelStartY, FSelEndY), 0, FLines->Count() - 1);
     const std::u16string_view first = std::u16string_view(W).substr(0, W.find(u"\r\n"));
     int lines = 0, chars = 0;
-    Advance(first, std::min(n, first.size()), tabChars, lines, chars);
+    CountLinesAndChars(first, std::min(n, first.size()), tabChars, lines, chars);
     const int row = std::clamp(startRow, top, bottom);
     const int vx = FromRealCursorPos(row, ToRealCursorPos(row, left) + chars);
     SetEmptyColumnBlock(vx, row == top ? bottom : top, row);

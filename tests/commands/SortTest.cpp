@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -319,8 +321,44 @@ TEST(SuperSort, SideBySidePartsKeepEqualKeysInTheirOrder)
     }
 }
 
-// Seeded random rows: the engine orders them as a stable sort with the same comparison
-// does, rows of equal keys included, and moves every row with its tag.
+// A row of the alphabet below as the natural order reads it, worked out here by hand rather
+// than by the engine's own comparison: the blanks around it do not count; then a blank comes
+// first, a run of digits next, worth its value whatever its leading zeros, and a letter last,
+// whatever its case.
+std::vector<std::pair<int, unsigned>> NaturalPieces(std::string_view row)
+{
+    const size_t first = row.find_first_not_of(' ');
+    row = first == std::string_view::npos ? std::string_view{}
+                                          : row.substr(first, row.find_last_not_of(' ') - first + 1);
+    std::vector<std::pair<int, unsigned>> pieces;
+    for (size_t i = 0; i < row.size();) {
+        if (row[i] >= '0' && row[i] <= '9') {
+            unsigned value = 0;
+            for (; i < row.size() && row[i] >= '0' && row[i] <= '9'; ++i)
+                value = value * 10 + static_cast<unsigned>(row[i] - '0');
+            pieces.push_back({1, value});
+        } else if (row[i] == ' ') {
+            pieces.push_back({0, 0});
+            ++i;
+        } else {
+            pieces.push_back({2, static_cast<unsigned>(std::tolower(static_cast<unsigned char>(row[i++])))});
+        }
+    }
+    return pieces;
+}
+
+// ... and as a number: the digits that open it after its blanks, 0 without.
+unsigned LeadingNumber(std::string_view row)
+{
+    unsigned value = 0;
+    for (size_t i = row.find_first_not_of(' '); i < row.size() && row[i] >= '0' && row[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned>(row[i] - '0');
+    return value;
+}
+
+// Seeded random rows: the engine orders them as a stable sort with a natural comparison
+// written for their alphabet does, rows of equal keys included, and moves every row with its
+// tag.
 TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
 {
     std::mt19937 random(67);
@@ -342,8 +380,8 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
 
         auto cmp = [&](const std::string& a, const std::string& b) {
             if (numeric)
-                return sort.GetNumericValue(Wide(a)) < sort.GetNumericValue(Wide(b));
-            return NaturalCompare(sort.GetKey(Wide(a)), sort.GetKey(Wide(b))) < 0;
+                return LeadingNumber(a) < LeadingNumber(b);
+            return NaturalPieces(a) < NaturalPieces(b);
         };
         Strings expected = in;
         std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {

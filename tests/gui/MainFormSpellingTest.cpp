@@ -33,7 +33,7 @@ namespace {
 using zelvo::test::ProcessUntil;
 using zelvo::test::TempDir;
 
-QStringList Captions(QMenu* menu)
+QStringList MenuItemTexts(QMenu* menu)
 {
     QStringList list;
     for (const QAction* item : menu->actions())
@@ -64,7 +64,7 @@ TEST(MainFormSpelling, TheMenuListsTheSettingsFolderFirstAndTheChoiceOutlivesThe
         TMainForm form(dir.Path().u16string());
         form.show();
         QMenu* menu = form.Submenu(QStringLiteral("emiSpellers"));
-        const QStringList captions = Captions(menu);
+        const QStringList captions = MenuItemTexts(menu);
         ASSERT_GE(captions.size(), 3);
         EXPECT_EQ(captions[0], QStringLiteral("(None)"));
         EXPECT_EQ(captions[1], QStringLiteral("zz_fixture"));

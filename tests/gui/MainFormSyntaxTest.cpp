@@ -64,7 +64,7 @@ public:
     zelvo::test::TempDir dir;
 };
 
-QStringList Captions(const TMainForm& form)
+QStringList SyntaxMenuCaptions(const TMainForm& form)
 {
     QStringList captions;
     for (const QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
@@ -89,7 +89,7 @@ TEST(MainFormSyntax, TheMenuDropsPlainTextFromTheListAndRewritesListAndCount)
 {
     const SyntaxFolder folder("[Syntaxlist]\nList=Python|PlainText|Cpp|\nCount=3\n");
     TMainForm form(folder.Folder());
-    EXPECT_EQ(Captions(form),
+    EXPECT_EQ(SyntaxMenuCaptions(form),
               (QStringList{QStringLiteral("Plain text"), QStringLiteral("C/C++"), QStringLiteral("Python"),
                            QStringLiteral("-"), QStringLiteral("Highlighters...")}));
     EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
@@ -246,7 +246,7 @@ TEST(MainFormSyntax, TheHighlightersDialogSwitchesADefinitionOnForTheMenu)
     EXPECT_EQ(answer.shown, 1);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Cpp+"), QStringLiteral("Python")}));
-    EXPECT_TRUE(Captions(form).contains(QStringLiteral("Python")));
+    EXPECT_TRUE(SyntaxMenuCaptions(form).contains(QStringLiteral("Python")));
     EXPECT_EQ(form.SettingsStore().ReadString(u"FileExt", u".pyi", u""), u"Python");
     EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
 }

@@ -72,7 +72,7 @@ QString FromStd(const std::string& s)
     return QString::fromStdString(s);
 }
 
-QStringList Captions(TMainForm& form)
+QStringList TabCaptions(TMainForm& form)
 {
     QStringList captions;
     for (int i = 0; i < form.GetPageCount(); ++i)
@@ -368,14 +368,14 @@ TEST_F(MainFormTabs, DroppingATabOnItsOwnBarMovesItThere)
     form.PageControl()->setCurrentIndex(0);
     const std::unique_ptr<QMimeData> data(form.TabControl().TabDragData(form.MemoHost()));
     form.TabControl().PageControl1DragDrop(*data, Centre(form, 2));
-    EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
     EXPECT_EQ(form.PageControl()->currentIndex(), 2);
     // Below the tabs, or from another process, nothing moves.
     form.TabControl().PageControl1DragDrop(*data, QPoint(5, 200));
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(zelvo::kDocumentTabMimeType), "1 2 3");
     form.TabControl().PageControl1DragDrop(foreign, Centre(form, 0));
-    EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
 }
 
 TEST_F(MainFormTabs, TabColourRulesColourInactiveTabsOnly)
@@ -500,7 +500,7 @@ TEST_F(MainFormTabs, SortingTabsIsStable)
     QWidget* lastX = form.PageControl()->widget(4);
     form.PageControl()->setCurrentIndex(1);
     form.TabControl().tbcSortTabsClick();
-    EXPECT_EQ(Captions(form), (QStringList{"a.txt", "b.txt", "x.txt", "X.txt", "x.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"a.txt", "b.txt", "x.txt", "X.txt", "x.txt"}));
     EXPECT_EQ(form.PageControl()->widget(2), firstX);
     EXPECT_EQ(form.PageControl()->widget(4), lastX);
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
@@ -514,7 +514,7 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     form.TabControl().tabCloneDocumentClick();
     form.PageControl()->setCurrentIndex(0);
     form.TabControl().tabCloneDocumentClick();
-    EXPECT_EQ(Captions(form), (QStringList{"a.txt", "a (1).txt", "a (2).txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"a.txt", "a (1).txt", "a (2).txt"}));
     zelvo::test::ProbedMemo clone = MemoAt(form, 1);
     EXPECT_EQ(clone->FilePath(), dir.File16("a (1).txt"));
     EXPECT_EQ(clone->MemoTextLF(), source->MemoTextLF());
@@ -578,7 +578,7 @@ TEST_F(MainFormTabs, MovingTheOnlyTabOfASecondaryWindowClosesIt)
     DeleteLater();
     EXPECT_TRUE(ext.isNull());
     EXPECT_TRUE(form.ExtForms().empty());
-    EXPECT_EQ(Captions(form), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
 }
 
@@ -605,7 +605,7 @@ TEST_F(MainFormTabs, MoveTabsBackKeepsTheActiveTab)
     ext->PageControl()->setCurrentIndex(1);
     form.MoveTabsBack(*ext);
     EXPECT_EQ(ext->GetPageCount(), 0);
-    EXPECT_EQ(Captions(form), (QStringList{"c.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"c.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(form.PageControl()->currentIndex(), 2);
     EXPECT_EQ(form.MemoHost()->Memo(), MemoAt(form, 2));
 }
@@ -624,7 +624,7 @@ TEST_F(MainFormTabs, ClosingTheFirstWindowMergesTheNewestSecondaryWindow)
     EXPECT_TRUE(newer.isNull());
     ASSERT_FALSE(older.isNull());
     EXPECT_EQ(form.ExtForms(), std::vector<TMainForm*>{older.data()});
-    EXPECT_EQ(Captions(form), QStringList{"b.txt"}); // its own documents were closed
+    EXPECT_EQ(TabCaptions(form), QStringList{"b.txt"}); // its own documents were closed
     EXPECT_EQ(form.pos(), where);
     EXPECT_TRUE(form.isVisible());
 }
@@ -645,7 +645,7 @@ TEST_F(MainFormTabs, ASecondaryWindowOpensTheFilesItIsHandedSortedIgnoringCase)
 {
     TMainForm* ext = form.CreateExtForm({Write("c.txt"), Write("A.txt"), Write("b.txt")});
     ASSERT_NE(ext, nullptr);
-    EXPECT_EQ(Captions(*ext), (QStringList{"A.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(TabCaptions(*ext), (QStringList{"A.txt", "b.txt", "c.txt"}));
 }
 
 TEST_F(MainFormTabs, DoubleClicksCloseATabWhenAskedAndMakeADocumentBesideTheTabs)
@@ -663,9 +663,9 @@ TEST_F(MainFormTabs, DoubleClicksCloseATabWhenAskedAndMakeADocumentBesideTheTabs
     EXPECT_EQ(form.GetPageCount(), 2); // [Customize] CloseTabsByDblClick is off
     form.SettingsStore().WriteBool(u"Customize", u"CloseTabsByDblClick", true);
     doubleClick(Centre(form, 0));
-    EXPECT_EQ(Captions(form), QStringList{"New2.txt"});
+    EXPECT_EQ(TabCaptions(form), QStringList{"New2.txt"});
     doubleClick(QPoint(bar->width() - 2, 3));
-    EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt"}));
+    EXPECT_EQ(TabCaptions(form), (QStringList{"New2.txt", "New3.txt"}));
 }
 
 } // namespace
