@@ -2091,6 +2091,8 @@ private:
     // Rows whole lines within the forced width, as an insertion measured them before the
     // lines-changed reaction, which need not measure them again; none when Last < First.
     int FMeasuredRows[2] = {0, -1};
+    // The state the phases of InsertSelectionOver share, and the phases (QXMemoInsert.cpp).
+    struct InsertPass;
     // Lendable: AText itself, which the buffer may keep for the rows to read.
     void InsertSelectionOver(const std::u16string& AText, const ReadSelectionText* Read, bool bEnter,
                              bool bSelect, bool bInsertAtBOL, bool bDragDrop, bool bMoveCaret,

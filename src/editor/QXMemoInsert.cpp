@@ -344,6 +344,536 @@ std::shared_ptr<const zelvo::HeldLines> TQXCustomMemo::HoldSelection() const
     return held;
 }
 
+// The state the phases of one insertion share: what was asked for, the selection the text
+// goes over, the text as it goes in, and where it ended.
+struct TQXCustomMemo::InsertPass {
+    InsertPass(TQXCustomMemo& Memo, const ReadSelectionText* ARead, bool AEnter, bool ASelect,
+               bool AInsertAtBOL, bool ADragDrop, bool AMoveCaret)
+        : memo(Memo), Read(ARead), bEnter(AEnter), bSelect(ASelect), bInsertAtBOL(AInsertAtBOL),
+          bDragDrop(ADragDrop), bMoveCaret(AMoveCaret), wrapMode(Memo.FWordWrap || Memo.FForceWrap),
+          binary(Memo.FBinaryMode), view(Memo.UndoView()), last(std::max(Memo.FLines->Count() - 1, 0))
+    {
+    }
+
+    // The lines of a text put in as rows of their own: the first and the last, which join
+    // the row the text goes into, and the lines between them.
+    struct LinesToInsert {
+        std::shared_ptr<const std::u16string> lent;
+        std::u16string first, lastPart;
+        std::u16string_view middle; // the lines between the first and the last, each with its break
+        std::vector<std::string_view> placedMiddle; // the same where they lie in the blocks
+        std::vector<std::size_t> ends;
+        int n = 0; // lines after the first break
+    };
+
+    void ReadSelection();
+    void PrepareText(const std::u16string& AGiven,
+                     const std::shared_ptr<const std::u16string>& AGivenLendable);
+    void FindInsertionPoint();
+    void OpenFoldsAtInsertion();
+    std::u16string ExpandTabs(std::u16string s) const;
+    void FillUpToInsertion(std::u16string& segment);
+    void InsertInPlace();
+    void InsertOnOneRow();
+    void CutIntoLines(LinesToInsert& lines);
+    void SplitInsertionRow(std::u16string& first);
+    void InsertMiddleRows(const LinesToInsert& lines);
+    void InsertRows();
+    void SettleForcedWrap();
+    void Record();
+    void PlaceCaret();
+    void Redraw();
+
+    TQXCustomMemo& memo;
+    const ReadSelectionText* const Read;
+    const bool bEnter, bSelect, bInsertAtBOL, bDragDrop, bMoveCaret;
+    bool wrapMode;
+    const bool binary;
+    zelvo::LineUndoHost* const view;
+    const int last;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    // The selection's text, read here or by the caller, and its held lines.
+    bool readHere = false;
+    std::u16string own;
+    std::u16string* selText = nullptr;
+    std::shared_ptr<const zelvo::HeldLines> held;
+    bool replacement = false;
+    bool keepsRecord = false;
+    std::unique_ptr<TReplaceUndo> replaceRecord;
+    // The text as it goes in: the given one, or the placed one widened.
+    bool shaped = false;
+    const zelvo::NarrowLines* placed = nullptr;
+    zelvo::LineBreakCount counted;
+    bool lendWhole = false;
+    bool inPlace = false;
+    std::shared_ptr<const std::u16string> widened;
+    const std::u16string* text = nullptr;
+    const std::shared_ptr<const std::u16string>* lendable = nullptr;
+    // Where it goes in, and where it ended.
+    bool selEmpty = false;
+    int x0 = 0, y0 = 0;
+    bool styleFromNextRow = false;
+    int styleFrom = 0;
+    bool tookCutLine = false;
+    std::u16string inserted; // the text exactly as it went into the rows
+    int newX = 0, newY = 0;
+    bool middleMeasured = false;
+};
+
+void TQXCustomMemo::InsertPass::ReadSelection()
+{
+    // A whole document is tens of megabytes: what the caller read is not read again.
+    readHere = Read && Read->at[0] == sx && Read->at[1] == sy && Read->at[2] == ex && Read->at[3] == ey;
+    if (!readHere)
+        own = memo.TextBetween(sx, sy, ex, ey);
+    selText = readHere ? Read->text : &own;
+    held = readHere ? Read->held : nullptr;
+    replacement = !selText->empty() || (held && held->Size() > 0) || memo.FReplaceAll;
+    // A replay drops the records its primitives make: none is made, and the text the replay
+    // read stays with it.
+    keepsRecord = !memo.FReplaceAll && !memo.FUndoList->IsPerforming();
+    if (replacement && keepsRecord) {
+        // The text that goes, without the virtual space at either end of the selection.
+        replaceRecord = std::make_unique<TReplaceUndo>();
+        replaceRecord->SetSelection(view, std::min(sx, memo.FLines->GetLineLength(sy)), sy,
+                                    std::min(ex, memo.FLines->GetLineLength(ey)), ey);
+    }
+}
+
+void TQXCustomMemo::InsertPass::PrepareText(const std::u16string& AGiven,
+                                            const std::shared_ptr<const std::u16string>& AGivenLendable)
+{
+    // A text handed over with no TAB to expand is put in as it lies: its rows borrow their
+    // lines between its breaks, counted first so that the rows are opened at once, with no
+    // list of where each line ends. When it has the selection's lines (a change of case) and
+    // no row is wrapped or folded away, each row takes its new text where it stands, its marks
+    // kept, and no row is taken out or opened.
+    // A text made as the held lines are (ReplaceHeldSelection saw to it that they fit) has its
+    // lines where the held ones say.
+    shaped = readHere && Read->shaped && held && AGivenLendable && !bInsertAtBOL;
+    if (Read && Read->shaped && !shaped)
+        throw std::logic_error("a text made as the selected lines, put over another selection");
+    // A text written into the blocks whose rows cannot name their lines there (it has no break,
+    // goes in where the rows stand, or its TABs are expanded) goes in as a text of its own.
+    placed = Read ? Read->placed : nullptr;
+    if (placed && !Read->counted)
+        throw std::logic_error("a text in the blocks without its count");
+    if ((AGivenLendable || placed) && replacement && !binary && !shaped)
+        counted = (readHere || placed) && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AGiven);
+    lendWhole = (AGivenLendable || placed) && replacement && !binary && (memo.FPreserveTab || !counted.tab);
+    inPlace =
+        shaped || (lendWhole && !memo.FReplaceAll && !memo.FWordWrap && !memo.FForceWrap && !bInsertAtBOL &&
+                   counted.breaks > 0 && counted.breaks == static_cast<std::size_t>(ey - sy) &&
+                   memo.FLines->VisibleCount() == memo.FLines->Count());
+    if (placed && (!lendWhole || inPlace || counted.breaks == 0)) {
+        widened = std::make_shared<const std::u16string>(placed->Widen());
+        placed = nullptr;
+    }
+    text = widened ? widened.get() : &AGiven;
+    lendable = widened ? &widened : &AGivenLendable;
+}
+
+void TQXCustomMemo::InsertPass::FindInsertionPoint()
+{
+    selEmpty = sx == ex && sy == ey;
+    x0 = sx;
+    y0 = sy;
+    if (memo.FReplaceAll && selEmpty) {
+        memo.FCurY = ey;
+    } else if (selEmpty && !bDragDrop) {
+        x0 = std::max(memo.FCurX, 0);
+        y0 = std::clamp(memo.FCurY, 0, last);
+    }
+    if (!inPlace && y0 < memo.FLines->Count())
+        OpenFoldsAtInsertion();
+    if (wrapMode) {
+        x0 = std::min(x0, memo.FLines->GetLineLength(y0));
+        if (!memo.FLetRefresh || replacement)
+            memo.FCurX = x0;
+        else
+            memo.SetCurX(x0);
+    }
+    styleFromNextRow = (bEnter && selEmpty && x0 == 0) || memo.FReplaceAll;
+    styleFrom = styleFromNextRow ? y0 + 1 : y0;
+
+    // Replaced text is replaced where it began: a selection anchored past its row's end
+    // starts at the row end, and the rows the deletion joins hold other text past it.
+    if (replacement && !memo.FReplaceAll)
+        x0 = std::min(x0, memo.FLines->GetLineLength(y0));
+    // Forced wrap may have been on for the long lines this replacement takes out.
+    if (memo.FForceWrap && !memo.FWordWrap && memo.FLetRefresh)
+        for (int row = sy + 1; row <= ey && !tookCutLine; ++row)
+            tookCutLine = memo.FLines->GetWrapped(row);
+    if (!inPlace)
+        memo.DeleteSelection(false, !replacement);
+    // The deletion may have switched forced wrap on (the longest line it knew of had grown
+    // past the forced width): the text that goes in is laid out under it too.
+    wrapMode = wrapMode || memo.FForceWrap;
+    if (bInsertAtBOL && !replacement) {
+        // The start of the caret's line, which under wrap may begin rows above the caret.
+        x0 = 0;
+        while (y0 > 0 && memo.FLines->GetWrapped(y0))
+            --y0;
+        styleFrom = std::min(styleFrom, y0);
+    }
+}
+
+void TQXCustomMemo::InsertPass::OpenFoldsAtInsertion()
+{
+    const TAttribute& a = memo.FLines->ReadLineAttribute(y0);
+    const bool closedHead = IsClosedNode(a) || IsClosedRegion(a);
+    const int len = memo.FLines->GetLineLength(y0);
+    if (bEnter && selEmpty && closedHead && x0 >= len) {
+        // The break goes behind the folded block, which stays closed (a replaced
+        // selection's break goes where the selection began).
+        int row = memo.GetNextVisibleLine(y0, y0 + 1) - 1;
+        while (row < last && memo.FLines->GetHiddenLine(row))
+            ++row;
+        if (row <= y0)
+            row = last;
+        ey = std::max(ey, row);
+        y0 = row;
+        x0 = memo.FLines->GetLineLength(row);
+        memo.FCurX = x0;
+        memo.FCurY = y0;
+        return;
+    }
+    const bool addsLines = bEnter || placed || text->find_first_of(u"\r\n") != std::u16string::npos;
+    // Text inside the head, or lines added at its end, would leave the hidden rows under a
+    // row that heads nothing; lines added at a row the fold hides (the caret followed the
+    // text there when its line was laid out anew) would be shown among them: the fold opens.
+    const bool openHead = !bEnter && closedHead && (x0 < len || addsLines);
+    const bool openOver = !closedHead && addsLines && memo.FLines->GetHiddenLine(y0);
+    if (!openHead && !openOver)
+        return;
+    const int keep[6] = {memo.FSelStartX, memo.FSelStartY, memo.FSelEndX,
+                         memo.FSelEndY,   memo.FCurX,      memo.FCurY};
+    if (openHead)
+        memo.OpenClosedFold(y0);
+    else
+        memo.OpenNodesOnHiddenLine(y0);
+    memo.FSelStartX = keep[0];
+    memo.FSelStartY = keep[1];
+    memo.FSelEndX = keep[2];
+    memo.FSelEndY = keep[3];
+    memo.FCurX = keep[4];
+    memo.FCurY = keep[5];
+}
+
+std::u16string TQXCustomMemo::InsertPass::ExpandTabs(std::u16string s) const
+{
+    if (!memo.FPreserveTab && !binary && s.find(u'\t') != std::u16string::npos) {
+        bool changed = false;
+        s = TQXUniUtils::WConvertTabToSpace(s, memo.FTabSize, changed);
+    }
+    return s;
+}
+
+// Typing, pasting or joining beyond the row end first fills the row up to the caret.
+void TQXCustomMemo::InsertPass::FillUpToInsertion(std::u16string& segment)
+{
+    const int rowLen = memo.FLines->GetLineLength(y0);
+    if (!bEnter && !wrapMode && !memo.FNotepadCursor && x0 > 0 && rowLen < x0) {
+        segment.insert(0, static_cast<size_t>(x0 - rowLen), u' ');
+        x0 = rowLen;
+    }
+    x0 = std::min(x0, rowLen);
+}
+
+// Each row of the selection takes its new line where it stands.
+void TQXCustomMemo::InsertPass::InsertInPlace()
+{
+    TQXMemoStrings& lines = *memo.FLines;
+    const std::u16string_view all(*text);
+    const OuterLines outer =
+        shaped ? OuterLines{held->FirstLength(), 0, all.size() - held->LastLength()} : FindOuterLines(all);
+    const std::u16string_view lastPart = all.substr(outer.lastStart);
+    lines.SetAt(y0, lines.Get(y0).substr(0, static_cast<std::size_t>(x0)) +
+                        std::u16string(all.substr(0, outer.firstEnd)));
+    memo.CheckMaxLength(y0);
+    const int n = ey - y0;
+    if (n >= 2) {
+        if (n - 1 >= TQXMemoStrings::kLendLinesFrom)
+            lines.LendText(*lendable);
+        if (shaped) {
+            memo.CheckMaxLength(y0 + 1 + lines.SetRowsToShape(y0 + 1, all, *held, 1, n - 1));
+        } else {
+            const std::u16string_view middle =
+                all.substr(outer.secondStart, outer.lastStart - outer.secondStart);
+            memo.CheckMaxLength(y0 + 1 + lines.SetRowsToLines(y0 + 1, middle, n - 1));
+        }
+    }
+    const std::u16string row = lines.Get(ey);
+    lines.SetAt(ey,
+                std::u16string(lastPart) + row.substr(std::min(static_cast<std::size_t>(ex), row.size())));
+    memo.CheckMaxLength(ey);
+    memo.ChangeLinesHistory(y0, ey);
+    // The lines counted out and in again, as a deletion and an insertion count them.
+    memo.ClipLinesRemoved(ey - y0);
+    newX = static_cast<int>(lastPart.size());
+    newY = ey;
+}
+
+// A text with no line break goes into the row where it stands.
+void TQXCustomMemo::InsertPass::InsertOnOneRow()
+{
+    std::u16string segment = binary ? *text : ExpandTabs(*text);
+    FillUpToInsertion(segment);
+    memo.FLines->InsertAt(y0, segment, x0 + 1);
+    memo.CheckMaxLength(y0);
+    memo.ChangeLineHistory(y0);
+    memo.UpdateTagPosData(static_cast<int>(segment.size()));
+    memo.ResizeScrollBars(false, 0);
+    newX = x0 + static_cast<int>(segment.size());
+    newY = y0;
+    inserted = std::move(segment);
+}
+
+// One pass over the text: the lines after the first go into one text, lent to the buffer when
+// they are many, which the rows of all but the last borrow: no heap block for each of millions
+// of rows. A text handed over whole is that text already.
+void TQXCustomMemo::InsertPass::CutIntoLines(LinesToInsert& lines)
+{
+    if (placed) {
+        lines.n = static_cast<int>(counted.breaks);
+        zelvo::NarrowLines::Parts parts = placed->Cut();
+        lines.first = std::move(parts.first);
+        lines.lastPart = std::move(parts.last);
+        lines.placedMiddle = std::move(parts.middle);
+    } else if (lendWhole) {
+        lines.lent = *lendable;
+        lines.n = static_cast<int>(counted.breaks);
+        const std::u16string_view all(*text);
+        const OuterLines outer = FindOuterLines(all);
+        lines.first = all.substr(0, outer.firstEnd);
+        lines.lastPart = all.substr(outer.lastStart);
+        if (lines.n >= 2)
+            lines.middle = all.substr(outer.secondStart, outer.lastStart - outer.secondStart);
+    } else {
+        BreakSplitter parts(*text);
+        std::u16string_view part;
+        parts.Next(part);
+        lines.first = ExpandTabs(std::u16string(part));
+        auto copy = std::make_shared<std::u16string>();
+        copy->reserve(text->size());
+        while (parts.Next(part)) {
+            if (!memo.FPreserveTab && part.find(u'\t') != std::u16string_view::npos)
+                *copy += ExpandTabs(std::u16string(part));
+            else
+                *copy += part;
+            lines.ends.push_back(copy->size());
+        }
+        lines.n = static_cast<int>(lines.ends.size());
+        const std::size_t middleEnd = lines.n >= 2 ? lines.ends[static_cast<size_t>(lines.n - 2)] : 0;
+        lines.lastPart = copy->substr(middleEnd);
+        lines.ends.pop_back();
+        lines.lent = std::move(copy);
+    }
+}
+
+// The row the text goes into ends with the first line; what followed the insertion point
+// opens the row below.
+void TQXCustomMemo::InsertPass::SplitInsertionRow(std::u16string& first)
+{
+    TQXMemoStrings& lines = *memo.FLines;
+    FillUpToInsertion(first);
+    const std::u16string row = lines.Get(y0);
+    const std::u16string tail = row.substr(static_cast<size_t>(x0));
+    lines.SetAt(y0, row.substr(0, static_cast<size_t>(x0)) + first);
+    memo.CheckMaxLength(y0);
+    lines.DoInsert(y0 + 1, tail);
+    memo.CheckMaxLength(y0 + 1);
+    // A split inside the leading blanks takes the row's marks and folds down with the
+    // text. An emptied row counts as such a split too: its bookmark and fold head
+    // belong to the text that moved.
+    if (x0 <= memo.LeadingBlankColumns(y0) || lines.GetLineLength(y0) == 0) {
+        memo.MoveLineAttributes(y0, y0 + 1);
+        styleFrom = std::min(styleFrom, y0);
+        lines.GetLineAttribute(y0 + 1)->SetWrapped(false);
+        TAttribute* a = lines.GetLineAttribute(y0);
+        a->Bookmark = -1;
+        a->SetLinemark(false);
+    }
+    memo.ChangeLineHistory(y0);
+}
+
+// The lines between the first and the last, as rows of their own below the insertion row.
+void TQXCustomMemo::InsertPass::InsertMiddleRows(const LinesToInsert& lines)
+{
+    TQXMemoStrings& rows = *memo.FLines;
+    const int n = lines.n;
+    // Rows copy what is not lent. Lent before the rows are opened: the lending looks
+    // through the rows for texts lent before.
+    if (lines.lent && n >= TQXMemoStrings::kLendLinesFrom)
+        rows.LendText(lines.lent);
+    // The longest row alone can widen the text.
+    int longestRow = y0 + 1;
+    if (placed) {
+        longestRow += rows.InsertRowsOfPlacedLines(y0 + 1, lines.placedMiddle, n - 1);
+    } else if (lendWhole) {
+        longestRow += rows.InsertRowsOfLines(y0 + 1, lines.middle, n - 1);
+    } else {
+        rows.PrepareLines(y0 + 1, n);
+        rows.SetRowsCut(y0 + 1, *lines.lent, lines.ends);
+        std::size_t from = 0, longest = 0;
+        for (int i = 1; i < n; ++i) {
+            const std::size_t end = lines.ends[static_cast<size_t>(i - 1)];
+            if (end - from > longest) {
+                longest = end - from;
+                longestRow = y0 + i;
+            }
+            if (!replacement) {
+                inserted += u"\r\n";
+                inserted.append(*lines.lent, from, end - from);
+            }
+            from = end;
+        }
+    }
+    memo.CheckMaxLength(longestRow);
+    memo.ChangeLinesHistory(y0 + 1, y0 + n - 1);
+}
+
+// A text with line breaks: the insertion row is split, and each line after the first opens a
+// row of its own.
+void TQXCustomMemo::InsertPass::InsertRows()
+{
+    LinesToInsert lines;
+    CutIntoLines(lines);
+    SplitInsertionRow(lines.first);
+    // The paste record keeps the text as it went in; a replacement's keeps what it replaced.
+    if (!replacement) {
+        inserted.reserve(text->size() + 2);
+        inserted = lines.first;
+    }
+    if (lines.n >= 2)
+        InsertMiddleRows(lines);
+    const int tailRow = y0 + lines.n;
+    memo.FLines->InsertAt(tailRow, lines.lastPart, 1);
+    memo.ChangeLineHistory(tailRow);
+    if (!replacement) {
+        inserted += u"\r\n";
+        inserted += lines.lastPart;
+    }
+    newX = static_cast<int>(lines.lastPart.size());
+    newY = tailRow;
+}
+
+void TQXCustomMemo::InsertPass::SettleForcedWrap()
+{
+    // Rows between the first and the last that took whole lines of a text whose longest line
+    // its maker told: they are not measured again (millions of rows, three walks over them).
+    middleMeasured = !inPlace && lendWhole && newY > y0 + 1 &&
+                     counted.longest <= static_cast<std::size_t>(std::max(memo.FForcewrapLength, 0));
+    // The rows are whole lines now: none is laid out again under a cut no line needs. Told
+    // before the record takes its places, which then need no walk over the rows for lines.
+    if (tookCutLine && (middleMeasured ? memo.EndForcedWrapNoLineNeeds(y0 + 1, newY - 1, counted.longest)
+                                       : memo.EndForcedWrapNoLineNeeds()))
+        wrapMode = false;
+    // A line the text grew past the forced width with no wrap on turns forced wrap on here and
+    // is cut below, the record and the caret placed by the rows as they are until then; cut by
+    // the lines-changed reaction before the places were taken, it left the caret at the cut.
+    if (!wrapMode && memo.FLetRefresh &&
+        (middleMeasured
+             ? memo.StartForcedWrapForLongRows(y0, y0) || memo.StartForcedWrapForLongRows(newY, newY)
+             : memo.StartForcedWrapForLongRows(y0, newY)))
+        wrapMode = true;
+}
+
+// The record goes in before the caret moves: moving it off a row may cut that row's trailing
+// blanks, a step of its own that comes after this one.
+void TQXCustomMemo::InsertPass::Record()
+{
+    if (!keepsRecord)
+        return;
+    if (replaceRecord) {
+        replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
+        if (held)
+            replaceRecord->FHeldText = held;
+        else
+            replaceRecord->FUnicodeText = std::move(*selText);
+        replaceRecord->FInsertAtBOL = bInsertAtBOL;
+        replaceRecord->FOverwriteReplace = memo.FOverwrite && memo.FOverwritePasteMode;
+        memo.FUndoList->Add(std::move(replaceRecord));
+    } else {
+        auto record = TUndo::Create<TPasteUndo>(view, x0, y0, newX, newY, u"#", false);
+        record->FDragDrop = bDragDrop;
+        record->FInsertAtBOL = bInsertAtBOL;
+        if (bInsertAtBOL)
+            record->FUndoSelStartX = record->FOldUndoSelStartX = 0;
+        record->FUnicodeText = inserted;
+        memo.FUndoList->Add(std::move(record));
+    }
+}
+
+void TQXCustomMemo::InsertPass::PlaceCaret()
+{
+    bool caretSet = false;
+    if (newY != y0 && !wrapMode) {
+        memo.SetTextCursor(newX, newY, false);
+        caretSet = true;
+        if (middleMeasured) {
+            memo.FMeasuredRows[0] = y0 + 1;
+            memo.FMeasuredRows[1] = newY - 1;
+        }
+        memo.LinesChanged(false, false, true);
+        memo.FMeasuredRows[0] = 0;
+        memo.FMeasuredRows[1] = -1;
+    }
+    if (!caretSet && (bEnter || bMoveCaret || !memo.FPasteDoNotMoveCursor))
+        memo.SetTextCursor(newX, newY, false);
+    if (bSelect) {
+        memo.FSelStartX = x0;
+        memo.FSelStartY = y0;
+        memo.FSelEndX = newX;
+        memo.FSelEndY = newY;
+    }
+    memo.ClipLinesAdded(newY - y0);
+}
+
+// The rows laid out anew under wrap, the styles, folds and regions from the insertion on, and
+// the repaint.
+void TQXCustomMemo::InsertPass::Redraw()
+{
+    TQXMemoStrings& lines = *memo.FLines;
+    if (wrapMode && memo.FLetRefresh) {
+        if (newY > y0)
+            lines.GetLineAttribute(newY)->SetWrapped(false);
+        // A short insertion under the forced width alone keeps the line's cut only where the
+        // row it ends in stays short and is the last of its line: text that breaks a cut line
+        // leaves the rows after the caret's to the line its tail starts, which is cut anew. A
+        // break at the start of a continuation row leaves that row empty: its line ends a row
+        // earlier.
+        const bool emptiedContinuation = newY > y0 && x0 == 0 && lines.GetWrapped(y0);
+        if (memo.FForceWrap && !memo.FWordWrap && !replacement && !emptiedContinuation &&
+            static_cast<int>(inserted.size()) + x0 < memo.FForcewrapLength &&
+            lines.GetLineLength(newY) < memo.FForcewrapLength && !lines.GetWrapped(newY + 1))
+            memo.Invalidate();
+        else
+            memo.InvalidateWrap(y0, memo.FCurY, true, true);
+        memo.LinesChanged(false, false, true);
+        if (memo.FWordWrap)
+            memo.FLeftCol = 0;
+    }
+    if (!memo.FSelectionDrag && !bSelect)
+        memo.ClearSelection(false);
+    memo.FOldCurX = memo.FCurX;
+    if (!binary)
+        memo.ClearLineStylesFrom(styleFrom);
+    if (!styleFromNextRow && !binary && !memo.FHexView) {
+        memo.UpdateRegion(y0, true, !bEnter);
+        memo.SetUpdateFolding(true);
+    } else if (memo.FXML) {
+        memo.SetUpdateCodeExplorerTags(true);
+    }
+    if (!memo.FWordWrap && memo.FLetRefresh) {
+        memo.FRepositionCaret = true;
+        if (bEnter && !memo.FHexView)
+            memo.InvalidateLines(y0, -1);
+        else
+            memo.Invalidate();
+    }
+}
+
 void TQXCustomMemo::InsertSelectionOver(const std::u16string& AGiven, const ReadSelectionText* Read,
                                         bool bEnter, bool bSelect, bool bInsertAtBOL, bool bDragDrop,
                                         bool bMoveCaret,
@@ -356,417 +886,26 @@ void TQXCustomMemo::InsertSelectionOver(const std::u16string& AGiven, const Read
     if (FLines->Count() == 0)
         FLines->DoAdd(u"");
     FOffsetScrollMode = osmNotAllow;
-    bool wrapMode = FWordWrap || FForceWrap;
-    const bool binary = FBinaryMode;
-    zelvo::LineUndoHost* view = UndoView();
-    const int last = std::max(FLines->Count() - 1, 0);
-
+    InsertPass pass(*this, Read, bEnter, bSelect, bInsertAtBOL, bDragDrop, bMoveCaret);
     StartSelectionBehindClosedFold();
-    int sx, sy, ex, ey;
-    OrderedSelection(sx, sy, ex, ey);
+    OrderedSelection(pass.sx, pass.sy, pass.ex, pass.ey);
     zelvo::HaltThreadScope halt(*this);
-    // A whole document is tens of megabytes: what the caller read is not read again.
-    const bool readHere =
-        Read && Read->at[0] == sx && Read->at[1] == sy && Read->at[2] == ex && Read->at[3] == ey;
-    std::u16string own;
-    if (!readHere)
-        own = TextBetween(sx, sy, ex, ey);
-    std::u16string& selText = readHere ? *Read->text : own;
-    const std::shared_ptr<const zelvo::HeldLines> held = readHere ? Read->held : nullptr;
-    const bool replacement = !selText.empty() || (held && held->Size() > 0) || FReplaceAll;
-    // A replay drops the records its primitives make: none is made, and the text the replay
-    // read stays with it.
-    const bool keepsRecord = !FReplaceAll && !FUndoList->IsPerforming();
-    std::unique_ptr<TReplaceUndo> replaceRecord;
-    if (replacement && keepsRecord) {
-        // The text that goes, without the virtual space at either end of the selection.
-        replaceRecord = std::make_unique<TReplaceUndo>();
-        replaceRecord->SetSelection(view, std::min(sx, FLines->GetLineLength(sy)), sy,
-                                    std::min(ex, FLines->GetLineLength(ey)), ey);
-    }
-
-    // A text handed over with no TAB to expand is put in as it lies: its rows borrow their
-    // lines between its breaks, counted first so that the rows are opened at once, with no
-    // list of where each line ends. When it has the selection's lines (a change of case) and
-    // no row is wrapped or folded away, each row takes its new text where it stands, its marks
-    // kept, and no row is taken out or opened.
-    // A text made as the held lines are (ReplaceHeldSelection saw to it that they fit) has its
-    // lines where the held ones say.
-    const bool shaped = readHere && Read->shaped && held && AGivenLendable && !bInsertAtBOL;
-    if (Read && Read->shaped && !shaped)
-        throw std::logic_error("a text made as the selected lines, put over another selection");
-    // A text written into the blocks whose rows cannot name their lines there (it has no break,
-    // goes in where the rows stand, or its TABs are expanded) goes in as a text of its own.
-    const zelvo::NarrowLines* placed = Read ? Read->placed : nullptr;
-    if (placed && !Read->counted)
-        throw std::logic_error("a text in the blocks without its count");
-    zelvo::LineBreakCount counted;
-    if ((AGivenLendable || placed) && replacement && !binary && !shaped)
-        counted = (readHere || placed) && Read->counted ? *Read->counted : zelvo::CountLineBreaks(AGiven);
-    const bool lendWhole =
-        (AGivenLendable || placed) && replacement && !binary && (FPreserveTab || !counted.tab);
-    const bool inPlace =
-        shaped ||
-        (lendWhole && !FReplaceAll && !FWordWrap && !FForceWrap && !bInsertAtBOL && counted.breaks > 0 &&
-         counted.breaks == static_cast<std::size_t>(ey - sy) && FLines->VisibleCount() == FLines->Count());
-    std::shared_ptr<const std::u16string> widened;
-    if (placed && (!lendWhole || inPlace || counted.breaks == 0)) {
-        widened = std::make_shared<const std::u16string>(placed->Widen());
-        placed = nullptr;
-    }
-    const std::u16string& AText = widened ? *widened : AGiven;
-    const std::shared_ptr<const std::u16string>& Lendable = widened ? widened : AGivenLendable;
-
-    // The insertion point.
-    const bool selEmpty = sx == ex && sy == ey;
-    int x0 = sx, y0 = sy;
-    if (FReplaceAll && selEmpty) {
-        FCurY = ey;
-    } else if (selEmpty && !bDragDrop) {
-        x0 = std::max(FCurX, 0);
-        y0 = std::clamp(FCurY, 0, last);
-    }
-
-    // Folds at the insertion row.
-    if (!inPlace && y0 < FLines->Count()) {
-        const TAttribute& a = FLines->ReadLineAttribute(y0);
-        const bool closedHead = IsClosedNode(a) || IsClosedRegion(a);
-        const int len = FLines->GetLineLength(y0);
-        if (bEnter && selEmpty && closedHead && x0 >= len) {
-            // The break goes behind the folded block, which stays closed (a replaced
-            // selection's break goes where the selection began).
-            int row = GetNextVisibleLine(y0, y0 + 1) - 1;
-            while (row < last && FLines->GetHiddenLine(row))
-                ++row;
-            if (row <= y0)
-                row = last;
-            ey = std::max(ey, row);
-            y0 = row;
-            x0 = FLines->GetLineLength(row);
-            FCurX = x0;
-            FCurY = y0;
-        } else {
-            const bool addsLines = bEnter || placed || AText.find_first_of(u"\r\n") != std::u16string::npos;
-            // Text inside the head, or lines added at its end, would leave the hidden rows
-            // under a row that heads nothing; lines added at a row the fold hides (the caret
-            // followed the text there when its line was laid out anew) would be shown among
-            // them: the fold opens.
-            const bool openHead = !bEnter && closedHead && (x0 < len || addsLines);
-            const bool openOver = !closedHead && addsLines && FLines->GetHiddenLine(y0);
-            if (openHead || openOver) {
-                const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
-                if (openHead)
-                    OpenClosedFold(y0);
-                else
-                    OpenNodesOnHiddenLine(y0);
-                FSelStartX = keep[0];
-                FSelStartY = keep[1];
-                FSelEndX = keep[2];
-                FSelEndY = keep[3];
-                FCurX = keep[4];
-                FCurY = keep[5];
-            }
-        }
-    }
-    if (wrapMode) {
-        x0 = std::min(x0, FLines->GetLineLength(y0));
-        if (!FLetRefresh || replacement)
-            FCurX = x0;
-        else
-            SetCurX(x0);
-    }
-    const bool styleFromNextRow = (bEnter && selEmpty && x0 == 0) || FReplaceAll;
-    int styleFrom = styleFromNextRow ? y0 + 1 : y0;
-
-    // Replaced text is replaced where it began: a selection anchored past its row's end
-    // starts at the row end, and the rows the deletion joins hold other text past it.
-    if (replacement && !FReplaceAll)
-        x0 = std::min(x0, FLines->GetLineLength(y0));
-    // Forced wrap may have been on for the long lines this replacement takes out.
-    bool tookCutLine = false;
-    if (FForceWrap && !FWordWrap && FLetRefresh)
-        for (int row = sy + 1; row <= ey && !tookCutLine; ++row)
-            tookCutLine = FLines->GetWrapped(row);
-    if (!inPlace)
-        DeleteSelection(false, !replacement);
-    // The deletion may have switched forced wrap on (the longest line it knew of had grown
-    // past the forced width): the text that goes in is laid out under it too.
-    wrapMode = wrapMode || FForceWrap;
-    if (bInsertAtBOL && !replacement) {
-        // The start of the caret's line, which under wrap may begin rows above the caret.
-        x0 = 0;
-        while (y0 > 0 && FLines->GetWrapped(y0))
-            --y0;
-        styleFrom = std::min(styleFrom, y0);
-    }
+    pass.ReadSelection();
+    pass.PrepareText(AGiven, AGivenLendable);
+    pass.FindInsertionPoint();
     zelvo::DetachLinesScope detached(*this);
-
-    auto expand = [this, binary](std::u16string s) {
-        if (!FPreserveTab && !binary && s.find(u'\t') != std::u16string::npos) {
-            bool changed = false;
-            s = TQXUniUtils::WConvertTabToSpace(s, FTabSize, changed);
-        }
-        return s;
-    };
-    // Typing, pasting or joining beyond the row end first fills the row up to the caret.
-    auto fill = [&](std::u16string& segment) {
-        const int rowLen = FLines->GetLineLength(y0);
-        if (!bEnter && !wrapMode && !FNotepadCursor && x0 > 0 && rowLen < x0) {
-            segment.insert(0, static_cast<size_t>(x0 - rowLen), u' ');
-            x0 = rowLen;
-        }
-        x0 = std::min(x0, rowLen);
-    };
-
-    std::u16string inserted; // the text exactly as it went into the rows
-    int newX = 0, newY = y0;
-    bool caretSet = false;
     int breakLen = 0;
-    if (inPlace) {
-        const std::u16string_view text(AText);
-        const OuterLines outer = shaped ? OuterLines{held->FirstLength(), 0, text.size() - held->LastLength()}
-                                        : FindOuterLines(text);
-        const std::u16string_view lastPart = text.substr(outer.lastStart);
-        FLines->SetAt(y0, FLines->Get(y0).substr(0, static_cast<std::size_t>(x0)) +
-                              std::u16string(text.substr(0, outer.firstEnd)));
-        CheckMaxLength(y0);
-        const int n = ey - y0;
-        if (n >= 2) {
-            if (n - 1 >= TQXMemoStrings::kLendLinesFrom)
-                FLines->LendText(Lendable);
-            if (shaped) {
-                CheckMaxLength(y0 + 1 + FLines->SetRowsToShape(y0 + 1, text, *held, 1, n - 1));
-            } else {
-                const std::u16string_view middle =
-                    text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
-                CheckMaxLength(y0 + 1 + FLines->SetRowsToLines(y0 + 1, middle, n - 1));
-            }
-        }
-        const std::u16string row = FLines->Get(ey);
-        FLines->SetAt(ey, std::u16string(lastPart) +
-                              row.substr(std::min(static_cast<std::size_t>(ex), row.size())));
-        CheckMaxLength(ey);
-        ChangeLinesHistory(y0, ey);
-        // The lines counted out and in again, as a deletion and an insertion count them.
-        ClipLinesRemoved(ey - y0);
-        newX = static_cast<int>(lastPart.size());
-        newY = ey;
-    } else if (!placed && (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0)) {
-        std::u16string segment = binary ? AText : expand(AText);
-        fill(segment);
-        FLines->InsertAt(y0, segment, x0 + 1);
-        CheckMaxLength(y0);
-        ChangeLineHistory(y0);
-        UpdateTagPosData(static_cast<int>(segment.size()));
-        ResizeScrollBars(false, 0);
-        newX = x0 + static_cast<int>(segment.size());
-        inserted = std::move(segment);
-    } else {
-        // One pass over the text: the lines after the first go into one text, lent to the
-        // buffer when they are many, which the rows of all but the last borrow: no heap block
-        // for each of millions of rows. A text handed over whole is that text already.
-        std::shared_ptr<const std::u16string> lent;
-        std::u16string first, lastPart;
-        std::u16string_view middle; // the lines between the first and the last, each with its break
-        std::vector<std::string_view> placedMiddle; // the same where they lie in the blocks
-        std::vector<std::size_t> ends;
-        int n = 0; // lines after the first break
-        if (placed) {
-            n = static_cast<int>(counted.breaks);
-            zelvo::NarrowLines::Parts parts = placed->Cut();
-            first = std::move(parts.first);
-            lastPart = std::move(parts.last);
-            placedMiddle = std::move(parts.middle);
-        } else if (lendWhole) {
-            lent = Lendable;
-            n = static_cast<int>(counted.breaks);
-            const std::u16string_view text(AText);
-            const OuterLines outer = FindOuterLines(text);
-            first = text.substr(0, outer.firstEnd);
-            lastPart = text.substr(outer.lastStart);
-            if (n >= 2)
-                middle = text.substr(outer.secondStart, outer.lastStart - outer.secondStart);
-        } else {
-            BreakSplitter parts(AText);
-            std::u16string_view part;
-            parts.Next(part);
-            first = expand(std::u16string(part));
-            auto copy = std::make_shared<std::u16string>();
-            copy->reserve(AText.size());
-            while (parts.Next(part)) {
-                if (!FPreserveTab && part.find(u'\t') != std::u16string_view::npos)
-                    *copy += expand(std::u16string(part));
-                else
-                    *copy += part;
-                ends.push_back(copy->size());
-            }
-            n = static_cast<int>(ends.size());
-            const std::size_t middleEnd = n >= 2 ? ends[static_cast<size_t>(n - 2)] : 0;
-            lastPart = copy->substr(middleEnd);
-            ends.pop_back();
-            lent = std::move(copy);
-        }
-        fill(first);
-        const std::u16string row = FLines->Get(y0);
-        const std::u16string tail = row.substr(static_cast<size_t>(x0));
-        FLines->SetAt(y0, row.substr(0, static_cast<size_t>(x0)) + first);
-        CheckMaxLength(y0);
-        FLines->DoInsert(y0 + 1, tail);
-        CheckMaxLength(y0 + 1);
-        // A split inside the leading blanks takes the row's marks and folds down with the
-        // text. An emptied row counts as such a split too: its bookmark and fold head
-        // belong to the text that moved.
-        if (x0 <= LeadingBlankColumns(y0) || FLines->GetLineLength(y0) == 0) {
-            MoveLineAttributes(y0, y0 + 1);
-            styleFrom = std::min(styleFrom, y0);
-            FLines->GetLineAttribute(y0 + 1)->SetWrapped(false);
-            TAttribute* a = FLines->GetLineAttribute(y0);
-            a->Bookmark = -1;
-            a->SetLinemark(false);
-        }
-        ChangeLineHistory(y0);
-        // The paste record keeps the text as it went in; a replacement's keeps what it replaced.
-        if (!replacement) {
-            inserted.reserve(AText.size() + 2);
-            inserted = first;
-        }
-        if (n >= 2) {
-            // Rows copy what is not lent. Lent before the rows are opened: the lending looks
-            // through the rows for texts lent before.
-            if (lent && n >= TQXMemoStrings::kLendLinesFrom)
-                FLines->LendText(lent);
-            // The longest row alone can widen the text.
-            int longestRow = y0 + 1;
-            if (placed) {
-                longestRow += FLines->InsertRowsOfPlacedLines(y0 + 1, placedMiddle, n - 1);
-            } else if (lendWhole) {
-                longestRow += FLines->InsertRowsOfLines(y0 + 1, middle, n - 1);
-            } else {
-                FLines->PrepareLines(y0 + 1, n);
-                FLines->SetRowsCut(y0 + 1, *lent, ends);
-                std::size_t from = 0, longest = 0;
-                for (int i = 1; i < n; ++i) {
-                    const std::size_t end = ends[static_cast<size_t>(i - 1)];
-                    if (end - from > longest) {
-                        longest = end - from;
-                        longestRow = y0 + i;
-                    }
-                    if (!replacement) {
-                        inserted += u"\r\n";
-                        inserted.append(*lent, from, end - from);
-                    }
-                    from = end;
-                }
-            }
-            CheckMaxLength(longestRow);
-            ChangeLinesHistory(y0 + 1, y0 + n - 1);
-        }
-        const int tailRow = y0 + n;
-        FLines->InsertAt(tailRow, lastPart, 1);
-        ChangeLineHistory(tailRow);
-        if (!replacement) {
-            inserted += u"\r\n";
-            inserted += lastPart;
-        }
-        newX = static_cast<int>(lastPart.size());
-        newY = tailRow;
-    }
-    // Rows between the first and the last that took whole lines of a text whose longest line
-    // its maker told: they are not measured again (millions of rows, three walks over them).
-    const bool middleMeasured = !inPlace && lendWhole && newY > y0 + 1 &&
-                                counted.longest <= static_cast<std::size_t>(std::max(FForcewrapLength, 0));
-    // The rows are whole lines now: none is laid out again under a cut no line needs. Told
-    // before the record takes its places, which then need no walk over the rows for lines.
-    if (tookCutLine && (middleMeasured ? EndForcedWrapNoLineNeeds(y0 + 1, newY - 1, counted.longest)
-                                       : EndForcedWrapNoLineNeeds()))
-        wrapMode = false;
-    // A line the text grew past the forced width with no wrap on turns forced wrap on here and
-    // is cut below, the record and the caret placed by the rows as they are until then; cut by
-    // the lines-changed reaction before the places were taken, it left the caret at the cut.
-    if (!wrapMode && FLetRefresh &&
-        (middleMeasured ? StartForcedWrapForLongRows(y0, y0) || StartForcedWrapForLongRows(newY, newY)
-                        : StartForcedWrapForLongRows(y0, newY)))
-        wrapMode = true;
-    // The record goes in before the caret moves: moving it off a row may cut that row's
-    // trailing blanks, a step of its own that comes after this one.
-    if (keepsRecord) {
-        if (replaceRecord) {
-            replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
-            if (held)
-                replaceRecord->FHeldText = held;
-            else
-                replaceRecord->FUnicodeText = std::move(selText);
-            replaceRecord->FInsertAtBOL = bInsertAtBOL;
-            replaceRecord->FOverwriteReplace = FOverwrite && FOverwritePasteMode;
-            FUndoList->Add(std::move(replaceRecord));
-        } else {
-            auto record = TUndo::Create<TPasteUndo>(view, x0, y0, newX, newY, u"#", false);
-            record->FDragDrop = bDragDrop;
-            record->FInsertAtBOL = bInsertAtBOL;
-            if (bInsertAtBOL)
-                record->FUndoSelStartX = record->FOldUndoSelStartX = 0;
-            record->FUnicodeText = inserted;
-            FUndoList->Add(std::move(record));
-        }
-    }
+    if (pass.inPlace)
+        pass.InsertInPlace();
+    else if (!pass.placed && (pass.binary || TQXUniUtils::WPosLFCR(*pass.text, 1, breakLen) == 0))
+        pass.InsertOnOneRow();
+    else
+        pass.InsertRows();
+    pass.SettleForcedWrap();
+    pass.Record();
     detached.Attach();
-    if (newY != y0 && !wrapMode) {
-        SetTextCursor(newX, newY, false);
-        caretSet = true;
-        if (middleMeasured) {
-            FMeasuredRows[0] = y0 + 1;
-            FMeasuredRows[1] = newY - 1;
-        }
-        LinesChanged(false, false, true);
-        FMeasuredRows[0] = 0;
-        FMeasuredRows[1] = -1;
-    }
-    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
-        SetTextCursor(newX, newY, false);
-    if (bSelect) {
-        FSelStartX = x0;
-        FSelStartY = y0;
-        FSelEndX = newX;
-        FSelEndY = newY;
-    }
-    ClipLinesAdded(newY - y0);
-    if (wrapMode && FLetRefresh) {
-        if (newY > y0)
-            FLines->GetLineAttribute(newY)->SetWrapped(false);
-        // A short insertion under the forced width alone keeps the line's cut only where the
-        // row it ends in stays short and is the last of its line: text that breaks a cut line
-        // leaves the rows after the caret's to the line its tail starts, which is cut anew. A
-        // break at the start of a continuation row leaves that row empty: its line ends a row
-        // earlier.
-        const bool emptiedContinuation = newY > y0 && x0 == 0 && FLines->GetWrapped(y0);
-        if (FForceWrap && !FWordWrap && !replacement && !emptiedContinuation &&
-            static_cast<int>(inserted.size()) + x0 < FForcewrapLength &&
-            FLines->GetLineLength(newY) < FForcewrapLength && !FLines->GetWrapped(newY + 1))
-            Invalidate();
-        else
-            InvalidateWrap(y0, FCurY, true, true);
-        LinesChanged(false, false, true);
-        if (FWordWrap)
-            FLeftCol = 0;
-    }
-    if (!FSelectionDrag && !bSelect)
-        ClearSelection(false);
-    FOldCurX = FCurX;
-    if (!binary)
-        ClearLineStylesFrom(styleFrom);
-    if (!styleFromNextRow && !binary && !FHexView) {
-        UpdateRegion(y0, true, !bEnter);
-        SetUpdateFolding(true);
-    } else if (FXML) {
-        SetUpdateCodeExplorerTags(true);
-    }
-    if (!FWordWrap && FLetRefresh) {
-        FRepositionCaret = true;
-        if (bEnter && !FHexView)
-            InvalidateLines(y0, -1);
-        else
-            Invalidate();
-    }
+    pass.PlaceCaret();
+    pass.Redraw();
 }
 
 // --- InsertSelectionSilent ---------------------------------------------------------------

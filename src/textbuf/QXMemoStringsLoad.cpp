@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -196,6 +197,587 @@ constexpr std::array<char16_t, 0x80> kAsciiUnits = [] {
 // How the bytes of one load become text.
 enum class Decoding { Utf16, Utf8, Bytes, CodePage };
 
+// What a load is asked for before its first piece is read: the encoding the buffer holds (a
+// page forced on it, or detection) and whether the document is binary.
+struct EncodingAsked {
+    std::uint32_t codePage;
+    bool saveUnicode;
+    bool saveUtf8;
+    bool saveCodePage;
+    bool binary;
+};
+
+// What the first piece decided.
+struct ChosenEncoding {
+    Decoding decoding = Decoding::CodePage;
+    bool bigEndian = false;
+    int cp = 0;
+    std::size_t skip = 0; // mark bytes that are not text
+};
+
+// The page of a first piece with no mark that detection is on for: UTF-8 where the bytes bear
+// it out, else what the detectors, the page the file declares and the chooser make of it.
+int PageDetectedIn(const std::string& piece, const zelvo::MemoTextHost& host, int defaultCP,
+                   const TDetectCPEvent& onDetect)
+{
+    int cp = defaultCP;
+    bool pureAscii = false;
+    const bool utf8 = IsTextUTF8(piece, pureAscii);
+    std::vector<std::u16string> candidates;
+    if (!utf8 && host.FDetectAll) {
+        cp = DetectCodePage(piece, candidates, defaultCP);
+    } else if (!utf8 && !pureAscii && defaultCP == zelvo::kCodePageUtf8 && host.FCodePageXML < 0) {
+        // Where the default page is UTF-8 it is no page for bytes that are not UTF-8: they
+        // would show as escapes. The detectors are asked without the chooser.
+        cp = DetectLegacyCodePage(piece);
+    }
+    // A declared UTF-8 that the bytes do not bear out gives the default page.
+    auto declared = [&] {
+        return host.FCodePageXML == zelvo::kCodePageUtf8 && !pureAscii ? defaultCP : host.FCodePageXML;
+    };
+    // UTF-8 that the bytes bear out, or that the detection found. The default page is no
+    // finding: under a UTF-8 locale it is UTF-8 itself, and a page the file declares (an
+    // XML prolog, an HTML meta tag) must still win over it.
+    const bool detectedUtf8 = cp == zelvo::kCodePageUtf8 && (host.FCodePageXML < 0 || cp != defaultCP);
+    if (utf8 || detectedUtf8) {
+        cp = zelvo::kCodePageUtf8;
+    } else if (host.FDetectAll) {
+        if (host.FCodePageXML >= 0)
+            cp = declared();
+        // Text of ASCII alone reads the same in every candidate: nothing to ask.
+        if (onDetect && !pureAscii) {
+            TElWideStringList list;
+            for (const auto& c : candidates)
+                list.Add(c);
+            auto value = static_cast<std::uint32_t>(cp);
+            onDetect(nullptr, value, list, zelvo::FileNameToNative(host.FFilePath));
+            cp = static_cast<int>(value);
+        }
+    } else if (host.FCodePageXML >= 0) {
+        cp = declared();
+    }
+    return cp;
+}
+
+// The encoding the first piece decides: a byte-order mark, a page forced on the buffer, or
+// detection. A mark found sets the host's FUseBOM.
+ChosenEncoding ChooseEncoding(const std::string& piece, const EncodingAsked& asked, zelvo::MemoTextHost& host,
+                              int defaultCP, const TDetectCPEvent& onDetect)
+{
+    auto markAt = [&](std::string_view mark) {
+        return std::string_view(piece).substr(0, mark.size()) == mark;
+    };
+    ChosenEncoding chosen;
+    chosen.cp = static_cast<int>(asked.codePage);
+    auto foundMark = [&](std::size_t n) {
+        host.FUseBOM = true;
+        if (!asked.binary)
+            chosen.skip = n; // a binary document keeps its mark as data
+    };
+    const bool forcedBigEndian = asked.saveCodePage && asked.codePage == zelvo::kCodePageUtf16BE;
+    if (asked.saveUnicode || forcedBigEndian || markAt("\xFF\xFE") || markAt("\xFE\xFF")) {
+        chosen.decoding = Decoding::Utf16;
+        chosen.bigEndian = markAt("\xFE\xFF") || (forcedBigEndian && !markAt("\xFF\xFE"));
+        chosen.cp = chosen.bigEndian ? zelvo::kCodePageUtf16BE : zelvo::kCodePageUtf16LE;
+        if (markAt("\xFF\xFE") || markAt("\xFE\xFF"))
+            foundMark(2);
+    } else if (asked.saveUtf8 || (piece.size() > 2 && markAt("\xEF\xBB\xBF"))) {
+        chosen.decoding = Decoding::Utf8;
+        chosen.cp = zelvo::kCodePageUtf8;
+        if (markAt("\xEF\xBB\xBF"))
+            foundMark(3);
+    } else if (asked.saveCodePage) {
+        chosen.decoding = host.FIsASCII ? Decoding::Bytes : Decoding::CodePage;
+    } else if (asked.codePage == zelvo::kCodePageAutoDetect && (host.FDetectUTF8 || host.FDetectAll)) {
+        chosen.cp = PageDetectedIn(piece, host, defaultCP, onDetect);
+        chosen.decoding = chosen.cp == zelvo::kCodePageUtf8 ? Decoding::Utf8 : Decoding::CodePage;
+    } else {
+        chosen.cp = defaultCP;
+    }
+    if (asked.binary) {
+        chosen.decoding = Decoding::Bytes;
+    } else if (chosen.decoding == Decoding::CodePage &&
+               (chosen.cp == zelvo::kCodePageUtf16LE || chosen.cp == zelvo::kCodePageUtf16BE)) {
+        // UTF-16 however it was chosen (detection, a declaration, the default) reads unit
+        // by unit as a marked file does: the converter would turn lone surrogates and an
+        // odd last byte into U+FFFD, and the writer would save them so.
+        chosen.decoding = Decoding::Utf16;
+        chosen.bigEndian = chosen.cp == zelvo::kCodePageUtf16BE;
+    } else if (chosen.decoding == Decoding::CodePage && chosen.cp == zelvo::kCodePageUtf8) {
+        chosen.decoding = Decoding::Utf8; // bytes that are not UTF-8 survive, as with a mark
+    }
+    if (chosen.decoding == Decoding::CodePage && !zelvo::IsCodePageSupported(chosen.cp)) {
+        // A page this system cannot convert reads as the system ANSI code page.
+        chosen.cp = zelvo::SystemAnsiCodePage();
+    }
+    return chosen;
+}
+
+// One piece of a load: its bytes, its text and its lines. The buffers are sized on first use
+// and kept from batch to batch: memory written once is not written (zero-filled) again.
+struct LoadPiece {
+    std::string bytes; // carried-in bytes, then the piece's own
+    std::size_t byteCount = 0;
+    std::size_t skip = 0; // mark bytes at the start that are not text
+    std::u16string text;
+    std::size_t textLength = 0;
+    TQXMemoStrings::TParsedPiece parsed;
+    std::int64_t end = 0; // stream bytes read up to the end of this piece
+    bool last = false;
+    std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
+    std::u16string_view Text() const { return {text.data(), textLength}; }
+    // Room for the text of the lines that stay wide when cut from the bytes: one unit a
+    // byte, allocated once and written only as far as such lines reach.
+    std::unique_ptr<char16_t[]> wide;
+    std::size_t wideRoom = 0;
+    char16_t* WideRoom(std::size_t n)
+    {
+        if (wideRoom < n) {
+            wide = std::make_unique_for_overwrite<char16_t[]>(n);
+            wideRoom = n;
+        }
+        return wide.get();
+    }
+    // Room for n units of text (and one more, for a break from the piece before).
+    char16_t* TextRoom(std::size_t n)
+    {
+        if (text.size() < n + 1)
+            text.resize(n + 1);
+        return text.data();
+    }
+};
+
+// Piece by piece: bytes to text, text to rows, a batch of pieces at a time. The pieces of a
+// batch are decoded and cut into lines on several threads where the encoding lets a piece
+// decode on its own, and placed in order on one: the rows come out as a single pass over the
+// text would make them. A sequence cut between two pieces (a UTF-8 char, a UTF-16 unit) is
+// moved whole into the later piece before decoding, and a CR at the end of a piece waits for
+// the next one, so that a CR LF stays one break. So does a line or paragraph separator: the
+// piece after one that ended in a break would continue the row before the break.
+class PieceLoad {
+public:
+    // A piece cut into lines as the buffer cuts them, at its row fit taken when the load began.
+    using CutBytes = std::function<void(std::string_view Bytes, const TQXMemoStrings::TBytesDecoder& Decode,
+                                        char16_t* Room, TQXMemoStrings::TParsedPiece& Out)>;
+    using CutText = std::function<void(std::u16string_view Text, bool bCSV, bool& InString,
+                                       TQXMemoStrings::TParsedPiece& Out)>;
+    struct Cutters {
+        CutBytes bytes;
+        CutText text;
+    };
+
+    // bufferInString: the buffer's own quote state, which the placing of a CSV batch sets.
+    PieceLoad(TQXMemoStrings& buffer, bool& bufferInString, std::istream& stream, std::int64_t size,
+              const ChosenEncoding& encoding, bool binary, bool csv, bool progress, int threads, Cutters cut);
+
+    // The first piece, read already to choose the encoding, starts the first batch.
+    void Start(std::string firstPiece, std::size_t skip);
+    // Prepares and places every batch on this thread; a load that cannot finish leaves no rows.
+    void Load();
+    // Loads on a thread of its own while this one reports the progress through report.
+    void LoadReporting(const TProgressEvent& report);
+    // The bytes of the last piece placed.
+    std::string_view LastBytes() const { return batches_[current_][filled_[current_] - 1].Bytes(); }
+
+private:
+    void HelperStarts() const;
+    template <class Work>
+    void ForEachPiece(std::vector<LoadPiece>& batch, std::size_t count, bool parallel, Work&& work);
+    void Decode(LoadPiece& p);
+    void ReadPieces(int which);
+    void MoveCutSequences(int which);
+    void MoveHeldBreaks(int which);
+    void Prepare(int which);
+    void Place(int which);
+
+    TQXMemoStrings& buffer_;
+    bool& bufferInString_;
+    std::istream& stream_;
+    const std::int64_t size_;
+    std::int64_t consumed_ = 0;
+    const Decoding decoding_;
+    const bool bigEndian_;
+    const bool binary_;
+    const bool csv_;
+    const bool progress_;
+    const int threads_;
+    const int helpersNiceness_;
+    zelvo::CodePageDecoder codePage_;
+    const char16_t* const byteTable_;
+    const bool apart_;
+    const bool fromBytes_;
+    const TQXMemoStrings::TBytesDecoder decodeLine_;
+    const Cutters cut_;
+    // Two batches: while one thread places the rows of one, the next is read, decoded and cut
+    // into lines on the other threads, so that the placing, which only one thread can do, no
+    // longer waits for the decoding and the decoding no longer waits for it.
+    std::vector<LoadPiece> batches_[2];
+    std::size_t filled_[2] = {0, 0};
+    bool batchInString_[2] = {false, false};
+    int current_ = 0;
+    std::string carry_; // bytes of a sequence cut at the end of the piece before
+    char16_t held_ = 0; // the break that ended the piece before, moved into the next
+    bool firstPiece_ = true;
+    bool inString_ = false;
+    // What the placing tells the reporting thread.
+    std::mutex placing_;
+    std::condition_variable placed_;
+    std::int64_t placedUpTo_ = 0; // under placing_, as are the two below
+    bool loaded_ = false;
+    bool stopAsked_ = false;
+};
+
+// The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does not
+// define are kept for the writer to put back.
+int PageToDecode(const ChosenEncoding& encoding)
+{
+    if (encoding.decoding != Decoding::CodePage)
+        return zelvo::kCodePageAscii;
+    return encoding.cp == kCodePageLatin1 ? kCodePageWestern : encoding.cp;
+}
+
+PieceLoad::PieceLoad(TQXMemoStrings& buffer, bool& bufferInString, std::istream& stream, std::int64_t size,
+                     const ChosenEncoding& encoding, bool binary, bool csv, bool progress, int threads,
+                     Cutters cut)
+    : buffer_(buffer), bufferInString_(bufferInString), stream_(stream), size_(size),
+      decoding_(encoding.decoding), bigEndian_(encoding.bigEndian), binary_(binary), csv_(csv),
+      progress_(progress), threads_(threads), helpersNiceness_(zelvo::ThreadNiceness() + kHelpersNicer),
+      codePage_(PageToDecode(encoding), true),
+      byteTable_(decoding_ == Decoding::CodePage ? codePage_.ByteTable() : nullptr),
+      apart_(decoding_ != Decoding::CodePage || byteTable_),
+      // UTF-8 and the single-byte pages that read ASCII as itself are cut into lines from their
+      // bytes outside CSV files: the lines of ASCII alone, most of a source file, never become
+      // UTF-16 text on the way into their rows.
+      fromBytes_((decoding_ == Decoding::Utf8 || decoding_ == Decoding::Bytes ||
+                  (byteTable_ && std::equal(byteTable_, byteTable_ + 0x80, kAsciiUnits.begin()))) &&
+                 !csv && !binary),
+      decodeLine_([this](const char* s, std::size_t n, char16_t* out) {
+          if (decoding_ == Decoding::Utf8)
+              return Utf8Decoding::Decode(s, n, out);
+          WidenBytes(std::string_view(s, n), byteTable_, out);
+          return n;
+      }),
+      cut_(std::move(cut)), batches_{std::vector<LoadPiece>(static_cast<std::size_t>(threads)),
+                                     std::vector<LoadPiece>(static_cast<std::size_t>(threads))}
+{
+}
+
+void PieceLoad::Start(std::string firstPiece, std::size_t skip)
+{
+    consumed_ = static_cast<std::int64_t>(firstPiece.size());
+    LoadPiece& first = batches_[0][0];
+    first.byteCount = firstPiece.size();
+    first.bytes = std::move(firstPiece);
+    first.skip = skip;
+    first.end = consumed_;
+    first.last = consumed_ >= size_;
+    filled_[0] = 1;
+    current_ = 0;
+}
+
+void PieceLoad::HelperStarts() const
+{
+    if (progress_)
+        zelvo::SetThreadNiceness(helpersNiceness_);
+}
+
+// Runs work(piece) for the first count pieces of a batch: on several threads, this one among
+// them, or in order here.
+template <class Work>
+void PieceLoad::ForEachPiece(std::vector<LoadPiece>& batch, std::size_t count, bool parallel, Work&& work)
+{
+    if (!parallel || threads_ == 1 || count == 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            work(batch[i]);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+    auto run = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+            try {
+                work(batch[i]);
+            } catch (...) {
+                std::lock_guard held(lock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        std::lock_guard held(lock);
+        --running;
+        ended.notify_one();
+    };
+    const int workers = std::min<int>(threads_, static_cast<int>(count));
+    running = workers;
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t)
+        pool.emplace_back([&] {
+            HelperStarts();
+            run();
+        });
+    run();
+    for (auto& t : pool)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void PieceLoad::Decode(LoadPiece& p)
+{
+    const std::string_view in = p.Bytes();
+    const std::size_t n = in.size();
+    switch (decoding_) {
+    case Decoding::Utf16:
+        // An odd last byte is no unit.
+        p.textLength = zelvo::Utf16Units(in, bigEndian_, p.TextRoom(n / 2));
+        break;
+    case Decoding::Utf8:
+        p.textLength = Utf8Decoding::Decode(in.data(), n, p.TextRoom(n));
+        break;
+    case Decoding::Bytes:
+    case Decoding::CodePage:
+        if (decoding_ == Decoding::Bytes || byteTable_) {
+            WidenBytes(in, byteTable_, p.TextRoom(n));
+            p.textLength = n;
+        } else {
+            std::u16string decoded;
+            codePage_.Decode(in.data(), n, decoded, p.last);
+            std::copy(decoded.begin(), decoded.end(), p.TextRoom(decoded.size()));
+            p.textLength = decoded.size();
+        }
+        break;
+    }
+}
+
+// Fills the batch from the stream, after the pieces it holds already, up to the last piece.
+void PieceLoad::ReadPieces(int which)
+{
+    std::vector<LoadPiece>& batch = batches_[which];
+    std::size_t& count = filled_[which];
+    while (count < batch.size() && (count == 0 || !batch[count - 1].last)) {
+        LoadPiece& p = batch[count];
+        p.skip = 0;
+        // Room for the piece and for a sequence carried in from the piece before.
+        if (p.bytes.size() < kPieceBytes + kCarryRoom)
+            p.bytes.resize(kPieceBytes + kCarryRoom);
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - consumed_, kPieceBytes));
+        const std::size_t got = ReadBytes(stream_, p.bytes.data() + kCarryRoom, want);
+        p.skip = kCarryRoom;
+        p.byteCount = kCarryRoom + got;
+        consumed_ += static_cast<std::int64_t>(got);
+        p.end = consumed_;
+        p.last = got == 0 || consumed_ >= size_; // a stream may end before its size
+        ++count;
+    }
+}
+
+// Moves every cut sequence into the piece that completes it.
+void PieceLoad::MoveCutSequences(int which)
+{
+    std::vector<LoadPiece>& batch = batches_[which];
+    for (std::size_t i = 0; i < filled_[which]; ++i) {
+        LoadPiece& p = batch[i];
+        if (!carry_.empty()) {
+            // Every piece but the first is read behind room for it.
+            p.skip -= carry_.size();
+            p.bytes.replace(p.skip, carry_.size(), carry_);
+            carry_.clear();
+        }
+        if (p.last || binary_)
+            continue;
+        const std::string_view text = p.Bytes();
+        std::size_t cut = decoding_ == Decoding::Utf16  ? text.size() % 2
+                          : decoding_ == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
+                                                        : 0;
+        // A CR or separator at the end waits for the next piece with the bytes.
+        if (fromBytes_ && cut == 0 && !text.empty() && text.back() == '\r')
+            cut = 1;
+        else if (fromBytes_ && decoding_ == Decoding::Utf8 && cut == 0 &&
+                 (text.ends_with("\xE2\x80\xA8") || text.ends_with("\xE2\x80\xA9")))
+            cut = 3;
+        carry_.assign(text.substr(text.size() - cut));
+        p.byteCount -= cut;
+    }
+}
+
+// Moves a CR or separator that ends a piece's text to the start of the next one.
+void PieceLoad::MoveHeldBreaks(int which)
+{
+    std::vector<LoadPiece>& batch = batches_[which];
+    for (std::size_t i = 0; i < filled_[which]; ++i) {
+        LoadPiece& p = batch[i];
+        if (held_ != 0) {
+            char16_t* t = p.TextRoom(p.textLength + 1);
+            std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
+            t[0] = held_;
+            ++p.textLength;
+        }
+        held_ = p.last || p.textLength == 0 ? 0 : p.text[p.textLength - 1];
+        if (held_ == u'\r' || held_ == kLineSeparator || held_ == kParagraphSeparator)
+            --p.textLength;
+        else
+            held_ = 0;
+    }
+}
+
+// A batch read from the stream, decoded and cut into lines, ready to be placed. The batches
+// are prepared one after the other: the carried sequences, a held CR and the converter's state
+// pass from each to the next.
+void PieceLoad::Prepare(int which)
+{
+    ReadPieces(which);
+    MoveCutSequences(which);
+    std::vector<LoadPiece>& batch = batches_[which];
+    const std::size_t count = filled_[which];
+    if (fromBytes_) {
+        ForEachPiece(batch, count, true, [this](LoadPiece& p) {
+            cut_.bytes(p.Bytes(), decodeLine_, p.WideRoom(p.Bytes().size() + 1), p.parsed);
+        });
+        batchInString_[which] = inString_;
+        return;
+    }
+    ForEachPiece(batch, count, apart_, [this](LoadPiece& p) { Decode(p); });
+    if (binary_)
+        return;
+    MoveHeldBreaks(which);
+    if (csv_) {
+        for (std::size_t i = 0; i < count; ++i)
+            cut_.text(batch[i].Text(), true, inString_, batch[i].parsed);
+    } else {
+        ForEachPiece(batch, count, true, [this](LoadPiece& p) {
+            bool noQuotes = false;
+            cut_.text(p.Text(), false, noQuotes, p.parsed);
+        });
+    }
+    batchInString_[which] = inString_;
+}
+
+void PieceLoad::Place(int which)
+{
+    std::vector<LoadPiece>& batch = batches_[which];
+    for (std::size_t i = 0; i < filled_[which]; ++i) {
+        if (binary_) {
+            // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
+            if (batch[i].textLength > 0) {
+                const auto guard = buffer_.Guard();
+                buffer_.AddQuickLine(std::u16string(batch[i].Text()), false);
+            }
+        } else {
+            bufferInString_ = batchInString_[which];
+            buffer_.PlacePiece(batch[i].parsed, firstPiece_);
+            firstPiece_ = false;
+        }
+        if (progress_) {
+            {
+                std::lock_guard held(placing_);
+                if (stopAsked_)
+                    throw LoadStopped{};
+                placedUpTo_ = batch[i].end;
+            }
+            placed_.notify_one();
+        }
+    }
+}
+
+void PieceLoad::Load()
+{
+    // A load that cannot finish leaves no rows: a document cut short could be saved over the
+    // whole file.
+    try {
+        Prepare(current_);
+        for (;;) {
+            const bool last = batches_[current_][filled_[current_] - 1].last;
+            const int next = 1 - current_;
+            // The next batch is prepared while this one is placed; it is waited for before
+            // anything leaves this frame, which it uses.
+            std::exception_ptr failure;
+            std::thread preparing;
+            if (!last) {
+                filled_[next] = 0;
+                preparing = std::thread([&] {
+                    HelperStarts();
+                    try {
+                        Prepare(next);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            }
+            const JoinAtExit join{preparing};
+            Place(current_);
+            if (last)
+                break;
+            preparing.join();
+            if (failure)
+                std::rethrow_exception(failure);
+            current_ = next;
+        }
+    } catch (const std::bad_alloc&) {
+        buffer_.ClearQuick();
+        throw std::runtime_error("Not enough memory to load the file \"" + buffer_.FileName() + "\" (" +
+                                 std::to_string(size_) + " bytes)");
+    } catch (...) {
+        buffer_.ClearQuick();
+        throw;
+    }
+}
+
+// The rows are placed on a thread of the load's own, under the buffer's lock, and this thread
+// (the window's) only reports, as each piece is placed and at least every kReportEvery:
+// placing them itself, it used its share of the processor and then waited behind other
+// programs for its next report.
+void PieceLoad::LoadReporting(const TProgressEvent& report)
+{
+    std::exception_ptr failure;
+    std::thread loading([&] {
+        try {
+            Load();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard held(placing_);
+            loaded_ = true;
+        }
+        placed_.notify_one();
+    });
+    const JoinAtExit join{loading};
+    // An exception from a report (the window's cancel) stops the placing at the next piece; it
+    // leaves this frame once the loading thread, which uses the frame, is done.
+    std::exception_ptr stopped;
+    std::int64_t reportedUpTo = 0;
+    std::unique_lock held(placing_);
+    while (!loaded_ || reportedUpTo != placedUpTo_) {
+        placed_.wait_for(held, kReportEvery, [&] { return loaded_ || placedUpTo_ != reportedUpTo; });
+        if (stopped)
+            continue;
+        reportedUpTo = placedUpTo_;
+        held.unlock();
+        try {
+            report(reportedUpTo, size_);
+        } catch (...) {
+            stopped = std::current_exception();
+        }
+        held.lock();
+        if (stopped) {
+            stopAsked_ = true;
+            // Nothing more is reported: the loop waits for the loading thread alone.
+            placedUpTo_ = reportedUpTo;
+        }
+    }
+    held.unlock();
+    loading.join();
+    if (stopped) {
+        buffer_.ClearQuick(); // also a load that had placed its last piece meanwhile
+        std::rethrow_exception(stopped);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 std::u16string TQXMemoStrings::BinaryToString(std::string_view S, int len)
@@ -318,15 +900,6 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         FCodePage = static_cast<std::uint32_t>(defaultCP);
         return;
     }
-    // With progress the rows are placed on a thread of the load's own, under the buffer's lock,
-    // and the calling thread (the window's) only reports, as each piece is placed and at least
-    // every kReportEvery: placing them itself, it used its share of the processor and then
-    // waited behind other programs for its next report.
-    std::mutex placing;
-    std::condition_variable placed;
-    std::int64_t placedUpTo = 0; // under placing, as are the two below
-    bool loaded = false;
-    bool stopAsked = false;
     if (progress)
         FOnProgress(0, size);
     host->FUseBOM = false;
@@ -335,445 +908,27 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     // The first piece decides the encoding.
     std::string piece(static_cast<std::size_t>(std::min<std::int64_t>(size, kPieceBytes)), '\0');
     piece.resize(ReadBytes(Stream, piece.data(), piece.size()));
-    std::int64_t consumed = static_cast<std::int64_t>(piece.size());
-    auto markAt = [&](std::string_view mark) {
-        return std::string_view(piece).substr(0, mark.size()) == mark;
-    };
-    Decoding decoding = Decoding::CodePage;
-    bool bigEndian = false;
-    int cp = static_cast<int>(FCodePage);
-    std::size_t skip = 0; // mark bytes that are not text
-    auto foundMark = [&](std::size_t n) {
-        host->FUseBOM = true;
-        if (!binary)
-            skip = n; // a binary document keeps its mark as data
-    };
-    const bool forcedBigEndian = FSaveCodePage && FCodePage == zelvo::kCodePageUtf16BE;
-    if (FSaveUnicode || forcedBigEndian || markAt("\xFF\xFE") || markAt("\xFE\xFF")) {
-        decoding = Decoding::Utf16;
-        bigEndian = markAt("\xFE\xFF") || (forcedBigEndian && !markAt("\xFF\xFE"));
-        cp = bigEndian ? zelvo::kCodePageUtf16BE : zelvo::kCodePageUtf16LE;
-        if (markAt("\xFF\xFE") || markAt("\xFE\xFF"))
-            foundMark(2);
-    } else if (FSaveUTF || (piece.size() > 2 && markAt("\xEF\xBB\xBF"))) {
-        decoding = Decoding::Utf8;
-        cp = zelvo::kCodePageUtf8;
-        if (markAt("\xEF\xBB\xBF"))
-            foundMark(3);
-    } else if (FSaveCodePage) {
-        decoding = host->FIsASCII ? Decoding::Bytes : Decoding::CodePage;
-    } else if (FCodePage == zelvo::kCodePageAutoDetect && (host->FDetectUTF8 || host->FDetectAll)) {
-        cp = defaultCP;
-        bool pureAscii = false;
-        const bool utf8 = IsTextUTF8(piece, pureAscii);
-        std::vector<std::u16string> candidates;
-        if (!utf8 && host->FDetectAll) {
-            cp = DetectCodePage(piece, candidates, defaultCP);
-        } else if (!utf8 && !pureAscii && defaultCP == zelvo::kCodePageUtf8 && host->FCodePageXML < 0) {
-            // Where the default page is UTF-8 it is no page for bytes that are not UTF-8: they
-            // would show as escapes. The detectors are asked without the chooser.
-            cp = DetectLegacyCodePage(piece);
-        }
-        // A declared UTF-8 that the bytes do not bear out gives the default page.
-        auto declared = [&] {
-            return host->FCodePageXML == zelvo::kCodePageUtf8 && !pureAscii ? defaultCP : host->FCodePageXML;
-        };
-        // UTF-8 that the bytes bear out, or that the detection found. The default page is no
-        // finding: under a UTF-8 locale it is UTF-8 itself, and a page the file declares (an
-        // XML prolog, an HTML meta tag) must still win over it.
-        const bool detectedUtf8 = cp == zelvo::kCodePageUtf8 && (host->FCodePageXML < 0 || cp != defaultCP);
-        if (utf8 || detectedUtf8) {
-            cp = zelvo::kCodePageUtf8;
-        } else if (host->FDetectAll) {
-            if (host->FCodePageXML >= 0)
-                cp = declared();
-            // Text of ASCII alone reads the same in every candidate: nothing to ask.
-            if (FOnDetectCP && !pureAscii) {
-                TElWideStringList list;
-                for (const auto& c : candidates)
-                    list.Add(c);
-                auto value = static_cast<std::uint32_t>(cp);
-                FOnDetectCP(nullptr, value, list, zelvo::FileNameToNative(host->FFilePath));
-                cp = static_cast<int>(value);
-            }
-        } else if (host->FCodePageXML >= 0) {
-            cp = declared();
-        }
-        decoding = cp == zelvo::kCodePageUtf8 ? Decoding::Utf8 : Decoding::CodePage;
-    } else {
-        cp = defaultCP;
-    }
-    if (binary) {
-        decoding = Decoding::Bytes;
-    } else if (decoding == Decoding::CodePage &&
-               (cp == zelvo::kCodePageUtf16LE || cp == zelvo::kCodePageUtf16BE)) {
-        // UTF-16 however it was chosen (detection, a declaration, the default) reads unit
-        // by unit as a marked file does: the converter would turn lone surrogates and an
-        // odd last byte into U+FFFD, and the writer would save them so.
-        decoding = Decoding::Utf16;
-        bigEndian = cp == zelvo::kCodePageUtf16BE;
-    } else if (decoding == Decoding::CodePage && cp == zelvo::kCodePageUtf8) {
-        decoding = Decoding::Utf8; // bytes that are not UTF-8 survive, as with a mark
-    }
-    if (decoding == Decoding::CodePage && !zelvo::IsCodePageSupported(cp)) {
-        // A page this system cannot convert reads as the system ANSI code page.
-        cp = zelvo::SystemAnsiCodePage();
-    }
-    FCodePage = static_cast<std::uint32_t>(cp);
+    const ChosenEncoding encoding = ChooseEncoding(
+        piece, {FCodePage, FSaveUnicode, FSaveUTF, FSaveCodePage, binary}, *host, defaultCP, FOnDetectCP);
+    FCodePage = static_cast<std::uint32_t>(encoding.cp);
 
-    // Piece by piece: bytes to text, text to rows, a batch of pieces at a time. The pieces
-    // of a batch are decoded and cut into lines on several threads where the encoding lets
-    // a piece decode on its own, and placed in order on this one: the rows come out as a
-    // single pass over the text would make them. A sequence cut between two pieces (a UTF-8
-    // char, a UTF-16 unit) is moved whole into the later piece before decoding, and a CR
-    // at the end of a piece waits for the next one, so that a CR LF stays one break. So does a
-    // line or paragraph separator: the piece after one that ended in a break would continue
-    // the row before the break.
-    // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
-    // not define are kept for the writer to put back.
-    const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
-    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii,
-                                    true);
-    const char16_t* byteTable = decoding == Decoding::CodePage ? codePage.ByteTable() : nullptr;
-    const bool apart = decoding != Decoding::CodePage || byteTable;
-    const bool csv = !binary && IsCSVFile();
-    // UTF-8 and the single-byte pages that read ASCII as itself are cut into lines from their
-    // bytes outside CSV files: the lines of ASCII alone, most of a source file, never become
-    // UTF-16 text on the way into their rows.
-    const bool asciiAsItself = decoding == Decoding::Utf8 || decoding == Decoding::Bytes ||
-                               (byteTable && std::equal(byteTable, byteTable + 0x80, kAsciiUnits.begin()));
-    const bool fromBytes = asciiAsItself && !csv && !binary;
-    const TBytesDecoder decodeLine = [&](const char* s, std::size_t n, char16_t* out) {
-        if (decoding == Decoding::Utf8)
-            return Utf8Decoding::Decode(s, n, out);
-        WidenBytes(std::string_view(s, n), byteTable, out);
-        return n;
-    };
     const TRowFit fit = CurrentRowFit();
+    PieceLoad::Cutters cut{[this, fit](std::string_view bytes, const TBytesDecoder& decode, char16_t* room,
+                                       TParsedPiece& out) { ParseBytePiece(bytes, fit, decode, room, out); },
+                           [this, fit](std::u16string_view text, bool csv, bool& inString,
+                                       TParsedPiece& out) { ParsePiece(text, fit, csv, inString, out); }};
     const int threads =
         std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1, kMostLoadThreads);
-    // The buffers of a piece are sized on first use and kept from batch to batch: memory
-    // written once is not written (zero-filled) again.
-    struct Piece {
-        std::string bytes; // carried-in bytes, then the piece's own
-        std::size_t byteCount = 0;
-        std::size_t skip = 0; // mark bytes at the start that are not text
-        std::u16string text;
-        std::size_t textLength = 0;
-        TParsedPiece parsed;
-        std::int64_t end = 0; // stream bytes read up to the end of this piece
-        bool last = false;
-        std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
-        std::u16string_view Text() const { return {text.data(), textLength}; }
-        // Room for the text of the lines that stay wide when cut from the bytes: one unit a
-        // byte, allocated once and written only as far as such lines reach.
-        std::unique_ptr<char16_t[]> wide;
-        std::size_t wideRoom = 0;
-        char16_t* WideRoom(std::size_t n)
-        {
-            if (wideRoom < n) {
-                wide = std::make_unique_for_overwrite<char16_t[]>(n);
-                wideRoom = n;
-            }
-            return wide.get();
-        }
-        // Room for n units of text (and one more, for a break from the piece before).
-        char16_t* TextRoom(std::size_t n)
-        {
-            if (text.size() < n + 1)
-                text.resize(n + 1);
-            return text.data();
-        }
-    };
-    const int helpersNiceness = zelvo::ThreadNiceness() + kHelpersNicer;
-    auto helperStarts = [&] {
-        if (progress)
-            zelvo::SetThreadNiceness(helpersNiceness);
-    };
-    // Two batches: while this thread places the rows of one, the next is read, decoded and
-    // cut into lines on the other threads, so that the placing, which only this thread can
-    // do, no longer waits for the decoding and the decoding no longer waits for it.
-    std::vector<Piece> batches[2] = {std::vector<Piece>(static_cast<std::size_t>(threads)),
-                                     std::vector<Piece>(static_cast<std::size_t>(threads))};
-    std::size_t filled[2] = {0, 0};
-    bool batchInString[2] = {false, false};
-    std::string carry; // bytes of a sequence cut at the end of the piece before
-    char16_t held = 0; // the break that ended the piece before, moved into the next
-    bool firstPiece = true;
-    bool inString = false;
-
-    auto decode = [&](Piece& p) {
-        const std::string_view in = p.Bytes();
-        const std::size_t n = in.size();
-        switch (decoding) {
-        case Decoding::Utf16:
-            // An odd last byte is no unit.
-            p.textLength = zelvo::Utf16Units(in, bigEndian, p.TextRoom(n / 2));
-            break;
-        case Decoding::Utf8:
-            p.textLength = Utf8Decoding::Decode(in.data(), n, p.TextRoom(n));
-            break;
-        case Decoding::Bytes:
-        case Decoding::CodePage:
-            if (decoding == Decoding::Bytes || byteTable) {
-                WidenBytes(in, byteTable, p.TextRoom(n));
-                p.textLength = n;
-            } else {
-                std::u16string decoded;
-                codePage.Decode(in.data(), n, decoded, p.last);
-                std::copy(decoded.begin(), decoded.end(), p.TextRoom(decoded.size()));
-                p.textLength = decoded.size();
-            }
-            break;
-        }
-    };
-    // Runs work(piece) for the first count pieces of a batch: on several threads, this one
-    // among them, or in order here.
-    auto forEach = [&](std::vector<Piece>& batch, std::size_t count, bool parallel, auto&& work) {
-        if (!parallel || threads == 1 || count == 1) {
-            for (std::size_t i = 0; i < count; ++i)
-                work(batch[i]);
-            return;
-        }
-        std::atomic<std::size_t> next{0};
-        std::exception_ptr failure;
-        std::mutex lock;
-        std::condition_variable ended;
-        int running = 0;
-        auto run = [&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < count;) {
-                try {
-                    work(batch[i]);
-                } catch (...) {
-                    std::lock_guard held(lock);
-                    if (!failure)
-                        failure = std::current_exception();
-                }
-            }
-            std::lock_guard held(lock);
-            --running;
-            ended.notify_one();
-        };
-        const int workers = std::min<int>(threads, static_cast<int>(count));
-        running = workers;
-        std::vector<std::thread> pool;
-        for (int t = 1; t < workers; ++t)
-            pool.emplace_back([&] {
-                helperStarts();
-                run();
-            });
-        run();
-        for (auto& t : pool)
-            t.join();
-        if (failure)
-            std::rethrow_exception(failure);
-    };
-    // A batch read from the stream (after the pieces it holds already), decoded and cut into
-    // lines, ready to be placed. The batches are prepared one after the other: the carried
-    // sequences, a held CR and the converter's state pass from each to the next.
-    auto prepare = [&](int which) {
-        std::vector<Piece>& batch = batches[which];
-        std::size_t& count = filled[which];
-        while (count < batch.size() && (count == 0 || !batch[count - 1].last)) {
-            Piece& p = batch[count];
-            p.skip = 0;
-            // Room for the piece and for a sequence carried in from the piece before.
-            if (p.bytes.size() < kPieceBytes + kCarryRoom)
-                p.bytes.resize(kPieceBytes + kCarryRoom);
-            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
-            const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
-            p.skip = kCarryRoom;
-            p.byteCount = kCarryRoom + got;
-            consumed += static_cast<std::int64_t>(got);
-            p.end = consumed;
-            p.last = got == 0 || consumed >= size; // a stream may end before its size
-            ++count;
-        }
-        // Move every cut sequence into the piece that completes it.
-        for (std::size_t i = 0; i < count; ++i) {
-            Piece& p = batch[i];
-            if (!carry.empty()) {
-                // Every piece but the first is read behind room for it.
-                p.skip -= carry.size();
-                p.bytes.replace(p.skip, carry.size(), carry);
-                carry.clear();
-            }
-            if (p.last || binary)
-                continue;
-            const std::string_view text = p.Bytes();
-            std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
-                              : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
-                                                           : 0;
-            // A CR or separator at the end waits for the next piece with the bytes.
-            if (fromBytes && cut == 0 && !text.empty() && text.back() == '\r')
-                cut = 1;
-            else if (fromBytes && decoding == Decoding::Utf8 && cut == 0 &&
-                     (text.ends_with("\xE2\x80\xA8") || text.ends_with("\xE2\x80\xA9")))
-                cut = 3;
-            carry.assign(text.substr(text.size() - cut));
-            p.byteCount -= cut;
-        }
-        if (fromBytes) {
-            forEach(batch, count, true, [&](Piece& p) {
-                ParseBytePiece(p.Bytes(), fit, decodeLine, p.WideRoom(p.Bytes().size() + 1), p.parsed);
-            });
-            batchInString[which] = inString;
-            return;
-        }
-        forEach(batch, count, apart, decode);
-        if (binary)
-            return;
-        for (std::size_t i = 0; i < count; ++i) {
-            Piece& p = batch[i];
-            if (held != 0) {
-                char16_t* t = p.TextRoom(p.textLength + 1);
-                std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
-                t[0] = held;
-                ++p.textLength;
-            }
-            held = p.last || p.textLength == 0 ? 0 : p.text[p.textLength - 1];
-            if (held == u'\r' || held == kLineSeparator || held == kParagraphSeparator)
-                --p.textLength;
-            else
-                held = 0;
-        }
-        if (csv) {
-            for (std::size_t i = 0; i < count; ++i)
-                ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
-        } else {
-            forEach(batch, count, true, [&](Piece& p) {
-                bool noQuotes = false;
-                ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
-            });
-        }
-        batchInString[which] = inString;
-    };
-    auto place = [&](int which) {
-        std::vector<Piece>& batch = batches[which];
-        for (std::size_t i = 0; i < filled[which]; ++i) {
-            if (binary) {
-                // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
-                if (batch[i].textLength > 0) {
-                    std::lock_guard lock(FLock);
-                    AddQuickLine(std::u16string(batch[i].Text()), false);
-                }
-            } else {
-                FInString = batchInString[which];
-                PlacePiece(batch[i].parsed, firstPiece);
-                firstPiece = false;
-            }
-            if (progress) {
-                {
-                    std::lock_guard held(placing);
-                    if (stopAsked)
-                        throw LoadStopped{};
-                    placedUpTo = batch[i].end;
-                }
-                placed.notify_one();
-            }
-        }
-    };
-
-    batches[0][0].byteCount = piece.size();
-    batches[0][0].bytes = std::move(piece);
-    batches[0][0].skip = skip;
-    batches[0][0].end = consumed;
-    batches[0][0].last = consumed >= size;
-    filled[0] = 1;
-    int current = 0;
-    auto loadAll = [&] {
-        // A load that cannot finish leaves no rows: a document cut short could be saved over
-        // the whole file.
-        try {
-            prepare(current);
-            for (;;) {
-                const bool last = batches[current][filled[current] - 1].last;
-                const int next = 1 - current;
-                // The next batch is prepared while this one is placed; it is waited for before
-                // anything leaves this frame, which it uses.
-                std::exception_ptr failure;
-                std::thread preparing;
-                if (!last) {
-                    filled[next] = 0;
-                    preparing = std::thread([&] {
-                        helperStarts();
-                        try {
-                            prepare(next);
-                        } catch (...) {
-                            failure = std::current_exception();
-                        }
-                    });
-                }
-                const JoinAtExit join{preparing};
-                place(current);
-                if (last)
-                    break;
-                preparing.join();
-                if (failure)
-                    std::rethrow_exception(failure);
-                current = next;
-            }
-        } catch (const std::bad_alloc&) {
-            ClearQuick();
-            throw std::runtime_error("Not enough memory to load the file \"" + FFileName + "\" (" +
-                                     std::to_string(size) + " bytes)");
-        } catch (...) {
-            ClearQuick();
-            throw;
-        }
-    };
-    if (progress) {
-        std::exception_ptr failure;
-        std::thread loading([&] {
-            try {
-                loadAll();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                std::lock_guard held(placing);
-                loaded = true;
-            }
-            placed.notify_one();
-        });
-        const JoinAtExit join{loading};
-        // An exception from a report (the window's cancel) stops the placing at the next piece;
-        // it leaves this frame once the loading thread, which uses the frame, is done.
-        std::exception_ptr stopped;
-        std::int64_t reportedUpTo = 0;
-        std::unique_lock held(placing);
-        while (!loaded || reportedUpTo != placedUpTo) {
-            placed.wait_for(held, kReportEvery, [&] { return loaded || placedUpTo != reportedUpTo; });
-            if (stopped)
-                continue;
-            reportedUpTo = placedUpTo;
-            held.unlock();
-            try {
-                FOnProgress(reportedUpTo, size);
-            } catch (...) {
-                stopped = std::current_exception();
-            }
-            held.lock();
-            if (stopped) {
-                stopAsked = true;
-                // Nothing more is reported: the loop waits for the loading thread alone.
-                placedUpTo = reportedUpTo;
-            }
-        }
-        held.unlock();
-        loading.join();
-        if (stopped) {
-            ClearQuick(); // also a load that had placed its last piece meanwhile
-            std::rethrow_exception(stopped);
-        }
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        loadAll();
-    }
+    PieceLoad load(*this, FInString, Stream, size, encoding, binary, !binary && IsCSVFile(), progress,
+                   threads, std::move(cut));
+    load.Start(std::move(piece), encoding.skip);
+    if (progress)
+        load.LoadReporting(FOnProgress);
+    else
+        load.Load();
     // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
     // writer puts it back.
-    if (const std::string_view rest = batches[current][filled[current] - 1].Bytes();
-        decoding == Decoding::Utf16 && rest.size() % 2 != 0)
+    if (const std::string_view rest = load.LastBytes();
+        encoding.decoding == Decoding::Utf16 && rest.size() % 2 != 0)
         FOddLastByte = std::string(rest.substr(rest.size() - 1));
 }
