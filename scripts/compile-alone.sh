@@ -7,9 +7,9 @@
 # by the compiler cache as the build's are. Run after configuring; $1 is the build folder.
 # ZELVO_ALONE_JOBS sets the number of compiles run side by side (all cores by default).
 # ZELVO_ALONE_SINCE=REV compiles only what changed since the merge base with REV: the sources
-# changed, and every source of a unit whose last build read a changed header. All of them take
-# about 55 minutes of processor time without the compiler cache, more than a two-core CI run
-# has to spare.
+# changed, and every source of a unit whose last build read a changed header (with
+# ZELVO_ALONE_HEADERS=0 only the sources changed). All of them take about 55 minutes of
+# processor time without the compiler cache, more than a two-core CI run has to spare.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/ccache-env.sh"
@@ -25,9 +25,9 @@ if [ -z "${ZELVO_ALONE_SINCE:-}" ]; then
   exit 0
 fi
 base=$(git -C "$root" merge-base HEAD "$ZELVO_ALONE_SINCE")
-mapfile -t objects < <(python3 - "$root" "$build" "$base" <<'PY'
+mapfile -t objects < <(python3 - "$root" "$build" "$base" "${ZELVO_ALONE_HEADERS:-1}" <<'PY'
 import json, os, shlex, subprocess, sys
-root, build, base = sys.argv[1:4]
+root, build, base, with_headers = sys.argv[1:5]
 changed = {os.path.join(root, p) for p in
            subprocess.check_output(["git", "-C", root, "diff", "--name-only", base, "--"], text=True).split()}
 alone, unit_object = {}, {}
@@ -43,10 +43,12 @@ for line in open(os.path.join(build, "zelvo_units.txt"), encoding="utf-8"):
     if not members:
         continue
     sources = [os.path.join(root, m) for m in members]
-    deps = subprocess.run(["ninja", "-C", build, "-t", "deps", unit_object[unit]],
-                          capture_output=True, text=True).stdout.split("\n")[1:]
-    read = {os.path.normpath(os.path.join(build, d.strip())) for d in deps if d.strip()}
-    headers = (changed & read) - set(sources)
+    headers = set()
+    if with_headers != "0":
+        deps = subprocess.run(["ninja", "-C", build, "-t", "deps", unit_object[unit]],
+                              capture_output=True, text=True).stdout.split("\n")[1:]
+        read = {os.path.normpath(os.path.join(build, d.strip())) for d in deps if d.strip()}
+        headers = (changed & read) - set(sources)
     for source in sources:
         if headers or source in changed:
             print(alone[source])
