@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The core must stay buildable and testable without a display: no file compiled into
 # zelvo_core may include a Qt header, and nothing linked from it may pull in Qt. Its layers
-# include only downwards (the rules below). Run after a build; $1 is the build folder, whose
+# include only downwards (the rules below), and so do the Qt side's: platform/qt/ and the forms/
+# folders, each forms folder ranked with its subsystem. Run after a build; $1 is the build folder, whose
 # zelvo_core_files.txt lists the core's files as src/CMakeLists.txt gathers them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,7 @@ fi
 # The layering: what each folder's files may include of ours besides their own folder. A
 # folder the build lists without a rule here fails the check, so a new subsystem gets one.
 python3 - "$root/src" "$list" <<'PY' || status=1
-import re, sys
+import os, re, sys
 src, listing = sys.argv[1], sys.argv[2]
 
 control = {"editor", "view", "commands"}
@@ -78,11 +79,57 @@ exceptions = {
     "editor/QXMemoLSP.cpp": {"lsp/LSPTypes.h"},
 }
 
+# The Qt side. platform/qt/ hosts the control and lends every window its Qt pieces (the
+# window's basics among them): it stands on the core's lower layers and the control, below
+# every forms folder. A forms folder ranks with its subsystem: it includes what its subsystem
+# may, platform/qt/, and the forms folders of the subsystems its own may include, so the forms
+# folders keep the subsystems' order (settings/forms lowest, app/forms highest) and a lower
+# one never reaches up into ui/ or app/.
+qt_side_rule = lower | control
+
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 failed = False
-for path in open(listing, encoding="utf-8").read().split():
-    folder = path.split("/", 1)[0]
-    if folder not in rules:
+
+
+def layer(target):
+    # platform/qt/ and each forms folder are layers of their own.
+    parts = target.split("/")
+    if len(parts) > 2 and parts[1] in ("qt", "forms"):
+        return f"{parts[0]}/{parts[1]}"
+    return parts[0]
+
+
+def allowed(path, folder, target):
+    to = layer(target)
+    if folder == "platform/qt":
+        return to == folder or to in qt_side_rule
+    if folder.endswith("/forms"):
+        subsystem = folder.split("/", 1)[0]
+        if to in (folder, "platform/qt"):
+            return True
+        if to.endswith("/forms"):
+            return to.split("/", 1)[0] in rules[subsystem]
+        folder = subsystem
+    if to == folder:
+        return True
+    if "/" in to:
+        return False
+    if to in rules[folder]:
+        return True
+    if folder in control and target in control_headers:
+        return True
+    return target in exceptions.get(path, set())
+
+
+core_files = open(listing, encoding="utf-8").read().split()
+qt_side = sorted(
+    path
+    for path in (os.path.relpath(os.path.join(d, name), src) for d, _, names in os.walk(src) for name in names)
+    if path.endswith((".h", ".cpp")) and (layer(path) == "platform/qt" or layer(path).endswith("/forms"))
+)
+for path in core_files + qt_side:
+    folder = layer(path)
+    if folder.split("/", 1)[0] not in rules:
         print(f"check-core: no layering rule for src/{folder}/ ({path}): add one to scripts/check-core.sh",
               file=sys.stderr)
         failed = True
@@ -93,15 +140,7 @@ for path in open(listing, encoding="utf-8").read().split():
             if not m or "/" not in m.group(1):
                 continue
             target = m.group(1)
-            to = target.split("/", 1)[0]
-            if to == folder and "/forms/" not in target:
-                continue
-            if "/forms/" not in target:
-                if to in rules[folder]:
-                    continue
-                if folder in control and target in control_headers:
-                    continue
-            if target in exceptions.get(path, set()):
+            if allowed(path, folder, target):
                 continue
             print(f"check-core: src/{path}:{number}: {folder}/ may not include {target}", file=sys.stderr)
             failed = True

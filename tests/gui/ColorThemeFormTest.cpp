@@ -1,5 +1,5 @@
 // The export's small dialog: its wording, OK only with a name, and the answers it gives.
-#include "settings/forms/ColorThemeForm.h"
+#include "ui/forms/ColorThemeForm.h"
 
 #include "ui/LanguageFiles.h"
 

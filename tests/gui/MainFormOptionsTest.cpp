@@ -1,7 +1,7 @@
 // Environment > Options opened from the window: what its interface-font boxes show of the
 // window's font and what Apply gives the window.
 #include "app/forms/MainForm.h"
-#include "settings/forms/OptionsForm.h"
+#include "ui/forms/OptionsForm.h"
 
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"

@@ -7,7 +7,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/LanguageController.h"
-#include "settings/forms/ThemesForm.h"
+#include "ui/forms/ThemesForm.h"
 #include "ui/forms/VisualStyles.h"
 
 #include "ModalAnswer.h"

@@ -3,7 +3,7 @@
 // the basics: opening and closing documents, the document in front, the forced open mode of an
 // opening, the session that opens before the command line, and a new secondary window.
 #include "app/DocumentOpening.h"
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include "app/forms/OpenFileOptions.h"
 

@@ -1,21 +1,19 @@
 #pragma once
-// What the command table needs of its main window: the window (its actions hold the keys, its
-// status bar shows a failed command), the settings folder of the shortcut file, the editor in
+// What the command table needs of its main window besides the basics (the window's actions hold
+// the keys, its status bar shows a failed command): the settings folder of the shortcut file, the editor in
 // front, and the part of the commands' states that the documents and the window's other parts
 // give, and that the states show in turn.
-#include <string>
+#include "platform/qt/WindowBasics.h"
 
-class QMainWindow;
+#include <string>
 
 namespace zelvo {
 
 class QtMemoHost;
 struct CommandState;
 
-class CommandTableWindowHost {
+class CommandTableWindowHost : public WindowBasics {
 public:
-    virtual ~CommandTableWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
     virtual const std::u16string& SettingsFolder() const = 0;
     virtual QtMemoHost* ActiveHost() const = 0;
     // The program ends: the commands stay as they are.

@@ -1,7 +1,7 @@
 #pragma once
 // What comparing two documents needs of its main window besides the basics: the tabs and the
 // documents in them, and the width an annotation bar has at the window's monitor.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 class QTabWidget;
 

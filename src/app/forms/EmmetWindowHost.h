@@ -2,7 +2,7 @@
 // What the abbreviation commands need of their main window besides the basics: the editor host
 // in front, the settings folder, the highlighter name and caption the status bar shows, and
 // whether a macro is being recorded.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <QString>
 

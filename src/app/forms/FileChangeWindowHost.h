@@ -3,7 +3,7 @@
 // besides the basics (the window: whether it is the active one, the parent of the question
 // and the timer): the documents in their tabs, the switch that turns the check on, the states in
 // which no check may run, and the saving controller that closes and reloads documents.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 class QTabWidget;
 class TQXMemo;

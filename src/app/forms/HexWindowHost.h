@@ -3,7 +3,7 @@
 // (the window is the menu's parent): the commands' states settled at once, the states the
 // switch leaves behind (a comparison, the active editor, the status bar's marks), and the
 // saving controller, which reads a document's bytes again in another form.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 class QTabWidget;
 

@@ -3,7 +3,7 @@
 // bar shows their failures): whether the editor in front shows text, locking the
 // tabs to the recording document, and the window's own steps a macro replays (find and
 // replace, go to, filling a column block, the colour dialog).
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 namespace zelvo {
 

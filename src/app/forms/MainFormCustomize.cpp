@@ -12,7 +12,7 @@
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
-#include "settings/forms/OptionsForm.h"
+#include "ui/forms/OptionsForm.h"
 #include "textbuf/MemIni.h"
 #include "ui/forms/VisualStyles.h"
 

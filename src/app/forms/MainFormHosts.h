@@ -45,72 +45,12 @@
 #include "ui/forms/LanguageController.h"
 #include "ui/forms/LanguageWindowHost.h"
 
-template <> class TMainForm::PartView<zelvo::SearchController> final : public zelvo::SearchWindowHost {
+// The basics every part of the window reaches it for.
+template <class Host> class TMainForm::WindowPart : public Host {
 public:
-    explicit PartView(TMainForm& form) : form_(form) {}
+    explicit WindowPart(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
-                        std::u16string& value) const override
-    {
-        form_.ReadWideString(section, key, def, value);
-    }
-    void LoadLanguage() override { form_.LoadLanguage(); }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-               TMsgDlgType type) override
-    {
-        return form_.Prompt(caption, prompt, buttons, type);
-    }
-    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
-    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
-    int PageCount() const override { return form_.GetPageCount(); }
-    void ActivatePage(int page) override { form_.PageControl1->setCurrentIndex(page); }
-    bool OpenFile(const QString& path) override { return form_.OpenFile(path, zelvo::kCodePageAutoDetect); }
-    void OnCommand(const char* name, std::function<void()> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
-    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
-
-private:
-    TMainForm& form_;
-};
-
-template <> class TMainForm::PartView<zelvo::LanguageController> final : public zelvo::LanguageWindowHost {
-public:
-    explicit PartView(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
-    zelvo::LanguageStores& Language() const override { return form_.Language(); }
-    bool WriteSettings() override { return form_.WriteSettings(); }
-    bool SettingsHeld() const override { return form_.SettingsHeld(); }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-               TMsgDlgType type) override
-    {
-        return form_.Prompt(caption, prompt, buttons, type);
-    }
-    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
-    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
-    QAction* CommandItem(const QString& name) const override { return form_.CommandItem(name); }
-    QAction* Action(const QString& name) const override { return form_.Action(name); }
-    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    zelvo::TOpenAs OpenAs() const override { return form_.Opening().OpenAs(); }
-    void HighlighterChanged() override { form_.Saving().UpdateLineBreakStatus(); }
-
-private:
-    TMainForm& form_;
-};
-
-template <> class TMainForm::PartView<zelvo::RecoveryController> final : public zelvo::RecoveryWindowHost {
-public:
-    explicit PartView(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    bool IsExternalForm() const override { return form_.FIsExternalForm; }
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     QString LanguageText(std::u16string_view section, std::u16string_view key,
                          std::u16string_view def) const override
     {
@@ -121,6 +61,62 @@ public:
     {
         return form_.Prompt(caption, prompt, buttons, type);
     }
+    void OnCommand(const char* name, std::function<void()> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void OnCommand(const char* name, std::function<void(bool)> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+
+protected:
+    TMainForm& form_;
+};
+
+template <>
+class TMainForm::PartView<zelvo::SearchController> final : public WindowPart<zelvo::SearchWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
+                        std::u16string& value) const override
+    {
+        form_.ReadWideString(section, key, def, value);
+    }
+    void LoadLanguage() override { form_.LoadLanguage(); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    int PageCount() const override { return form_.GetPageCount(); }
+    void ActivatePage(int page) override { form_.PageControl1->setCurrentIndex(page); }
+    bool OpenFile(const QString& path) override { return form_.OpenFile(path, zelvo::kCodePageAutoDetect); }
+};
+
+template <>
+class TMainForm::PartView<zelvo::LanguageController> final : public WindowPart<zelvo::LanguageWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+    bool SettingsHeld() const override { return form_.SettingsHeld(); }
+    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
+    QAction* CommandItem(const QString& name) const override { return form_.CommandItem(name); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    bool OpensAsASCII() const override { return form_.Opening().OpenAs() == zelvo::oaASCII; }
+    void HighlighterChanged() override { form_.Saving().UpdateLineBreakStatus(); }
+};
+
+template <>
+class TMainForm::PartView<zelvo::RecoveryController> final : public WindowPart<zelvo::RecoveryWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    bool IsExternalForm() const override { return form_.FIsExternalForm; }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) override
     {
         TOpenFileOptions options;
@@ -169,29 +165,18 @@ public:
     void SetClosingApplication(bool closing) override { form_.FClosingApplication = closing; }
     void WriteClosingSettings() override { form_.WriteClosingSettings(); }
     void ReleaseInstanceGuard() override { form_.ReleaseInstanceGuard(); }
-
-private:
-    TMainForm& form_;
 };
 
-template <> class TMainForm::PartView<zelvo::TabBarController> final : public zelvo::TabBarWindowHost {
+template <>
+class TMainForm::PartView<zelvo::TabBarController> final : public WindowPart<zelvo::TabBarWindowHost> {
 public:
-    explicit PartView(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
+    using WindowPart::WindowPart;
     zelvo::DocumentTabs& Tabs() const override
     {
         return *static_cast<zelvo::DocumentTabs*>(form_.PageControl1);
     }
     zelvo::DocumentTabBar& Bar() const override { return *form_.FTabBar; }
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
-    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
     TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
     int PageIndexOf(const zelvo::QtMemoHost* host) const override { return form_.PageIndexOf(host); }
     bool PageControl1Changing() override { return form_.PageControl1Changing(); }
@@ -248,42 +233,6 @@ public:
         form_.FMemo = nullptr;
         form_.close();
     }
-
-private:
-    TMainForm& form_;
-};
-
-// The basics every part of the window reaches it for.
-template <class Host> class TMainForm::WindowPart : public Host {
-public:
-    explicit WindowPart(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-               TMsgDlgType type) override
-    {
-        return form_.Prompt(caption, prompt, buttons, type);
-    }
-    void OnCommand(const char* name, std::function<void()> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    void OnCommand(const char* name, std::function<void(bool)> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
-    QAction* Action(const QString& name) const override { return form_.Action(name); }
-    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
-
-protected:
-    TMainForm& form_;
 };
 
 template <>
@@ -516,10 +465,10 @@ public:
 };
 
 template <>
-class TMainForm::PartView<zelvo::CommandTableController> final : public zelvo::CommandTableWindowHost {
+class TMainForm::PartView<zelvo::CommandTableController> final
+    : public WindowPart<zelvo::CommandTableWindowHost> {
 public:
-    explicit PartView(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
+    using WindowPart::WindowPart;
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     bool ClosingApplication() const override { return form_.FClosingApplication; }
@@ -558,7 +507,4 @@ public:
         if (form_.FTabBar)
             form_.FTabBar->update();
     }
-
-private:
-    TMainForm& form_;
 };

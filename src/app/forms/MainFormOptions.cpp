@@ -2,8 +2,8 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusPanels.h"
 #include "search/forms/SearchController.h"
-#include "settings/forms/OptionsForm.h"
-#include "settings/forms/OptionsFormHost.h"
+#include "ui/forms/OptionsForm.h"
+#include "ui/forms/OptionsFormHost.h"
 #include "settings/WebColorValues.h"
 #include "ui/forms/LanguageController.h"
 

@@ -3,8 +3,8 @@
 #include "app/forms/MainForm.h"
 
 #include "platform/qt/QtText.h"
-#include "settings/forms/ThemesForm.h"
-#include "settings/forms/ThemesFormHost.h"
+#include "ui/forms/ThemesForm.h"
+#include "ui/forms/ThemesFormHost.h"
 #include "settings/ThemeSettings.h"
 #include "textbuf/MemIni.h"
 #include "ui/ThemeColors.h"

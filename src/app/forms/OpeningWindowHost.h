@@ -3,7 +3,7 @@
 // for new editors and gives them back to, the editor taken as the one in front, the parts of
 // the window that set a new document up (highlighter, EditorConfig, hex view, file memory,
 // recent files), and the window's own state while a document is made.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <string>
 

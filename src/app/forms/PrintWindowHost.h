@@ -2,7 +2,7 @@
 // What printing needs of its main window besides the basics: every open document's editor
 // (all open files are printed one after the other), and the window's question for the name
 // of a file to write (a PDF file).
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <vector>
 

@@ -1,37 +1,27 @@
 #pragma once
-// What the recovery and session controller needs of its main window: the window (its timers'
-// parent, its state, its status bar), the settings, the language and the message box, its
+// What the recovery and session controller needs of its main window besides the basics (the
+// window is its timers' parent, its state and status bar are read): the settings folder, its
 // documents and opening one, the per-file memory, the start-up timers, and the window's end.
 #include "app/WindowCustomize.h"
-#include "platform/Prompt.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-class QMainWindow;
 class QString;
 class QTabWidget;
 class QTimer;
-class TMemIniFileW;
 class TQXMemo;
 
 namespace zelvo {
 
 class QtMemoHost;
 
-class RecoveryWindowHost {
+class RecoveryWindowHost : public WindowBasics {
 public:
-    virtual ~RecoveryWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
     // A secondary window: the first one keeps the recovery set of the process.
     virtual bool IsExternalForm() const = 0;
-    virtual TMemIniFileW& SettingsStore() const = 0;
     virtual const std::u16string& SettingsFolder() const = 0;
-    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view def) const = 0;
-    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-                       TMsgDlgType type) = 0;
     // Opens a file into a tab, leaving the recent files as they are; a copy is read as the file
     // standsFor (when not empty) with that file's remembered state. False with the reason in why.
     virtual bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) = 0;

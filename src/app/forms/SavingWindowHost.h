@@ -3,7 +3,7 @@
 // window's): the settings folder, the documents in their tabs and removing one, the highlighter and editor
 // options a renamed document gets again, the recent files and per-file memory, the status
 // bar's panels, and what the window does when its last document goes.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <string>
 

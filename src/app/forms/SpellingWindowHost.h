@@ -2,7 +2,7 @@
 // What spelling needs of its main window besides the basics: the settings folder (its Spell/
 // holds the user's dictionaries), the spelling submenu of the main menu, the editors of every
 // page, and whether the window is closing.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <string>
 

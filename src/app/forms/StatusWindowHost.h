@@ -3,7 +3,7 @@
 // and gives its width): the settings folder (the characters' names), the commands' states
 // settled at once (a click on a panel runs a command), and the monitor's resolution the
 // panels' margins scale with.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <string>
 

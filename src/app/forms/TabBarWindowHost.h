@@ -1,18 +1,14 @@
 #pragma once
-// What the tab bar's controller needs of its main window: the window and its tabs, the
-// settings and language, the documents, the window's tab change, closing a document, opening
-// dropped files, cloning, and the secondary windows that tabs move into and out of.
+// What the tab bar's controller needs of its main window besides the basics: its tabs, the
+// documents, the window's tab change, closing a document, opening dropped files, cloning, and
+// the secondary windows that tabs move into and out of.
 #include "app/WindowCustomize.h"
+#include "platform/qt/WindowBasics.h"
 
 #include <QStringList>
 #include <QtGlobal>
 
-#include <string_view>
-
-class QAction;
-class QMainWindow;
 class QString;
-class TMemIniFileW;
 class TQXMemo;
 
 namespace zelvo {
@@ -21,19 +17,12 @@ class DocumentTabBar;
 class DocumentTabs;
 class QtMemoHost;
 
-class TabBarWindowHost {
+class TabBarWindowHost : public WindowBasics {
 public:
-    virtual ~TabBarWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
     virtual DocumentTabs& Tabs() const = 0;
     virtual DocumentTabBar& Bar() const = 0;
-    virtual TMemIniFileW& SettingsStore() const = 0;
-    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view def) const = 0;
-    virtual QAction* MenuItem(const QString& name) const = 0;
-    // The editor host and editor of the active tab, the editor of a loaded tab, a host's tab.
+    // The editor host of the active tab, the editor of a loaded tab, a host's tab.
     virtual QtMemoHost* ActiveHost() const = 0;
-    virtual TQXMemo* ActiveMemo() const = 0;
     virtual TQXMemo* MemoOfPage(int page) const = 0;
     virtual int PageIndexOf(const QtMemoHost* host) const = 0;
     // The window's tab change: False, and no change, when it is refused; the refresh after it.

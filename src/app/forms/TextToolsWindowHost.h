@@ -2,7 +2,7 @@
 // What the text tools need of their main window besides the basics: the editor host in front
 // (its focus and decimal separator), the language of the dialogs, writing the settings a
 // dialog changed at once, the hex-view state, the tool bar's image size and the help page.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 namespace zelvo {
 

@@ -2,7 +2,7 @@
 // What the view commands need of their main window besides the basics: writing the settings
 // at once (every window shows the documents alike), the documents in their tabs, the monitor's resolution,
 // and the other windows of the program, which take a view switch as well.
-#include "app/forms/WindowBasics.h"
+#include "platform/qt/WindowBasics.h"
 
 namespace zelvo {
 

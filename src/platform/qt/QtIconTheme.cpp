@@ -1,7 +1,7 @@
 #include "platform/qt/QtIconTheme.h"
 
 #include "platform/qt/QtText.h"
-#include "ui/ToolbarImages.h"
+#include "platform/ToolbarImages.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ui/forms/EmmetAbbreviationForm.h"
 
 #include "platform/qt/QtText.h"
-#include "ui/ToolbarImages.h"
+#include "platform/ToolbarImages.h"
 
 #include <QApplication>
 #include <QColor>

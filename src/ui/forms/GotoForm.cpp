@@ -3,7 +3,7 @@
 
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
-#include "ui/ToolbarImages.h"
+#include "platform/ToolbarImages.h"
 #include "ui/forms/InputQuery.h"
 #include "view/FunctionList.h"
 

@@ -68,8 +68,8 @@ void LanguageController::SetSyntaxForExt(TQXMemo* memo, const std::u16string& ex
     if (!document)
         return;
     SyntaxChooser chooser = MakeSyntaxChooser();
-    SyntaxChoiceResult choice = document->SetSyntaxForExt(
-        chooser, extension, FHost.OpenAs() == zelvo::oaASCII, statusName ? *statusName : std::u16string());
+    SyntaxChoiceResult choice = document->SetSyntaxForExt(chooser, extension, FHost.OpensAsASCII(),
+                                                          statusName ? *statusName : std::u16string());
     if (statusName)
         *statusName = choice.status;
     if (choice.manual || !checkMenu)

@@ -3,7 +3,7 @@
 #include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"
-#include "ui/ToolbarImages.h"
+#include "platform/ToolbarImages.h"
 
 #include <QCursor>
 #include <QKeyEvent>

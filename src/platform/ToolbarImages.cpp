@@ -1,4 +1,4 @@
-#include "ui/ToolbarImages.h"
+#include "platform/ToolbarImages.h"
 
 #include <array>
 #include <utility>

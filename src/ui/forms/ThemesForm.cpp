@@ -1,5 +1,6 @@
-#include "settings/forms/ThemesForm.h"
+#include "ui/forms/ThemesForm.h"
 
+#include "platform/Surface.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtText.h"
 #include "settings/ColorHelpers.h"
@@ -9,17 +10,16 @@
 #include "settings/SettingsKeys.h"
 #include "settings/ThemeCatalogue.h"
 #include "settings/ThemeSettings.h"
-#include "settings/forms/ColorThemeForm.h"
-#include "settings/forms/ThemesFormHost.h"
 #include "settings/forms/WebColorDlg.h"
 #include "settings/forms/WebColorFormHost.h"
-#include "platform/Surface.h"
-#include "textbuf/QXUniUtils.h"
-#include "view/FoldMarkIcon.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXUniUtils.h"
 #include "ui/LanguageFiles.h"
+#include "ui/forms/ColorThemeForm.h"
 #include "ui/forms/InputQuery.h"
+#include "ui/forms/ThemesFormHost.h"
 #include "ui/forms/VisualStyles.h"
+#include "view/FoldMarkIcon.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

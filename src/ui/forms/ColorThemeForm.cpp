@@ -1,4 +1,4 @@
-#include "settings/forms/ColorThemeForm.h"
+#include "ui/forms/ColorThemeForm.h"
 #include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"

@@ -1,17 +1,17 @@
-#include "settings/forms/OptionsForm.h"
+#include "ui/forms/OptionsForm.h"
 
+#include "platform/ProfileFiles.h"
+#include "platform/SurfaceScript.h"
+#include "platform/qt/QtSurface.h"
 #include "settings/ColorHelpers.h"
 #include "settings/HighlighterSettings.h"
 #include "settings/OptionControls.h"
 #include "settings/Settings.h"
-#include "settings/forms/OptionsFormHost.h"
-#include "platform/ProfileFiles.h"
-#include "platform/SurfaceScript.h"
-#include "platform/qt/QtSurface.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/unitCharsetMap.h"
 #include "ui/LanguageFiles.h"
 #include "ui/SyntaxChoice.h"
+#include "ui/forms/OptionsFormHost.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QAbstractButton>
