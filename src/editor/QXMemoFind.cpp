@@ -6,6 +6,7 @@
 #include "search/QFind.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/HashedStringList.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 
@@ -38,6 +39,9 @@ std::vector<std::u16string> SearchLines(const std::u16string& Text)
         lines.push_back(std::move(line));
     return lines;
 }
+
+// Rows looked at under one hold of the buffer's lock before the background thread may have it.
+constexpr int kRowsPerHold = 4096;
 
 } // namespace
 
@@ -158,6 +162,14 @@ bool TQXCustomMemo::FindText(const std::u16string& SearchStr, TQXFindOptions Opt
     const int count = FLines->Count();
     const bool columnRange = FColumnMode && xSelEndY >= 0;
 
+    // A row that holds no occurrence of the first line anywhere, and that no continuation row
+    // extends, can give no hit whatever the options: it is passed over where it lies. Every
+    // other row is searched as it always was.
+    const zelvo::PatternScan scan(R.Pattern);
+    const bool scanRows = !(multi && R.n == 0);
+    decltype(FLines->Guard()) hold;
+    int rowsHeld = 0;
+
     bool firstRow = true;
     std::u16string wrappedScratch; // a narrow continuation row, read without widening it
     for (int Y = FCurY; Y >= 0 && Y < count; Y += up ? -1 : 1) {
@@ -165,6 +177,20 @@ bool TQXCustomMemo::FindText(const std::u16string& SearchStr, TQXFindOptions Opt
             break;
         if (xSelStartY >= 0 && (Options & frUpward) && Y < xSelStartY)
             break;
+        if (scanRows && !firstRow) {
+            if (!hold.owns_lock()) {
+                hold = FLines->Guard();
+                rowsHeld = 0;
+            }
+            const zelvo::HeldPiece row = FLines->PieceAt(Y);
+            const bool none =
+                (row.IsNarrow() ? scan.Find(row.narrow) : scan.Find(row.wide)) == std::u16string_view::npos &&
+                !(Y + 1 < count && FLines->GetWrapped(Y + 1));
+            if (!none || ++rowsHeld == kRowsPerHold)
+                hold.unlock();
+            if (none)
+                continue;
+        }
 
         // The window: the whole row, or on the row of a one-row selection (the caret counts)
         // the part before it (upward) or after it (downward).
@@ -286,6 +312,8 @@ bool TQXCustomMemo::FindText(const std::u16string& SearchStr, TQXFindOptions Opt
             return true;
         }
     }
+    if (hold.owns_lock())
+        hold.unlock();
     ClearSelection(true);
     FFindScroll = false;
     return false;

@@ -1441,6 +1441,17 @@ int TQXMemoStrings::GetBuffer(int Index, std::u16string& s) const
     return static_cast<int>(row.size());
 }
 
+zelvo::HeldPiece TQXMemoStrings::PieceAt(int Index) const
+{
+    if (!ValidIndex(Index))
+        return {};
+    const zelvo::RowText& text = FList[Index].FString;
+    // A narrow row stays narrow here: View would widen it for good.
+    if (const std::string_view bytes = text.NarrowBytes(); !bytes.empty())
+        return {{}, bytes};
+    return {text.View(), {}};
+}
+
 TWideStringItem* TQXMemoStrings::GetPointerToListItem(int index)
 {
     return ValidIndex(index) ? &FList[index] : nullptr;

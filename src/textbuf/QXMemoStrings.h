@@ -61,6 +61,7 @@
 namespace zelvo {
 class FoldSpanIndex;
 class HeldLines;
+struct HeldPiece;
 class MemoServices;
 struct MemoTextHost;
 class TextSink;
@@ -566,6 +567,10 @@ public:
     std::u16string GetLineString(int index) const;
     int GetLineLength(int Index) const;
     int GetBuffer(int Index, std::u16string& s) const;
+    // Row Index's chars where they lie, a narrow row's as its bytes, for a caller that holds
+    // the lock (Guard()) for as long as it reads them: a walk over many rows that only looks
+    // at them copies and widens none.
+    zelvo::HeldPiece PieceAt(int Index) const;
     TWideStringItem* GetPointerToListItem(int index);
     void CopyLineTo(int sourceline, int destline);
     int InsertAt(int line, const std::u16string& S, int index);

@@ -10,7 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelvo {
 namespace {
@@ -417,6 +422,111 @@ int WNCCharPos(char16_t ch, const std::u16string& S, int Offset)
 {
     return TQXUniUtils::WNCPosEx(std::u16string(1, ch), S, Offset);
 }
+
+namespace zelvo {
+namespace {
+
+// Bit k set where unit k of the sixteen bytes at At equals A or B (one bit a unit).
+template <typename Unit> unsigned EitherMask(const Unit* At, Unit A, Unit B)
+{
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At));
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(A))),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(B))));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    } else {
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(A))),
+                                          _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(B))));
+        // Two equal bits a unit: pack every other one.
+        const __m128i packed = _mm_packs_epi16(hits, _mm_setzero_si128());
+        return static_cast<unsigned>(_mm_movemask_epi8(packed)) & 0xFFu;
+    }
+#else
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 16 / sizeof(Unit); ++k)
+        mask |= unsigned(At[k] == A || At[k] == B) << k;
+    return mask;
+#endif
+}
+
+template <typename Unit>
+bool UnitsMatchAt(const Unit* Text, const std::basic_string<Unit>& Up, const std::basic_string<Unit>& Low)
+{
+    for (std::size_t k = 0; k < Up.size(); ++k)
+        if (Text[k] != Up[k] && Text[k] != Low[k])
+            return false;
+    return true;
+}
+
+template <typename Unit>
+std::size_t ScanFor(std::basic_string_view<Unit> Text, std::size_t From, const std::basic_string<Unit>& Up,
+                    const std::basic_string<Unit>& Low)
+{
+    const std::size_t n = Up.size();
+    if (n == 0 || Text.size() < n || From > Text.size() - n)
+        return std::basic_string_view<Unit>::npos;
+    const std::size_t last = Text.size() - n; // the last start
+    const Unit* text = Text.data();
+    const Unit firstUp = Up.front(), firstLow = Low.front(), endUp = Up.back(), endLow = Low.back();
+    constexpr std::size_t lanes = 16 / sizeof(Unit);
+    std::size_t start = From;
+    // A block of starts: their first units and their last ones, both within Text.
+    for (; start + lanes - 1 <= last; start += lanes) {
+        unsigned mask =
+            EitherMask(text + start, firstUp, firstLow) & EitherMask(text + start + n - 1, endUp, endLow);
+        while (mask != 0) {
+            const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(mask));
+            if (UnitsMatchAt(text + at, Up, Low))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    for (; start <= last; ++start)
+        if ((text[start] == firstUp || text[start] == firstLow) && UnitsMatchAt(text + start, Up, Low))
+            return start;
+    return std::basic_string_view<Unit>::npos;
+}
+
+// The unit as a byte, where it is one.
+bool AsByte(char16_t Unit, char& Byte)
+{
+    Byte = static_cast<char>(static_cast<unsigned char>(Unit));
+    return Unit < 0x100;
+}
+
+} // namespace
+
+PatternScan::PatternScan(const SearchPattern& Pattern) : up_(Pattern.up), low_(Pattern.low)
+{
+    narrowUp_.resize(up_.size());
+    narrowLow_.resize(up_.size());
+    for (std::size_t k = 0; k < up_.size(); ++k) {
+        char u, l;
+        const bool hasUp = AsByte(up_[k], u), hasLow = AsByte(low_[k], l);
+        if (!hasUp && !hasLow) {
+            narrowUp_.clear();
+            narrowLow_.clear();
+            return;
+        }
+        narrowUp_[k] = hasUp ? u : l;
+        narrowLow_[k] = hasLow ? l : u;
+    }
+}
+
+std::size_t PatternScan::Find(std::u16string_view Text, std::size_t From) const
+{
+    return ScanFor(Text, From, up_, low_);
+}
+
+std::size_t PatternScan::Find(std::string_view Narrow, std::size_t From) const
+{
+    if (narrowUp_.empty())
+        return std::string_view::npos;
+    return ScanFor(Narrow, From, narrowUp_, narrowLow_);
+}
+
+} // namespace zelvo
 
 int TQXUniUtils::WPosExBuffer(const std::u16string& SubStr, const std::u16string& s, int len, int Offset,
                               bool bWildcards)

@@ -42,6 +42,27 @@ struct SearchPattern {
     int BackwardInBuffer(const std::u16string& s, int len, int Offset) const;
 };
 
+// A SearchPattern's first occurrence in a row's chars where they lie, two bytes a char or one
+// (narrow, chars U+0000 to U+00FF), read without copying or widening them: the rows a search
+// walks past are mostly short and hold no hit, and a copy of each cost far more than the look.
+// A unit matches as SearchPattern::MatchesAt has it (no wildcards). Sixteen bytes are compared
+// at a time against the pattern's first and last unit, and only where both fit is the rest
+// compared.
+class PatternScan {
+public:
+    explicit PatternScan(const SearchPattern& Pattern);
+    // The 0-based start of the first match that starts at or after From and lies wholly in
+    // Text, or npos.
+    std::size_t Find(std::u16string_view Text, std::size_t From = 0) const;
+    std::size_t Find(std::string_view Narrow, std::size_t From = 0) const;
+
+private:
+    std::u16string up_, low_;
+    // The pattern as bytes, each unit's cases that lie below U+0100 (both the same where only
+    // one does); empty where some unit has none, as no narrow text can then match.
+    std::string narrowUp_, narrowLow_;
+};
+
 } // namespace zelvo
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };

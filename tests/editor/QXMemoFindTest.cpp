@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,91 @@ TEST_F(WrappedFindTest, HitsAcrossASoftBreak)
         const auto [picture, found] = FindWrapped(c.before, c.text, c.options, c.continuations);
         EXPECT_EQ(picture, c.after) << c.name;
         EXPECT_EQ(found, c.found) << c.name;
+    }
+}
+
+// Rows that hold no occurrence are passed over where they lie; every other row is searched
+// as the caret's own row always is. So the first hit of one search over a whole document
+// is the first row whose own search, from its start (or upward from its end), finds a hit
+// starting there. Random documents of loaded rows (one byte a char where they can be, else
+// two), a few rows of chars of their own with lone surrogates, soft-wrap continuations,
+// case variants and word edges, searched with every mix of case, word and direction. (A text
+// that starts with a line break is left out: its hit lies at a row's end, an empty row's too,
+// where a row's own search looks at nothing; such a text is searched on every row as before.)
+TEST_F(FindTest, PassingOverRowsFindsWhatTheRowsOwnSearchesFind)
+{
+    struct Piece {
+        std::u16string chars;
+        std::string utf8;
+    };
+    const std::vector<Piece> pieces = {
+        {u"a", "a"},
+        {u"A", "A"},
+        {u"b", "b"},
+        {u"s", "s"},
+        {u"S", "S"},
+        {u" ", " "},
+        {u".", "."},
+        {u"_", "_"},
+        {u"\u00E9", "\xC3\xA9"},
+        {u"\u00C9", "\xC3\x89"},
+        {u"\u00FF", "\xC3\xBF"},
+        {u"\u0178", "\xC5\xB8"},
+        {u"\u017F", "\xC5\xBF"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+    };
+    const std::vector<std::u16string> patterns = {
+        u"a",      u"ab",      u"A b",        u"s",      u"S.",          u"\u00E9",  u"\u00FFa",
+        u"\u017F", u"a\u0178", u"\U0001F600", u"\xDE00", u"aaaaaaaaaaa", u"b\u00C9", u"a\nS"};
+    const TQXFindOptions options[] = {
+        frDownward, frDownward | frCase, frDownward | frWord, frDownward | frWord | frCase,
+        frUpward,   frUpward | frCase,   frUpward | frWord};
+    std::mt19937 random(23);
+    for (int round = 0; round < 60; ++round) {
+        std::string file;
+        const int rows = 40 + static_cast<int>(random() % 40);
+        for (int row = 0; row < rows; ++row) {
+            for (int k = static_cast<int>(random() % 30); k > 0; --k)
+                file += pieces[random() % pieces.size()].utf8;
+            file += "\n";
+        }
+        std::istringstream stream(file);
+        memo->Lines()->LoadFromFile("", true, &stream);
+        memo->Lines()->SetLineString(static_cast<int>(random() % rows), u"x\xDE00"
+                                                                        u"a\xD83D");
+        for (int k = 0; k < 4; ++k)
+            memo->SetWrapped(1 + static_cast<int>(random() % (rows - 1)), true);
+        const int count = memo->Lines()->Count();
+        for (const std::u16string& pattern : patterns) {
+            for (const TQXFindOptions option : options) {
+                const bool up = (option & frUpward) != 0;
+                auto hit = [&] {
+                    const auto& caret = memo->CaretState();
+                    return std::vector<int>{caret.FSelStartX, caret.FSelStartY, caret.FSelEndX,
+                                            caret.FSelEndY};
+                };
+                auto startAt = [&](int row) {
+                    memo->SetTextCursorValues(up ? memo->Lines()->GetLineLength(row) : 0, row);
+                    memo->ClearSelection(false);
+                };
+                std::vector<int> expected;
+                for (int row = up ? count - 1 : 0; row >= 0 && row < count && expected.empty();
+                     row += up ? -1 : 1) {
+                    startAt(row);
+                    if (memo->FindText(pattern, option, -1, -1, -1, -1, false) &&
+                        memo->CaretState().FSelStartY == row)
+                        expected = hit();
+                }
+                startAt(up ? count - 1 : 0);
+                const bool found = memo->FindText(pattern, option, -1, -1, -1, -1, false);
+                ASSERT_EQ(found, !expected.empty())
+                    << "round " << round << " option " << option << " text " << (&pattern - patterns.data())
+                    << " hit " << hit()[0] << "," << hit()[1] << "-" << hit()[2] << "," << hit()[3];
+                if (found) {
+                    ASSERT_EQ(hit(), expected) << "round " << round << " option " << option;
+                }
+            }
+        }
     }
 }
 

@@ -89,6 +89,87 @@ TEST(QXUniUtilsSearch, SkippingFindsTheLeftmostMatchAsAPlainWalk)
     }
 }
 
+// The scan over a row's chars where they lie finds what the row buffer search finds, in wide
+// rows and in narrow ones (one byte a char), with and without case.
+TEST(QXUniUtilsSearch, PatternScanFindsWhatTheBufferSearchFinds)
+{
+    struct ScanCase {
+        const char* what;
+        std::u16string pattern;
+        bool noCase;
+        std::u16string text;
+        std::size_t from;
+        std::size_t expected;
+    };
+    constexpr std::size_t none = std::u16string_view::npos;
+    // Past sixteen bytes the scan compares a block of starts at once: the long texts reach it.
+    const std::u16string longRow = u"0123456789abcdef0123456789abcdefXYZ";
+    const std::vector<ScanCase> cases = {
+        {"at the start", u"ab", false, u"abc", 0, 0},
+        {"at the end", u"bc", false, u"abc", 0, 1},
+        {"the whole row", u"abc", false, u"abc", 0, 0},
+        {"longer than the row", u"abcd", false, u"abc", 0, none},
+        {"one unit", u"c", false, u"abc", 0, 2},
+        {"from past the first", u"a", false, u"aba", 1, 2},
+        {"from past the last start", u"ab", false, u"abab", 3, none},
+        {"case matters", u"AB", false, u"ab", 0, none},
+        {"without case", u"AB", true, u"xab", 0, 1},
+        {"at the end of a long row", u"XYZ", false, longRow, 0, 32},
+        {"without case at the end of a long row", u"xyz", true, longRow, 0, 32},
+        {"inside a block of a long row", u"f0", false, longRow, 0, 15},
+        {"from inside a long row", u"ef", false, longRow, 16, 30},
+        {"first and last fit, the middle not", u"0x2", false, u"0123456789abcdef0123456789abcdef012", 0,
+         none},
+        {"a surrogate pair", u"\U0001F600", false, u"a\U0001F601\U0001F600", 0, 3},
+        {"a lone surrogate", u"\xD83D", false, u"a\U0001F601", 0, 1},
+        {"the kelvin sign is no k", u"k", true, u"\u212Ak", 0, 1},
+        {"y with diaeresis in either case", u"\u00FF", true, u"x\u0178", 0, 1},
+        {"long s is found as S but not s", u"\u017F", true, u"s\u017FS", 0, 1},
+    };
+    for (const ScanCase& c : cases) {
+        const auto pattern =
+            c.noCase ? zelvo::SearchPattern::NoCase(c.pattern) : zelvo::SearchPattern::Exact(c.pattern);
+        EXPECT_EQ(zelvo::PatternScan(pattern).Find(c.text, c.from), c.expected) << c.what;
+    }
+
+    // Random rows and patterns: surrogates, letters whose cases lie on both sides of U+0100,
+    // ones with no case, word edges; short and long rows, so that both the blocks and the
+    // remainder are read.
+    const std::u16string alphabet = u"aAbBkK sS_.\u212A\u00DF\u017F\u00E9\u00C9\u00FF\u0178\u00B5\u039C"
+                                    u"\u03C3\u03A3\u03C2\xD83D\xDE00\xDE01";
+    std::u16string narrowAlphabet;
+    for (const char16_t c : alphabet)
+        if (c < 0x100)
+            narrowAlphabet.push_back(c);
+    std::mt19937 random(97);
+    auto pick = [&](const std::u16string& from, std::size_t n) {
+        std::u16string s;
+        for (; n > 0; --n)
+            s.push_back(from[random() % from.size()]);
+        return s;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const bool noCase = round % 2 == 1;
+        // Patterns from few letters, so that they often occur.
+        const std::u16string sub = pick(round % 3 == 0 ? alphabet : u"aAsS\u017F\u00FF", 1 + random() % 5);
+        const auto pattern = noCase ? zelvo::SearchPattern::NoCase(sub) : zelvo::SearchPattern::Exact(sub);
+        const zelvo::PatternScan scan(pattern);
+        const bool narrow = round % 4 >= 2;
+        const std::u16string text = pick(
+            narrow ? narrowAlphabet : (round % 3 == 0 ? alphabet : u"aAsS\u017F\u00FF\u0178"), random() % 70);
+        const std::size_t from = random() % 8;
+        const int found =
+            pattern.ForwardInBuffer(text, static_cast<int>(text.size()), static_cast<int>(from) + 1);
+        const std::size_t expected = found > 0 ? static_cast<std::size_t>(found - 1) : none;
+        if (narrow) {
+            const std::string bytes(text.begin(), text.end());
+            ASSERT_EQ(scan.Find(bytes, from), expected) << "round " << round;
+        } else {
+            ASSERT_EQ(scan.Find(text, from), expected) << "round " << round;
+        }
+    }
+}
+
 TEST(QXUniUtilsSearch, ForwardInRowBuffers)
 {
     const std::u16string row = u"abcabc"; // capacity beyond len is not text
