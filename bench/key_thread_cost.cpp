@@ -45,20 +45,16 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// A C-like text of about Bytes bytes, a function after another, every seventh with a TODO.
 void WriteGenerated(const fs::path& path, std::size_t Bytes)
 {
+    const std::string body = "(struct device *dev, int flags)\n{\n\tint i;\n\n"
+                             "\tfor (i = 0; i < flags; i++) {\n\t\tif (dev->id == i)\n\t\t\treturn -EINVAL;\n"
+                             "\t\tpr_info(\"step %d\\n\", i); /* NOTE: noisy */\n\t}\n\treturn 0;\n}\n\n";
     std::ofstream out(path, std::ios::binary);
-    std::size_t n = 0;
-    for (int f = 0; n < Bytes; ++f) {
-        const std::string fn =
-            "/*\n * Function " + std::to_string(f) + " does its work.\n" +
-            (f % 7 == 0 ? " * TODO: check the flags\n" : "") + " */\nstatic int work_" + std::to_string(f) +
-            "(struct device *dev, int flags)\n{\n\tint i;\n\n" +
-            "\tfor (i = 0; i < flags; i++) {\n\t\tif (dev->id == i)\n\t\t\treturn -EINVAL;\n" +
-            "\t\tpr_info(\"step %d\\n\", i); /* NOTE: noisy */\n\t}\n\treturn 0;\n}\n\n";
-        out << fn;
-        n += fn.size();
-    }
+    for (int f = 0; static_cast<std::size_t>(out.tellp()) < Bytes; ++f)
+        out << "/*\n * Function " << f << " does its work.\n"
+            << (f % 7 == 0 ? " * TODO: check the flags\n" : "") << " */\nstatic int work_" << f << body;
 }
 
 // The tick before each job pass cut short: a key's jobs run at once and the thread parks
