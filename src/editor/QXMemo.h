@@ -4042,8 +4042,10 @@ private:
 public:
     // ===== the TODO list (editor/QXMemoTodoList.cpp) =====
     // On the thread: the rows the row scan flagged whose marker stands in a comment with text
-    // after it, as "row. marker text" with a TCEListObjectType each; handed over whole, and
-    // to the host when the editor is the one its window shows.
+    // after it, as "row. marker text" with a TCEListObjectType each; handed over whole when
+    // it changed, and to the host when the editor is the one its window shows. After a load
+    // or a change of syntax every row is read; after that only the rows changed or scanned
+    // again since the last pass (TakeTodoRows), the entries below them moved.
     void ScanTodoList(TBackgroundThread& Thread) override;
     // The TODO list to the host (OnUpdateTodoList); with bBookmarks no list, for the host to
     // read the bookmarks again.
@@ -4051,8 +4053,15 @@ public:
     // The list as last handed over; read on the user-interface thread.
     TElWideStringList* TodoList() const { return FTodoList.get(); }
 
+protected:
+    // The next pass reads every row again.
+    void ForgetTodoRows() { FTodoRows.reset(); }
+
 private:
     std::unique_ptr<TElWideStringList> FTodoList;
+    // The thread's entries by row as last handed over (QXMemoTodoList.cpp); none: read every row.
+    struct TodoRows;
+    std::shared_ptr<TodoRows> FTodoRows;
 };
 
 // ===== helpers the editor's units share =====

@@ -322,6 +322,7 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
                 return;
             }
             FRescanEnd = r + 1;
+            FLines->TodoRowScanned(r);
             // The state agreed with the one the row held, and the rows below hold theirs
             // from it: they are valid again.
             if (FLines->FirstInvalidLineStyle() >= rows) {

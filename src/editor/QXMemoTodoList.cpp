@@ -13,6 +13,8 @@
 #include "textbuf/RowAttributeRef.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,11 +28,30 @@ struct MarkedRow {
     std::int32_t id = 0;
 };
 
+// One row's entry without its row number, which the rows above it change.
+struct TodoEntry {
+    int row = 0;
+    std::u16string entry, text;
+    std::int32_t id = 0;
+    TCEListItemType kind = ceNote;
+    bool operator==(const TodoEntry&) const = default;
+};
+
 struct TodoEntries {
     std::vector<std::pair<std::u16string, std::unique_ptr<TCEListObjectType>>> items;
 };
 
 } // namespace
+
+// The entries in row order as of the row count they were read at, and the rows changed since
+// that a pass broken off took from the buffer and has not read yet.
+struct TQXMemo::TodoRows {
+    std::vector<TodoEntry> entries;
+    int count = 0;
+    const TQXCustomMemoStyles* styles = nullptr;
+    TQXMemoStrings::ChangedRows pending;
+    bool active = false; // the editor was the one shown at the last pass
+};
 
 void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
 {
@@ -42,27 +63,55 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
     const bool active = FIsActiveTab;
     if (active && OnUpdateTodoList)
         HandOver(Thread, [this] { UpdateTodoList(true); }); // the bookmarks, read again
-    auto entries = std::make_shared<TodoEntries>();
-    // The flagged rows are gathered a batch per hold of the lock: a document of millions of
-    // rows neither pays a lock per row nor keeps the user-interface thread waiting long.
+    if (!FTodoRows || FTodoRows->styles != set) {
+        // A new syntax marks other rows: every row is read again.
+        FTodoRows = std::make_shared<TodoRows>();
+        FTodoRows->styles = set;
+        FTodoRows->pending.First = 0;
+        FTodoRows->pending.KeptAtEnd = 0;
+    }
+    TodoRows& kept = *FTodoRows;
+    // The rows to read again, from the first changed one to the rows kept at the end, which
+    // are the same rows as at the last pass, moved by the rows that came or went above them.
+    int from = 0, to = 0, count = 0;
+    std::uint64_t changes = 0;
+    {
+        const auto guard = FLines->Guard();
+        const TQXMemoStrings::ChangedRows took = FLines->TakeTodoRows();
+        kept.pending.First = std::min(kept.pending.First, took.First);
+        kept.pending.KeptAtEnd = std::min(kept.pending.KeptAtEnd, took.KeptAtEnd);
+        count = FLines->Count();
+        changes = FLines->RowChanges();
+    }
+    if (kept.pending.First == std::numeric_limits<int>::max()) {
+        from = to = count;
+    } else {
+        from = std::min(kept.pending.First, count);
+        const int atEnd =
+            std::min({kept.pending.KeptAtEnd, kept.count - std::min(from, kept.count), count - from});
+        to = count - atEnd;
+    }
+    const int shift = count - kept.count;
+    // The rows are read a batch per hold of the lock: a document of millions of rows neither
+    // pays a lock per row nor keeps the user-interface thread waiting long.
     constexpr int kRowsPerHold = 256;
     std::vector<MarkedRow> marked;
-    for (int from = 0;;) {
+    std::vector<TodoEntry> found;
+    for (int r = from; r < to;) {
         if (Thread.ShouldYield())
-            return; // broken off: nothing handed over
+            return; // broken off: nothing handed over, the rows stay to be read
         marked.clear();
-        bool last = false;
         {
             const auto guard = FLines->Guard();
-            const int count = FLines->Count();
-            const int to = std::min(count, from + kRowsPerHold);
-            for (int r = from; r < to; ++r) {
+            // Rows read after an edit moved them would be filed under other rows: the next
+            // pass reads them again with the edit's rows.
+            if (FLines->RowChanges() != changes)
+                return;
+            for (const int end = std::min(to, r + kRowsPerHold); r < end; ++r) {
                 const TAttribute& a = FLines->ReadLineAttribute(r);
                 if (a.TodoItem())
                     marked.push_back({r, FLines->Get(r), a.TodoId});
             }
-            from = to;
-            last = to >= count;
         }
         for (const MarkedRow& m : marked) {
             const std::u16string& text = m.text;
@@ -98,20 +147,48 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
             } else {
                 continue;
             }
-            auto object = std::make_unique<TCEListObjectType>();
-            object->sShort = WDecimal(m.row + 1) + u". " + entry;
-            object->sLong = text;
-            object->idNr = m.id;
-            object->itemType = kind;
-            std::u16string shown = object->sShort;
-            entries->items.emplace_back(std::move(shown), std::move(object));
+            found.push_back({m.row, std::move(entry), text, m.id, kind});
         }
-        if (last)
-            break;
     }
-    HandOver(Thread, [this, entries, active] {
+    {
+        const auto guard = FLines->Guard();
+        if (FLines->RowChanges() != changes)
+            return;
+    }
+    // The entries above the rows read stay, those of the rows read give way to what was found,
+    // and those below move with the rows.
+    std::vector<TodoEntry>& entries = kept.entries;
+    const auto first = std::lower_bound(entries.begin(), entries.end(), from,
+                                        [](const TodoEntry& e, int row) { return e.row < row; });
+    const auto below = std::lower_bound(first, entries.end(), to - shift,
+                                        [](const TodoEntry& e, int row) { return e.row < row; });
+    const bool same =
+        std::equal(first, below, found.begin(), found.end()) && (shift == 0 || below == entries.end());
+    for (auto e = below; e != entries.end(); ++e)
+        e->row += shift;
+    const auto at = entries.erase(first, below);
+    entries.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    kept.count = count;
+    kept.pending = {};
+    // A list the host has shown stays; an editor that became the shown one hands its list.
+    const bool shown = kept.active;
+    kept.active = active;
+    if (same && (shown || !active))
+        return;
+    auto list = std::make_shared<TodoEntries>();
+    list->items.reserve(entries.size());
+    for (const TodoEntry& e : entries) {
+        auto object = std::make_unique<TCEListObjectType>();
+        object->sShort = WDecimal(e.row + 1) + u". " + e.entry;
+        object->sLong = e.text;
+        object->idNr = e.id;
+        object->itemType = e.kind;
+        std::u16string shown = object->sShort;
+        list->items.emplace_back(std::move(shown), std::move(object));
+    }
+    HandOver(Thread, [this, list, active] {
         FTodoList->Clear();
-        for (auto& [text, object] : entries->items)
+        for (auto& [text, object] : list->items)
             FTodoList->AddObject(text, object.release());
         if (active)
             UpdateTodoList(false);

@@ -765,6 +765,13 @@ public:
     // them (Mark unused): for the control, which measures them against the forced wrap width
     // once an edit or a replay ends, without walking the rows no edit touched.
     ChangedRows TakeWrittenRows();
+    // The rows changed since TakeTodoRows last took them, told as GetChangedRows tells them,
+    // with the rows the thread's row scan went through again since (TodoRowScanned): the
+    // rows whose TODO marks may differ. The TODO list reads only these again and moves the
+    // entries of the rows below them.
+    ChangedRows TakeTodoRows();
+    // Row was scanned again by the thread's rescan, which sets its TODO mark anew. Under FLock.
+    void TodoRowScanned(int Row) noexcept;
     // The rows changed since TakeLoggedRows last took them, for the language server's change
     // log, which keeps no copy of the text: told as GetChangedRows tells them, in two kinds.
     // A row whose text alone changed leaves the line breaks as they were; a row that came,
@@ -1133,9 +1140,15 @@ private:
     private:
         TQXMemoStrings& strings_;
     };
-    // See TakeWrittenRows.
-    std::atomic<int> FWrittenFrom{std::numeric_limits<int>::max()};
-    std::atomic<int> FWrittenKeptAtEnd{std::numeric_limits<int>::max()};
+    // The first row changed and the rows kept at the end since a reader last took them.
+    struct RowsSince {
+        std::atomic<int> from{std::numeric_limits<int>::max()};
+        std::atomic<int> keptAtEnd{std::numeric_limits<int>::max()};
+    };
+    void Lower(RowsSince& Rows, int First, long long Kept) noexcept;
+    ChangedRows Take(RowsSince& Rows);
+    RowsSince FWritten;  // see TakeWrittenRows
+    RowsSince FTodoRows; // see TakeTodoRows
     // See TakeLoggedRows.
     std::atomic<int> FLoggedTextFrom{std::numeric_limits<int>::max()};
     std::atomic<int> FLoggedBreakFrom{std::numeric_limits<int>::max()};

@@ -211,9 +211,8 @@ void TQXMemoStrings::RowsChanged(int First, int Through, RowChange Kind) noexcep
     FChangedMark.fetch_add(1);
     if (Kind == RowChange::Inputs)
         return;
-    LowerTo(FWrittenFrom, std::max(First, 0));
-    if (kept < std::numeric_limits<int>::max())
-        LowerTo(FWrittenKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
+    Lower(FWritten, First, kept);
+    Lower(FTodoRows, First, kept);
     LowerTo(Kind == RowChange::Text ? FLoggedTextFrom : FLoggedBreakFrom, std::max(First, 0));
     if (kept < std::numeric_limits<int>::max())
         LowerTo(FLoggedKeptAtEnd, static_cast<int>(std::max(kept, 0LL)));
@@ -267,13 +266,35 @@ void TQXMemoStrings::RestoreChangedRows(const ChangedRows& Rows)
     FChangedMark.fetch_add(1);
 }
 
-TQXMemoStrings::ChangedRows TQXMemoStrings::TakeWrittenRows()
+void TQXMemoStrings::Lower(RowsSince& Rows, int First, long long Kept) noexcept
+{
+    LowerTo(Rows.from, std::max(First, 0));
+    if (Kept < std::numeric_limits<int>::max())
+        LowerTo(Rows.keptAtEnd, static_cast<int>(std::max(Kept, 0LL)));
+}
+
+TQXMemoStrings::ChangedRows TQXMemoStrings::Take(RowsSince& Rows)
 {
     const auto guard = Guard();
     ChangedRows rows;
-    rows.First = FWrittenFrom.exchange(std::numeric_limits<int>::max());
-    rows.KeptAtEnd = FWrittenKeptAtEnd.exchange(std::numeric_limits<int>::max());
+    rows.First = Rows.from.exchange(std::numeric_limits<int>::max());
+    rows.KeptAtEnd = Rows.keptAtEnd.exchange(std::numeric_limits<int>::max());
     return rows;
+}
+
+TQXMemoStrings::ChangedRows TQXMemoStrings::TakeWrittenRows()
+{
+    return Take(FWritten);
+}
+
+TQXMemoStrings::ChangedRows TQXMemoStrings::TakeTodoRows()
+{
+    return Take(FTodoRows);
+}
+
+void TQXMemoStrings::TodoRowScanned(int Row) noexcept
+{
+    Lower(FTodoRows, Row, static_cast<long long>(FCount) - 1 - Row);
 }
 
 void TQXMemoStrings::RowInputsChanged(int Row) noexcept

@@ -12,6 +12,7 @@
 #include "syntax/QXSyntax.h"
 #include "textbuf/CEListObject.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include "CSyntax.h"
 #include "DrainUntil.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +136,17 @@ public:
     void Todo()
     {
         Run([](TreeMemo& m, TBackgroundThread& t) { m.ScanTodoList(t); });
+    }
+    // The rows changed since the last rescan scanned again, as the thread does after an edit.
+    void RescanChanged()
+    {
+        Run([](TreeMemo& m, TBackgroundThread& t) { m.RescanSyntax(t, false); });
+    }
+    // The list as a pass that reads every row makes it.
+    void TodoWhole()
+    {
+        ForgetTodoRows();
+        Todo();
     }
     bool TreeRequested() const { return ThreadState().FUpdateCodeExplorerTags; }
     bool JsonTimerRuns() const { return FJSONTimer->Enabled(); }
@@ -420,6 +433,73 @@ TEST_F(TagTreeTest, TheTodoListTakesMarkersInCommentsWithTextAfterThem)
     }
     EXPECT_FALSE(memo->Lines()->ReadLineAttribute(5).TodoItem()) << "a bare marker's row is no item";
     EXPECT_TRUE(memo->Lines()->ReadLineAttribute(3).TodoItem());
+}
+
+// After edits of every kind the list kept from the last pass, with only the changed and
+// rescanned rows read again and the entries below them moved, is the list a pass reading every
+// row makes; a pass with nothing changed hands no list over.
+TEST_F(TagTreeTest, TheTodoListAfterEditsIsTheListOfEveryRow)
+{
+    LoadDefinition(u"Cpp.syx", u"Cpp");
+    int lists = 0;
+    memo->Events().OnUpdateTodoList = [&](TObject*, const TElWideStringList* ls) { lists += ls ? 1 : 0; };
+    memo->SetIsActiveTab(true);
+    const Strings kinds = {
+        u"int a;",   u"// TODO: fix x", u"/* NOTE: n */ int c;", u"/* open",        u"  TODO: inside",
+        u"close */", u"// TODO",        u"int d; // NOTE keep",  u"x = 'TODO: y';", u"  NOTE: prose row",
+        u""};
+    Strings rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(kinds[static_cast<std::size_t>(i * 7 % static_cast<int>(kinds.size()))]);
+    SetRows(rows);
+    auto listed = [&] {
+        Strings out;
+        TElWideStringList* list = memo->TodoList();
+        for (int i = 0; i < list->Count(); ++i) {
+            const auto* o = dynamic_cast<const TCEListObjectType*>(list->Objects(i));
+            out.push_back(list->Get(i) + u" | " + o->sLong + u" | " + WDecimal(o->itemType) + u" | " +
+                          WDecimal(o->idNr));
+        }
+        return out;
+    };
+    memo->TodoWhole();
+    const int before = lists;
+    memo->Todo();
+    EXPECT_EQ(lists, before) << "nothing changed: no list handed over";
+
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    TQXMemoStrings& lines = *memo->Lines();
+    for (int step = 0; step < 400; ++step) {
+        // One to three edits between passes, a rescan after some of them only.
+        for (int edits = 1 + pick(3); edits > 0; --edits) {
+            const std::u16string& row = kinds[static_cast<std::size_t>(pick(static_cast<int>(kinds.size())))];
+            switch (pick(4)) {
+            case 0:
+                lines.Put(pick(lines.Count()), row);
+                break;
+            case 1:
+                lines.Insert(pick(lines.Count() + 1), row);
+                break;
+            case 2:
+                if (lines.Count() > 1)
+                    lines.Delete(pick(lines.Count()));
+                break;
+            default:
+                memo->SetTextCursor(0, pick(lines.Count()), true);
+                memo->InsertSelection(row + u"\n");
+                break;
+            }
+            if (pick(3) > 0)
+                memo->RescanChanged();
+        }
+        memo->RescanChanged();
+        memo->Todo();
+        const Strings kept = listed();
+        memo->TodoWhole();
+        const Strings whole = listed();
+        ASSERT_EQ(Show(kept), Show(whole)) << "step " << step;
+    }
 }
 
 // The editor's own thread builds the tree and the TODO list of a page while this thread
