@@ -28,15 +28,6 @@ struct MarkedRow {
     std::int32_t id = 0;
 };
 
-// One row's entry without its row number, which the rows above it change.
-struct TodoEntry {
-    int row = 0;
-    std::u16string entry, text;
-    std::int32_t id = 0;
-    TCEListItemType kind = ceNote;
-    bool operator==(const TodoEntry&) const = default;
-};
-
 struct TodoEntries {
     std::vector<std::pair<std::u16string, std::unique_ptr<TCEListObjectType>>> items;
 };
@@ -46,7 +37,16 @@ struct TodoEntries {
 // The entries in row order as of the row count they were read at, and the rows changed since
 // that a pass broken off took from the buffer and has not read yet.
 struct TQXMemo::TodoRows {
-    std::vector<TodoEntry> entries;
+    // One row's entry without its row number, which the rows above it change. (A member type:
+    // a file-local one would give the control's member a type of no linkage.)
+    struct Entry {
+        int row = 0;
+        std::u16string entry, text;
+        std::int32_t id = 0;
+        TCEListItemType kind = ceNote;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries;
     int count = 0;
     const TQXCustomMemoStyles* styles = nullptr;
     TQXMemoStrings::ChangedRows pending;
@@ -96,7 +96,7 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
     // pays a lock per row nor keeps the user-interface thread waiting long.
     constexpr int kRowsPerHold = 256;
     std::vector<MarkedRow> marked;
-    std::vector<TodoEntry> found;
+    std::vector<TodoRows::Entry> found;
     for (int r = from; r < to;) {
         if (Thread.ShouldYield())
             return; // broken off: nothing handed over, the rows stay to be read
@@ -157,11 +157,11 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
     }
     // The entries above the rows read stay, those of the rows read give way to what was found,
     // and those below move with the rows.
-    std::vector<TodoEntry>& entries = kept.entries;
+    std::vector<TodoRows::Entry>& entries = kept.entries;
     const auto first = std::lower_bound(entries.begin(), entries.end(), from,
-                                        [](const TodoEntry& e, int row) { return e.row < row; });
+                                        [](const TodoRows::Entry& e, int row) { return e.row < row; });
     const auto below = std::lower_bound(first, entries.end(), to - shift,
-                                        [](const TodoEntry& e, int row) { return e.row < row; });
+                                        [](const TodoRows::Entry& e, int row) { return e.row < row; });
     const bool same =
         std::equal(first, below, found.begin(), found.end()) && (shift == 0 || below == entries.end());
     for (auto e = below; e != entries.end(); ++e)
@@ -177,7 +177,7 @@ void TQXMemo::ScanTodoList(TBackgroundThread& Thread)
         return;
     auto list = std::make_shared<TodoEntries>();
     list->items.reserve(entries.size());
-    for (const TodoEntry& e : entries) {
+    for (const TodoRows::Entry& e : entries) {
         auto object = std::make_unique<TCEListObjectType>();
         object->sShort = WDecimal(e.row + 1) + u". " + e.entry;
         object->sLong = e.text;
