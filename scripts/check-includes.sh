@@ -100,13 +100,11 @@ editor/QXMemoCompletion.cpp
 editor/QXMemoCreate.cpp
 editor/QXMemoDelete.cpp
 editor/QXMemoDocument.cpp
-editor/QXMemoDocumentMap.cpp
 editor/QXMemoDrag.cpp
 editor/QXMemoDrop.cpp
 editor/QXMemoEditorConfig.cpp
 editor/QXMemoEnter.cpp
 editor/QXMemoEvents.cpp
-editor/QXMemoExport.cpp
 editor/QXMemoFind.cpp
 editor/QXMemoFoldScanMemory.cpp
 editor/QXMemoFoldScanPass.cpp
@@ -132,7 +130,6 @@ editor/QXMemoMultiCaret.cpp
 editor/QXMemoNavigation.cpp
 editor/QXMemoOffsets.cpp
 editor/QXMemoParameterHint.cpp
-editor/QXMemoPrint.cpp
 editor/QXMemoRowScan.cpp
 editor/QXMemoScroll.cpp
 editor/QXMemoSelection.cpp
@@ -149,6 +146,8 @@ editor/QXMemoUpdateRegion.cpp
 editor/QXMemoWordQueries.cpp
 view/QXMemoAnnotationBar.cpp
 view/QXMemoCaretView.cpp
+view/QXMemoDocumentMap.cpp
+view/QXMemoExport.cpp
 view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
@@ -157,6 +156,7 @@ view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp
 view/QXMemoPaint.cpp
+view/QXMemoPrint.cpp
 view/QXMemoRowDecorations.cpp
 view/QXMemoRuler.cpp
 view/QXMemoSegmentColors.cpp

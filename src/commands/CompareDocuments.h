@@ -1,8 +1,8 @@
 #pragma once
 // Starting and ending the comparison of two open documents: the rows are hashed, the
 // comparison runs on a worker thread, and both documents enter compare mode paired.
-#include "commands/DiffTypes.h"
-#include "commands/HashUnit.h"
+#include "textbuf/DiffTypes.h"
+#include "textbuf/HashUnit.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The comparison the compare mode uses: one of the two engines, chosen per comparison,
 // run either on the calling thread or on a worker thread that Cancel can stop.
-#include "commands/DiffTypes.h"
+#include "textbuf/DiffTypes.h"
 #include "commands/Diff_ND.h"
 #include "commands/Diff_NP.h"
 

@@ -4,7 +4,7 @@
 // executing and cancel flags. A comparison runs on the thread that calls Execute (a worker
 // thread in the editor); Cancel may come from any thread and is noticed at the engine's
 // next check.
-#include "commands/DiffTypes.h"
+#include "textbuf/DiffTypes.h"
 
 #include <atomic>
 #include <cstdint>

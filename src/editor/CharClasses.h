@@ -23,6 +23,12 @@ inline constexpr std::u16string_view kFindWordEdges =
     u"\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u200B"
     u"\u202F\u205F\u3000\uFEFF\r\n";
 
+// A space or a TAB: the blanks of indentation and of the word stops.
+inline constexpr bool IsSpaceOrTab(char16_t ch)
+{
+    return ch == u' ' || ch == u'\t';
+}
+
 inline bool InCharSet(std::u16string_view set, char16_t ch)
 {
     return set.find(ch) != std::u16string_view::npos;

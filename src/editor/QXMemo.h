@@ -59,7 +59,6 @@
 //   QXMemoEditorConfig.cpp  .editorconfig values, the read-only state, log monitoring
 //   QXMemoHexView.cpp  switching to and from the hex view, its settings
 //   QXMemoGutterHost.cpp  the control's side of the gutter: what it reads, the fold marks
-//   QXMemoDocumentMap.cpp  the document map: the miniature, its band and its preview
 //   QXMemoColorValues.cpp  colour values in the text: their boxes, the value at a position
 //   QXMemoColorHint.cpp  the colour hint window and the conversions it offers
 //   QXMemoCompletion.cpp  autocompletion's timer and trigger characters, the list's keys
@@ -70,8 +69,6 @@
 //   QXMemoLSPHover.cpp  the language-server hover window: filled, placed, its way back
 //   QXMemoFunctionList.cpp  the functions and classes of the document from its fold heads
 //   QXMemoSpelling.cpp  spelling: the marks of a row's misspelled words, the word at the caret
-//   QXMemoExport.cpp  the document as HTML, XHTML and RTF
-//   QXMemoPrint.cpp   printing row by row: the paper's colours, the part of a line on a row
 //   QXMemoLSP.cpp     the language-server hooks: change log, diagnostics, triggers, signature help
 //   QXMemoOffsets.cpp  character offsets of positions and back
 // view/
@@ -92,6 +89,9 @@
 //   QXMemoFolds.cpp   fold data and hidden rows
 //   QXMemoFoldData.cpp  the thread's folds applied
 //   QXMemoFoldCommands.cpp  the fold commands
+//   QXMemoPrint.cpp   printing row by row: the paper's colours, the part of a line on a row
+//   QXMemoExport.cpp  the document as HTML, XHTML and RTF
+//   QXMemoDocumentMap.cpp  the document map: the miniature, its band and its preview
 // commands/
 //   QXMemoCommands.cpp  what every command shares: guards, macro items
 //   QXMemoLineSet.cpp  the line-set transaction
@@ -2269,7 +2269,7 @@ public:
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
 
-    // ===== HTML, XHTML and RTF export (editor/QXMemoExport.cpp) =====
+    // ===== HTML, XHTML and RTF export (view/QXMemoExport.cpp) =====
     // Each builder clears Html() and fills it line by line: the coloured HTML page, the
     // black-and-white XHTML page and the RTF document of the whole document (which clears the
     // selection) or, with bSelection, of the selection only (HTML: a fragment without the
@@ -2290,7 +2290,7 @@ public:
     void OutputHTMLRun(std::u16string_view Text, const zelvo::LineDrawState& S);
     void OutputRTFRun(std::u16string_view Text, const zelvo::LineDrawState& S);
 
-    // ===== printing (editor/QXMemoPrint.cpp) =====
+    // ===== printing (view/QXMemoPrint.cpp) =====
     // What both print calls share; Styles null prints in black and white.
     void PrintSourceRow(zelvo::Surface& PrinterCanvas, int line, const TRect& Rect, int& off, TStyle& hstl,
                         TPoint& pt, bool bWrap, TQXCustomMemoStyles** Styles, bool bCalculate);
@@ -2829,7 +2829,7 @@ public:
     void acnIncreaseFontSize(bool bAltFont);
     void acnDecreaseFontSize(bool bAltFont);
 
-    // ===== the document map (editor/QXMemoDocumentMap.cpp) =====
+    // ===== the document map (view/QXMemoDocumentMap.cpp) =====
     // The map's font height in pixels for a strip StripWidth pixels wide at Dpi, or FontSize
     // when that is positive.
     static int DocumentMapFontHeight(int StripWidth, int Dpi, int FontSize);
@@ -3024,7 +3024,7 @@ protected:
     // same state as the control's members do.
     friend class zelvo::MemoUndoView;
 
-    // ===== HTML, XHTML and RTF export: helpers (editor/QXMemoExport.cpp) =====
+    // ===== HTML, XHTML and RTF export: helpers (view/QXMemoExport.cpp) =====
     // The logical line that starts at row `row` (its selected part while exporting a
     // selection) tokenized from state into FExportLine in mode dmHTML or dmRTF; state leaves
     // as the state after the line. Returns the number of rows the line takes.

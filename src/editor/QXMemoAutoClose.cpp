@@ -3,6 +3,7 @@
 // selection enclosed instead of replaced, and the autocorrect pairs. Every aid types through
 // the ordinary insertion primitives, so it is undone like typing.
 #include "editor/AutoCorrect.h"
+#include "editor/CharClasses.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
 #include "syntax/QXMemoStyles.h"
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
 
 // A char that makes a following quote an apostrophe or a closing quote rather than an opener.
 bool IsWordLike(char16_t c)
@@ -128,7 +124,8 @@ bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
     return TypeWithCloser(C, kClosers[k], [&](char16_t p, const CaretRow& r) {
         const char16_t at = r.At(r.x);
         const bool single =
-            (C == u'"' && r.x <= r.n && IsWordLike(p)) || (r.x < r.n && !IsBlank(at) && C != u'"') ||
+            (C == u'"' && r.x <= r.n && IsWordLike(p)) ||
+            (r.x < r.n && !zelvo::IsSpaceOrTab(at) && C != u'"') ||
             (r.x < r.n && C == u'"' && std::u16string_view(u")}]").find(at) == std::u16string_view::npos);
         return !single;
     });
@@ -168,7 +165,7 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
         const char16_t at = r.At(r.x);
         const bool quote = C == u'"' || C == u'\'';
         return ok && (r.x > r.n || !quote || (!IsAsciiWordChar(p) && p < 0x0100)) &&
-               (r.x >= r.n || IsBlank(at) || quote) &&
+               (r.x >= r.n || zelvo::IsSpaceOrTab(at) || quote) &&
                (r.x >= r.n || !quote || markup ||
                 (ends.find(at) != std::u16string::npos && at != u'"' && at != u'\''));
     });
@@ -193,7 +190,7 @@ void TQXCustomMemo::AutoCloseBlock(char16_t C)
     const int wordStart = row.x - static_cast<int>(start.size());
     if (wordStart > 0 && !IsDelimiterChar(row.At(wordStart - 1)) && !IsDelimiterChar(start.front()))
         return;
-    if (row.x < row.n && !IsBlank(row.At(row.x)))
+    if (row.x < row.n && !zelvo::IsSpaceOrTab(row.At(row.x)))
         return;
     const TStyle state = StyleAtCaretRow(row.x);
     if (!CodeContext(state) || state.Properties.GetValue(TStyleProperties::InTag))
@@ -205,7 +202,7 @@ void TQXCustomMemo::AutoCloseBlock(char16_t C)
     }
     const int r = FCurY;
     std::size_t blanks = 0;
-    while (blanks < row.text.size() && IsBlank(row.text[blanks]))
+    while (blanks < row.text.size() && zelvo::IsSpaceOrTab(row.text[blanks]))
         ++blanks;
     const std::u16string ind = row.text.substr(0, blanks);
     std::u16string inner = ind + u'\t';

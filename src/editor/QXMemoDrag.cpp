@@ -4,6 +4,7 @@
 // the mouse stays outside the view. The word stops of the word-wise drag live here too.
 #include "editor/QXMemo.h"
 
+#include "editor/CharClasses.h"
 #include "lsp/LSPHint.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kMoveThreshold = 2; // pixels a move must exceed to be acted on
 constexpr int kDragThreshold = 4; // pixels that turn a press on the selection into a text drag
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
 
 // floor(a / b) for b > 0: rows above the text area count as negative rows.
 int FloorDiv(int a, int b)
@@ -398,7 +394,7 @@ namespace {
 template <class Delim> bool IsWordStop(std::u16string_view t, int i, Delim d)
 {
     const char16_t c = t[static_cast<std::size_t>(i)], before = t[static_cast<std::size_t>(i - 1)];
-    return !IsBlank(c) && ((IsBlank(before) && !d(c)) || d(before) != d(c));
+    return !zelvo::IsSpaceOrTab(c) && ((zelvo::IsSpaceOrTab(before) && !d(c)) || d(before) != d(c));
 }
 
 } // namespace
@@ -416,7 +412,7 @@ TPoint TQXCustomMemo::WordStopLeft()
     int i = b;
     if (b >= 1) {
         for (i = b; i >= 1; --i)
-            if (i < n && !IsBlank(t[static_cast<std::size_t>(i)]) && IsWordStop(t, i, d))
+            if (i < n && !zelvo::IsSpaceOrTab(t[static_cast<std::size_t>(i)]) && IsWordStop(t, i, d))
                 break;
         i = std::max(i, 0);
     }

@@ -2,21 +2,13 @@
 // caret, and the whole-line and indented-text insertions that line commands and macros use.
 #include "editor/QXMemo.h"
 
+#include "editor/CharClasses.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
-
-namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-} // namespace
 
 std::u16string TQXCustomMemo::GetAutoIndentString()
 {
@@ -32,7 +24,7 @@ std::u16string TQXCustomMemo::GetAutoIndentString()
     const std::size_t limit =
         row == caretRow ? std::min<std::size_t>(std::max(FCurX, 0), s.size()) : s.size();
     std::size_t i = 0;
-    while (i < limit && IsBlank(s[i]))
+    while (i < limit && zelvo::IsSpaceOrTab(s[i]))
         ++i;
     std::u16string indent(s.substr(0, i));
     if (FTabAsSpaces && indent.find(u'\t') != std::u16string::npos)
@@ -147,7 +139,7 @@ void TQXCustomMemo::UnIndentFromCursor()
     const int caret = std::min(FCurX, static_cast<int>(s.size()));
     const int target = TextLength(FCurY, FCurX, false, false) - FTabSize * FCellSize.W;
     int taken = FCurX;
-    for (int x = caret; x > 0 && IsBlank(s[x - 1]); --x) {
+    for (int x = caret; x > 0 && zelvo::IsSpaceOrTab(s[x - 1]); --x) {
         const int px = TextLength(FCurY, x - 1, false, false);
         if (px == target)
             taken = x - 1;

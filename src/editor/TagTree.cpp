@@ -2,6 +2,7 @@
 // carries across them what is still open (a comment, a server section, a script, a tag).
 #include "editor/TagTree.h"
 
+#include "editor/CharClasses.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <algorithm>
@@ -39,14 +40,9 @@ std::size_t FindNoCase(std::u16string_view s, std::u16string_view what, std::siz
     return npos;
 }
 
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 bool EndsName(char16_t c)
 {
-    return IsBlank(c) || c == u'/' || c == u'>' || c == u'<';
+    return IsSpaceOrTab(c) || c == u'/' || c == u'>' || c == u'<';
 }
 
 bool IsQuote(char16_t c)
@@ -99,7 +95,7 @@ TagEnd FindTagEnd(std::u16string_view line, std::size_t from, char16_t q)
         }
         if (c == u'=')
             afterEquals = true;
-        else if (!IsBlank(c))
+        else if (!IsSpaceOrTab(c))
             afterEquals = false;
     }
     e.open = q;
@@ -382,7 +378,7 @@ private:
                 return p;
         return npos;
     }
-    static bool EndsValue(char16_t c) { return IsBlank(c) || c == u',' || c == u']' || c == u'}'; }
+    static bool EndsValue(char16_t c) { return IsSpaceOrTab(c) || c == u',' || c == u']' || c == u'}'; }
     static bool IsBracket(char16_t c)
     {
         return c == u',' || c == u'[' || c == u']' || c == u'{' || c == u'}';
@@ -393,7 +389,7 @@ private:
         if (q == 0)
             return true;
         const char16_t c = line[q - 1];
-        return IsBlank(c) || c == u',' || c == u'[' || c == u'{';
+        return IsSpaceOrTab(c) || c == u',' || c == u'[' || c == u'{';
     }
     // The nearest quote before position to that may open a key, or npos.
     static std::size_t KeyOpening(std::u16string_view line, std::size_t to)
@@ -417,9 +413,9 @@ private:
                 while (s > 0 && !IsQuote(line[s - 1]) && !IsBracket(line[s - 1]))
                     --s;
                 std::u16string_view text = line.substr(s, k - s);
-                while (!text.empty() && IsBlank(text.front()))
+                while (!text.empty() && IsSpaceOrTab(text.front()))
                     text.remove_prefix(1);
-                while (!text.empty() && IsBlank(text.back()))
+                while (!text.empty() && IsSpaceOrTab(text.back()))
                     text.remove_suffix(1);
                 return text.empty() ? std::u16string() : std::u16string(text) + u" ";
             }
@@ -442,7 +438,7 @@ private:
     {
         const std::size_t n = line.size();
         std::size_t v = c + 1;
-        while (v < n && IsBlank(line[v]))
+        while (v < n && IsSpaceOrTab(line[v]))
             ++v;
         if (v >= n)
             return npos;
@@ -467,7 +463,7 @@ private:
         // The key: its closing quote with only blanks before the colon, its opening quote
         // where a key may begin.
         std::size_t k = c;
-        while (k > 0 && IsBlank(line[k - 1]))
+        while (k > 0 && IsSpaceOrTab(line[k - 1]))
             --k;
         if (k == 0 || line[k - 1] != u'"')
             return npos;

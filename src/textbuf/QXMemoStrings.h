@@ -967,7 +967,7 @@ public:
     // The bytes of the file the last load read.
     std::int64_t LoadedSize() const { return FSize; }
 
-    // --- Compare mode (commands/QXMemoStringsDiff.cpp) -------------------------------------
+    // --- Compare mode (textbuf/QXMemoStringsDiff.cpp) --------------------------------------
     // One line hash per row, the row's text followed by the break its flags name unless
     // bIgnoreNewline; the white-space method applies unless it is spNone.
     void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase,

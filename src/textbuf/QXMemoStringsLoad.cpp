@@ -357,7 +357,7 @@ struct LoadPiece {
 class PieceLoad {
 public:
     // A piece cut into lines as the buffer cuts them, at its row fit taken when the load began.
-    using CutBytes = std::function<void(std::string_view Bytes, const TQXMemoStrings::TBytesDecoder& Decode,
+    using CutBytes = std::function<void(std::string_view Bytes, const TQXMemoStrings::TBytesDecoder& Decoder,
                                         char16_t* Room, TQXMemoStrings::TParsedPiece& Out)>;
     using CutText = std::function<void(std::u16string_view Text, bool bCSV, bool& InString,
                                        TQXMemoStrings::TParsedPiece& Out)>;

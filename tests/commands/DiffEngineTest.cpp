@@ -1,5 +1,5 @@
 #include "commands/Diff.h"
-#include "commands/HashUnit.h"
+#include "textbuf/HashUnit.h"
 
 #include <gtest/gtest.h>
 

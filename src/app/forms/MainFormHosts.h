@@ -261,6 +261,10 @@ public:
     zelvo::StatusPanel& StatusPanelAt(int index) const override { return *form_.Status().StatusPanel(index); }
     void StatusBarResize() override { form_.Status().StatusBarResize(); }
     QString DocumentTypeText() const override { return form_.DocumentTypeText(); }
+    void EncodingChanged(int codePage, bool bom) override
+    {
+        form_.Status().UpdateStatusEncoding(codePage, bom);
+    }
 };
 
 template <>

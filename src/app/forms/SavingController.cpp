@@ -781,11 +781,7 @@ void SavingController::UpdateStatusEncoding(int codePage)
         codePage = static_cast<int>(zelvo::TextRoleOf(*FHost.ActiveMemo()).Lines()->SaveFormat().FCodePage);
         bom = zelvo::FileRoleOf(*FHost.ActiveMemo()).UseBOM();
     }
-    QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
-    if (zelvo::IsUnicodeCodePage(codePage) && !bom)
-        text += QLatin1Char(' ') + FHost.LanguageText(u"Misc", u"123", u"without BOM");
-    FHost.StatusPanelAt(zelvo::spEncoding).setText(text);
-    FHost.StatusBarResize();
+    FHost.EncodingChanged(codePage, bom);
     FHost.MenuItem(EncodingItem(codePage, bom))->setChecked(true);
 }
 

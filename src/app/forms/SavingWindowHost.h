@@ -46,6 +46,8 @@ public:
     virtual StatusPanel& StatusPanelAt(int index) const = 0;
     virtual void StatusBarResize() = 0;
     virtual QString DocumentTypeText() const = 0;
+    // The encoding the document's next save writes, for the status bar to show.
+    virtual void EncodingChanged(int codePage, bool bom) = 0;
 };
 
 } // namespace zelvo

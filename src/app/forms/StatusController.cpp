@@ -9,8 +9,10 @@
 #include "editor/MemoFileRole.h"
 #include "editor/MemoTextRole.h"
 #include "editor/MemoViewRole.h"
+#include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
+#include "textbuf/CharsetMap.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
@@ -218,6 +220,17 @@ void StatusController::UpdateStatusCursor()
     const bool selection = FHost.SettingsStore().ReadBool(u"Customize", u"DisplaySelectionInStatus", true);
     FStatusPanels[zelvo::spCursor]->setText(
         zelvo::CursorStatusText(CursorStatusOf(*FHost.ActiveMemo()), selection));
+    StatusBarResize();
+}
+
+void StatusController::UpdateStatusEncoding(int codePage, bool bom)
+{
+    if (!FStatusPanels[0])
+        return;
+    QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
+    if (zelvo::IsUnicodeCodePage(codePage) && !bom)
+        text += QLatin1Char(' ') + FHost.LanguageText(u"Misc", u"123", u"without BOM");
+    FStatusPanels[zelvo::spEncoding]->setText(text);
     StatusBarResize();
 }
 

@@ -23,6 +23,9 @@ public:
     void UpdateStatusEditMode();
     void UpdateStatusModified(bool bModified, bool bReadOnly);
     void UpdateStatusCursor();
+    // The encoding panel: the code page's name, and for a Unicode one whether a byte order
+    // mark comes first.
+    void UpdateStatusEncoding(int codePage, bool bom);
     void StatusBarResize();
     // A click at x in status-bar coordinates.
     void StatusBarClick(int x);

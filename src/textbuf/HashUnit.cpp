@@ -1,4 +1,4 @@
-#include "commands/HashUnit.h"
+#include "textbuf/HashUnit.h"
 
 #include "textbuf/QXUniUtils.h"
 

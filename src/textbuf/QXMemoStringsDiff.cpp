@@ -1,7 +1,7 @@
 // The buffer's side of the compare mode: hashing the rows, and marking them with a
 // comparison's result.
-#include "commands/Diff.h"
-#include "commands/HashUnit.h"
+#include "textbuf/DiffTypes.h"
+#include "textbuf/HashUnit.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/QXMemoStrings.h"
 
