@@ -7,6 +7,7 @@
 // C-like file with TODO and NOTE comments. The floor is no measured work but the goal line:
 // 10 ms of the thread's time per key. Beside ours, the same keys with the TODO list read from
 // every row on each pass (as it was read before it kept its entries) as the counter whole_ms.
+#include "BenchProcessorTime.h"
 #include "BenchTempFolder.h"
 #include "CSyntax.h"
 
@@ -16,8 +17,6 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,9 +39,7 @@ constexpr int kKeys = 21;
 
 double ThreadCpuMs()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    return zelvo::bench::ThreadSeconds() * 1e3;
 }
 
 // A C-like text of about Bytes bytes, a function after another, every seventh with a TODO.
