@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -266,6 +267,60 @@ TEST_F(QtSurfaceText, PlainAndTabbedTextAdvance)
     EXPECT_EQ(s->Pixel(5 * cell, bottom), kRed); // the brush fills the tab's gap too
     EXPECT_EQ(s->Pixel(8 * cell, bottom), clWhite);
     EXPECT_EQ(s->Pixel(3 * cell - 1, bottom), clWhite);
+}
+
+// Text drawn again from the pieces kept between paints must land on the pixels the toolkit's
+// own text drawing gives, in every face a row can need (a fallback face for letters the font
+// lacks, bold, underlined, without smoothing), whether the piece was shaped now or before.
+TEST(QtSurfaceKeptText, RepaintsDrawTheToolkitsOwnPixels)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int weight = 400;
+        bool underline = false;
+        bool antialiased = true;
+    };
+    const Case cases[] = {
+        {.what = "latin", .text = u"#define REG_FIELD__SHIFT 0x0 // 'bit'"},
+        {.what = "fallback face", .text = u"x\u6F22\u5B57y \u3042"},
+        {.what = "greek and symbols", .text = u"\u03B1\u03B2\u03B3 \u2192 \u00E9"},
+        {.what = "bold", .text = u"return value;", .weight = 700},
+        {.what = "underlined", .text = u"http://example.org/", .underline = true},
+        {.what = "no smoothing", .text = u"int main(void)", .antialiased = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontSpec spec;
+        spec.family = u"DejaVu Sans Mono";
+        spec.pointSize = 10;
+        spec.weight = c.weight;
+        spec.underline = c.underline;
+        spec.antialiased = c.antialiased;
+        const QFont font = QtFontFor(spec, 96);
+        const QFontMetrics fm(font);
+        QImage expected(400, 40, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            p.setFont(font);
+            p.setPen(QColor(0, 0, 128));
+            p.setRenderHint(QPainter::TextAntialiasing, c.antialiased);
+            p.drawText(QPointF(7, 5 + fm.ascent()), QString::fromStdU16String(c.text));
+        }
+        for (int round = 0; round < 2; ++round) {
+            auto s = CreateQtImageSurface(400, 40);
+            s->SetFont(spec);
+            s->SetBrushColor(clWhite);
+            s->FillRect({0, 0, 400, 40});
+            s->SetBrushStyle(BrushStyle::Clear);
+            s->SetFontColor(RGBColor(0, 0, 128));
+            EXPECT_EQ(s->TabbedTextWidth(c.text, 0, 0),
+                      fm.horizontalAdvance(QString::fromStdU16String(c.text)));
+            s->TabbedTextOut(7, 5, c.text, 0, 0);
+            EXPECT_TRUE(*QtImageOf(*s) == expected) << "round " << round;
+        }
+    }
 }
 
 TEST_F(QtSurfaceText, LatinRunMapsCellsBothWays)

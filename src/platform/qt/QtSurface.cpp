@@ -12,10 +12,13 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QGlyphRun>
+#include <QHash>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <mutex>
 #include <set>
 
@@ -73,6 +76,96 @@ bool IsInstalled(std::u16string_view family)
     return InstalledFamilies().count(ToQString(family).toLower()) > 0;
 }
 
+// A piece of text as the font lays it out: its advance, and its glyphs placed and ready to draw.
+struct ShapedPiece {
+    int advance = 0;
+    qreal ascent = 0; // of the laid-out line, where the glyphs' baseline lies
+    QList<QGlyphRun> glyphs;
+};
+
+// Rows are painted again for every blink, scroll and key elsewhere, and each paint measures a
+// piece before drawing it: the pieces shown are kept here, per font, so that a repaint draws
+// them without shaping them again and a changed row shapes only its changed pieces, once.
+class ShapedPieces {
+public:
+    const ShapedPiece& Of(const QFont& font, const QString& text)
+    {
+        // A long piece (a row without tabs of a minified file) is shaped each time rather than
+        // kept, so that what is kept stays small.
+        if (text.size() > kLongestKept) {
+            scratch_ = Shape(font, text);
+            return scratch_;
+        }
+        FontPieces& kept = PiecesOf(font);
+        if (auto found = kept.pieces.constFind(text); found != kept.pieces.constEnd())
+            return *found;
+        if (kept.pieces.size() >= kMostPieces)
+            kept.pieces.clear();
+        return *kept.pieces.insert(text, Shape(font, text));
+    }
+
+private:
+    // More than a screen shows in one font: past it the font's pieces start again, and past
+    // kMostFonts the font used longest ago goes.
+    static constexpr qsizetype kMostPieces = 16384;
+    static constexpr std::size_t kMostFonts = 8;
+    static constexpr qsizetype kLongestKept = 512;
+
+    struct FontPieces {
+        QFont font;
+        QHash<QString, ShapedPiece> pieces;
+    };
+
+    FontPieces& PiecesOf(const QFont& font)
+    {
+        auto found =
+            std::find_if(fonts_.begin(), fonts_.end(), [&](const FontPieces& f) { return f.font == font; });
+        if (found == fonts_.end()) {
+            if (fonts_.size() >= kMostFonts)
+                fonts_.pop_back();
+            fonts_.push_front({font, {}});
+            return fonts_.front();
+        }
+        if (found != fonts_.begin())
+            fonts_.splice(fonts_.begin(), fonts_, found);
+        return fonts_.front();
+    }
+
+    static ShapedPiece Shape(const QFont& font, const QString& text)
+    {
+        ShapedPiece piece;
+        // The advance as the metrics measure it, so that a kept piece and a measured one agree
+        // to the pixel.
+        piece.advance = QFontMetrics(font).horizontalAdvance(text);
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        if (line.isValid()) {
+            piece.ascent = line.ascent();
+            piece.glyphs = line.glyphRuns();
+        }
+        return piece;
+    }
+
+    std::list<FontPieces> fonts_;
+    ShapedPiece scratch_;
+};
+
+// One per thread: a printout or an image painted away from the window's thread keeps its own.
+ShapedPieces& KeptPieces()
+{
+    thread_local ShapedPieces pieces;
+    return pieces;
+}
+
 // Pieces of a tabbed text: where each run between tabs starts, and where the text ends.
 struct TabPiece {
     int x;
@@ -84,7 +177,7 @@ int TabWidthOr(int tabWidth, const QFontMetrics& fm)
     return tabWidth > 0 ? tabWidth : 8 * fm.averageCharWidth();
 }
 
-int LayoutTabs(const QString& text, int x, int tabWidth, int origin, const QFontMetrics& fm,
+int LayoutTabs(const QString& text, int x, int tabWidth, int origin, const QFont& font,
                std::vector<TabPiece>* pieces)
 {
     int start = 0;
@@ -92,9 +185,10 @@ int LayoutTabs(const QString& text, int x, int tabWidth, int origin, const QFont
         int tab = text.indexOf(u'\t', start);
         QString piece = text.mid(start, tab < 0 ? -1 : tab - start);
         if (!piece.isEmpty()) {
+            const int advance = KeptPieces().Of(font, piece).advance;
             if (pieces)
-                pieces->push_back({x, piece});
-            x += fm.horizontalAdvance(piece);
+                pieces->push_back({x, std::move(piece)});
+            x += advance;
         }
         if (tab < 0)
             return x;
@@ -455,7 +549,7 @@ public:
         QString s = ToQString(text);
         QFontMetrics fm(font_);
         std::vector<TabPiece> pieces;
-        int end = LayoutTabs(s, x, TabWidthOr(tabWidth, fm), tabOrigin, fm, &pieces);
+        int end = LayoutTabs(s, x, TabWidthOr(tabWidth, fm), tabOrigin, font_, &pieces);
         Prepare();
         if (Base::GetBrushStyle() == BrushStyle::Solid && end > x)
             Painter().fillRect(QRect(x, y, end - x, fm.ascent() + fm.descent()),
@@ -468,7 +562,7 @@ public:
     int TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin) override
     {
         QFontMetrics fm(font_);
-        return LayoutTabs(ToQString(text), 0, TabWidthOr(tabWidth, fm), tabOrigin, fm, nullptr);
+        return LayoutTabs(ToQString(text), 0, TabWidthOr(tabWidth, fm), tabOrigin, font_, nullptr);
     }
 
     std::unique_ptr<ShapedRun> AnalyseRun(std::u16string_view text, const RunOptions& options) override
@@ -533,10 +627,14 @@ protected:
     void DrawPlain(int x, int y, const QString& s, const QFontMetrics& fm)
     {
         QPainter& p = Painter();
-        p.setFont(font_);
         p.setPen(ToQColor(Base::FontColor()));
         p.setRenderHint(QPainter::TextAntialiasing, Base::Font().antialiased);
-        p.drawText(QPointF(x, y + fm.ascent()), s);
+        const ShapedPiece& piece = KeptPieces().Of(font_, s);
+        // The glyphs' baseline where the font's ascent puts it, as for any text drawn here,
+        // also where a fallback face made the laid-out line taller.
+        const QPointF at(x, y + fm.ascent() - piece.ascent);
+        for (const QGlyphRun& run : piece.glyphs)
+            p.drawGlyphRun(at, run);
     }
 
     QPen MakePen() const { return FlatPen(ToQColor(Base::PenColor()), Base::PenWidth()); }
