@@ -158,6 +158,82 @@ TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
     EXPECT_EQ(bar->value(), memo.GetTopLine());
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The control hands its bars over after every key; a bar is painted again only when it would
+// look different (a paint of the styled bar costs more than the row the key changed).
+TEST(QtMemoHost, KeysRepaintAScrollBarOnlyWhenItChanged)
+{
+    QtMemoHost host(u"");
+    host.resize(300, 200);
+    host.show();
+    TQXMemo& memo = *host.Memo();
+    memo.FontChanged();
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i)
+        text += u"row " + std::u16string(60, u'w') + u"\r\n";
+    memo.SetMemoText(text);
+    memo.SetHasLoaded(true);
+    host.setFocus();
+    host.repaint();
+    QCoreApplication::processEvents();
+    QScrollBar* vertical = nullptr;
+    QScrollBar* horizontal = nullptr;
+    for (QScrollBar* b : host.findChildren<QScrollBar*>())
+        (b->orientation() == Qt::Vertical ? vertical : horizontal) = b;
+    ASSERT_TRUE(vertical && vertical->isVisible());
+    ASSERT_TRUE(horizontal && horizontal->isVisible());
+    PaintCounter verticalPaints(vertical), horizontalPaints(horizontal);
+    auto key = [&](int qtKey, const QString& typed = {}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&host, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&host, &release);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    // The first key settles what showing the window left (the bars' page sizes among it).
+    key(Qt::Key_Down);
+    verticalPaints.paints = horizontalPaints.paints = 0;
+    // Caret moves inside the view: the rows they touch are painted, the bars are not.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    EXPECT_EQ(memo.CaretState().FCurY, 3);
+    EXPECT_EQ(verticalPaints.paints, 0);
+    EXPECT_EQ(horizontalPaints.paints, 0);
+    // A row more among thousands lengthens the range with the thumb on the same pixels; a new
+    // place moves the thumb.
+    zelvo::ScrollBar& bar = *memo.ScrollState().sbVert;
+    const int rows = vertical->maximum();
+    bar.SetParams(bar.Min(), bar.Max() + 1, bar.PageSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vertical->maximum(), rows + 1);
+    EXPECT_EQ(verticalPaints.paints, 0);
+    bar.SetPosition(bar.Max() / 2);
+    QCoreApplication::processEvents();
+    EXPECT_GT(vertical->value(), 0);
+    EXPECT_GE(verticalPaints.paints, 1) << "the thumb moved";
+    // A letter that makes its row the widest lengthens the horizontal bar's range.
+    const int widest = horizontal->maximum();
+    key(Qt::Key_X, "x");
+    EXPECT_GT(horizontal->maximum(), widest);
+    EXPECT_GE(horizontalPaints.paints, 1);
+}
+
 TEST(QtMemoHost, DraggingTheThumbToTheEndShowsTheEndOfTheWidestRow)
 {
     QtMemoHost host(u"");

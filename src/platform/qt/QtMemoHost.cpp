@@ -24,7 +24,10 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleHints>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +37,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace zelvo {
@@ -151,12 +155,52 @@ bool QtMemoHost::CaretBlinking() const
     return caret_->Blinking();
 }
 
+namespace {
+
+// A bar painted again only when it would look different. A new range repaints a bar even where
+// its thumb stays on the same pixels (a row more among half a million), and a styled bar costs
+// more to paint than the row the key changed.
+class QuietScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change != SliderOrientationChange && painted_ && *painted_ == Look())
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted_ = Look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    struct Shown {
+        QRect thumb;
+        bool atStart, atEnd, empty;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum(), minimum() == maximum()};
+    }
+    std::optional<Shown> painted_;
+};
+
+} // namespace
+
 // A QScrollBar child of the host at its right or bottom edge.
 class QtMemoHost::QtScrollBar final : public ScrollBar {
 public:
     QtScrollBar(QtMemoHost* host, ScrollBarKind kind)
         : ScrollBar(kind), host_(host),
-          bar_(new QScrollBar(kind == ScrollBarKind::Vertical ? Qt::Vertical : Qt::Horizontal, host))
+          bar_(new QuietScrollBar(kind == ScrollBarKind::Vertical ? Qt::Vertical : Qt::Horizontal, host))
     {
         bar_->hide();
         bar_->setFocusPolicy(Qt::NoFocus);
@@ -180,6 +224,9 @@ public:
         std::erase(host_->bars_, this);
         delete bar_.data();
     }
+    // Where the bar covers the host, empty while hidden.
+    QRect Covered() const { return bar_ && bar_->isVisible() ? bar_->geometry() : QRect(); }
+
     // Places the bar along its edge of the host.
     void Place()
     {
@@ -198,10 +245,17 @@ protected:
         if (!bar_)
             return;
         const QSignalBlocker quiet(bar_);
-        bar_->setRange(Min(), std::max(Min(), Max() - std::max(PageSize() - 1, 0)));
-        bar_->setPageStep(std::max(PageSize(), 1));
-        bar_->setSingleStep(SmallChange());
-        bar_->setValue(Position());
+        // The control hands its bars over after every key: a setter repaints the bar even with
+        // the value it has, and a styled bar costs more to paint than the row the key changed.
+        const int top = std::max(Min(), Max() - std::max(PageSize() - 1, 0));
+        if (bar_->minimum() != Min() || bar_->maximum() != top)
+            bar_->setRange(Min(), top);
+        if (bar_->pageStep() != std::max(PageSize(), 1))
+            bar_->setPageStep(std::max(PageSize(), 1));
+        if (bar_->singleStep() != SmallChange())
+            bar_->setSingleStep(SmallChange());
+        if (bar_->value() != Position())
+            bar_->setValue(Position());
         Place();
         bar_->setVisible(Visible());
     }
@@ -362,10 +416,12 @@ void QtMemoHost::SetCursorShape(CursorShape shape)
 
 void QtMemoHost::InvalidateRect(const TRect* rect)
 {
-    if (rect)
-        update(ToQRect(*rect));
-    else
-        update();
+    // The bars paint themselves when what they show changes: a band of rows under a bar's
+    // edge would otherwise paint the bar again with every key.
+    QRegion region(rect ? ToQRect(*rect) : this->rect());
+    for (const QtScrollBar* bar : bars_)
+        region -= bar->Covered();
+    update(region);
 }
 
 bool QtMemoHost::HasAnnotationPanel() const
