@@ -15,7 +15,7 @@ build=${ZELVO_BUILD_DIR:-$root/build}
 filter=${1:-.}
 "$root/scripts/install-deps.sh"
 # The outside tools the benchmarks are measured beside.
-"$root/scripts/install-deps.sh" cmark ripgrep libxml2-utils vim
+"$root/scripts/install-deps.sh" cmark ripgrep libxml2-utils vim featherpad
 ZELVO_BUILD_BENCH=ON "$root/scripts/build.sh" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-ipafont-gothic xdotool xclip
   breeze-icon-theme libqt6svg6 poppler-utils python3-html5lib python3-pygments unicode-data
-  clang-tools-14
+  clang-tools-14 libx11-dev libxext-dev libxtst-dev
 )
 [ $# -eq 0 ] || packages=("$@")
 
