@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace zelvo::bench {
 
@@ -29,6 +30,21 @@ inline std::string HeaderPath()
         return p.string();
     }();
     return path;
+}
+
+// The kernel's 24 MB generated register header where bench/kernel-files.sh unpacked the tree
+// into the build folder, else the generated header above.
+inline std::string KernelHeaderOrGenerated()
+{
+    const std::filesystem::path kernel = std::filesystem::path(ZELVO_BUILD_DIR) / "kernel";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kernel, ec)) {
+        const std::filesystem::path p =
+            entry.path() / "drivers/gpu/drm/amd/include/asic_reg/dcn/dcn_3_2_0_sh_mask.h";
+        if (entry.is_directory() && std::filesystem::exists(p))
+            return p.string();
+    }
+    return HeaderPath();
 }
 
 } // namespace zelvo::bench

@@ -50,18 +50,6 @@ std::string KernelFile()
     return fs::exists(p) ? p.string() : std::string();
 }
 
-std::string HeaderFile()
-{
-    const fs::path kernel = fs::path(ZELVO_BUILD_DIR) / "kernel";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kernel, ec)) {
-        const fs::path p = entry.path() / "drivers/gpu/drm/amd/include/asic_reg/dcn/dcn_3_2_0_sh_mask.h";
-        if (entry.is_directory() && fs::exists(p))
-            return p.string();
-    }
-    return zelvo::bench::HeaderPath();
-}
-
 double Seconds(const std::vector<std::string>& args, zelvo::bench::ProcessUsage& used)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -145,11 +133,11 @@ void LoadKernel_floor(benchmark::State& state)
 }
 void LoadHeader_ours(benchmark::State& state)
 {
-    Report(state, HeaderFile(), true);
+    Report(state, zelvo::bench::KernelHeaderOrGenerated(), true);
 }
 void LoadHeader_floor(benchmark::State& state)
 {
-    Report(state, HeaderFile(), false);
+    Report(state, zelvo::bench::KernelHeaderOrGenerated(), false);
 }
 
 } // namespace

@@ -525,18 +525,6 @@ AppRun RunApp(VirtualScreen& screen, const std::vector<std::string>& command, do
     return run;
 }
 
-std::string Header()
-{
-    const fs::path kernel = fs::path(ZELVO_BUILD_DIR) / "kernel";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kernel, ec)) {
-        const fs::path p = entry.path() / "drivers/gpu/drm/amd/include/asic_reg/dcn/dcn_3_2_0_sh_mask.h";
-        if (entry.is_directory() && fs::exists(p))
-            return p.string();
-    }
-    return zelvo::bench::HeaderPath();
-}
-
 // The file under a name that tells the editors how to show it.
 std::string Named(const std::string& file, const std::string& name)
 {
@@ -618,8 +606,9 @@ const bool registered = [] {
         bool withFloor;
     };
     static const File files[] = {
-        {"HeaderPlain", [] { return Named(Header(), "header.txt"); }, true},
-        {"HeaderHighlighted", [] { return Named(Header(), "header.h"); }, true},
+        {"HeaderPlain", [] { return Named(zelvo::bench::KernelHeaderOrGenerated(), "header.txt"); }, true},
+        {"HeaderHighlighted", [] { return Named(zelvo::bench::KernelHeaderOrGenerated(), "header.h"); },
+         true},
         {"Kernel", [] { return KernelFile().empty() ? std::string() : Named(KernelFile(), "kernel.c"); },
          false},
     };

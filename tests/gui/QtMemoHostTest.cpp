@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXMemoColors.h"
 
+#include "PaintCounter.h"
 #include "ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ namespace {
 
 using zelvo::QtMemoHost;
 
+using zelvo::test::PaintCounter;
 using zelvo::test::ProcessUntil;
 
 TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
@@ -128,18 +130,26 @@ TEST(QtMemoHost, VirtualKeysOfQtKeys)
         EXPECT_EQ(zelvo::VirtualKeyForQtKey(c.qt), c.vk) << c.qt;
 }
 
-TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
+// The host shown at the size given with the text loaded, as the window shows a document once
+// the font is assigned.
+TQXMemo& ShowText(QtMemoHost& host, int width, int height, const std::u16string& text)
 {
-    QtMemoHost host(u"");
-    host.resize(300, 200);
+    host.resize(width, height);
     host.show();
     TQXMemo& memo = *host.Memo();
-    memo.FontChanged(); // as the window does once the font is assigned
+    memo.FontChanged();
+    memo.SetMemoText(text);
+    memo.SetHasLoaded(true);
+    return memo;
+}
+
+TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
+{
     std::u16string text;
     for (int i = 0; i < 200; ++i)
         text += u"row\r\n";
-    memo.SetMemoText(text);
-    memo.SetHasLoaded(true);
+    QtMemoHost host(u"");
+    TQXMemo& memo = ShowText(host, 300, 200, text);
     memo.ResizeScrollBars(false, 0);
     QScrollBar* bar = nullptr;
     for (QScrollBar* b : host.findChildren<QScrollBar*>())
@@ -158,34 +168,15 @@ TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
     EXPECT_EQ(bar->value(), memo.GetTopLine());
 }
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // The control hands its bars over after every key; a bar is painted again only when it would
 // look different (a paint of the styled bar costs more than the row the key changed).
 TEST(QtMemoHost, KeysRepaintAScrollBarOnlyWhenItChanged)
 {
-    QtMemoHost host(u"");
-    host.resize(300, 200);
-    host.show();
-    TQXMemo& memo = *host.Memo();
-    memo.FontChanged();
     std::u16string text;
     for (int i = 0; i < 5000; ++i)
         text += u"row " + std::u16string(60, u'w') + u"\r\n";
-    memo.SetMemoText(text);
-    memo.SetHasLoaded(true);
+    QtMemoHost host(u"");
+    TQXMemo& memo = ShowText(host, 300, 200, text);
     host.setFocus();
     host.repaint();
     QCoreApplication::processEvents();
@@ -236,16 +227,11 @@ TEST(QtMemoHost, KeysRepaintAScrollBarOnlyWhenItChanged)
 
 TEST(QtMemoHost, DraggingTheThumbToTheEndShowsTheEndOfTheWidestRow)
 {
-    QtMemoHost host(u"");
-    host.resize(600, 300);
-    host.show();
-    TQXMemo& memo = *host.Memo();
-    memo.FontChanged();
     std::u16string text;
     for (int i = 0; i < 40; ++i)
         text += i == 5 ? std::u16string(112, u'7') + u"\r\n" : u"short\r\n";
-    memo.SetMemoText(text);
-    memo.SetHasLoaded(true);
+    QtMemoHost host(u"");
+    TQXMemo& memo = ShowText(host, 600, 300, text);
     QCoreApplication::processEvents();
     host.repaint(); // the painter measures the rows and the bar takes the widest in
     QScrollBar* bar = nullptr;
