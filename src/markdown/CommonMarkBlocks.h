@@ -82,10 +82,18 @@ protected:
     using TCMBlock::TCMBlock;
 };
 
-class TCommonMarkDocument : public TCMContainerBlock {
+// The memory of a document's inline nodes; a base of the document, so that it is made before
+// the blocks that hold the nodes and goes after them.
+struct TCMDocumentNodeMemory {
+    TCMNodeArena FNodeArena;
+};
+
+class TCommonMarkDocument : private TCMDocumentNodeMemory, public TCMContainerBlock {
 public:
     TCommonMarkDocument() : TCMContainerBlock(1, TCMBlockKind::Document) {}
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Document; }
+    // Where the nodes that stay with the document are made.
+    TCMNodeArena& nodeArena() { return FNodeArena; }
 };
 
 class TCMLeafBlock : public TCMBlock {

@@ -2,6 +2,8 @@
 
 #include "textbuf/MarkupEscape.h"
 
+#include <cstdint>
+
 void AppendEscapedHtml(std::u16string& out, std::u16string_view text)
 {
     zelvo::AppendEscapedMarkup(out, text, true);
@@ -10,6 +12,42 @@ void AppendEscapedHtml(std::u16string& out, std::u16string_view text)
 void AppendEscapedChar(std::u16string& out, char16_t c)
 {
     AppendEscapedHtml(out, std::u16string_view(&c, 1));
+}
+
+void* TCMNodeArena::do_allocate(std::size_t bytes, std::size_t alignment)
+{
+    constexpr std::size_t kFirstBlock = 64 << 10;
+    for (;;) {
+        if (FBlock < FBlocks.size()) {
+            TBlock& block = FBlocks[FBlock];
+            const auto base = reinterpret_cast<std::uintptr_t>(block.Memory.get());
+            const std::size_t at = ((base + FUsed + alignment - 1) & ~(alignment - 1)) - base;
+            if (at + bytes <= block.Size) {
+                FUsed = at + bytes;
+                return block.Memory.get() + at;
+            }
+            if (FBlock + 1 < FBlocks.size()) {
+                ++FBlock;
+                FUsed = 0;
+                continue;
+            }
+        }
+        // Each block twice the last, so that a document's nodes take few of them; left
+        // uninitialised (no make_unique), as zeroing would touch every page at once.
+        const std::size_t size =
+            std::max({FBlocks.empty() ? kFirstBlock : 2 * FBlocks.back().Size, bytes + alignment});
+        FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[size]), size});
+        FBlock = FBlocks.size() - 1;
+        FUsed = 0;
+    }
+}
+
+std::size_t TCMNodeArena::reserved() const
+{
+    std::size_t total = 0;
+    for (const TBlock& block : FBlocks)
+        total += block.Size;
+    return total;
 }
 
 void TCMTextNode::setName(std::u16string_view name)

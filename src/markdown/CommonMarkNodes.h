@@ -3,7 +3,10 @@
 // text or an opening or closing tag with its attributes. The emphasis pass inserts tags
 // between nodes and takes nodes out, so the list keeps its positions stable (std::list).
 #include <algorithm>
+#include <cstddef>
 #include <list>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +50,42 @@ struct TCMTextNode {
     }
 };
 
+// Memory for the inline nodes of a conversion, taken from the system in large blocks and handed
+// out in order; a node's memory is never given back on its own. A run of n emphasis marks makes
+// about n nodes, and a heap allocation (and often a fresh page) for each cost more than all the
+// rest of the conversion.
+class TCMNodeArena final : public std::pmr::memory_resource {
+public:
+    TCMNodeArena() = default;
+    TCMNodeArena(const TCMNodeArena&) = delete;
+    TCMNodeArena& operator=(const TCMNodeArena&) = delete;
+
+    // Hands the same blocks out again from their start: no node taken from it may still live.
+    void rewind()
+    {
+        FBlock = 0;
+        FUsed = 0;
+    }
+    // Bytes taken from the system, for tests.
+    std::size_t reserved() const;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
+
+    struct TBlock {
+        std::unique_ptr<std::byte[]> Memory;
+        std::size_t Size;
+    };
+    std::vector<TBlock> FBlocks;
+    std::size_t FBlock = 0; // the block handed out from
+    std::size_t FUsed = 0;  // bytes of it handed out
+};
+
 class TCMTextNodes;
 
 // The nodes as HTML, appended to out.
@@ -54,8 +93,26 @@ void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes);
 
 class TCMTextNodes {
 public:
-    using iterator = std::list<TCMTextNode>::iterator;
-    using const_iterator = std::list<TCMTextNode>::const_iterator;
+    using iterator = std::pmr::list<TCMTextNode>::iterator;
+    using const_iterator = std::pmr::list<TCMTextNode>::const_iterator;
+
+    // Nodes from the heap.
+    TCMTextNodes() = default;
+    // Nodes from memory, which must outlive them.
+    explicit TCMTextNodes(std::pmr::memory_resource* memory) : FNodes(memory) {}
+    TCMTextNodes(TCMTextNodes&&) noexcept = default;
+    TCMTextNodes(const TCMTextNodes&) = delete;
+    TCMTextNodes& operator=(const TCMTextNodes&) = delete;
+    // Takes other's memory along with its nodes: a list's own assignment keeps the memory it
+    // had and moves the nodes over one at a time.
+    TCMTextNodes& operator=(TCMTextNodes&& other) noexcept
+    {
+        if (this != &other) {
+            std::destroy_at(&FNodes);
+            std::construct_at(&FNodes, std::move(other.FNodes));
+        }
+        return *this;
+    }
 
     // Appends to the last node while it is open text, else starts a new one.
     void addText(std::u16string_view text);
@@ -85,5 +142,5 @@ private:
     void closeLast();
     iterator addTag(iterator where, std::u16string_view name, bool opener);
 
-    std::list<TCMTextNode> FNodes;
+    std::pmr::list<TCMTextNode> FNodes;
 };
