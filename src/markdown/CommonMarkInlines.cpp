@@ -1112,6 +1112,8 @@ void ApplyStyles(const TCMTextBlock& text, const std::vector<TCommonMarkStyle>& 
 
 } // namespace
 
+constexpr std::size_t kHandOverHtml = 1 << 20;
+
 void ParseCommonMarkInlines(TCommonMarkDocument& document, const TCMInlineOptions& options, bool writeAtOnce)
 {
     struct TPending {
@@ -1153,7 +1155,12 @@ void ParseCommonMarkInlines(TCommonMarkDocument& document, const TCMInlineOption
                 // Nodes and source text go at once: later blocks reuse their memory.
                 html.clear();
                 AppendNodesHtml(html, text->FNodes);
-                text->FHtml = html;
+                // A long block's HTML is handed over rather than copied: fresh pages for a
+                // copy cost more than growing a new buffer for the blocks after it.
+                if (html.size() >= kHandOverHtml)
+                    text->FHtml = std::move(html);
+                else
+                    text->FHtml = html;
                 text->FNodes = TCMTextNodes();
                 passing.rewind();
                 text->FText = std::u16string();

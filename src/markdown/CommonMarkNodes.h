@@ -17,7 +17,9 @@ void AppendEscapedChar(std::u16string& out, char16_t c);
 void AppendEscapedHtml(std::u16string& out, std::u16string_view text);
 
 struct TCMTextNode {
-    std::u16string FName;    // tag name; empty for text
+    // Tag name, a literal (the engine's tags are a fixed few); empty for text. A string of its
+    // own made every node a third larger, and a long run of emphasis makes many nodes.
+    std::u16string_view FName;
     std::u16string FContent; // finished text, escaped where it needs to be
     // Attribute values are stored escaped or encoded and written as they stand.
     std::vector<std::pair<std::u16string, std::u16string>> FAttrs;
@@ -28,10 +30,14 @@ struct TCMTextNode {
     // Markup passed through from the source; its text is escaped wherever it lands inside
     // an attribute.
     bool FRaw = false;
+    // How many times the tag stands here in a row: emphasis nested in emphasis of the same kind
+    // ("****a****") is one node, not one per level.
+    unsigned FCount = 1;
     // An image's alt text while images may still nest around it: these characters, in
     // reverse order, stand before the "alt" attribute's value. Text put in front of a long
-    // alt text then costs only its own length (finishAltTexts joins them).
-    std::u16string FAltFront;
+    // alt text then costs only its own length (finishAltTexts joins them). Only images nested
+    // in image descriptions have it, so it is held apart from the node.
+    std::unique_ptr<std::u16string> FAltFront;
 
     bool isText() const { return FName.empty(); }
     bool isEmpty() const { return FContent.empty(); }
@@ -40,7 +46,7 @@ struct TCMTextNode {
     // rest of the run each time, and matching a run of k characters two at a time would
     // cost k squared.
     void removeChars(std::size_t n) { FContent.resize(FContent.size() - std::min(n, FContent.size())); }
-    // Turns the node into a tag: its text goes.
+    // Turns the node into a tag: its text goes. name must outlive the node (a literal).
     void setName(std::u16string_view name);
     void setAttr(std::u16string_view name, std::u16string value);
     const std::u16string* attr(std::u16string_view name) const;

@@ -14,12 +14,8 @@
 
 namespace {
 
-void RenderNode(std::u16string& out, const TCMTextNode& node)
+void RenderTag(std::u16string& out, const TCMTextNode& node)
 {
-    if (node.isText()) {
-        out += node.FContent;
-        return;
-    }
     if (!node.FOpener) {
         out += u"</";
         out += node.FName;
@@ -43,6 +39,16 @@ void RenderNode(std::u16string& out, const TCMTextNode& node)
         if (std::find(std::begin(kOrder), std::end(kOrder), name) == std::end(kOrder))
             writeAttr(name, value);
     out += node.FCloser ? u" />" : u">";
+}
+
+void RenderNode(std::u16string& out, const TCMTextNode& node)
+{
+    if (node.isText()) {
+        out += node.FContent;
+        return;
+    }
+    for (unsigned i = 0; i < node.FCount; ++i)
+        RenderTag(out, node);
 }
 
 void RenderText(std::u16string& out, const TCMTextBlock& text)

@@ -1,3 +1,4 @@
+#include "markdown/CommonMarkBlocks.h"
 #include "markdown/CommonMarkNodes.h"
 #include "markdown/MarkdownCommonMark.h"
 
@@ -135,6 +136,42 @@ TEST(CommonMarkNodeMemoryTest, EmphasisRunsMakeNoHeapAllocationPerNode)
     const std::size_t small = HeapAllocationsOf(starsAround(2'000));
     const std::size_t large = HeapAllocationsOf(starsAround(20'000));
     EXPECT_LT(large, small + 100) << "at 2000 marks: " << small << ", at 20000: " << large;
+}
+
+} // namespace
+
+namespace {
+
+// Emphasis nested in emphasis of the same kind is one node a side however deep, and is
+// written as deep as it is.
+TEST(CommonMarkNodeMemoryTest, NestedEmphasisOfOneKindIsOneNodeASide)
+{
+    struct TCase {
+        std::u16string Source;
+        std::size_t Nodes; // of the paragraph's text
+        std::u16string Html;
+    };
+    const std::u16string deep(20'000, u'*');
+    std::u16string deepHtml = u"<p>";
+    for (int i = 0; i < 10'000; ++i)
+        deepHtml += u"<strong>";
+    deepHtml += u"a";
+    for (int i = 0; i < 10'000; ++i)
+        deepHtml += u"</strong>";
+    deepHtml += u"</p>\n";
+    const TCase cases[] = {
+        {u"****a****", 3, u"<p><strong><strong>a</strong></strong></p>\n"},
+        {u"*****a*****", 5, u"<p><em><strong><strong>a</strong></strong></em></p>\n"},
+        {u"__**a**__", 3, u"<p><strong><strong>a</strong></strong></p>\n"},
+        {u"**a **b** c**", 7, u"<p><strong>a <strong>b</strong> c</strong></p>\n"},
+        {deep + u"a" + deep, 3, deepHtml},
+    };
+    for (const TCase& c : cases) {
+        const auto document = TCommonMarkEngine::parse(c.Source, true);
+        const auto& paragraph = dynamic_cast<const TCMParagraphBlock&>(*document->FBlocks.at(0));
+        EXPECT_EQ(paragraph.text().FNodes.size(), c.Nodes) << c.Source.size() << " characters";
+        EXPECT_EQ(TCommonMarkEngine::render(*document), c.Html) << c.Source.size() << " characters";
+    }
 }
 
 } // namespace
