@@ -12,6 +12,10 @@
 //                              process (its library, loaded at run time), with the same
 //                              extensions (tables, strikethrough, autolinks) and raw HTML read
 //                              as text;
+//   markdown_md4c_kernel_docs.10MB  the same two on the kernel's documentation;
+//   markdown_emphasis_run.800KB  zelvo-markdown and `cmark` as whole processes on 400 000 "*",
+//                              an "a" and 400 000 "*" (each pair of marks one level of strong
+//                              emphasis);
 //   markdown_classic.10MB      `zelvo-markdown --dialect classic` beside discount's
 //                              `markdown -f nohtml`, each a whole process converting the file;
 //                              discount writes the same typographic entities for quotes and
@@ -64,21 +68,44 @@ const std::string& KernelDocsPath()
     return path;
 }
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 const std::string& Source()
 {
-    static const std::string text = [] {
-        std::ifstream file(SourcePath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }();
+    static const std::string text = ReadFile(SourcePath());
     return text;
 }
 
-bool HaveSource(benchmark::State& state)
+const std::string& KernelDocs()
 {
-    if (!Source().empty())
+    static const std::string text = ReadFile(KernelDocsPath());
+    return text;
+}
+
+bool HaveSource(benchmark::State& state, const std::string& source)
+{
+    if (!source.empty())
         return true;
     state.SkipWithError("no Markdown: bench/markdown-files.sh failed");
     return false;
+}
+
+// The emphasis run's file, made once in the build directory.
+const std::string& EmphasisRunPath()
+{
+    static const std::string path = [] {
+        const auto folder = std::filesystem::path(ZELVO_BUILD_DIR) / "markdown";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "emphasis-run-800KB.md").string();
+        const std::string text = std::string(400'000, '*') + "a" + std::string(400'000, '*');
+        std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return file;
+    }();
+    return path;
 }
 
 // Times are compared as processor time: a converter that waits for a processor has not worked
@@ -86,25 +113,28 @@ bool HaveSource(benchmark::State& state)
 using zelvo::bench::ChildrenSeconds;
 using zelvo::bench::ProcessSeconds;
 
-void SetBytes(benchmark::State& state)
+void SetBytes(benchmark::State& state, const std::string& source)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Source().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
 
-// The CommonMark engine in this process, as zelvo-markdown converts: UTF-8 to UTF-16, the
-// conversion, and back.
-void CommonMarkOurs(benchmark::State& state)
+// The CommonMark engine in this process, as zelvo-markdown converts: UTF-8 in, the HTML
+// handed out in UTF-8 pieces, here gathered into one text.
+void CommonMarkOurs(benchmark::State& state, const std::string& (*text)())
 {
-    if (!HaveSource(state))
+    const std::string& source = text();
+    if (!HaveSource(state, source))
         return;
     for (auto _ : state) {
         const double start = ProcessSeconds();
-        const std::string html =
-            zelvo::Utf16ToUtf8(TCommonMarkEngine::process(zelvo::Utf8ToUtf16(Source()), true));
+        std::string html;
+        html.reserve(source.size() + source.size() / 4);
+        TCommonMarkEngine::processUtf8(source, true, false,
+                                       [&html](std::string_view piece) { html += piece; });
         benchmark::DoNotOptimize(html.data());
         state.SetIterationTime(ProcessSeconds() - start);
     }
-    SetBytes(state);
+    SetBytes(state, source);
 }
 
 // A converter as a whole process on the file, its output thrown away, run through the shell
@@ -151,6 +181,16 @@ void KernelDocsCmark(benchmark::State& state)
     WholeProcess(state, "cmark", KernelDocsPath());
 }
 
+void EmphasisRunOurs(benchmark::State& state)
+{
+    WholeProcess(state, MarkdownTool(), EmphasisRunPath());
+}
+
+void EmphasisRunCmark(benchmark::State& state)
+{
+    WholeProcess(state, "cmark", EmphasisRunPath());
+}
+
 void ClassicOurs(benchmark::State& state)
 {
     WholeProcess(state, MarkdownTool() + " --dialect classic", SourcePath());
@@ -167,9 +207,10 @@ constexpr unsigned kMd4cFlags = 0x0004 | 0x0008 | 0x0400 | 0x0100 | 0x0200 | 0x0
 using Md4cHtml = int (*)(const char*, unsigned, void (*)(const char*, unsigned, void*), void*, unsigned,
                          unsigned);
 
-void Md4cFloor(benchmark::State& state)
+void Md4cFloor(benchmark::State& state, const std::string& (*text)())
 {
-    if (!HaveSource(state))
+    const std::string& source = text();
+    if (!HaveSource(state, source))
         return;
     static void* const library = dlopen("libmd4c-html.so.0", RTLD_NOW);
     const auto html = library ? reinterpret_cast<Md4cHtml>(dlsym(library, "md_html")) : nullptr;
@@ -177,7 +218,6 @@ void Md4cFloor(benchmark::State& state)
         state.SkipWithError("no md4c: libmd4c-html.so.0 (Debian libmd4c-html0) did not load");
         return;
     }
-    const std::string& source = Source();
     for (auto _ : state) {
         const double start = ProcessSeconds();
         std::string out;
@@ -190,7 +230,7 @@ void Md4cFloor(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         state.SetIterationTime(ProcessSeconds() - start);
     }
-    SetBytes(state);
+    SetBytes(state, source);
 }
 
 // Inputs made to defeat a converter, each converted at a size and at twice that size: work
@@ -402,14 +442,34 @@ BENCHMARK(KernelDocsCmark)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(CommonMarkOurs)
+BENCHMARK_CAPTURE(CommonMarkOurs, real, Source)
     ->Name("markdown_md4c.10MB/ours")
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(Md4cFloor)
+BENCHMARK_CAPTURE(Md4cFloor, real, Source)
     ->Name("markdown_md4c.10MB/floor")
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommonMarkOurs, kernel_docs, KernelDocs)
+    ->Name("markdown_md4c_kernel_docs.10MB/ours")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Md4cFloor, kernel_docs, KernelDocs)
+    ->Name("markdown_md4c_kernel_docs.10MB/floor")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EmphasisRunOurs)
+    ->Name("markdown_emphasis_run.800KB/ours")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EmphasisRunCmark)
+    ->Name("markdown_emphasis_run.800KB/floor")
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassicOurs)

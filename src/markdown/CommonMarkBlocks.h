@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TTextAlign { taLeft, taCenter, taRight };
@@ -82,10 +83,18 @@ protected:
     using TCMBlock::TCMBlock;
 };
 
-class TCommonMarkDocument : public TCMContainerBlock {
+// The memory of a document's inline nodes; a base of the document, so that it is made before
+// the blocks that hold the nodes and goes after them.
+struct TCMDocumentNodeMemory {
+    TCMNodeArena FNodeArena;
+};
+
+class TCommonMarkDocument : private TCMDocumentNodeMemory, public TCMContainerBlock {
 public:
     TCommonMarkDocument() : TCMContainerBlock(1, TCMBlockKind::Document) {}
     static bool covers(TCMBlockKind kind) { return kind == TCMBlockKind::Document; }
+    // Where the nodes that stay with the document are made.
+    TCMNodeArena& nodeArena() { return FNodeArena; }
 };
 
 class TCMLeafBlock : public TCMBlock {
@@ -185,20 +194,28 @@ public:
     // writes before the source goes: each line's text after pre() spaces (the rest of a tab
     // the container markers took a part of, so at most 3). Sixteen bytes a line: a line of
     // code is short, and large documents hold hundreds of thousands.
+    // A conversion of UTF-8 keeps the lines' bytes (FInPlaceBytes), and writes them as they
+    // stand.
     class TInPlace {
     public:
         TInPlace(std::u16string_view text, int pre)
             : FText(text.data()), FSizePre(text.size() << 2 | static_cast<std::size_t>(pre))
         {
         }
-        std::u16string_view text() const { return {FText, FSizePre >> 2}; }
+        TInPlace(std::string_view bytes, int pre)
+            : FText(bytes.data()), FSizePre(bytes.size() << 2 | static_cast<std::size_t>(pre))
+        {
+        }
+        std::u16string_view text() const { return {static_cast<const char16_t*>(FText), FSizePre >> 2}; }
+        std::string_view bytes() const { return {static_cast<const char*>(FText), FSizePre >> 2}; }
         int pre() const { return static_cast<int>(FSizePre & 3); }
 
     private:
-        const char16_t* FText;
+        const void* FText;
         std::size_t FSizePre;
     };
     std::vector<TInPlace> FInPlace;
+    bool FInPlaceBytes = false;
 
     bool FFenced = false;
     std::u16string FLang;

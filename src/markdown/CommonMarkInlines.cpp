@@ -1112,21 +1112,27 @@ void ApplyStyles(const TCMTextBlock& text, const std::vector<TCommonMarkStyle>& 
 
 } // namespace
 
-void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options, bool writeAtOnce)
+constexpr std::size_t kHandOverHtml = 1 << 20;
+
+void ParseCommonMarkInlines(TCommonMarkDocument& document, const TCMInlineOptions& options, bool writeAtOnce)
 {
     struct TPending {
         TCMBlock* Block;
         bool Inline;
         bool Write; // the HTML may be written at once
     };
-    std::vector<TPending> pending{{&root, true, writeAtOnce}};
+    std::vector<TPending> pending{{&document, true, writeAtOnce}};
+    // The nodes of a block written at once live only until its HTML is made: the next block
+    // takes the same memory again.
+    TCMNodeArena passing;
     std::vector<TCommonMarkStyle> styles; // while styling: of the text block at hand
     std::u16string html; // one buffer for every block's HTML, so that each keeps only its size
     while (!pending.empty()) {
         const TPending item = pending.back();
         pending.pop_back();
         if (auto* text = BlockAs<TCMTextBlock>(item.Block)) {
-            text->FNodes = TCMTextNodes();
+            const bool written = item.Write && item.Inline;
+            text->FNodes = TCMTextNodes(written ? &passing : &document.nodeArena());
             text->FHtml.clear();
             text->FWritten = false;
             if (options.StyledLines) {
@@ -1145,12 +1151,18 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
             }
             if (options.StyledLines)
                 ApplyStyles(*text, styles, *options.StyledLines);
-            if (item.Write && item.Inline) {
+            if (written) {
                 // Nodes and source text go at once: later blocks reuse their memory.
                 html.clear();
                 AppendNodesHtml(html, text->FNodes);
-                text->FHtml = html;
+                // A long block's HTML is handed over rather than copied: fresh pages for a
+                // copy cost more than growing a new buffer for the blocks after it.
+                if (html.size() >= kHandOverHtml)
+                    text->FHtml = std::move(html);
+                else
+                    text->FHtml = html;
                 text->FNodes = TCMTextNodes();
+                passing.rewind();
                 text->FText = std::u16string();
                 text->FWritten = true;
             }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-class TCMContainerBlock;
+class TCommonMarkDocument;
 class TCMLine;
 
 struct TCMInlineOptions {
@@ -21,8 +21,9 @@ struct TCMInlineOptions {
 
 // Walks the tree with a work list, so that no nesting depth can exhaust the stack. With
 // writeAtOnce each text block outside a heading gets its HTML at once and lets its nodes go
-// (TCMTextBlock::FHtml); a heading's text keeps its nodes, from which its id is made.
-void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options,
+// (TCMTextBlock::FHtml); a heading's text keeps its nodes, from which its id is made. Nodes
+// that stay are made in the document's node memory.
+void ParseCommonMarkInlines(TCommonMarkDocument& document, const TCMInlineOptions& options,
                             bool writeAtOnce = false);
 
 // A link destination as written into an attribute: characters that may not stand in a URL

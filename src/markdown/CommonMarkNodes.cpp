@@ -2,6 +2,8 @@
 
 #include "textbuf/MarkupEscape.h"
 
+#include <cstdint>
+
 void AppendEscapedHtml(std::u16string& out, std::u16string_view text)
 {
     zelvo::AppendEscapedMarkup(out, text, true);
@@ -10,6 +12,42 @@ void AppendEscapedHtml(std::u16string& out, std::u16string_view text)
 void AppendEscapedChar(std::u16string& out, char16_t c)
 {
     AppendEscapedHtml(out, std::u16string_view(&c, 1));
+}
+
+void* TCMNodeArena::do_allocate(std::size_t bytes, std::size_t alignment)
+{
+    constexpr std::size_t kFirstBlock = 64 << 10;
+    for (;;) {
+        if (FBlock < FBlocks.size()) {
+            TBlock& block = FBlocks[FBlock];
+            const auto base = reinterpret_cast<std::uintptr_t>(block.Memory.get());
+            const std::size_t at = ((base + FUsed + alignment - 1) & ~(alignment - 1)) - base;
+            if (at + bytes <= block.Size) {
+                FUsed = at + bytes;
+                return block.Memory.get() + at;
+            }
+            if (FBlock + 1 < FBlocks.size()) {
+                ++FBlock;
+                FUsed = 0;
+                continue;
+            }
+        }
+        // Each block twice the last, so that a document's nodes take few of them; left
+        // uninitialised (no make_unique), as zeroing would touch every page at once.
+        const std::size_t size =
+            std::max({FBlocks.empty() ? kFirstBlock : 2 * FBlocks.back().Size, bytes + alignment});
+        FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[size]), size});
+        FBlock = FBlocks.size() - 1;
+        FUsed = 0;
+    }
+}
+
+std::size_t TCMNodeArena::reserved() const
+{
+    std::size_t total = 0;
+    for (const TBlock& block : FBlocks)
+        total += block.Size;
+    return total;
 }
 
 void TCMTextNode::setName(std::u16string_view name)
@@ -86,13 +124,33 @@ TCMTextNodes::iterator TCMTextNodes::addCloser(std::u16string_view name)
     return addTag(FNodes.end(), name, false);
 }
 
+namespace {
+
+// Whether a tag of this name and kind may be written as one more of node.
+bool RepeatsTag(const TCMTextNode& node, std::u16string_view name, bool opener)
+{
+    return node.FName == name && node.FOpener == opener && node.FCloser == !opener && node.FAttrs.empty();
+}
+
+} // namespace
+
 TCMTextNodes::iterator TCMTextNodes::addOpenerAfter(std::u16string_view name, iterator node)
 {
-    return addTag(std::next(node), name, true);
+    const iterator next = std::next(node);
+    if (next != FNodes.end() && RepeatsTag(*next, name, true)) {
+        ++next->FCount;
+        return next;
+    }
+    return addTag(next, name, true);
 }
 
 TCMTextNodes::iterator TCMTextNodes::addCloserBefore(std::u16string_view name, iterator node)
 {
+    if (node != FNodes.begin())
+        if (const iterator before = std::prev(node); RepeatsTag(*before, name, false)) {
+            ++before->FCount;
+            return before;
+        }
     return addTag(node, name, false);
 }
 
@@ -118,13 +176,14 @@ void AppendAltPiece(std::u16string& out, const TCMTextNode& node)
 std::size_t AltLength(const TCMTextNode& image)
 {
     const std::u16string* alt = image.attr(u"alt");
-    return image.FAltFront.size() + (alt ? alt->size() : 0);
+    return (image.FAltFront ? image.FAltFront->size() : 0) + (alt ? alt->size() : 0);
 }
 
 // An image's alt text whole: its reversed front part, then the attribute's value.
 void AppendJoinedAlt(std::u16string& out, const TCMTextNode& image)
 {
-    out.append(image.FAltFront.rbegin(), image.FAltFront.rend());
+    if (image.FAltFront)
+        out.append(image.FAltFront->rbegin(), image.FAltFront->rend());
     if (const std::u16string* alt = image.attr(u"alt"))
         out += *alt;
 }
@@ -139,7 +198,8 @@ void TCMTextNodes::collapseIntoAlt(iterator node)
             longest = it;
     std::u16string front, back;
     if (longest != FNodes.end()) {
-        front = std::move(longest->FAltFront);
+        if (longest->FAltFront)
+            front = std::move(*longest->FAltFront);
         if (std::u16string* alt = longest->attr(u"alt"))
             back = std::move(*alt);
     }
@@ -160,7 +220,7 @@ void TCMTextNodes::collapseIntoAlt(iterator node)
         }
     for (auto it = after; it != FNodes.end(); ++it)
         back += pieceOf(*it);
-    node->FAltFront = std::move(front);
+    node->FAltFront = front.empty() ? nullptr : std::make_unique<std::u16string>(std::move(front));
     node->setAttr(u"alt", std::move(back));
     FNodes.erase(std::next(node), FNodes.end());
 }
@@ -168,10 +228,10 @@ void TCMTextNodes::collapseIntoAlt(iterator node)
 void TCMTextNodes::finishAltTexts()
 {
     for (TCMTextNode& n : FNodes)
-        if (!n.FAltFront.empty()) {
+        if (n.FAltFront) {
             std::u16string alt;
             AppendJoinedAlt(alt, n);
-            n.FAltFront.clear();
+            n.FAltFront.reset();
             n.setAttr(u"alt", std::move(alt));
         }
 }

@@ -2,6 +2,8 @@
 // that quotes and lists nested any depth are written without deep recursion.
 #include "markdown/CommonMarkBlocks.h"
 #include "markdown/MarkdownCommonMark.h"
+#include "platform/Utf8.h"
+#include "textbuf/MarkupEscape.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -14,12 +16,8 @@
 
 namespace {
 
-void RenderNode(std::u16string& out, const TCMTextNode& node)
+void RenderTag(std::u16string& out, const TCMTextNode& node)
 {
-    if (node.isText()) {
-        out += node.FContent;
-        return;
-    }
     if (!node.FOpener) {
         out += u"</";
         out += node.FName;
@@ -43,6 +41,16 @@ void RenderNode(std::u16string& out, const TCMTextNode& node)
         if (std::find(std::begin(kOrder), std::end(kOrder), name) == std::end(kOrder))
             writeAttr(name, value);
     out += node.FCloser ? u" />" : u">";
+}
+
+void RenderNode(std::u16string& out, const TCMTextNode& node)
+{
+    if (node.isText()) {
+        out += node.FContent;
+        return;
+    }
+    for (unsigned i = 0; i < node.FCount; ++i)
+        RenderTag(out, node);
 }
 
 void RenderText(std::u16string& out, const TCMTextBlock& text)
@@ -131,6 +139,17 @@ void RenderTable(std::u16string& out, const TCMTableBlock& table)
 }
 
 // A block without nested containers, written whole. False for containers that hold blocks.
+void OpenCode(std::u16string& out, const TCMCodeBlock& code)
+{
+    out += u"<pre><code";
+    if (!code.FLang.empty()) {
+        out += u" class=\"language-";
+        AppendEscapedHtml(out, code.FLang);
+        out += u'"';
+    }
+    out += u'>';
+}
+
 bool RenderLeaf(std::u16string& out, const TCMBlock& block)
 {
     if (typeid(block) == typeid(TCMParagraphBlock)) {
@@ -155,13 +174,7 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
         return true;
     }
     if (const auto* code = BlockAs<TCMCodeBlock>(&block)) {
-        out += u"<pre><code";
-        if (!code->FLang.empty()) {
-            out += u" class=\"language-";
-            AppendEscapedHtml(out, code->FLang);
-            out += u'"';
-        }
-        out += u'>';
+        OpenCode(out, *code);
         // Escaped straight from the text: code is most of some documents, and its HTML held
         // apart first would be one more copy of it.
         for (const auto& lines : code->FBlocks)
@@ -169,7 +182,7 @@ bool RenderLeaf(std::u16string& out, const TCMBlock& block)
                 AppendEscapedHtml(out, text->FText);
         for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
             out.append(static_cast<std::size_t>(line.pre()), u' ');
-            AppendEscapedHtml(out, line.text());
+            AppendEscapedHtml(out, code->FInPlaceBytes ? zelvo::Utf8ToUtf16(line.bytes()) : line.text());
             out += u'\n';
         }
         out += u"</code></pre>\n";
@@ -232,7 +245,7 @@ std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, st
 }
 
 void TCommonMarkEngine::renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
-                                 const std::function<void(std::u16string_view)>& write)
+                                 const std::function<void(std::u16string_view)>& write, std::string* bytes)
 {
     struct TFrame {
         const TCMContainerBlock* Block;
@@ -262,6 +275,19 @@ void TCommonMarkEngine::renderTo(std::u16string& out, const TCommonMarkDocument&
             if (!frame.BrokeLine)
                 out += u'\n';
             frame.BrokeLine = true;
+        }
+        if (const auto* code = BlockAs<TCMCodeBlock>(&child); code && code->FInPlaceBytes && bytes) {
+            // Its lines go from the source's bytes to the HTML's, after what came before.
+            OpenCode(out, *code);
+            write(out);
+            out.clear();
+            for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
+                bytes->append(static_cast<std::size_t>(line.pre()), ' ');
+                zelvo::AppendEscapedMarkup(*bytes, line.bytes(), true);
+                *bytes += '\n';
+            }
+            out += u"</code></pre>\n";
+            continue;
         }
         if (RenderLeaf(out, child))
             continue;

@@ -2,6 +2,7 @@
 
 #include "markdown/CommonMarkInlines.h"
 #include "markdown/HtmlEntities.h"
+#include "platform/Utf8.h"
 #include "textbuf/LineBreaks.h"
 
 #include <algorithm>
@@ -381,6 +382,38 @@ std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, boo
     return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
 }
 
+void TCommonMarkEngine::processUtf8(std::string_view src, bool gfm, bool unsafe,
+                                    const std::function<void(std::string_view)>& write)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    TCommonMarkEngine engine;
+    engine.splitBytes(src);
+    engine.FGFMExtensions = gfm;
+    engine.FCodeInPlace = true;
+    TCommonMarkDocument document;
+    engine.parseBlocks(document);
+    ParseCommonMarkInlines(document, TCMInlineOptions{gfm, unsafe}, true);
+    std::u16string out;
+    out.reserve(2 * kPiece);
+    std::string bytes;
+    bytes.reserve(4 * kPiece);
+    const auto flush = [&bytes, &write](std::size_t least) {
+        if (bytes.size() >= least) {
+            write(bytes);
+            bytes.clear();
+        }
+    };
+    renderTo(
+        out, document, kPiece,
+        [&bytes, &flush](std::u16string_view html) {
+            zelvo::AppendUtf16AsUtf8(bytes, html);
+            flush(kPiece);
+        },
+        &bytes);
+    zelvo::AppendUtf16AsUtf8(bytes, out);
+    flush(1);
+}
+
 void TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe,
                                 const std::function<void(std::u16string_view)>& write)
 {
@@ -424,8 +457,24 @@ void TCommonMarkEngine::splitLines(std::u16string_view src)
         FLines.emplace_back(splitNext(), FSplitCount++);
 }
 
+void TCommonMarkEngine::splitBytes(std::string_view src)
+{
+    FBytes = src;
+    FFromBytes = true;
+    for (int slot = 0; slot < kWindow; ++slot)
+        FLines.emplace_back(std::u16string_view(), -1);
+}
+
 std::u16string_view TCommonMarkEngine::splitNext()
 {
+    if (FFromBytes) {
+        const std::size_t end = zelvo::FindLineBreak(FBytes, FSplitAt);
+        const auto slot = static_cast<std::size_t>(FSplitCount % kWindow);
+        FLineBytes[slot] = FBytes.substr(FSplitAt, end - FSplitAt);
+        zelvo::AssignUtf8ToUtf16(FLineUnits[slot], FLineBytes[slot]);
+        FSplitAt = end + (FBytes.substr(end).starts_with("\r\n") ? 2 : 1);
+        return FLineUnits[slot];
+    }
     // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
     const std::size_t end = zelvo::FindLineBreak(FSource, FSplitAt);
     const std::u16string_view text = FSource.substr(FSplitAt, end - FSplitAt);
@@ -892,7 +941,13 @@ void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, cons
 {
     if (FCodeInPlace) {
         const TCMSourceRun run = line.sourceRun(0);
-        code.FInPlace.emplace_back(line.Text().substr(std::min(run.Start, line.Text().size())), run.Pre);
+        const std::size_t start = std::min(run.Start, line.Text().size());
+        if (FFromBytes) {
+            const std::string_view bytes = FLineBytes[static_cast<std::size_t>(line.Index() % kWindow)];
+            code.FInPlace.emplace_back(bytes.substr(zelvo::Utf8Size(line.Text().substr(0, start))), run.Pre);
+            code.FInPlaceBytes = true;
+        } else
+            code.FInPlace.emplace_back(line.Text().substr(start), run.Pre);
         return;
     }
     if (FStyling)

@@ -7,6 +7,7 @@
 #include "markdown/CommonMarkLine.h"
 #include "markdown/MarkdownProcessor.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,13 @@ public:
     // of at least 64 Ki units but the last: a large document's HTML is never held whole.
     static void process(std::u16string_view src, bool gfm, bool unsafe,
                         const std::function<void(std::u16string_view)>& write);
+    // The same from UTF-8 to UTF-8, as a file is converted: the source is made UTF-16 a line
+    // at a time as the block pass reads it, and code, kept where it stands in src, is written
+    // from its bytes. No UTF-16 copy of the whole source is made, and most of some documents'
+    // HTML (their code) never goes through UTF-16. Bytes that are no UTF-8 come out as they
+    // went in, as through Utf8ToUtf16 and back.
+    static void processUtf8(std::string_view src, bool gfm, bool unsafe,
+                            const std::function<void(std::string_view)>& write);
     // The same passes recording the style of every character of every line, for syntax
     // colouring; the document goes.
     static TCMStyledLines parseStyles(std::u16string_view src, bool gfm);
@@ -63,16 +71,23 @@ private:
                                                       bool writeAtOnce);
     // render into out, handing it to write and emptying it whenever it holds at least piece
     // units between two blocks of the document.
+    // Code kept as bytes (TCMCodeBlock::FInPlaceBytes) is appended to bytes, escaped, once out
+    // is handed to write.
     static void renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
-                         const std::function<void(std::u16string_view)>& write);
+                         const std::function<void(std::u16string_view)>& write, std::string* bytes = nullptr);
     // A styling run splits the source into lines at once, as the lines are its result. A
     // conversion splits a line when it first reads it and keeps only the last kWindow lines
     // (FLines as a ring), as it never goes back further than the line before: a line object
     // for every line of a large document was a fifth of its memory.
     void splitLines(std::u16string_view src);
+    // The same for a conversion of UTF-8: each line is made UTF-16 in its slot of the ring.
+    void splitBytes(std::string_view src);
     std::u16string_view splitNext();
     TCMLine& lineAt(int index);
-    bool hasMoreLines() const { return FCurrentLine + 1 < FSplitCount || FSplitAt < FSource.size(); }
+    bool hasMoreLines() const
+    {
+        return FCurrentLine + 1 < FSplitCount || FSplitAt < (FFromBytes ? FBytes.size() : FSource.size());
+    }
     TCMLine& nextLine();
     // The line after the current one, left as it is; nothing at the end.
     const TCMLine* peekLine();
@@ -112,6 +127,12 @@ private:
 
     static constexpr int kWindow = 4;
     std::u16string_view FSource;
+    // With FFromBytes the source is FBytes, UTF-8; the lines of the ring are made in
+    // FLineUnits from FLineBytes.
+    bool FFromBytes = false;
+    std::string_view FBytes;
+    std::array<std::u16string, kWindow> FLineUnits;
+    std::array<std::string_view, kWindow> FLineBytes;
     std::size_t FSplitAt = 0; // where the next line to split starts
     int FSplitCount = 0;      // lines split so far
     std::vector<TCMLine> FLines;

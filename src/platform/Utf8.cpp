@@ -90,15 +90,28 @@ template <class Put, class PutAscii> void EachUtf8Byte(std::u16string_view text,
 
 } // namespace
 
-std::string Utf16ToUtf8(std::u16string_view text)
+size_t Utf8Size(std::u16string_view text)
 {
-    // The exact size first and plain stores after: appending byte by byte (a capacity check
-    // each) cost more than the conversion itself on long texts.
     size_t bytes = 0;
     EachUtf8Byte(
         text, [&bytes](uint32_t) { ++bytes; }, [&bytes](const char16_t*, size_t units) { bytes += units; });
-    std::string out(bytes, '\0');
-    char* d = out.data();
+    return bytes;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    AppendUtf16AsUtf8(out, text);
+    return out;
+}
+
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view text)
+{
+    // The exact size first and plain stores after: appending byte by byte (a capacity check
+    // each) cost more than the conversion itself on long texts.
+    const size_t at = out.size();
+    out.resize(at + Utf8Size(text));
+    char* d = out.data() + at;
     EachUtf8Byte(
         text, [&d](uint32_t b) { *d++ = static_cast<char>(b); },
         [&d](const char16_t* units, size_t n) {
@@ -114,7 +127,6 @@ std::string Utf16ToUtf8(std::u16string_view text)
                 d[k] = static_cast<char>(units[k]);
             d += n;
         });
-    return out;
 }
 
 namespace {
@@ -140,12 +152,19 @@ size_t Utf8Sequence(const unsigned char* s, size_t i, size_t count, uint32_t& c)
 
 std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
 {
+    std::u16string out;
+    AssignUtf8ToUtf16(out, text, valid);
+    return out;
+}
+
+void AssignUtf8ToUtf16(std::u16string& out, std::string_view text, bool* valid)
+{
     bool* allValid = valid;
     if (allValid)
         *allValid = true;
     // Never more units than bytes: sized once, written with plain stores, cut to what was
     // written.
-    std::u16string out(text.size(), u'\0');
+    out.resize(text.size());
     char16_t* d = out.data();
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t count = text.size();
@@ -188,7 +207,6 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid)
         i += len;
     }
     out.resize(static_cast<size_t>(d - out.data()));
-    return out;
 }
 
 bool IsValidUtf8(std::string_view text)

@@ -1,8 +1,10 @@
 #pragma once
 // Line breaks found in UTF-16 text eight units at a time: the texts split here (a document
 // pasted or rewritten whole, an undo record's lines) are millions of lines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -33,6 +35,15 @@ inline std::size_t FindLineBreak(std::u16string_view Text, std::size_t From, boo
         if (p[at] == other || p[at] == u'\n')
             return at;
     return n;
+}
+
+// The same in UTF-8 bytes (a CR or LF byte is never part of a longer sequence), by memchr:
+// an LF first, then a CR before it, which few texts hold.
+inline std::size_t FindLineBreak(std::string_view Text, std::size_t From)
+{
+    const std::size_t lf = std::min(Text.find('\n', From), Text.size());
+    const void* cr = std::memchr(Text.data() + From, '\r', lf - From);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - Text.data()) : lf;
 }
 
 // The line breaks of a text (a CR LF pair, a lone CR or a lone LF each one break) and whether it

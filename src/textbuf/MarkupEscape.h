@@ -9,5 +9,7 @@ namespace zelvo {
 std::u16string EscapeMarkup(std::u16string_view text, bool bAttribute = false);
 // The same appended to out, which then needs no text of its own.
 void AppendEscapedMarkup(std::u16string& out, std::u16string_view text, bool bAttribute = false);
+// The same for UTF-8: the bytes of any sequence, valid or not, go as they stand.
+void AppendEscapedMarkup(std::string& out, std::string_view text, bool bAttribute = false);
 
 } // namespace zelvo

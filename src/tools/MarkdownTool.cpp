@@ -134,18 +134,20 @@ int main(int argc, char** argv)
         text.remove_prefix(3);
 
     try {
-        const std::u16string source = zelvo::Utf8ToUtf16(text);
-        if (mapped != MAP_FAILED)
-            ::munmap(mapped, mappedSize);
-        std::string().swap(bytes); // its memory serves the conversion
         bool written = true;
         if (dialect == "commonmark") {
-            // Written as it is made: the whole HTML is never held.
-            TCommonMarkEngine::process(source, true, unsafe, [&written](std::u16string_view html) {
-                written = written && WriteUtf8(html);
+            // UTF-8 through, written as it is made: the whole HTML is never held, nor a
+            // UTF-16 copy of the source.
+            TCommonMarkEngine::processUtf8(text, true, unsafe, [&written](std::string_view html) {
+                written = written && std::fwrite(html.data(), 1, html.size(), stdout) == html.size();
             });
             written = written && std::fflush(stdout) == 0;
         } else {
+            const std::u16string source = zelvo::Utf8ToUtf16(text);
+            if (mapped != MAP_FAILED)
+                ::munmap(mapped, mappedSize);
+            mapped = MAP_FAILED;
+            std::string().swap(bytes); // its memory serves the conversion
             const auto processor =
                 TMarkdownProcessor::CreateDialect(TMarkdownProcessorDialect::mdDaringFireball);
             processor->SetUnSafe(unsafe);

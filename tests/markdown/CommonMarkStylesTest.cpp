@@ -187,8 +187,9 @@ void CountNodes(const TCMTextNodes& nodes, TShown& shown)
     for (const TCMTextNode& node : nodes) {
         if (!node.FOpener)
             continue;
-        shown.Em += node.FName == u"em";
-        shown.Strong += node.FName == u"strong";
+        const int count = static_cast<int>(node.FCount);
+        shown.Em += node.FName == u"em" ? count : 0;
+        shown.Strong += node.FName == u"strong" ? count : 0;
         shown.CodeSpans += node.FName == u"code";
         shown.Dels += node.FName == u"del";
         shown.Images += node.FName == u"img";
