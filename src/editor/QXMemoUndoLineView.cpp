@@ -215,6 +215,33 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     ReplaceRuns({run}, &marks);
 }
 
+bool MemoUndoView::PermuteLines(int First, const std::vector<int>& From)
+{
+    const int n = static_cast<int>(From.size());
+    // The hex view numbers rows, not lines; under wrap a line may take several rows.
+    if (!RowsAreLines(memo_) || memo_.HexView() || First < 0 || First + n > LogicalLineCount())
+        return false;
+    std::vector<bool> seen(From.size(), false);
+    for (const int from : From) {
+        if (from < 0 || from >= n || seen[static_cast<size_t>(from)])
+            return false;
+        seen[static_cast<size_t>(from)] = true;
+    }
+    if (n == 0)
+        return true;
+    TQXMemoStrings& rows = *memo_.FLines;
+    const int head = FirstRowOf(First);
+    if (FirstRowOf(First + n - 1) != head + n - 1)
+        return false;
+    OpenFoldsAt(head, std::min(head + n, rows.Count() - 1));
+    Touched(head);
+    rows.PermuteRows(head, From);
+    rows.InitSetText();
+    memo_.ChangeLinesHistory(head, head + n - 1);
+    LinesMovedFrom(head);
+    return true;
+}
+
 void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
 {
     ReplaceRuns(Runs, nullptr);

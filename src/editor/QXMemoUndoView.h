@@ -164,6 +164,7 @@ public:
     void DeleteLogicalLine(int Line) override;
     void MarkLogicalLine(int Line) override;
     void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
+    bool PermuteLines(int First, const std::vector<int>& From) override;
     void ReplaceLineRuns(const std::vector<LineRun>& Runs) override;
     void ReplaceLinesInPlace(std::span<const int> Lines, std::span<const std::u16string_view> Texts) override;
     void AppendLogicalLines(int First, int Last, std::u16string_view Separator, std::u16string& Out,

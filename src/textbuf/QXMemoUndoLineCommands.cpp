@@ -86,6 +86,24 @@ void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite,
         lines.DeleteLogicalLine(0);
 }
 
+// A sort record's lines as the order it put in: place i of the block took the line at
+// First + Order[i]. Nothing where a line is named twice or out of the Count lines of the
+// block (the record's own lines unless given).
+std::optional<std::vector<int>> SortOrderOf(const std::vector<int>& Lines, int First, int Count = -1)
+{
+    const int n = Count < 0 ? static_cast<int>(Lines.size()) : Count;
+    std::vector<int> order(Lines.size());
+    std::vector<bool> used(static_cast<size_t>(std::max(n, 0)), false);
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const int at = Lines[i] - First;
+        if (at < 0 || at >= n || used[static_cast<size_t>(at)])
+            return std::nullopt;
+        used[static_cast<size_t>(at)] = true;
+        order[i] = at;
+    }
+    return order;
+}
+
 } // namespace
 
 const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026",
@@ -802,28 +820,49 @@ void TSortUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
     const int sorted = static_cast<int>(nLines.size());
-    const int former = sorted + static_cast<int>(wStrings.size());
+    // Nothing dropped: the rows the sort moved go back by the inverse of its order, each with
+    // what it carries, none copied or made anew, nor a source listed for each.
+    std::vector<int> back;
+    const bool moves = wStrings.empty() && !Emptied;
+    if (moves) {
+        const std::optional<std::vector<int>> order = SortOrderOf(nLines, first);
+        if (!order)
+            return;
+        back.resize(order->size());
+        for (size_t i = 0; i < order->size(); ++i)
+            back[static_cast<size_t>((*order)[i])] = static_cast<int>(i);
+    }
     // The block as it was: every sorted line back at its former number, every dropped line
     // back as it was. A record that does not name each former line once changes nothing.
-    std::vector<zelvo::LineSource> block(static_cast<size_t>(former), zelvo::LineSource{-2, {}});
-    auto place = [&](int line, zelvo::LineSource source) {
-        const int at = line - first;
-        if (at < 0 || at >= former || block[static_cast<size_t>(at)].From != -2)
-            return false;
-        block[static_cast<size_t>(at)] = std::move(source);
-        return true;
+    auto former = [&]() -> std::optional<std::vector<zelvo::LineSource>> {
+        const int count = sorted + static_cast<int>(wStrings.size());
+        std::vector<zelvo::LineSource> block(static_cast<size_t>(count), zelvo::LineSource{-2, {}});
+        auto place = [&](int line, zelvo::LineSource source) {
+            const int at = line - first;
+            if (at < 0 || at >= count || block[static_cast<size_t>(at)].From != -2)
+                return false;
+            block[static_cast<size_t>(at)] = std::move(source);
+            return true;
+        };
+        for (int i = 0; i < sorted; ++i)
+            if (!place(nLines[static_cast<size_t>(i)], {first + i, {}}))
+                return std::nullopt;
+        for (const NumberedLine& w : wStrings)
+            if (!place(w.Line, {-1, w.Text, w.Marks}))
+                return std::nullopt;
+        return block;
     };
-    for (int i = 0; i < sorted; ++i)
-        if (!place(nLines[static_cast<size_t>(i)], {first + i, {}}))
-            return;
-    for (const NumberedLine& w : wStrings)
-        if (!place(w.Line, {-1, w.Text, w.Marks}))
-            return;
+    std::optional<std::vector<zelvo::LineSource>> block;
+    if (!moves && !(block = former()))
+        return;
     LineRewrite rewrite(FMasterMemo);
     const int standing = Emptied && sorted == 0 ? 1 : sorted;
     if (first < 0 || first + standing > rewrite.Count())
         return;
-    Lines().ArrangeLines(first, standing, block);
+    if (moves && Lines().PermuteLines(first, back))
+        return;
+    if (block || (block = former()))
+        Lines().ArrangeLines(first, standing, *block);
 }
 
 void TSortUndo::PerformRedo()
@@ -831,20 +870,22 @@ void TSortUndo::PerformRedo()
     FMasterMemo->ClearSelection(false);
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
     const int former = static_cast<int>(nLines.size() + wStrings.size());
-    std::vector<zelvo::LineSource> block;
-    std::vector<bool> used(static_cast<size_t>(former), false);
-    for (const int line : nLines) {
-        const int at = line - first;
-        if (at < 0 || at >= former || used[static_cast<size_t>(at)])
-            return;
-        used[static_cast<size_t>(at)] = true;
-        block.push_back({line, {}});
-    }
-    if (Emptied && block.empty())
-        block.push_back({-1, {}});
+    // Nothing dropped: the sort's order again, the rows moved as the command moved them.
+    const bool moves = wStrings.empty() && !Emptied;
+    const std::optional<std::vector<int>> order = SortOrderOf(nLines, first, former);
+    if (!order)
+        return;
     LineRewrite rewrite(FMasterMemo);
     if (first < 0 || first + former > rewrite.Count())
         return;
+    if (moves && Lines().PermuteLines(first, *order))
+        return;
+    std::vector<zelvo::LineSource> block;
+    block.reserve(nLines.size());
+    for (const int line : nLines)
+        block.push_back({line, {}});
+    if (Emptied && block.empty())
+        block.push_back({-1, {}});
     Lines().ArrangeLines(first, former, block);
 }
 

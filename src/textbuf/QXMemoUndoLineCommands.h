@@ -126,6 +126,12 @@ public:
     virtual void MarkLogicalLine(int Line) = 0;
     // Lines First .. First + Count - 1 replaced by Lines, in order (their number may differ).
     virtual void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) = 0;
+    // Lines First .. First + From.size() - 1 put in the order where place k holds the line
+    // that stood at First + From[k], each moving with its row as it is (text, attribute and
+    // marks), then marked changed: a reorder that copies nothing, as a sort moves its rows.
+    // False, with nothing moved, where a line takes more rows than one or From is no order of
+    // those lines; ArrangeLines does it then.
+    virtual bool PermuteLines(int /*First*/, const std::vector<int>& /*From*/) { return false; }
     // Many runs in one pass, in ascending order and apart, numbered as before the call: the
     // rows below move once, not once for every line put in or taken out.
     virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
