@@ -98,7 +98,10 @@ struct Document {
         memo->FontChanged();
         host.SetBoundsRect({0, 0, 800, 600});
         zelvo::test::SetCBracketRules(set);
+        // The thread highlights and folds with a set of its own, as a loaded document's does:
+        // without it the thread's scans read no syntax at all.
         memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
         memo->Lines()->LoadFromFile(path.string(), true, nullptr);
         memo->SetHasLoaded(true);
         memo->Events().BkThreadJob = [this](TBackgroundThread&) { lastCpuMs = ThreadCpuMs(); };

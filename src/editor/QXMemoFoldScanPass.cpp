@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,7 @@ private:
     class Reading;
 
     bool TakeChangedRows();
+    std::pair<int, int> ChangedSpan() const;
     void WholeOrPartial();
     bool PlanAndRead();
     bool WriteBack();
@@ -253,6 +255,15 @@ bool TQXCustomMemo::FoldScanPass::TakeChangedRows()
     return true;
 }
 
+// The rows changed since the last scan as they stand now: from the first to before the
+// second, the rows below as the last scan left them.
+std::pair<int, int> TQXCustomMemo::FoldScanPass::ChangedSpan() const
+{
+    const int first = std::min(changed_.First, count_);
+    const int kept = std::max(0, std::min({changed_.KeptAtEnd, count_ - first, before_->rows - first}));
+    return {first, count_ - kept};
+}
+
 void TQXCustomMemo::FoldScanPass::WholeOrPartial()
 {
     set_ = memo_.FStylesThread;
@@ -269,9 +280,11 @@ void TQXCustomMemo::FoldScanPass::WholeOrPartial()
 
     // Every row is scanned when asked, with other inputs than the last scan's, without it,
     // while the states are being computed (a rescan still asked for) and when no row changed
-    // (something else asked for the scan).
+    // (something else asked for the scan). Without a set as the last scan was, only the
+    // changed rows are cleared (PlanAndRead): a key in a plain document of millions of rows
+    // went through every row to find their twins clear.
     before_ = memo_.FFoldMemory;
-    whole_ = wholeAsked_ || !set_ || !before_ || !(before_->inputs == inputs_) || memo_.FUpdateSyntax ||
+    whole_ = wholeAsked_ || !before_ || !(before_->inputs == inputs_) || memo_.FUpdateSyntax ||
              changed_.First == INT_MAX;
     memory_ = memo_.FFoldMemory ? std::move(memo_.FFoldMemory->spare) : nullptr;
     if (!memory_ || memory_.use_count() != 1)
@@ -290,8 +303,11 @@ bool TQXCustomMemo::FoldScanPass::PlanAndRead()
     for (;;) {
         Reading reading(*this);
         reading.KeepWhatStands();
-        if (!set_)
+        if (!set_) {
+            if (!whole_)
+                std::tie(start_, stop_) = ChangedSpan();
             break;
+        }
         if (!reading.Wire()) {
             whole_ = true;
             continue;
@@ -395,10 +411,8 @@ void TQXCustomMemo::FoldScanPass::Reading::KeepWhatStands()
     const std::shared_ptr<const FoldScanMemory>& before = p.before_;
     keptClean_ = before ? before->clean.end() : std::vector<FoldScanMemory::Clean>::const_iterator{};
     if (!p.whole_) {
-        firstChanged_ = std::min(p.changed_.First, p.count_);
-        const int kept = std::max(
-            0, std::min({p.changed_.KeptAtEnd, p.count_ - firstChanged_, before->rows - firstChanged_}));
-        keptFrom_ = p.count_ - kept;
+        std::tie(firstChanged_, keptFrom_) = p.ChangedSpan();
+        const int kept = p.count_ - keptFrom_;
         oldKeptFrom_ = before->rows - kept;
         shift_ = p.count_ - before->rows;
         auto byRow = [](const FoldScanMemory::Clean& c, int row) { return c.row < row; };

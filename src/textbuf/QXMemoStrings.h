@@ -1045,7 +1045,9 @@ protected:
     void RowTextChanged(int Row) noexcept; // the text of one row, in place
     // What a change of a row's attribute may alter (its Wrapped flag): the indexes of row
     // starts and the remembered first rows of lines; the rows stay where they are.
-    void RowMayChange(int From) noexcept;
+    void RowMayChange(int Row) noexcept;
+    // Rows from From on may start lines elsewhere (the remembered first rows of lines).
+    void WrapMayChangeFrom(int From) noexcept;
 
 private:
     bool FAllowCharLoss = false;
@@ -1178,8 +1180,8 @@ private:
     // A row's chars with the break that ends its line (none in binary rows), as FCharRows
     // counts them.
     int CharsWithBreak(int Row, bool Breaks) const;
-    // Adds up to Rows totals of rows before Count to that index (under FLock); true once they
-    // reach Count.
+    // Adds up to Rows totals of rows before Count (FCount or short of it) to that index (under
+    // FLock); true once they reach Count.
     bool FillCharOffsets(int Count, int Rows) const;
     bool LineBreakMarked(int Index) const; // the display form ends in a pilcrow
     bool SubstituteControls() const;       // control chars get display glyphs

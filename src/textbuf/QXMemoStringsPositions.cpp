@@ -3,6 +3,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -189,7 +190,7 @@ void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
     FoldMarksChangedFrom(From);
     StylesChangedFrom(From);
     FRowChanges.fetch_add(1, std::memory_order_relaxed);
-    RowMayChange(From);
+    WrapMayChangeFrom(From);
     // Told without its extent: every row from it on counts as changed, unless the operation
     // around tells its rows itself.
     if (FExactChange > 0) {
@@ -211,6 +212,10 @@ void TQXMemoStrings::RowsChanged(int First, int Through, RowChange Kind) noexcep
     FChangedMark.fetch_add(1);
     if (Kind == RowChange::Inputs)
         return;
+    // The indexes of row starts keep what lies above and below the rows told.
+    const int keptRows = static_cast<int>(std::clamp(kept, 0LL, static_cast<long long>(INT_MAX)));
+    FHexRows.Changed(First, keptRows);
+    FCharRows.Changed(First, keptRows);
     Lower(FWritten, First, kept);
     Lower(FTodoRows, First, kept);
     LowerTo(Kind == RowChange::Text ? FLoggedTextFrom : FLoggedBreakFrom, std::max(First, 0));
@@ -302,10 +307,16 @@ void TQXMemoStrings::RowInputsChanged(int Row) noexcept
     RowsChanged(Row, Row, RowChange::Inputs);
 }
 
-void TQXMemoStrings::RowMayChange(int From) noexcept
+void TQXMemoStrings::RowMayChange(int Row) noexcept
 {
-    FHexRows.ChangedFrom(From);
-    FCharRows.ChangedFrom(From);
+    const int kept = std::max(FCount - 1 - Row, 0);
+    FHexRows.Changed(Row, kept);
+    FCharRows.Changed(Row, kept);
+    WrapMayChangeFrom(Row);
+}
+
+void TQXMemoStrings::WrapMayChangeFrom(int From) noexcept
+{
     From = std::max(From, 0);
     int seen = FWrapChangedFrom.load(std::memory_order_relaxed);
     while (From < seen && !FWrapChangedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
@@ -407,7 +418,7 @@ bool TQXMemoStrings::FillCharOffsets(int Count, int Rows) const
 {
     const bool breaks = !BinaryRows();
     FCharRows.Use(breaks ? 0 : 1);
-    return FCharRows.Fill(Count, Rows, [&](int r) { return CharsWithBreak(r, breaks); });
+    return FCharRows.Fill(FCount, Count, Rows, [&](int r) { return CharsWithBreak(r, breaks); });
 }
 
 void TQXMemoStrings::GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const

@@ -3,6 +3,7 @@
 // the scan on the test's own thread; the FoldScanThreads cases run it on the editor's thread
 // (ThreadSanitizer runs those, scripts/test.sh).
 #include "editor/QXMemo.h"
+#include "editor/FoldScanMemory.h"
 
 #include "platform/FreedMemory.h"
 #include "platform/HeadlessControlHost.h"
@@ -1353,6 +1354,52 @@ TEST_F(FoldScanTest, WithoutAStyleSetEveryFoldGoesAndTheRequestIsDone)
     EXPECT_EQ(Folds(), "");
     EXPECT_FALSE(memo->ThreadState().FUpdateFolding);
     EXPECT_EQ(handOvers, 2);
+}
+
+// Without a style set no row folds: a scan after an edit clears the twins of the rows the
+// edit changed and goes through no other (a key in a plain document of millions of rows went
+// through every row); the twins of every row stay clear, as a scan of every row leaves them.
+TEST_F(FoldScanTest, WithoutAStyleSetAScanAfterAnEditGoesThroughTheChangedRowsOnly)
+{
+    UseC({kBraces});
+    SetText(std::vector<std::u16string>(300, u"{ x"));
+    memo->Scan();
+    memo->Options().FStylesThread = nullptr;
+    memo->Scan();
+    ASSERT_EQ(Folds(), "");
+    TQXMemoStrings& lines = *memo->Lines();
+    // Twins a row came by outside the scan (a fold of its own, told as the row's input).
+    auto marked = [&](int row) {
+        TAttribute* a = lines.GetLineAttributeFromThread(row);
+        a->SetTempNodeHead(true);
+        a->TempNodeTopIdNr = 7;
+        a->TempNodeLevel = 2;
+        lines.RowInputsChanged(row);
+    };
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+        std::pair<int, int> scanned;
+    };
+    for (const Edit& e : std::vector<Edit>{
+             {"a row's text", [&] { lines.Put(100, u"{"); }, {100, 101}},
+             {"twins written beside the scan", [&] { marked(40); }, {40, 41}},
+             {"rows inserted, one with twins",
+              [&] {
+                  lines.Insert(200, u"}");
+                  lines.Insert(200, u"{");
+                  marked(201);
+              },
+              {200, 202}},
+             {"a row deleted", [&] { lines.Delete(10); }, {10, 10}},
+             {"twins on two rows apart", [&] { marked(5), marked(250); }, {5, 251}},
+         }) {
+        e.apply();
+        memo->Scan();
+        EXPECT_EQ(memo->Scanned(), e.scanned) << e.name;
+        for (int r = 0; r < lines.Count(); ++r)
+            ASSERT_TRUE(zelvo::ClearTwins(Row(r), -1)) << e.name << " row " << r;
+    }
 }
 
 class FoldScanThreads : public FoldScanTest {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -414,6 +415,60 @@ TEST(CharOffsets, FollowEveryEditOfALongDocument)
     }
 }
 
+// The index keeps the totals above an edit and those below it, moved by the rows the edit
+// added or removed: after random edits of every kind, some between two looks, the index made
+// ahead partway or to the end, each offset is the plain sum of the rows above.
+TEST(CharOffsets, KeptAcrossRandomEditsAsThePlainSums)
+{
+    TQXMemoStrings b;
+    std::mt19937 random(5);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto text = [&] { return std::u16string(static_cast<std::size_t>(pick(9)), u'a'); };
+    for (int i = 0; i < 2000; ++i)
+        b.Add(text());
+    for (int step = 0; step < 1500; ++step) {
+        for (int edits = 1 + pick(3); edits > 0; --edits) {
+            const int row = pick(b.Count());
+            switch (pick(6)) {
+            case 0:
+                b.Put(row, text());
+                break;
+            case 1:
+                b.Insert(pick(b.Count() + 1), text());
+                break;
+            case 2:
+                if (b.Count() > 1)
+                    b.Delete(row);
+                break;
+            case 3: {
+                const int through = std::min(row + pick(70), b.Count() - 2);
+                if (through >= row)
+                    b.RemoveRowRanges({{row, through}});
+                break;
+            }
+            case 4: {
+                TAttribute a = b.ReadLineAttribute(row);
+                a.SetWrapped(row > 0 && !a.Wrapped());
+                b.StoreLineAttribute(row, a);
+                break;
+            }
+            default:
+                for (int n = pick(80); n > 0; --n)
+                    b.Insert(row, text());
+                break;
+            }
+        }
+        if (pick(2) == 0)
+            b.ExtendCharOffsets(pick(3) == 0 ? INT_MAX : pick(3000));
+        for (int looks = 0; looks < 3; ++looks) {
+            const int y = pick(b.Count());
+            int pos = -1;
+            b.GetCharPosFromXY(0, y, pos);
+            ASSERT_EQ(PlainOffset(b, y), pos) << "step " << step << " row " << y;
+        }
+    }
+}
+
 // The background thread makes the index ahead, a batch of rows per call: it reaches the last
 // row, a lookup there then adds nothing, and after an edit it is made again from the edit on.
 TEST(CharOffsets, MadeAheadInBatchesToTheLastRow)
@@ -463,6 +518,22 @@ TEST(CharOffsets, MadeByTheLoadAsItPlacesTheRows)
         int pos = -1;
         b.GetCharPosFromXY(0, y, pos);
         EXPECT_EQ(PlainOffset(b, y), pos) << y;
+    }
+    // The totals the load made short of the last row stand below an edit near the start, where
+    // the rows it added or removed moved them.
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    for (const Edit& e : std::vector<Edit>{{"a row's text", [&] { b.Put(5, u"longer than it was"); }},
+                                           {"a row inserted", [&] { b.Insert(7, u"new"); }},
+                                           {"a row deleted", [&] { b.Delete(9); }}}) {
+        e.apply();
+        for (int y : {10007, b.Count() - 2, b.Count() - 1}) {
+            int pos = -1;
+            b.GetCharPosFromXY(0, y, pos);
+            EXPECT_EQ(PlainOffset(b, y), pos) << e.name << " row " << y;
+        }
     }
 }
 
