@@ -20,14 +20,22 @@ void RunCommandDialog(TMainForm& form, QAction* command, const std::function<voi
 {
     ASSERT_NE(command, nullptr);
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    // A command may run the events queued before its window shows (the Go To dialog takes the
+    // keys typed ahead of it): the check waits for the window.
+    int tries = 0;
+    std::function<void()> check = [&] {
         auto* dialog = qobject_cast<Form*>(QApplication::activeModalWidget());
+        if (!dialog && ++tries < 100) {
+            QTimer::singleShot(0, check);
+            return;
+        }
         ASSERT_NE(dialog, nullptr);
         shown = true;
         use(*dialog);
         if (dialog->isVisible())
             dialog->reject();
-    });
+    };
+    QTimer::singleShot(0, check);
     form.UpdateActions();
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
