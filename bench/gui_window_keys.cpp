@@ -13,7 +13,8 @@
 // the large document after one key, to a copy of the file in the temporary folder with the save's checks,
 // clean-ups and backup switched on: its peak resident memory against the memory before it, and its time
 // against a plain copy of the same file (the floor), with the resident high-water mark of the whole
-// process up to the save's end (load, scans, keys, save) beside the file's size.
+// process up to the save's end (load, scans, keys, save) beside the file's size. Go To, from the
+// command until its dialog has painted, on the large document beside the small one.
 #include "BenchMemory.h"
 #include "BenchTempFolder.h"
 
@@ -30,7 +31,9 @@
 
 #include "BenchQtApplication.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
@@ -47,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -322,6 +326,70 @@ void CtrlEndHome_ours(benchmark::State& state)
 void CtrlEndHome_floor(benchmark::State& state)
 {
     Keys(state, Small, KeysAt::EndHome);
+}
+
+// Go To, the command as Ctrl+G runs it, until its dialog has painted, opening on the function
+// list (the mode whose list is largest), on the large document and on the small one: the
+// floor is the same dialog where the document's size plays no part. The processor time of the
+// window's thread in that stretch beside the wall time.
+void GotoShown(benchmark::State& state, const fs::path& (*which)(Window&))
+{
+    Window& w = TheWindow();
+    w.Show(which(w));
+    w.WaitForThread();
+    QAction* command = w.form->Action(QStringLiteral("GotoAction"));
+    double cpuMs = 0, worstMs = 0;
+    int n = 0;
+    bool shown = true;
+    for (auto _ : state) {
+        w.form->SettingsStore().WriteInteger(u"Search", u"GotoType", 0);
+        w.form->UpdateActions();
+        QElapsedTimer timer;
+        double ms = -1, cpu = 0;
+        const double cpuAtStart = ThreadCpuMs();
+        // Watches the dialog for its first paint, then closes it.
+        struct Painted : QObject {
+            std::function<void()> then;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && then)
+                    std::exchange(then, nullptr)();
+                return false;
+            }
+        } painted;
+        painted.then = [&] {
+            ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            cpu = ThreadCpuMs() - cpuAtStart;
+            QTimer::singleShot(0, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    static_cast<QDialog*>(dialog)->reject();
+            });
+        };
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->installEventFilter(&painted);
+        });
+        timer.start();
+        command->trigger();
+        shown = shown && ms >= 0;
+        state.SetIterationTime(std::max(ms, 0.0) / 1e3);
+        worstMs = std::max(worstMs, ms);
+        cpuMs += cpu;
+        ++n;
+    }
+    if (!shown)
+        state.SkipWithError("the dialog never painted");
+    state.counters["worst_ms"] = worstMs;
+    state.counters["ui_cpu_ms"] = cpuMs / std::max(n, 1);
+}
+
+void GotoShown_ours(benchmark::State& state)
+{
+    GotoShown(state, Big);
+}
+void GotoShown_floor(benchmark::State& state)
+{
+    GotoShown(state, Small);
 }
 
 void Memory(benchmark::State& state)
@@ -636,6 +704,16 @@ BENCHMARK(CtrlEndHome_ours)
     ->Iterations(10);
 BENCHMARK(CtrlEndHome_floor)
     ->Name("WindowCtrlEndHome/floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(GotoShown_ours)
+    ->Name("WindowGotoShown/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(GotoShown_floor)
+    ->Name("WindowGotoShown/floor")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -39,6 +39,8 @@ public:
     virtual std::u16string TokenAtCursor() = 0;
     // The functions the syntax finds in the text, as the Go To list shows them.
     virtual void GetFunctionList(TElWideStrings& AList) = 0;
+    // Whether that list has an entry, read no further than the first.
+    virtual bool HasFunctionList() = 0;
 
     // The document's and the view's plain state.
     virtual const MemoDocumentState& DocumentState() const = 0;

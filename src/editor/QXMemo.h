@@ -1127,6 +1127,8 @@ public:
     // names of the enclosing items, each followed by " : ", then the item's name, with a new
     // TFunctionListObject as its object. Nothing without a style set.
     void GetFunctionList(TElWideStrings& AList) final;
+    // Whether that list would have an entry: the rows are read up to the first.
+    bool HasFunctionList() final;
 
     // ===== MemoThreadControl: the background thread halted and resumed around big changes =====
     const MemoThreadState& ThreadState() const final { return *this; }

@@ -11,31 +11,47 @@
 #include <string>
 #include <vector>
 
-void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
+namespace {
+
+bool FunctionListKind(TCEListItemType kind)
 {
-    AList.Clear();
-    if (!FStyles)
-        return;
+    return kind != ceNone && kind != ceUnknown && kind != ceDefine;
+}
+
+// Hands each listed item to Found, in row order, with the text the list shows for it, until
+// Found answers false. A document of millions of rows has a few of them marked: most rows
+// share one attribute of their shape, whose flags are read once, and a row's fold ids are
+// unpacked only where an item starts or one that is open may end.
+template <class Found>
+void WalkFunctionList(const TQXMemoStrings& lines, const TQXCustomMemoStyles& styles, Found&& found)
+{
     struct Enclosing {
         std::int32_t id;
         std::u16string name;
     };
     std::vector<Enclosing> stack;
-    const int count = FLines->Count();
+    const int count = lines.Count();
     int line = -1;
     TAttribute whole;
+    const TAttribute* seen = nullptr;
+    bool wrapped = false, marked = false, heads = false;
     for (int row = 0; row + 1 < count; ++row) {
-        const TAttribute& marks = FLines->ReadLineAttribute(row);
+        const TAttribute& marks = lines.ReadLineAttribute(row);
+        if (&marks != seen) {
+            seen = &marks;
+            wrapped = marks.Wrapped();
+            heads = marks.NodeHead() && FunctionListKind(marks.ceListItem);
+            marked = heads || marks.NodeEnd();
+        }
         // The go-to command takes lines: with word wrap, a continuation row is none.
-        if (row == 0 || !marks.Wrapped())
+        if (row == 0 || !wrapped)
             ++line;
-        // Only a row that heads or ends a fold is read with its fold ids.
-        if (!marks.NodeHead() && !marks.NodeEnd())
+        if (!marked || (!heads && stack.empty()))
             continue;
-        const TAttribute& a = FLines->ReadLineAttribute(row, whole);
-        if (a.NodeHead() && a.ceListItem != ceNone && a.ceListItem != ceUnknown && a.ceListItem != ceDefine) {
-            std::u16string name = zelvo::FunctionListName(
-                FLines->View(row), a.ceListItem, FStyles->FSyntaxName, FStyles->FList_Class_Separator);
+        const TAttribute& a = lines.ReadLineAttribute(row, whole);
+        if (heads) {
+            std::u16string name = zelvo::FunctionListName(lines.View(row), a.ceListItem, styles.FSyntaxName,
+                                                          styles.FList_Class_Separator);
             if (name.empty())
                 continue;
             std::u16string text;
@@ -47,7 +63,8 @@ void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
             item->Line = line;
             item->ListType = a.ceListItem;
             item->Level = static_cast<std::int32_t>(stack.size());
-            AList.AddObject(text, item.release());
+            if (!found(std::move(text), std::move(item)))
+                return;
             stack.push_back({a.NodeTopIdNr.Load(), std::move(name)});
         }
         // Every item that ends here is left: folds that end on one row all list their ids.
@@ -61,4 +78,29 @@ void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
                 stack.pop_back();
         }
     }
+}
+
+} // namespace
+
+void TQXCustomMemo::GetFunctionList(TElWideStrings& AList)
+{
+    AList.Clear();
+    if (!FStyles)
+        return;
+    WalkFunctionList(*FLines, *FStyles,
+                     [&](std::u16string&& text, std::unique_ptr<TFunctionListObject> item) {
+                         AList.AddObject(text, item.release());
+                         return true;
+                     });
+}
+
+bool TQXCustomMemo::HasFunctionList()
+{
+    bool any = false;
+    if (FStyles)
+        WalkFunctionList(*FLines, *FStyles, [&](std::u16string&&, std::unique_ptr<TFunctionListObject>) {
+            any = true;
+            return false;
+        });
+    return any;
 }

@@ -129,9 +129,17 @@ std::vector<GotoBookmark> GotoBookmarks(MemoTextAccess& memo)
 {
     std::vector<GotoBookmark> marks;
     TQXMemoStrings& lines = *memo.Lines();
+    // Rows that share one attribute share its marks: most rows of a large document read the
+    // same few, and their flags are read once.
+    const TAttribute* seen = nullptr;
+    bool marked = false;
     for (int row = 0; row < lines.Count(); ++row) {
         const TAttribute& a = lines.ReadLineAttribute(row);
-        if (!a.Linemark() && a.Bookmark < 0)
+        if (&a != seen) {
+            seen = &a;
+            marked = a.Linemark() || a.Bookmark >= 0;
+        }
+        if (!marked)
             continue;
         // The number a user reads in the gutter: soft-wrap rows belong to their line.
         int column = 0, line = row;
@@ -152,13 +160,31 @@ std::u16string GotoBookmarkEntry(std::u16string_view label, const GotoBookmark& 
     return entry;
 }
 
-GotoDocument ReadGotoDocument(MemoTextAccess& memo)
+GotoDocument::GotoDocument(MemoTextAccess& memo) : memo_(&memo), findText_(GotoFindText(memo)) {}
+
+bool GotoDocument::HasFunctions()
 {
-    GotoDocument document;
-    LoadGotoFunctions(memo, *document.functions);
-    document.bookmarks = GotoBookmarks(memo);
-    document.findText = GotoFindText(memo);
-    return document;
+    if (functionsRead_)
+        return functions_->Count() > 0;
+    if (hasFunctions_ < 0)
+        hasFunctions_ = memo_ && memo_->HasFunctionList() ? 1 : 0;
+    return hasFunctions_ == 1;
+}
+
+TElWideStringList& GotoDocument::Functions()
+{
+    if (!functionsRead_ && memo_)
+        LoadGotoFunctions(*memo_, *functions_);
+    functionsRead_ = true;
+    return *functions_;
+}
+
+const std::vector<GotoBookmark>& GotoDocument::Bookmarks()
+{
+    if (!bookmarksRead_ && memo_)
+        bookmarks_ = GotoBookmarks(*memo_);
+    bookmarksRead_ = true;
+    return bookmarks_;
 }
 
 void GotoBookmarkRow(MemoTextAccess& memo, int row, bool bExtendSelection)

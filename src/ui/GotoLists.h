@@ -74,13 +74,34 @@ bool GotoLineCharAccepted(char16_t c, bool bHexMode);
 // Pasted text keeps only its digits, ":", "." and "," (in either mode).
 std::u16string GotoLinePastedText(std::u16string_view text);
 
-// What a new dialog lists of the current editor: its sorted functions, its bookmarks, and the
-// filter it starts with.
-struct GotoDocument {
-    std::unique_ptr<TElWideStringList> functions = std::make_unique<TElWideStringList>();
-    std::vector<GotoBookmark> bookmarks;
-    std::u16string findText;
+// What a new dialog lists of the current editor. The filter it starts with is read at once;
+// the functions and the bookmarks are each a walk of every row, which on a document of
+// millions of rows kept the dialog from showing for half a second: each is read when its mode
+// first needs it. The dialog is modal, so the editor stays as it is while the document is used.
+class GotoDocument {
+public:
+    // No editor: nothing is listed.
+    GotoDocument() = default;
+    explicit GotoDocument(MemoTextAccess& memo);
+
+    const std::u16string& FindText() const { return findText_; }
+    // Whether the document lists a function, the rows read up to the first one (all of them
+    // only where there is none).
+    bool HasFunctions();
+    // The sorted function list, read on the first call.
+    TElWideStringList& Functions();
+    bool FunctionsRead() const { return functionsRead_; }
+    // The bookmarks, read on the first call.
+    const std::vector<GotoBookmark>& Bookmarks();
+    bool BookmarksRead() const { return bookmarksRead_; }
+
+private:
+    MemoTextAccess* memo_ = nullptr;
+    std::u16string findText_;
+    std::unique_ptr<TElWideStringList> functions_ = std::make_unique<TElWideStringList>();
+    std::vector<GotoBookmark> bookmarks_;
+    bool functionsRead_ = false, bookmarksRead_ = false;
+    int hasFunctions_ = -1; // -1 not asked yet
 };
-GotoDocument ReadGotoDocument(MemoTextAccess& memo);
 
 } // namespace zelvo

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -204,7 +207,8 @@ TEST_F(MainFormGoto, WithoutFunctionsTheDialogOpensOnTheLineBoxAndKeepsTheRememb
     RunGoto([](TGotoForm& dialog) {
         EXPECT_TRUE(dialog.rbFunctions->isChecked());
         dialog.EditFind->clear(); // the word at the caret filtered the list
-        EXPECT_EQ(dialog.ListBoxFunctions->count(), 1);
+        // The list is read once the dialog has shown.
+        EXPECT_TRUE(ProcessUntil([&] { return dialog.ListBoxFunctions->count() == 1; }, 5000));
         dialog.reject();
     });
 }
@@ -273,6 +277,80 @@ TEST_F(MainFormGoto, FunctionModeFiltersByTheWordAtTheCaretAndJumpsToTheEntry)
     EXPECT_TRUE(listed[1].contains(QStringLiteral("totalArea")));
     EXPECT_EQ(memo->Search().CaretState().FCurY, 3) << "the line of area's head";
     EXPECT_EQ(memo->Search().CaretState().FCurX, 0);
+}
+
+// Ctrl+G and a line typed at once: the keys already in the queue when the command runs,
+// addressed to the editor, are the dialog's. The remembered mode is the line box, or the
+// function list with the word at the caret in its filter: the typed number replaces the word,
+// lists no function, and goes to its line.
+TEST_F(MainFormGoto, KeysTypedBeforeTheDialogShowsReachItsBox)
+{
+    std::string text = "function one() {\n  return 1;\n}\n";
+    for (int i = 0; i < 200; ++i)
+        text += "x;\n";
+    TQXMemo* scanned = OpenScanned("keys.js", text.c_str(), 1);
+    ASSERT_NE(scanned, nullptr);
+    zelvo::test::ProbedMemo memo = scanned;
+    const struct {
+        const char* name;
+        int remembered;
+    } cases[] = {{"line box", 1}, {"function list", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->Search().SetCursor(10, 0, true); // on "one"
+        memo->Search().ClearSelection(true);
+        form.SettingsStore().WriteInteger(u"Search", u"GotoType", c.remembered);
+        QWidget* editor = form.MemoHost();
+        for (const auto& [key, typed] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_5, "5"},
+                                         std::pair{Qt::Key_0, "0"}, std::pair{Qt::Key_Return, "\r"}}) {
+            QCoreApplication::postEvent(
+                editor, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(typed)));
+            QCoreApplication::postEvent(
+                editor, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(typed)));
+        }
+        // A dialog the keys did not close is closed, so that a failure cannot hang the test.
+        QTimer::singleShot(3000, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        form.UpdateActions();
+        form.Action(QStringLiteral("GotoAction"))->trigger();
+        EXPECT_EQ(memo->Search().CaretState().FCurY, 149);
+        EXPECT_EQ(memo->Search().Lines()->Get(0), u"function one() {") << "nothing typed into the text";
+        EXPECT_EQ(form.SettingsStore().ReadInteger(u"Search", u"GotoType", -1), c.remembered);
+    }
+}
+
+// Each list is read when its mode first shows: a dialog that opens on the line box has read
+// neither, and the one it opens on is filled once it has shown.
+TEST_F(MainFormGoto, TheListsAreReadWhenTheirModeFirstShows)
+{
+    TQXMemo* scanned = OpenScanned("lists.js", "function one() {\n  return 1;\n}\nx;\n", 1);
+    ASSERT_NE(scanned, nullptr);
+    zelvo::test::ProbedMemo memo = scanned;
+    memo->SetBookmark(3, 1);
+    form.SettingsStore().WriteInteger(u"Search", u"GotoType", 1);
+    RunGoto([](TGotoForm& dialog) {
+        EXPECT_EQ(dialog.ListBoxFunctions->count(), 0);
+        EXPECT_EQ(dialog.ListBoxBookmarks->count(), 1) << "the header only";
+        dialog.rbFunctions->click();
+        EXPECT_EQ(dialog.ListBoxFunctions->count(), 1);
+        EXPECT_EQ(dialog.ListBoxBookmarks->count(), 1);
+        dialog.rbBookmark->click();
+        ASSERT_EQ(dialog.ListBoxBookmarks->count(), 2);
+        EXPECT_EQ(dialog.ListBoxBookmarks->item(1)->text(), QStringLiteral("Line: 4 - x;"));
+        dialog.reject();
+    });
+    for (int remembered : {0, 2}) {
+        SCOPED_TRACE(remembered);
+        form.SettingsStore().WriteInteger(u"Search", u"GotoType", remembered);
+        RunGoto([&](TGotoForm& dialog) {
+            dialog.EditFind->clear(); // the word at the caret would filter the functions
+            QListWidget* list = remembered == 0 ? dialog.ListBoxFunctions : dialog.ListBoxBookmarks;
+            EXPECT_TRUE(ProcessUntil([&] { return list->count() == (remembered == 0 ? 1 : 2); }, 5000));
+            dialog.reject();
+        });
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "ui/LanguageFiles.h"
 #include "ui/forms/GotoForm.h"
 
+#include "CommandDialog.h"
+
 #include "EditorProbe.h"
 #include "TempDir.h"
 
@@ -326,8 +328,7 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
     } gotos[] = {{QStringLiteral("2:5"), 4, 1}, {QStringLiteral("9"), 0, 3}, {QStringLiteral(":3"), 2, 3}};
     for (const auto& g : gotos) {
         SCOPED_TRACE(g.typed.toStdString());
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+        zelvo::test::WhenModalShows<TGotoForm>([&](TGotoForm* dialog) {
             ASSERT_NE(dialog, nullptr);
             dialog->rbLine->click();
             EXPECT_FALSE(dialog->btnGoto->isEnabled()) << "nothing typed yet";
@@ -375,8 +376,7 @@ TEST(MainForm, AnOlderEnglishFileInTheSettingsFolderStillGivesTheGoToDialogItsCa
     form.LoadLanguage();
     ASSERT_NE(ShowNewDocument(form, u"text"), nullptr);
     QString title;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+    zelvo::test::WhenModalShows<TGotoForm>([&](TGotoForm* dialog) {
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         dialog->reject();
@@ -410,8 +410,7 @@ TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         memo->Search().SetCursor(5, c.caretRow, true);
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+        zelvo::test::WhenModalShows<TGotoForm>([&](TGotoForm* dialog) {
             ASSERT_NE(dialog, nullptr);
             dialog->rbLine->click();
             dialog->txtGotoLine->setText(QString::fromLatin1(c.typed));

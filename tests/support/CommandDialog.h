@@ -12,16 +12,35 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace zelvo::test {
+
+// Hands the modal window to `use` once it shows: a command may run the events queued before
+// its window shows (the Go To dialog takes the keys typed ahead of it), so a check made on
+// the next turn of the event loop waits for the window.
+template <class Form> void WhenModalShows(const std::function<void(Form*)>& use)
+{
+    auto tries = std::make_shared<int>(0);
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [use, tries, check] {
+        auto* dialog = qobject_cast<Form*>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 100) {
+            QTimer::singleShot(0, *check);
+            return;
+        }
+        use(dialog);
+        *check = nullptr; // the cycle ends
+    };
+    QTimer::singleShot(0, *check);
+}
 
 template <class Form>
 void RunCommandDialog(TMainForm& form, QAction* command, const std::function<void(Form&)>& use)
 {
     ASSERT_NE(command, nullptr);
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<Form*>(QApplication::activeModalWidget());
+    WhenModalShows<Form>([&](Form* dialog) {
         ASSERT_NE(dialog, nullptr);
         shown = true;
         use(*dialog);

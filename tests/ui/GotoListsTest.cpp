@@ -183,6 +183,32 @@ TEST_F(GotoDocumentTest, GoingToAMarkedRowCanExtendTheSelection)
     EXPECT_EQ(memo->Search().CaretState().FCurY, 3);
 }
 
+// The lists are each a walk of every row: a new dialog's document reads neither until it is
+// asked for it, and then reads the rows as they are by then.
+TEST_F(GotoDocumentTest, TheListsAreReadWhenFirstAskedFor)
+{
+    memo->SetMemoText(u"double area(int w);\r\nzero\r\none");
+    memo->Search().SetCursor(9, 0, true);
+    zelvo::GotoDocument document(memo->Search());
+    EXPECT_EQ(document.FindText(), u"area") << "read at once";
+    EXPECT_FALSE(document.BookmarksRead());
+    EXPECT_FALSE(document.FunctionsRead());
+    memo->SetBookmark(2, 1);
+    ASSERT_EQ(document.Bookmarks().size(), 1u);
+    EXPECT_EQ(document.Bookmarks()[0].line, 3);
+    EXPECT_TRUE(document.BookmarksRead());
+    memo->SetBookmark(1, 2);
+    EXPECT_EQ(document.Bookmarks().size(), 1u) << "read once";
+    EXPECT_FALSE(document.HasFunctions()) << "no style set";
+    EXPECT_EQ(document.Functions().Count(), 0);
+    EXPECT_TRUE(document.FunctionsRead());
+
+    zelvo::GotoDocument none;
+    EXPECT_TRUE(none.Bookmarks().empty());
+    EXPECT_FALSE(none.HasFunctions());
+    EXPECT_EQ(none.Functions().Count(), 0);
+}
+
 TEST_F(GotoDocumentTest, TheFilterStartsWithTheSelectionElseTheWordAtTheCaret)
 {
     memo->SetMemoText(u"double area(int w);\r\n");

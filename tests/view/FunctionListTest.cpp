@@ -214,6 +214,38 @@ TEST_F(FunctionListTest, NoStyleSetGivesNoEntriesAndClearsTheList)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// Whether the list has an entry is read up to the first one; it says what the whole list says.
+TEST_F(FunctionListTest, WhetherAnEntryIsListedAgreesWithTheList)
+{
+    const struct {
+        const char* name;
+        bool styles;
+        bool fold;
+        TCEListItemType kind;
+        bool listed;
+    } cases[] = {
+        {"no style set", false, true, ceFunction, true},
+        {"no fold", true, false, ceFunction, false},
+        {"a fold that names no item", true, true, ceDefine, false},
+        {"a function below many rows", true, true, ceFunction, true},
+    };
+    set.FSyntaxName = u"C";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->Options().FStyles = nullptr;
+        memo->Options().FStylesThread = nullptr;
+        if (c.styles)
+            UseSet();
+        std::vector<std::u16string> rows(500, u"x;");
+        rows.insert(rows.end(), {u"void f() {", u"}", u"x"});
+        SetRows(rows);
+        if (c.fold)
+            Fold(500, 501, c.kind);
+        EXPECT_EQ(memo->HasFunctionList(), c.styles && c.listed);
+        EXPECT_EQ(memo->HasFunctionList(), !List().empty());
+    }
+}
+
 TEST_F(FunctionListTest, UnderWordWrapAnEntryGivesItsLineNotItsRow)
 {
     set.FSyntaxName = u"C";

@@ -14,6 +14,7 @@
 #include "editor/MemoViewRole.h"
 #include "textbuf/MemoTextHost.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/ModalKeys.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "ui/GotoLineText.h"
@@ -316,31 +317,38 @@ void TextToolsController::GotoActionExecute()
     // The window's state, not the editor's flag: a binary file counts as in the hex view too.
     const int hexViewMode = FHost.HexViewMode();
     TGotoForm form(FHost.Language(), &FHost.SettingsStore(), hexViewMode, FHost.ToolbarImageSize(),
-                   zelvo::ReadGotoDocument(zelvo::TextAccessOf(*memo)), &FHost.Window());
+                   zelvo::GotoDocument(zelvo::TextAccessOf(*memo)), &FHost.Window());
+    // Ctrl+G and a line number typed at once: the digits typed before the dialog has the
+    // focus are the dialog's.
+    const zelvo::KeysToModalDialog keys(form);
     if (form.exec() != QDialog::Accepted)
         return;
     const bool extend = form.ExtendSelection();
+    // ":column" stays on the caret's line: a line, not the row of it the caret is on when
+    // word wrap cuts the line into rows.
+    int caretColumn = TextRoleOf(*memo).CaretState().FCurX, caretLine = TextRoleOf(*memo).CaretState().FCurY;
+    TextRoleOf(*memo).GetUnwrappedPos(caretColumn, caretLine);
+    QString lineText = form.LineText();
     switch (form.Mode()) {
-    case zelvo::GotoMode::Functions:
-        if (const auto line = form.FunctionLine())
-            RunOnMemo(FHost.Window(), host,
-                      [&](TQXMemo& m) { TextRoleOf(m).acnGotoLine(*line + 1, 0, extend); });
-        break;
     case zelvo::GotoMode::Bookmark:
         if (const auto row = form.BookmarkRow())
             RunOnMemo(FHost.Window(), host,
                       [&](TQXMemo& m) { zelvo::GotoBookmarkRow(zelvo::TextAccessOf(m), *row, extend); });
         break;
+    case zelvo::GotoMode::Functions:
+        if (const auto line = form.FunctionLine()) {
+            RunOnMemo(FHost.Window(), host,
+                      [&](TQXMemo& m) { TextRoleOf(m).acnGotoLine(*line + 1, 0, extend); });
+            break;
+        }
+        // A line number typed where the dialog opened on the function list (Ctrl+G and the
+        // number typed at once) lists no function: it is the line to go to.
+        lineText = form.FilterText();
+        [[fallthrough]];
     case zelvo::GotoMode::Line: {
         int line = 0, column = 0;
-        // ":column" stays on the caret's line: a line, not the row of it the caret is on when
-        // word wrap cuts the line into rows.
-        int caretColumn = TextRoleOf(*memo).CaretState().FCurX,
-            caretLine = TextRoleOf(*memo).CaretState().FCurY;
-        TextRoleOf(*memo).GetUnwrappedPos(caretColumn, caretLine);
         // A text that is no number goes nowhere, without a message.
-        if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), hexViewMode >= 1, caretLine, line,
-                                      column))
+        if (!zelvo::ParseGotoLineText(lineText.toStdU16String(), hexViewMode >= 1, caretLine, line, column))
             break;
         bool reached = true;
         RunOnMemo(FHost.Window(), host,

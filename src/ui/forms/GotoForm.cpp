@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +35,8 @@ namespace {
 enum Role { NameRole = Qt::UserRole, LineRole, KindRole, LevelRole, RowRole };
 
 constexpr int kItemHeight = 17;
+// How long after it shows a dialog that has not painted reads the list of its mode.
+constexpr int kReadUnpaintedMs = 100;
 
 // The line box: typed characters and pasted text keep only what a line, a column or an
 // offset is made of.
@@ -234,12 +237,14 @@ TGotoForm::TGotoForm(const zelvo::LanguageStores& language, TMemIniFileW* settin
     layout->setColumnStretch(1, 2);
     resize(557, 390);
 
-    // What the show does: the lists filled, the remembered mode taken.
-    FilterFunctions(QString());
-    LoadBookmarks(language);
+    // What the show does: the remembered mode taken. The lists are filled when their mode
+    // first shows, and the one the dialog opens in once it has shown (see event()).
+    FBookmarkLabel = language.Text(u"FindReplace", u"135");
+    ListBoxBookmarks->addItem(Q(language.Text(u"FindReplace", u"140")));
+    ListBoxBookmarks->setCurrentRow(0);
     const int remembered = FSettings ? FSettings->ReadInteger(u"Search", u"GotoType", 0) : 0;
     const zelvo::GotoMode mode =
-        zelvo::GotoOpeningMode(zelvo::GotoModeOf(remembered), FDocument.functions->Count() > 0);
+        zelvo::GotoOpeningMode(zelvo::GotoModeOf(remembered), FDocument.HasFunctions());
     if (mode != zelvo::GotoModeOf(remembered))
         FRememberedGotoType = remembered;
     if (mode == zelvo::GotoMode::Line) {
@@ -251,9 +256,13 @@ TGotoForm::TGotoForm(const zelvo::LanguageStores& language, TMemIniFileW* settin
     } else {
         rbFunctions->setChecked(true);
         rbFunctionsClick();
-        if (!FDocument.findText.empty())
-            EditFind->setText(Q(FDocument.findText));
+        if (!FDocument.FindText().empty()) {
+            EditFind->setText(Q(FDocument.FindText()));
+            // Typing replaces it, whenever the dialog's window takes the focus.
+            EditFind->selectAll();
+        }
     }
+    FOpening = false;
 }
 
 TGotoForm::~TGotoForm() = default;
@@ -293,12 +302,50 @@ std::optional<int> TGotoForm::BookmarkRow() const
     return item->data(RowRole).toInt();
 }
 
+bool TGotoForm::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The list of the mode the dialog opened in is read once the dialog has painted, so that
+    // it shows at once; what the user typed meanwhile is in the boxes by then. A window that
+    // is never painted (hidden behind others, or on a display that paints nothing) reads it
+    // a moment after it shows.
+    const auto readShownMode = [this] {
+        if (rbFunctions->isChecked())
+            LoadFunctions();
+        else if (rbBookmark->isChecked())
+            LoadBookmarks();
+    };
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(kReadUnpaintedMs, this, readShownMode);
+    else if (event->type() == QEvent::Paint && !FShownModeQueued) {
+        FShownModeQueued = true;
+        QTimer::singleShot(0, this, readShownMode);
+    }
+    return handled;
+}
+
+void TGotoForm::LoadFunctions()
+{
+    if (FDocument.FunctionsRead())
+        return;
+    FDocument.Functions();
+    FilterFunctions(EditFind->text());
+}
+
+QString TGotoForm::FilterText() const
+{
+    return EditFind->text();
+}
+
 void TGotoForm::FilterFunctions(const QString& filter)
 {
+    // Until the list is read, the read filters it by the text the box has then.
+    if (!FDocument.FunctionsRead())
+        return;
     const std::u16string pattern = filter.toStdU16String();
     ListBoxFunctions->setUpdatesEnabled(false);
     ListBoxFunctions->clear();
-    TElWideStringList& all = *FDocument.functions;
+    TElWideStringList& all = FDocument.Functions();
     for (int i = 0; i < all.Count(); ++i) {
         const std::u16string entry = all.Get(i);
         if (!zelvo::GotoFunctionListed(entry, pattern))
@@ -319,16 +366,15 @@ void TGotoForm::FilterFunctions(const QString& filter)
         btnGoto->setEnabled(ListBoxFunctions->currentRow() >= 0);
 }
 
-void TGotoForm::LoadBookmarks(const zelvo::LanguageStores& language)
+void TGotoForm::LoadBookmarks()
 {
-    ListBoxBookmarks->clear();
-    ListBoxBookmarks->addItem(Q(language.Text(u"FindReplace", u"140")));
-    const std::u16string label = language.Text(u"FindReplace", u"135");
-    for (const zelvo::GotoBookmark& mark : FDocument.bookmarks) {
-        auto* item = new QListWidgetItem(Q(zelvo::GotoBookmarkEntry(label, mark)), ListBoxBookmarks);
+    if (FDocument.BookmarksRead())
+        return;
+    // Below the header, which stays selected.
+    for (const zelvo::GotoBookmark& mark : FDocument.Bookmarks()) {
+        auto* item = new QListWidgetItem(Q(zelvo::GotoBookmarkEntry(FBookmarkLabel, mark)), ListBoxBookmarks);
         item->setData(RowRole, mark.row);
     }
-    ListBoxBookmarks->setCurrentRow(0);
 }
 
 void TGotoForm::UpdateControls()
@@ -343,6 +389,8 @@ void TGotoForm::UpdateControls()
 
 void TGotoForm::rbFunctionsClick()
 {
+    if (!FOpening)
+        LoadFunctions();
     UpdateControls();
     btnGoto->setEnabled(ListBoxFunctions->currentRow() >= 0);
     EditFind->setFocus();
@@ -350,6 +398,8 @@ void TGotoForm::rbFunctionsClick()
 
 void TGotoForm::rbBookmarkClick()
 {
+    if (!FOpening)
+        LoadBookmarks();
     UpdateControls();
     btnGoto->setEnabled(ListBoxBookmarks->currentRow() > 0);
     ListBoxBookmarks->setFocus();
@@ -369,6 +419,9 @@ void TGotoForm::txtGotoLineChange()
 
 void TGotoForm::btnGotoClick()
 {
+    // Enter typed before the list was read picks from the list as it is.
+    if (rbFunctions->isChecked())
+        LoadFunctions();
     accept();
 }
 
@@ -390,6 +443,8 @@ bool TGotoForm::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == EditFind) {
+        if (key == Qt::Key_Down || key == Qt::Key_Up)
+            LoadFunctions();
         const int row = ListBoxFunctions->currentRow();
         switch (key) {
         case Qt::Key_Down:

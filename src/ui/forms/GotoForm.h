@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -48,15 +49,20 @@ public:
 
     // The list's entries as they are drawn (ListBoxFunctionsDrawItem).
     void FilterFunctions(const QString& filter);
+    // The function filter as typed.
+    QString FilterText() const;
+    // The lists read now, where they were not yet (each is read when its mode first shows).
+    void LoadFunctions();
+    void LoadBookmarks();
 
     // Closing writes the mode.
     void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void LoadBookmarks(const zelvo::LanguageStores& language);
     void UpdateControls();
     void rbFunctionsClick();
     void rbBookmarkClick();
@@ -69,4 +75,8 @@ private:
     int FHexViewMode;
     // The remembered mode, when the document had the dialog open in another.
     std::optional<int> FRememberedGotoType;
+    std::u16string FBookmarkLabel;
+    // While the constructor picks the mode: its list is read once the dialog has shown.
+    bool FOpening = true;
+    bool FShownModeQueued = false;
 };
