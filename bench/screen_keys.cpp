@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -188,8 +189,7 @@ public:
                 fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
                 continue;
             name_ = ":" + std::to_string(n);
-            pid_ =
-                Spawn({"Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-dumbSched"}, {});
+            pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-dumbSched"}, {});
             if (pid_ <= 0)
                 return;
             for (int tries = 0; tries < 100 && display_ == nullptr; ++tries) {
@@ -254,19 +254,25 @@ public:
 
     bool Ok() const { return ok_; }
 
-    std::vector<char> Read()
+    // Into a buffer the caller keeps: a fresh buffer for every read cost the probe more in page
+    // faults than the read itself (several milliseconds a read on this kind of machine).
+    void Read(std::vector<char>& into)
     {
         XShmGetImage(x_, window_, image_, 0, 0, AllPlanes);
-        return {image_->data,
-                image_->data + static_cast<std::ptrdiff_t>(image_->bytes_per_line) * image_->height};
+        into.assign(image_->data,
+                    image_->data + static_cast<std::ptrdiff_t>(image_->bytes_per_line) * image_->height);
     }
 
     // Pixels that differ between two reads (four bytes a pixel at this depth).
     static int Changed(const std::vector<char>& a, const std::vector<char>& b)
     {
         int n = 0;
-        for (std::size_t i = 0; i + 4 <= a.size(); i += 4)
-            n += std::memcmp(&a[i], &b[i], 3) != 0;
+        for (std::size_t i = 0; i + 4 <= a.size(); i += 4) {
+            std::uint32_t p = 0, q = 0;
+            std::memcpy(&p, &a[i], 4);
+            std::memcpy(&q, &b[i], 4);
+            n += ((p ^ q) & 0xFFFFFFu) != 0;
+        }
         return n;
     }
 
@@ -371,17 +377,17 @@ public:
         if (!probe_->Ok())
             return "no shared memory image of the window";
         // Settled: two seconds with nothing larger than a blink changing.
-        std::vector<char> last = probe_->Read();
+        probe_->Read(last_);
         auto calm = Clock::now();
         while (MsSince(calm) < 2000) {
             if (MsSince(start) > timeoutMs)
                 return "the window never settled";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             XSetInputFocus(x_, window_, RevertToParent, CurrentTime);
-            std::vector<char> now = probe_->Read();
-            if (WindowProbe::Changed(last, now) > kCaretPixels)
+            probe_->Read(now_);
+            if (WindowProbe::Changed(last_, now_) > kCaretPixels)
                 calm = Clock::now();
-            last = std::move(now);
+            std::swap(last_, now_);
         }
         return {};
     }
@@ -389,11 +395,11 @@ public:
     double ProbeMs()
     {
         std::vector<double> t;
-        std::vector<char> a = probe_->Read();
+        probe_->Read(last_);
         for (int i = 0; i < 20; ++i) {
             const auto start = Clock::now();
-            const std::vector<char> b = probe_->Read();
-            benchmark::DoNotOptimize(WindowProbe::Changed(a, b));
+            probe_->Read(now_);
+            benchmark::DoNotOptimize(WindowProbe::Changed(last_, now_));
             t.push_back(MsSince(start));
         }
         return Median(t);
@@ -402,14 +408,14 @@ public:
     int Spontaneous(double ms)
     {
         int n = 0;
-        std::vector<char> last = probe_->Read();
+        probe_->Read(last_);
         const auto start = Clock::now();
         while (MsSince(start) < ms) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::vector<char> now = probe_->Read();
-            if (WindowProbe::Changed(last, now) > kCaretPixels)
+            probe_->Read(now_);
+            if (WindowProbe::Changed(last_, now_) > kCaretPixels)
                 ++n;
-            last = std::move(now);
+            std::swap(last_, now_);
         }
         lastChange_ = Clock::now() - std::chrono::seconds(10);
         return n;
@@ -421,19 +427,18 @@ public:
     {
         SyncToBlink();
         const KeyCode code = XKeysymToKeycode(x_, sym);
-        const std::vector<char> before = probe_->Read();
+        probe_->Read(before_);
         XTestFakeKeyEvent(x_, code, True, CurrentTime);
         XTestFakeKeyEvent(x_, code, False, CurrentTime);
         const auto sent = Clock::now();
         XFlush(x_);
-        std::vector<char> now;
         double first = -1;
         while (first < 0) {
             // A short rest between reads: the server serves one client at a time, and a probe
             // that never pauses would keep the editor's drawing waiting behind its reads.
             std::this_thread::sleep_for(std::chrono::microseconds(kPollRestUs));
-            now = probe_->Read();
-            if (WindowProbe::Changed(before, now) > 0)
+            probe_->Read(now_);
+            if (WindowProbe::Changed(before_, now_) > 0)
                 first = MsSince(sent);
             else if (MsSince(sent) > kGiveUpMs)
                 return std::nullopt;
@@ -442,11 +447,11 @@ public:
         double settled = first;
         while (MsSince(calm) < kQuietMs && MsSince(sent) < kGiveUpMs) {
             std::this_thread::sleep_for(std::chrono::microseconds(kPollRestUs));
-            std::vector<char> next = probe_->Read();
-            if (WindowProbe::Changed(now, next) > 0) {
+            probe_->Read(next_);
+            if (WindowProbe::Changed(now_, next_) > 0) {
                 settled = MsSince(sent);
                 calm = Clock::now();
-                now = std::move(next);
+                std::swap(now_, next_);
             }
         }
         lastChange_ = Clock::now();
@@ -468,11 +473,11 @@ private:
     {
         if (MsSince(lastChange_) < 250)
             return;
-        std::vector<char> last = probe_->Read();
+        probe_->Read(last_);
         const auto start = Clock::now();
         while (MsSince(start) < 1100) {
-            std::vector<char> now = probe_->Read();
-            if (WindowProbe::Changed(last, now) > 0)
+            probe_->Read(now_);
+            if (WindowProbe::Changed(last_, now_) > 0)
                 break;
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -483,6 +488,7 @@ private:
     pid_t pid_ = -1;
     Window window_ = 0;
     std::unique_ptr<WindowProbe> probe_;
+    std::vector<char> before_, last_, now_, next_; // the window's reads, kept between them
     Clock::time_point lastChange_{};
 };
 
