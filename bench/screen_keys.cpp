@@ -189,7 +189,8 @@ public:
                 fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
                 continue;
             name_ = ":" + std::to_string(n);
-            pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-dumbSched"}, {});
+            pid_ =
+                Spawn({"Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-dumbSched"}, {});
             if (pid_ <= 0)
                 return;
             for (int tries = 0; tries < 100 && display_ == nullptr; ++tries) {
