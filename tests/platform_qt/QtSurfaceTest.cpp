@@ -291,13 +291,13 @@ TEST(QtSurfaceKeptText, RepaintsDrawTheToolkitsOwnPixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FontSpec spec;
-        spec.family = u"DejaVu Sans Mono";
-        spec.pointSize = 10;
-        spec.weight = c.weight;
-        spec.underline = c.underline;
-        spec.antialiased = c.antialiased;
-        const QFont font = QtFontFor(spec, 96);
+        FontSpec request;
+        request.family = u"DejaVu Sans Mono";
+        request.pointSize = 10;
+        request.weight = c.weight;
+        request.underline = c.underline;
+        request.antialiased = c.antialiased;
+        const QFont font = QtFontFor(request, 96);
         const QFontMetrics fm(font);
         QImage expected(400, 40, QImage::Format_RGB32);
         expected.fill(Qt::white);
@@ -310,7 +310,7 @@ TEST(QtSurfaceKeptText, RepaintsDrawTheToolkitsOwnPixels)
         }
         for (int round = 0; round < 2; ++round) {
             auto s = CreateQtImageSurface(400, 40);
-            s->SetFont(spec);
+            s->SetFont(request);
             s->SetBrushColor(clWhite);
             s->FillRect({0, 0, 400, 40});
             s->SetBrushStyle(BrushStyle::Clear);
