@@ -206,8 +206,11 @@ void TQXMemoStrings::EditLineAttributesWith(int First, int Last, void (*Edit)(vo
                 break;
             if (madeBits != bits)
                 FList[next].FString.SetOwnerBits(madeBits);
-            if (made != word)
+            if (made != word) {
+                if (made != 0)
+                    NoteWord(next);
                 std::atomic_ref<SlotWord>(slots[next]).store(made, std::memory_order_release);
+            }
         }
     }
 }
@@ -1556,6 +1559,9 @@ void TQXMemoStrings::PermuteRows(int First, const std::vector<int>& From)
     ItemsChangedFrom(First);
     ItemsMovedFrom(First);
     gather(FList);
+    // The words move inside the stretch: it may hold words where none was before.
+    if (WordsIn(First, n) > 0)
+        NoteWord(First + n - 1);
     if (FSlots)
         gather(FSlots);
     if (FWideExtras)

@@ -1302,6 +1302,7 @@ void TElWideStringList::StoreSide(int Index, SideWord Word)
     // The row's record, filled before the slot names it: a reader that finds the record finds
     // the object the row held with it.
     const std::uint32_t number = FRecords.Add(ObjectAt(Index), Word);
+    NoteWord(Index);
     std::atomic_ref<SlotWord>(FSlots[Index]).store(number << 1 | 1u, std::memory_order_release);
 }
 
@@ -1317,6 +1318,11 @@ void TElWideStringList::DropSlot(int Index) noexcept
 
 void TElWideStringList::CopySlots(int To, int From) noexcept
 {
+    if (WordsIn(From, 1) == 0) {
+        ClearWords(To, 1);
+        return;
+    }
+    NoteWord(To);
     if (FSlots)
         FSlots[To] = FSlots[From];
     if (FExtras) {
@@ -1368,6 +1374,8 @@ void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
         FExtras = wide;
         FWideExtras = true;
     }
+    if (Word)
+        NoteWord(Index);
     if (FWideExtras)
         static_cast<ExtraWord*>(FExtras)[Index] = Word;
     else
@@ -1376,6 +1384,7 @@ void TElWideStringList::StoreExtra(int Index, ExtraWord Word)
 
 void TElWideStringList::ClearExtras(int From, int n) noexcept
 {
+    n = WordsIn(From, n);
     if (FExtras && n > 0)
         std::memset(static_cast<char*>(FExtras) + static_cast<std::size_t>(From) * ExtraWidth(), 0,
                     static_cast<std::size_t>(n) * ExtraWidth());
@@ -1412,6 +1421,7 @@ void TElWideStringList::StoreObjectQuietly(int Index, TObject* Obj)
             now = shared << 1;
         else
             now = FRecords.Add(Obj, 0) << 1 | 1u;
+        NoteWord(Index);
     }
     std::atomic_ref<SlotWord>(FSlots[Index]).store(now, std::memory_order_release);
 }
@@ -1421,7 +1431,13 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept
     if (n <= 0)
         return;
     ItemsChangedFrom(From);
-    if (FSlots)
+    ClearWords(From, n);
+}
+
+void TElWideStringList::ClearWords(int From, int n) noexcept
+{
+    n = WordsIn(From, n);
+    if (FSlots && n > 0)
         std::fill(FSlots + From, FSlots + From + n, 0);
     ClearExtras(From, n);
 }
@@ -1433,14 +1449,22 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept
     ItemsChangedFrom(std::min(To, From));
     ItemsMovedFrom(std::min(To, From));
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
-    if (FSlots)
-        std::memmove(FSlots + To, FSlots + From, static_cast<std::size_t>(n) * sizeof(SlotWord));
-    if (FExtras) {
-        const std::size_t width = ExtraWidth();
-        std::memmove(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
-                     static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width,
-                     static_cast<std::size_t>(n) * width);
+    // Only the words that may be set move; the rest of the source reads as zeros, which the
+    // destination then holds.
+    const int live = WordsIn(From, n);
+    if (live > 0) {
+        NoteWord(To + live - 1);
+        if (FSlots)
+            std::memmove(FSlots + To, FSlots + From, static_cast<std::size_t>(live) * sizeof(SlotWord));
+        if (FExtras) {
+            const std::size_t width = ExtraWidth();
+            std::memmove(static_cast<char*>(FExtras) + static_cast<std::size_t>(To) * width,
+                         static_cast<const char*>(FExtras) + static_cast<std::size_t>(From) * width,
+                         static_cast<std::size_t>(live) * width);
+        }
     }
+    if (live < n)
+        ClearWords(To + live, n - live);
 }
 
 void TElWideStringList::ListError(const char* Format, int Data)
@@ -1573,6 +1597,8 @@ void TElWideStringList::SetCapacity(int NewCapacity)
     }
     adopt();
     FCapacity = NewCapacity;
+    if (FWordsEnd.load(std::memory_order_relaxed) > NewCapacity)
+        FWordsEnd.store(NewCapacity, std::memory_order_relaxed);
 }
 
 void TElWideStringList::SetUpdateState(bool Updating)
@@ -1669,6 +1695,8 @@ void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
     // line's first row and the other a continuation row.
     ItemsMovedFrom(std::min(Index1, Index2));
     std::swap(FList[Index1], FList[Index2]);
+    if (WordsIn(std::min(Index1, Index2), 1) + WordsIn(std::max(Index1, Index2), 1) > 0)
+        NoteWord(std::max(Index1, Index2));
     if (FSlots)
         std::swap(FSlots[Index1], FSlots[Index2]);
     if (FWideExtras)

@@ -6,6 +6,7 @@
 // and calling pattern: a descendant overrides InsertItem to take part in every insertion.
 #include "textbuf/BaseObject.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -631,6 +632,8 @@ protected:
     // Empties the object and extra-word slots of n items from From without releasing what
     // they held: slots a move left behind, or slots of new items.
     void ClearSlots(int From, int n) noexcept;
+    // The same without reporting a change.
+    void ClearWords(int From, int n) noexcept;
     // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
     // state there), in a parallel array made on first use and moved with the items. The list
     // hands a word that leaves with its item to ReleaseExtra. Four bytes, kept in two while
@@ -715,6 +718,26 @@ protected:
     void ClearExtras(int From, int n) noexcept;
     void* FExtras = nullptr;
     bool FWideExtras = false;
+    // Every slot and extra word at or past this item is zero, to the end of the arrays. Both
+    // arrays are made whole for the first row that needs a word, and their pages cost nothing
+    // until first written; a move or a clearing of the items past this bound leaves those pages
+    // alone. On a document of millions of rows whose background scan has not reached its end,
+    // a row put in near the top would otherwise write every page of both arrays at once, the
+    // first write to each a page fault, for nothing but zeros (most of a second of the key).
+    // Any write of a word that may not be zero raises it first (NoteWord); it only falls when
+    // the arrays shrink under it. Atomic: a scan may set words beside a reader of the list.
+    std::atomic<int> FWordsEnd{0};
+    void NoteWord(int Index) noexcept
+    {
+        int end = FWordsEnd.load(std::memory_order_relaxed);
+        while (end <= Index && !FWordsEnd.compare_exchange_weak(end, Index + 1, std::memory_order_relaxed)) {
+        }
+    }
+    // The part of n items from From that may hold words.
+    int WordsIn(int From, int n) const noexcept
+    {
+        return std::clamp(FWordsEnd.load(std::memory_order_relaxed) - From, 0, n);
+    }
     zelvo::ItemRecords FRecords;   // see SlotWord
     zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -1116,4 +1118,157 @@ TEST(RowTextHandle, NarrowRoomOutsideAFullArenaStillHoldsRows)
     EXPECT_FALSE(row.InRecord());
     EXPECT_EQ(u"inside", row.View());
     row.Release();
+}
+
+namespace {
+
+// A list whose side words, extra words and objects the test sets and reads directly.
+struct WordList : TElWideStringList {
+    using TElWideStringList::CheckSlotRecords;
+    using TElWideStringList::ExtraAt;
+    using TElWideStringList::MakeSlots;
+    using TElWideStringList::ObjectAt;
+    using TElWideStringList::SideAt;
+    using TElWideStringList::StoreExtra;
+    using TElWideStringList::StoreSide;
+    // How many of the pages holding the slot and extra words of items [From, To) are resident.
+    std::size_t ResidentWordPages(int From, int To) const
+    {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        std::size_t resident = 0;
+        auto count = [&](const void* base, std::size_t width) {
+            auto first = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::size_t>(From) * width;
+            const auto last = reinterpret_cast<std::uintptr_t>(base) + static_cast<std::size_t>(To) * width;
+            first = (first + page - 1) / page * page;
+            if (last <= first)
+                return;
+            std::vector<unsigned char> in((last - first) / page);
+            if (::mincore(reinterpret_cast<void*>(first), in.size() * page, in.data()) != 0)
+                return;
+            for (const unsigned char c : in)
+                resident += c & 1u;
+        };
+        count(FSlots, sizeof(SlotWord));
+        count(FExtras, ExtraWidth());
+        return resident;
+    }
+};
+
+} // namespace
+
+// On a huge document whose scan has set the words of its first rows only, a row put in or
+// taken out near the top must not write the words of every row below (all zeros): the first
+// write to each of those pages is a page fault, and together they held up a key for most of a
+// second.
+TEST(WideStringListWords, APutOrDeleteNearTheTopLeavesTheUnwrittenWordsAlone)
+{
+    WordList list;
+    constexpr int kItems = 4'000'000; // 16 MB of slot words, 8 MB of extra words
+    list.SetCapacity(kItems + 64);
+    for (int i = 0; i < kItems; ++i)
+        list.Add(u"");
+    list.MakeSlots();
+    for (int i = 0; i < 1000; ++i) {
+        list.StoreExtra(i, 7);
+        list.StoreSide(i, 100u + static_cast<unsigned>(i));
+    }
+    list.Insert(10, u"put in");
+    list.Delete(500);
+    list.Exchange(3, 4);
+    EXPECT_EQ(0u, list.ResidentWordPages(kItems / 2, kItems)) << "the untouched words were written";
+    EXPECT_EQ(7u, list.ExtraAt(999));
+    EXPECT_EQ(0u, list.ExtraAt(1000));
+    EXPECT_EQ(0u, list.ExtraAt(10));
+    EXPECT_EQ(109u, list.SideAt(9));
+    EXPECT_EQ(110u, list.SideAt(11));
+    EXPECT_EQ(0u, list.SideAt(1001));
+    EXPECT_EQ(104u, list.SideAt(3));
+    EXPECT_EQ("", list.CheckSlotRecords());
+}
+
+// The words follow their items through every kind of change, whatever part of the list was
+// written before: a seeded run of puts, deletes, exchanges, moves and word writes checked
+// against a plain model after every step.
+TEST(WideStringListWords, WordsFollowTheirItemsThroughRandomChanges)
+{
+    struct Words {
+        std::uint32_t extra = 0;
+        std::uint64_t side = 0;
+        bool object = false;
+        bool operator==(const Words&) const = default;
+    };
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        WordList list;
+        std::vector<Words> model;
+        int freed = 0;
+        for (int i = 0; i < 300; ++i) {
+            list.Add(u"");
+            model.emplace_back();
+        }
+        for (int step = 0; step < 3000; ++step) {
+            const int n = static_cast<int>(model.size());
+            const int at = below(n);
+            switch (below(8)) {
+            case 0:
+                list.Insert(at, u"");
+                model.insert(model.begin() + at, Words{});
+                break;
+            case 1:
+                if (n > 1) {
+                    list.Delete(at);
+                    model.erase(model.begin() + at);
+                }
+                break;
+            case 2: {
+                const int other = below(n);
+                list.Exchange(at, other);
+                std::swap(model[static_cast<std::size_t>(at)], model[static_cast<std::size_t>(other)]);
+                break;
+            }
+            case 3: {
+                const int to = below(n);
+                list.Move(at, to);
+                // A move carries the text and the object; the item's words stay behind.
+                const Words moved{0, 0, model[static_cast<std::size_t>(at)].object};
+                model.erase(model.begin() + at);
+                model.insert(model.begin() + to, moved);
+                break;
+            }
+            case 4: {
+                // Narrow words mostly, now and then one that widens the array.
+                const std::uint32_t word = below(4) == 0 ? 0u : (below(50) == 0 ? 70'000u : 1u + below(900));
+                list.StoreExtra(at, word);
+                model[static_cast<std::size_t>(at)].extra = word;
+                break;
+            }
+            case 5: {
+                const std::uint64_t word = below(3) == 0 ? 0u : 1u + below(1'000'000);
+                list.StoreSide(at, word);
+                model[static_cast<std::size_t>(at)].side = word;
+                break;
+            }
+            case 6: {
+                // PutObject frees what the item held: only an empty slot takes a new one.
+                if (!model[static_cast<std::size_t>(at)].object) {
+                    list.PutObject(at, new Tracked(&freed));
+                    model[static_cast<std::size_t>(at)].object = true;
+                }
+                break;
+            }
+            default:
+                list.Insert(n, u"");
+                model.emplace_back();
+                break;
+            }
+            ASSERT_EQ(static_cast<int>(model.size()), list.Count());
+            for (int i = 0; i < list.Count(); ++i) {
+                const Words seen{list.ExtraAt(i), list.SideAt(i), list.ObjectAt(i) != nullptr};
+                ASSERT_EQ(model[static_cast<std::size_t>(i)], seen) << "item " << i << " after step " << step;
+            }
+        }
+        EXPECT_EQ("", list.CheckSlotRecords());
+    }
 }
