@@ -8,6 +8,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -704,13 +705,24 @@ void ItemRecords::Reset() noexcept
     inUse_.store(0, std::memory_order_relaxed);
 }
 
+// The address room a system-made array of this size holds: its size to the next power of
+// two. An array grows in place inside it; a growth past it may move the array to other
+// addresses, and a moved page costs a fault again at its next touch on some virtual machines
+// (the row array of a huge document moved at every growth during its load, and the first key
+// that moved the rows then paid for every one of its pages: most of a tenth of a second).
+// Room not yet written costs no memory.
+std::size_t ArrayRoom(std::size_t bytes)
+{
+    return std::bit_ceil(RoundUp(bytes, kPage));
+}
+
 void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse)
 {
     const bool oldMapped = p && oldBytes >= kSystemBlockFrom;
     const bool newMapped = newBytes >= kSystemBlockFrom;
     if (newBytes == 0) {
         if (oldMapped)
-            ::munmap(p, RoundUp(oldBytes, kPage));
+            ::munmap(p, ArrayRoom(oldBytes));
         else
             std::free(p);
         return nullptr;
@@ -724,12 +736,16 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
         return q;
     }
     if (oldMapped && newMapped) {
-        const std::size_t from = RoundUp(oldBytes, kPage);
-        const std::size_t to = RoundUp(newBytes, kPage);
-        // The old last page past oldBytes may hold what a larger array left there before it
-        // shrank.
+        const std::size_t oldPages = RoundUp(oldBytes, kPage);
+        const std::size_t newPages = RoundUp(newBytes, kPage);
+        // Whole pages a shrink leaves go back to the system and read as zeros again; the old
+        // last page past oldBytes may still hold what a larger array left there.
+        if (newPages < oldPages)
+            ::madvise(static_cast<char*>(p) + newPages, oldPages - newPages, MADV_DONTNEED);
         if (sparse && newBytes > oldBytes)
-            std::memset(static_cast<char*>(p) + oldBytes, 0, std::min(from, newBytes) - oldBytes);
+            std::memset(static_cast<char*>(p) + oldBytes, 0, std::min(oldPages, newBytes) - oldBytes);
+        const std::size_t from = ArrayRoom(oldBytes);
+        const std::size_t to = ArrayRoom(newBytes);
         if (from == to)
             return p;
         void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);
@@ -739,7 +755,7 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
     }
     // Memory fresh from the system reads as zeros without being written: a large array
     // made for a first object costs no time until its pages are used.
-    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage)) : std::malloc(newBytes);
+    void* q = newMapped ? MapBlock(ArrayRoom(newBytes)) : std::malloc(newBytes);
     if (!q)
         throw std::bad_alloc();
     if (p)
@@ -747,7 +763,7 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
     if (sparse && !newMapped && newBytes > oldBytes)
         std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
     if (oldMapped)
-        ::munmap(p, RoundUp(oldBytes, kPage));
+        ::munmap(p, ArrayRoom(oldBytes));
     else
         std::free(p);
     return q;

@@ -819,6 +819,25 @@ TEST(WideStringListText, NarrowItemsAreReadWithoutBeingWidened)
     EXPECT_EQ((std::vector<std::u16string>{u"\u65E5\u672C", u"edited"}), Items(list));
 }
 
+// A large array grown a little at a time, as the rows of a load grow it, stays where it is
+// until it outgrows the room it was given: each move costs a fault at the next touch of every
+// page it moved on some virtual machines, which the next key then paid.
+TEST(ResizeArrayTest, ALargeArrayGrowsInPlaceWithinItsRoom)
+{
+    std::size_t bytes = (std::size_t{5} << 20) + 12;
+    auto* p = static_cast<unsigned char*>(zelvo::ResizeArray(nullptr, 0, bytes));
+    p[0] = 1;
+    void* const first = p;
+    for (std::size_t next = bytes + 256; next < (std::size_t{8} << 20); next += 256) {
+        p = static_cast<unsigned char*>(zelvo::ResizeArray(p, bytes, next));
+        p[next - 1] = 2;
+        bytes = next;
+    }
+    EXPECT_EQ(first, p);
+    EXPECT_EQ(1, p[0]);
+    zelvo::ResizeArray(p, bytes, 0);
+}
+
 TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked)
 {
     for (const std::size_t big : {std::size_t{3000}, std::size_t{16} << 20}) {
