@@ -39,8 +39,9 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 500000;
 // Near the end of a file the pieces get smaller, in steps of this many bytes (a multiple of a
-// binary document's 80-byte rows) down to one step.
-constexpr std::size_t kPieceStep = 16000;
+// binary document's 80-byte rows) down to one step. Each smaller piece costs a little more
+// of a batch on every thread: smaller steps gave no lower mark and took longer.
+constexpr std::size_t kPieceStep = 128000;
 constexpr int kCodePageLatin1 = 28591;
 constexpr int kCodePageWestern = 1252;
 constexpr int kMostLoadThreads = 8;
@@ -319,9 +320,10 @@ ChosenEncoding ChooseEncoding(const std::string& piece, const EncodingAsked& ask
     return chosen;
 }
 
-// Memory of a piece in flight, straight from the system. A piece that needs much less than it
-// holds gives the rest back at once (a freed heap block may stay resident for the rest of the
-// process); what it keeps is reused without being cleared again.
+// Memory of a piece in flight, straight from the system. A piece that needs less than half of
+// what it holds gives the rest back at once (a freed heap block may stay resident for the rest
+// of the process); what it keeps is reused without being cleared again. Giving back less at a
+// time cost more than it saved: the system stops every thread of the process at each.
 template <class T> class PieceRoom {
 public:
     PieceRoom() = default;
@@ -337,7 +339,7 @@ public:
     T* Fit(std::size_t n)
     {
         const std::size_t want = (std::max<std::size_t>(n, 1) * sizeof(T) + kPage - 1) / kPage * kPage;
-        if (want <= bytes_ && bytes_ - want < kSpareRoom)
+        if (want <= bytes_ && want * 2 > bytes_)
             return p_;
         void* q = p_ ? ::mremap(p_, bytes_, want, MREMAP_MAYMOVE)
                      : ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -350,7 +352,6 @@ public:
 
 private:
     static constexpr std::size_t kPage = 4096;
-    static constexpr std::size_t kSpareRoom = 16 * kPage; // kept rather than given back
     T* p_ = nullptr;
     std::size_t bytes_ = 0;
 };

@@ -1870,6 +1870,6 @@ TEST(LoadSave, ThePiecesInFlightAddLittleToTheMarkOfALoad)
                   // Above the text: the rows' handles, lengths and start index, the threads' own
                   // heaps (their pieces' lists of lines) and the code the load runs; 1.64 times
                   // the file with two full batches of pieces in flight to the end.
-                  return before > 0 && added <= size + size / 2 ? 0 : 1;
+                  return before > 0 && added <= size + size * 11 / 20 ? 0 : 1;
               }));
 }
