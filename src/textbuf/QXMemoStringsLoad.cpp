@@ -23,7 +23,9 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -36,9 +38,14 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = 500000;
+// Near the end of a file the pieces get smaller, in steps of this many bytes (a multiple of a
+// binary document's 80-byte rows) down to one step. Each smaller piece costs a little more
+// of a batch on every thread: smaller steps gave no lower mark and took longer.
+constexpr std::size_t kPieceStep = 128000;
 constexpr int kCodePageLatin1 = 28591;
 constexpr int kCodePageWestern = 1252;
 constexpr int kMostLoadThreads = 8;
+constexpr std::size_t kMostPiecesInFlight = 2 * kMostLoadThreads; // two batches
 constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
@@ -313,13 +320,49 @@ ChosenEncoding ChooseEncoding(const std::string& piece, const EncodingAsked& ask
     return chosen;
 }
 
-// One piece of a load: its bytes, its text and its lines. The buffers are sized on first use
-// and kept from batch to batch: memory written once is not written (zero-filled) again.
+// Memory of a piece in flight, straight from the system. A piece that needs less than half of
+// what it holds gives the rest back at once (a freed heap block may stay resident for the rest
+// of the process); what it keeps is reused without being cleared again. Giving back less at a
+// time cost more than it saved: the system stops every thread of the process at each.
+template <class T> class PieceRoom {
+public:
+    PieceRoom() = default;
+    PieceRoom(const PieceRoom&) = delete;
+    PieceRoom& operator=(const PieceRoom&) = delete;
+    ~PieceRoom()
+    {
+        if (p_)
+            ::munmap(p_, bytes_);
+    }
+    T* data() const { return p_; }
+    // Room for at least n units; the units held before stay as far as the room reaches.
+    T* Fit(std::size_t n)
+    {
+        const std::size_t want = (std::max<std::size_t>(n, 1) * sizeof(T) + kPage - 1) / kPage * kPage;
+        if (want <= bytes_ && want * 2 > bytes_)
+            return p_;
+        void* q = p_ ? ::mremap(p_, bytes_, want, MREMAP_MAYMOVE)
+                     : ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (q == MAP_FAILED)
+            throw std::bad_alloc();
+        p_ = static_cast<T*>(q);
+        bytes_ = want;
+        return p_;
+    }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+    T* p_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+// One piece of a load: its bytes, its text and its lines. The rooms fit the piece: written
+// once, they are not written (zero-filled) again while the pieces keep their size.
 struct LoadPiece {
-    std::string bytes; // carried-in bytes, then the piece's own
+    PieceRoom<char> bytes; // carried-in bytes, then the piece's own
     std::size_t byteCount = 0;
     std::size_t skip = 0; // mark bytes at the start that are not text
-    std::u16string text;
+    PieceRoom<char16_t> text;
     std::size_t textLength = 0;
     TQXMemoStrings::TParsedPiece parsed;
     std::int64_t end = 0; // stream bytes read up to the end of this piece
@@ -327,24 +370,11 @@ struct LoadPiece {
     std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
     std::u16string_view Text() const { return {text.data(), textLength}; }
     // Room for the text of the lines that stay wide when cut from the bytes: one unit a
-    // byte, allocated once and written only as far as such lines reach.
-    std::unique_ptr<char16_t[]> wide;
-    std::size_t wideRoom = 0;
-    char16_t* WideRoom(std::size_t n)
-    {
-        if (wideRoom < n) {
-            wide = std::make_unique_for_overwrite<char16_t[]>(n);
-            wideRoom = n;
-        }
-        return wide.get();
-    }
+    // byte, written only as far as such lines reach.
+    PieceRoom<char16_t> wide;
+    char16_t* WideRoom(std::size_t n) { return wide.Fit(n); }
     // Room for n units of text (and one more, for a break from the piece before).
-    char16_t* TextRoom(std::size_t n)
-    {
-        if (text.size() < n + 1)
-            text.resize(n + 1);
-        return text.data();
-    }
+    char16_t* TextRoom(std::size_t n) { return text.Fit(n + 1); }
 };
 
 // Piece by piece: bytes to text, text to rows, a batch of pieces at a time. The pieces of a
@@ -384,6 +414,7 @@ private:
     template <class Work>
     void ForEachPiece(std::vector<LoadPiece>& batch, std::size_t count, bool parallel, Work&& work);
     void Decode(LoadPiece& p);
+    std::size_t NextPieceBytes() const;
     void ReadPieces(int which);
     void MoveCutSequences(int which);
     void MoveHeldBreaks(int which);
@@ -402,7 +433,7 @@ private:
     const bool progress_;
     const int threads_;
     const int helpersNiceness_;
-    zelvo::CodePageDecoder codePage_;
+    const std::unique_ptr<zelvo::CodePageDecoder> codePage_;
     const char16_t* const byteTable_;
     const bool apart_;
     const bool fromBytes_;
@@ -415,8 +446,9 @@ private:
     std::size_t filled_[2] = {0, 0};
     bool batchInString_[2] = {false, false};
     int current_ = 0;
-    std::string carry_; // bytes of a sequence cut at the end of the piece before
-    char16_t held_ = 0; // the break that ended the piece before, moved into the next
+    std::string firstBytes_; // read to choose the encoding, until the load takes it into its room
+    std::string carry_;      // bytes of a sequence cut at the end of the piece before
+    char16_t held_ = 0;      // the break that ended the piece before, moved into the next
     bool firstPiece_ = true;
     bool inString_ = false;
     // What the placing tells the reporting thread.
@@ -427,13 +459,16 @@ private:
     bool stopAsked_ = false;
 };
 
-// The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does not
-// define are kept for the writer to put back.
-int PageToDecode(const ChosenEncoding& encoding)
+// The converter of a load that reads a code page, none for the others (opening one loads the
+// converters' data, which such a load never reads). The writer writes ISO-8859-1 as 1252
+// (CharsetMap), so it is read so; bytes the page does not define are kept for the writer to
+// put back.
+std::unique_ptr<zelvo::CodePageDecoder> PageDecoder(const ChosenEncoding& encoding)
 {
     if (encoding.decoding != Decoding::CodePage)
-        return zelvo::kCodePageAscii;
-    return encoding.cp == kCodePageLatin1 ? kCodePageWestern : encoding.cp;
+        return nullptr;
+    return std::make_unique<zelvo::CodePageDecoder>(
+        encoding.cp == kCodePageLatin1 ? kCodePageWestern : encoding.cp, true);
 }
 
 PieceLoad::PieceLoad(TQXMemoStrings& buffer, bool& bufferInString, std::istream& stream, std::int64_t size,
@@ -442,8 +477,7 @@ PieceLoad::PieceLoad(TQXMemoStrings& buffer, bool& bufferInString, std::istream&
     : buffer_(buffer), bufferInString_(bufferInString), stream_(stream), size_(size),
       decoding_(encoding.decoding), bigEndian_(encoding.bigEndian), binary_(binary), csv_(csv),
       progress_(progress), threads_(threads), helpersNiceness_(zelvo::ThreadNiceness() + kHelpersNicer),
-      codePage_(PageToDecode(encoding), true),
-      byteTable_(decoding_ == Decoding::CodePage ? codePage_.ByteTable() : nullptr),
+      codePage_(PageDecoder(encoding)), byteTable_(codePage_ ? codePage_->ByteTable() : nullptr),
       apart_(decoding_ != Decoding::CodePage || byteTable_),
       // UTF-8 and the single-byte pages that read ASCII as itself are cut into lines from their
       // bytes outside CSV files: the lines of ASCII alone, most of a source file, never become
@@ -467,7 +501,7 @@ void PieceLoad::Start(std::string firstPiece, std::size_t skip)
     consumed_ = static_cast<std::int64_t>(firstPiece.size());
     LoadPiece& first = batches_[0][0];
     first.byteCount = firstPiece.size();
-    first.bytes = std::move(firstPiece);
+    firstBytes_ = std::move(firstPiece);
     first.skip = skip;
     first.end = consumed_;
     first.last = consumed_ >= size_;
@@ -544,12 +578,26 @@ void PieceLoad::Decode(LoadPiece& p)
             p.textLength = n;
         } else {
             std::u16string decoded;
-            codePage_.Decode(in.data(), n, decoded, p.last);
+            codePage_->Decode(in.data(), n, decoded, p.last);
             std::copy(decoded.begin(), decoded.end(), p.TextRoom(decoded.size()));
             p.textLength = decoded.size();
         }
         break;
     }
+}
+
+// The bytes of the next piece. Near the end of a file larger than the pieces in flight, they
+// hold no more than what is left to read, so that they add little to the rows placed by then:
+// with pieces of one size throughout, the mark of a load was the whole text and two batches of
+// pieces above it.
+std::size_t PieceLoad::NextPieceBytes() const
+{
+    const auto left = static_cast<std::size_t>(size_ - consumed_);
+    if (size_ <= static_cast<std::int64_t>(kMostPiecesInFlight * kPieceBytes))
+        return std::min(left, kPieceBytes);
+    // The same pieces whatever the number of threads: the rows do not depend on it.
+    const std::size_t share = left / kMostPiecesInFlight / kPieceStep * kPieceStep;
+    return std::min(left, std::clamp(share, kPieceStep, kPieceBytes));
 }
 
 // Fills the batch from the stream, after the pieces it holds already, up to the last piece.
@@ -560,11 +608,9 @@ void PieceLoad::ReadPieces(int which)
     while (count < batch.size() && (count == 0 || !batch[count - 1].last)) {
         LoadPiece& p = batch[count];
         p.skip = 0;
+        const std::size_t want = NextPieceBytes();
         // Room for the piece and for a sequence carried in from the piece before.
-        if (p.bytes.size() < kPieceBytes + kCarryRoom)
-            p.bytes.resize(kPieceBytes + kCarryRoom);
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - consumed_, kPieceBytes));
-        const std::size_t got = ReadBytes(stream_, p.bytes.data() + kCarryRoom, want);
+        const std::size_t got = ReadBytes(stream_, p.bytes.Fit(want + kCarryRoom) + kCarryRoom, want);
         p.skip = kCarryRoom;
         p.byteCount = kCarryRoom + got;
         consumed_ += static_cast<std::int64_t>(got);
@@ -583,7 +629,7 @@ void PieceLoad::MoveCutSequences(int which)
         if (!carry_.empty()) {
             // Every piece but the first is read behind room for it.
             p.skip -= carry_.size();
-            p.bytes.replace(p.skip, carry_.size(), carry_);
+            std::copy(carry_.begin(), carry_.end(), p.bytes.data() + p.skip);
             carry_.clear();
         }
         if (p.last || binary_)
@@ -615,7 +661,7 @@ void PieceLoad::MoveHeldBreaks(int which)
             t[0] = held_;
             ++p.textLength;
         }
-        held_ = p.last || p.textLength == 0 ? 0 : p.text[p.textLength - 1];
+        held_ = p.last || p.textLength == 0 ? 0 : p.text.data()[p.textLength - 1];
         if (held_ == u'\r' || held_ == kLineSeparator || held_ == kParagraphSeparator)
             --p.textLength;
         else
@@ -687,9 +733,23 @@ void PieceLoad::Load()
     // A load that cannot finish leaves no rows: a document cut short could be saved over the
     // whole file.
     try {
+        if (!firstBytes_.empty()) {
+            std::copy(firstBytes_.begin(), firstBytes_.end(), batches_[0][0].bytes.Fit(firstBytes_.size()));
+            firstBytes_ = {};
+        }
         Prepare(current_);
         for (;;) {
             const bool last = batches_[current_][filled_[current_] - 1].last;
+            if (threads_ == 1) {
+                // With one processor a helper would only take turns with this thread: the
+                // batch is placed, then filled again.
+                Place(current_);
+                if (last)
+                    break;
+                filled_[current_] = 0;
+                Prepare(current_);
+                continue;
+            }
             const int next = 1 - current_;
             // The next batch is prepared while this one is placed; it is waited for before
             // anything leaves this frame, which it uses.

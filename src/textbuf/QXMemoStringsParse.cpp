@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -180,6 +181,25 @@ void CountRoom(bool packed, bool narrow, std::size_t length, std::size_t& packed
         packedChars += length;
 }
 
+// Makes the pages of the bytes at p (room the text blocks handed out, which is written at once,
+// all of it) resident in one call rather than a fault at a time: on a virtual machine the faults
+// took a fifth of a large load's time. The blocks hand out whole pages, so the pages at either
+// end are theirs; one shared with other room stays as it is. Where the system cannot, the
+// writes fault as before.
+void MakeResident(const void* p, std::size_t bytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<std::uintptr_t>(p) / kPage * kPage;
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) / kPage * kPage;
+    if (to - from > kPage)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 // Copies the lines of a parsed piece that will be rows as they stand into the text blocks,
 // where their rows borrow them: packedChars units of wide lines, narrowBytes bytes of narrow
 // ones, each behind its length (whose chars are bytes already, or units below U+0100 packed
@@ -189,6 +209,8 @@ void MoveIntoBlocks(zelvo::TextBlocks& Blocks, TQXMemoStrings::TParsedPiece& Out
 {
     char16_t* room = packedChars > 0 ? Blocks.Take(packedChars) : nullptr;
     char* narrowRoom = narrowBytes > 0 ? Blocks.TakeNarrow(narrowBytes) : nullptr;
+    MakeResident(room, packedChars * sizeof(char16_t));
+    MakeResident(narrowRoom, narrowBytes);
     for (TQXMemoStrings::TLineSpan& line : Out.lines) {
         if (line.narrow) {
             // The line stands behind its length, where its row finds it (RowText).

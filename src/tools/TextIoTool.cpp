@@ -200,7 +200,7 @@ int main(int argc, char** argv)
                     ++lines;
             std::printf("codepage=%u bom=%d breaks=%s lines=%d\n", b.SaveFormat().FCodePage,
                         memo.FUseBOM ? 1 : 0, KindName(b.SaveFormat().FSysTextType), lines);
-            return 0;
+            EndWhenDone();
         }
         if (command == "copy" && argc >= 4) {
             int codePage = 0;

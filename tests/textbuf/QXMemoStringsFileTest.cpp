@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -1767,33 +1768,15 @@ private:
     std::string window_;
 };
 
-} // namespace
-
-// A file larger than the memory the process may have is refused with a message that says
-// so, and the buffer is left empty rather than holding the first part of the file.
-TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
+// What work answers, run in a child process of its own (2 when it throws; -1 when the child
+// does not exit).
+int AnswerOfAChild(const std::function<int()>& work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        struct rlimit limit {};
-        limit.rlim_cur = limit.rlim_max = std::size_t{1} << 30; // address space
-        ::setrlimit(RLIMIT_AS, &limit);
-        int result = 1;
+        int result = 2;
         try {
-            RepeatingLines source("a line of some text\n", std::int64_t{3} << 30);
-            std::istream in(&source);
-            Document doc;
-            doc.buffer.SetLoadThreads(2);
-            doc.buffer.SetCodePage(1252);
-            try {
-                doc.buffer.LoadFromFile("huge.txt", true, &in);
-            } catch (const std::runtime_error& e) {
-                const std::string what = e.what();
-                if (what.find("Not enough memory") != std::string::npos &&
-                    what.find("huge.txt") != std::string::npos &&
-                    what.find("3221225472 bytes") != std::string::npos && doc.buffer.Count() == 0)
-                    result = 0;
-            }
+            result = work();
         } catch (...) {
             result = 2;
         }
@@ -1801,8 +1784,35 @@ TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A file larger than the memory the process may have is refused with a message that says
+// so, and the buffer is left empty rather than holding the first part of the file.
+TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
+{
+    EXPECT_EQ(0, AnswerOfAChild([] {
+                  struct rlimit limit {};
+                  limit.rlim_cur = limit.rlim_max = std::size_t{1} << 30; // address space
+                  ::setrlimit(RLIMIT_AS, &limit);
+                  RepeatingLines source("a line of some text\n", std::int64_t{3} << 30);
+                  std::istream in(&source);
+                  Document doc;
+                  doc.buffer.SetLoadThreads(2);
+                  doc.buffer.SetCodePage(1252);
+                  try {
+                      doc.buffer.LoadFromFile("huge.txt", true, &in);
+                  } catch (const std::runtime_error& e) {
+                      const std::string what = e.what();
+                      if (what.find("Not enough memory") != std::string::npos &&
+                          what.find("huge.txt") != std::string::npos &&
+                          what.find("3221225472 bytes") != std::string::npos && doc.buffer.Count() == 0)
+                          return 0;
+                  }
+                  return 1;
+              }));
 }
 
 // Four million short lines: the rows, the last empty line and the 64-bit size all arrive.
@@ -1817,4 +1827,49 @@ TEST(LoadSave, MillionsOfShortLinesLoadFromAStream)
     EXPECT_EQ(u"ab", doc.buffer.Get(3'999'999));
     EXPECT_EQ(u"", doc.buffer.Get(4'000'000));
     EXPECT_EQ(12'000'000, doc.buffer.LoadedSize());
+}
+
+namespace {
+
+// A kilobyte-exact figure of this process from /proc/self/status ("VmHWM", "VmRSS"); 0 when
+// it cannot be read.
+std::size_t StatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(prefix.size()))) * 1024;
+    return 0;
+}
+
+} // namespace
+
+// The pieces in flight add little to the mark of a load: near the end of a large file they hold
+// no more than what is left to read. Pieces of one size throughout kept two batches of them
+// (eight megabytes on eight threads) above the whole text once the last rows were placed. The
+// load runs in a child of its own, whose heap holds no free room left by other tests.
+TEST(LoadSave, ThePiecesInFlightAddLittleToTheMarkOfALoad)
+{
+    EXPECT_EQ(0, AnswerOfAChild([] {
+                  std::string bytes;
+                  for (int i = 0; bytes.size() < 24'000'000; ++i)
+                      bytes += "#define REG_FIELD_" + std::to_string(i) +
+                               "__SHIFT_AND_MASK_OF_A_GENERATED_HEADER 0x" + std::to_string(i % 97) + "L\n";
+                  const std::size_t size = bytes.size();
+                  std::istringstream in(std::move(bytes));
+                  Document doc;
+                  doc.buffer.SetLoadThreads(8);
+                  doc.buffer.SetCodePage(1252);
+                  std::ofstream("/proc/self/clear_refs") << "5"; // the mark starts again from here
+                  const std::size_t before = StatusBytes("VmRSS");
+                  doc.buffer.LoadFromFile("header.h", true, &in);
+                  const std::size_t added = StatusBytes("VmHWM") - before;
+                  std::fprintf(stderr, "file %zu bytes, the load's mark %zu bytes above the start (%.3f)\n",
+                               size, added, static_cast<double>(added) / static_cast<double>(size));
+                  // Above the text: the rows' handles, lengths and start index, the threads' own
+                  // heaps (their pieces' lists of lines) and the code the load runs; 1.64 times
+                  // the file with two full batches of pieces in flight to the end.
+                  return before > 0 && added <= size + size * 11 / 20 ? 0 : 1;
+              }));
 }

@@ -45,6 +45,14 @@ check_compare(compare_same "a\nb\n" "a\nb\n" "edits=0\n")
 check_compare(compare_edits "a\nb\nc\nd\n" "a\nB\nc\nd\ne\n" "edits=3\n")
 check_compare(compare_gone "a\nb\nc\n" "c\n" "edits=2\n")
 
+# info prints what the load made of a file; its process ends without taking the document apart,
+# and the line still reaches the pipe.
+file(WRITE "${WORK}/info.txt" "Größe\r\nb\r\n")
+execute_process(COMMAND "${TOOL}" info "${WORK}/info.txt" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "codepage=65001 bom=0 breaks=sttWindows lines=3\n")
+  set(failures "${failures}\ninfo: exit ${rc}, printed [${out}] ${err}")
+endif()
+
 # A file that is not there and an order not known fail, and write nothing.
 execute_process(COMMAND "${TOOL}" sort "${WORK}/missing.txt" "${WORK}/missing.out" text RESULT_VARIABLE rc
                 OUTPUT_QUIET ERROR_QUIET)
