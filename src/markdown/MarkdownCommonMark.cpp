@@ -869,6 +869,9 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     if (FStyling)
         line.setStyle(trimmed, TCommonMarkStyle::cmControlChar);
     while (hasMoreLines()) {
+        passFencedCodeBytes(code, static_cast<char>(fence), indent);
+        if (!hasMoreLines())
+            break;
         TCMLine& next = nextLine();
         bool lazy = false;
         if (containerRejects(next, kFencedCode, lazy)) {
@@ -935,6 +938,43 @@ void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& li
     auto& added = block.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
     if (FStyling)
         added.FSource.push_back(line.sourceRun(0));
+}
+
+void TCommonMarkEngine::passFencedCodeBytes(TCMCodeBlock& code, char fence, int indent)
+{
+    if (!FFromBytes || !FCodeInPlace || FFrames.size() != 1 || FCurrentLine + 1 != FSplitCount)
+        return;
+    while (FSplitAt < FBytes.size()) {
+        const std::size_t end = zelvo::FindLineBreak(FBytes, FSplitAt);
+        std::string_view text = FBytes.substr(FSplitAt, end - FSplitAt);
+        std::size_t spaces = 0;
+        while (spaces < 3 && spaces < text.size() && text[spaces] == ' ')
+            ++spaces;
+        if (spaces < text.size() && text[spaces] == fence)
+            return;
+        for (spaces = 0; static_cast<int>(spaces) < indent && spaces < text.size() && text[spaces] == ' ';)
+            ++spaces;
+        keepFencedCodeBytes(code, text.substr(spaces));
+        FSplitAt = end + (FBytes.substr(end).starts_with("\r\n") ? 2 : 1);
+        ++FSplitCount;
+        ++FCurrentLine;
+    }
+}
+
+void TCommonMarkEngine::keepFencedCodeBytes(TCMCodeBlock& code, std::string_view bytes)
+{
+    code.FInPlaceBytes = true;
+    if (!code.FInPlace.empty()) {
+        TCMCodeBlock::TInPlace& last = code.FInPlace.back();
+        const std::string_view before = last.bytes();
+        if (last.pre() == 0 && before.data() + before.size() + 1 == bytes.data() &&
+            before.data()[before.size()] == '\n') {
+            last =
+                TCMCodeBlock::TInPlace(std::string_view(before.data(), before.size() + 1 + bytes.size()), 0);
+            return;
+        }
+    }
+    code.FInPlace.emplace_back(bytes, 0);
 }
 
 void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line)

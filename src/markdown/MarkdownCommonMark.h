@@ -72,7 +72,8 @@ private:
     // render into out, handing it to write and emptying it whenever it holds at least piece
     // units between two blocks of the document.
     // Code kept as bytes (TCMCodeBlock::FInPlaceBytes) is appended to bytes, escaped, once out
-    // is handed to write.
+    // is handed to write; between the pieces of a long run of code write is handed nothing,
+    // so that it may hand bytes on.
     static void renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
                          const std::function<void(std::u16string_view)>& write, std::string* bytes = nullptr);
     // A styling run splits the source into lines at once, as the lines are its result. A
@@ -124,6 +125,18 @@ private:
     // text, as a text block and a string a line cost two allocations each, and code is most of
     // some documents. With FCodeInPlace the line is kept where it stands instead.
     void addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line);
+    // A line of fenced code kept as the source's bytes. One that follows the line before it
+    // after a lone LF lengthens that line's record, so that the code of a long block is one
+    // run of the source, escaped at once. (Indented code counts its records to leave out the
+    // blank lines at its end, so its lines keep a record each.)
+    void keepFencedCodeBytes(TCMCodeBlock& code, std::string_view bytes);
+    // Takes the lines of a fenced code block straight from the source's bytes while no line
+    // can end the block: it stands in no container (the document takes every line as it
+    // stands) and the line does not start, after up to three spaces, with the fence's
+    // character; the line that may close it is left to the general reading. Converting each
+    // line to UTF-16 and asking the container chain of it was most of the block pass on
+    // documents that are mostly code.
+    void passFencedCodeBytes(TCMCodeBlock& code, char fence, int indent);
 
     static constexpr int kWindow = 4;
     std::u16string_view FSource;
