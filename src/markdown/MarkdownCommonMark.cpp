@@ -461,6 +461,7 @@ void TCommonMarkEngine::splitBytes(std::string_view src)
 {
     FBytes = src;
     FFromBytes = true;
+    FByteBreaks = std::make_unique<zelvo::BasicLineBreakScanner<char>>(src);
     for (int slot = 0; slot < kWindow; ++slot)
         FLines.emplace_back(std::u16string_view(), -1);
 }
@@ -468,7 +469,7 @@ void TCommonMarkEngine::splitBytes(std::string_view src)
 std::u16string_view TCommonMarkEngine::splitNext()
 {
     if (FFromBytes) {
-        const std::size_t end = zelvo::FindLineBreak(FBytes, FSplitAt);
+        const std::size_t end = FByteBreaks->Next(FSplitAt);
         const auto slot = static_cast<std::size_t>(FSplitCount % kWindow);
         FLineBytes[slot] = FBytes.substr(FSplitAt, end - FSplitAt);
         zelvo::AssignUtf8ToUtf16(FLineUnits[slot], FLineBytes[slot]);
@@ -945,7 +946,7 @@ void TCommonMarkEngine::passFencedCodeBytes(TCMCodeBlock& code, char fence, int 
     if (!FFromBytes || !FCodeInPlace || FFrames.size() != 1 || FCurrentLine + 1 != FSplitCount)
         return;
     while (FSplitAt < FBytes.size()) {
-        const std::size_t end = zelvo::FindLineBreak(FBytes, FSplitAt);
+        const std::size_t end = FByteBreaks->Next(FSplitAt);
         std::string_view text = FBytes.substr(FSplitAt, end - FSplitAt);
         std::size_t spaces = 0;
         while (spaces < 3 && spaces < text.size() && text[spaces] == ' ')

@@ -15,6 +15,9 @@
 #include <vector>
 
 class TCMBlockProcessor;
+namespace zelvo {
+template <typename Unit> class BasicLineBreakScanner;
+}
 
 // The lines of a source with the style of every character, as parseStyles gives them. The
 // lines read the source in place, so a copy of it stays with them.
@@ -144,6 +147,9 @@ private:
     // FLineUnits from FLineBytes.
     bool FFromBytes = false;
     std::string_view FBytes;
+    // Finds FBytes' line ends 64 bytes at a time: a search of its own for each short line of a
+    // long block of code cost more than reading the line.
+    std::unique_ptr<zelvo::BasicLineBreakScanner<char>> FByteBreaks;
     std::array<std::u16string, kWindow> FLineUnits;
     std::array<std::string_view, kWindow> FLineBytes;
     std::size_t FSplitAt = 0; // where the next line to split starts
