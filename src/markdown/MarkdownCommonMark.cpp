@@ -390,9 +390,6 @@ void TCommonMarkEngine::processUtf8(std::string_view src, bool gfm, bool unsafe,
     engine.splitBytes(src);
     engine.FGFMExtensions = gfm;
     engine.FCodeInPlace = true;
-    TCommonMarkDocument document;
-    engine.parseBlocks(document);
-    ParseCommonMarkInlines(document, TCMInlineOptions{gfm, unsafe}, true);
     std::u16string out;
     out.reserve(2 * kPiece);
     std::string bytes;
@@ -403,13 +400,32 @@ void TCommonMarkEngine::processUtf8(std::string_view src, bool gfm, bool unsafe,
             bytes.clear();
         }
     };
-    renderTo(
-        out, document, kPiece,
-        [&bytes, &flush](std::u16string_view html) {
-            zelvo::AppendUtf16AsUtf8(bytes, html);
-            flush(kPiece);
-        },
-        &bytes);
+    const std::function<void(std::u16string_view)> writeUnits = [&bytes, &flush](std::u16string_view html) {
+        zelvo::AppendUtf16AsUtf8(bytes, html);
+        flush(kPiece);
+    };
+    // The blocks of the document but its last `keep` go, written: only the document's last
+    // block takes lines, and no link reference definitions reach across blocks, so the
+    // others' HTML is their own. Written while their text is still at hand, a long document
+    // is never held whole, and the inline pass and the writer find it in the cache.
+    TCommonMarkDocument document, finished;
+    const auto writeFinished = [&](std::size_t keep) {
+        auto& blocks = document.FBlocks;
+        const auto end = blocks.end() - static_cast<std::ptrdiff_t>(keep);
+        finished.FBlocks.assign(std::make_move_iterator(blocks.begin()), std::make_move_iterator(end));
+        blocks.erase(blocks.begin(), end);
+        ParseCommonMarkInlines(finished, TCMInlineOptions{gfm, unsafe}, true);
+        renderTo(out, finished, kPiece, writeUnits, &bytes);
+        finished.FBlocks.clear();
+        finished.nodeArena().rewind();
+    };
+    constexpr std::size_t kFinishedBatch = 16;
+    engine.FFinished = [&writeFinished](const TCommonMarkDocument& document) {
+        if (document.FBlocks.size() > kFinishedBatch)
+            writeFinished(1);
+    };
+    engine.parseBlocks(document);
+    writeFinished(0);
     zelvo::AppendUtf16AsUtf8(bytes, out);
     flush(1);
 }
@@ -606,6 +622,8 @@ void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
 {
     pushFrame(document, std::make_unique<TCMDocumentProcessor>());
     while (hasMoreLines()) {
+        if (FFinished)
+            FFinished(document);
         TCMLine& line = nextLine();
         bool lazy = false;
         std::size_t from = 0;

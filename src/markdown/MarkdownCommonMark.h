@@ -170,6 +170,9 @@ private:
     std::size_t FFramesChanged = 0; // counts pushes and pops
     std::size_t FReachChanges = static_cast<std::size_t>(-1);
     std::vector<int> FReachFrom; // see blankLineReach
+    // Asked before each line the block pass reads from the document: the blocks before its
+    // last are finished and may go.
+    std::function<void(const TCommonMarkDocument&)> FFinished;
 };
 
 // The CommonMark dialect of the Markdown processor; it only runs in safe mode.

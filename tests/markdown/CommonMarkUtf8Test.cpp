@@ -77,6 +77,10 @@ TEST(CommonMarkUtf8Test, WritesWhatTheUtf16EngineWrites)
         "```\n\xFF\xC3\n\xE2\x82\xAC\n```\n",
         Times("```\ncode <x>\n```\n\ntext *em*\n\n", 3'000),
         Times("```\n" + Times("x\n", 40'000) + "```\n", 2),
+        // Blocks are written once later ones follow them; the last keeps taking lines.
+        Times("para *e*\n\n", 40) + "- a\n\n- b\n\n  c\n" + Times("- d\n\n", 40) + "after\n",
+        Times("para\n\n", 40) + "text\n===\n" + Times("# h\n", 40) + "> q\nlazy\n",
+        Times("1. one\n   ```\n   code\n   ```\n", 40) + Times("    code\n\n", 40),
     };
     for (const std::string& source : cases) {
         EXPECT_EQ(ThroughUtf8(source), ThroughUtf16(source)) << "source of " << source.size() << " bytes:\n"
