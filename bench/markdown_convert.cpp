@@ -118,6 +118,18 @@ void SetBytes(benchmark::State& state, const std::string& source)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
 
+// Where an in-process side gathers its HTML: made and touched before the clock starts, and
+// emptied for each conversion. Made afresh in each, its 13 MB of new pages went to whichever
+// side ran first in the process (twice: mapped at first, then taken from the heap once the
+// allocator had raised its threshold for mapping), a cost of neither converter, at 20 us a
+// page fault on this machine.
+std::string GatherBuffer(const std::string& source)
+{
+    std::string html(source.size() + source.size() / 4, '\0');
+    html.clear();
+    return html;
+}
+
 // The CommonMark engine in this process, as zelvo-markdown converts: UTF-8 in, the HTML
 // handed out in UTF-8 pieces, here gathered into one text.
 void CommonMarkOurs(benchmark::State& state, const std::string& (*text)())
@@ -125,10 +137,10 @@ void CommonMarkOurs(benchmark::State& state, const std::string& (*text)())
     const std::string& source = text();
     if (!HaveSource(state, source))
         return;
+    std::string html = GatherBuffer(source);
     for (auto _ : state) {
         const double start = ProcessSeconds();
-        std::string html;
-        html.reserve(source.size() + source.size() / 4);
+        html.clear();
         TCommonMarkEngine::processUtf8(source, true, false,
                                        [&html](std::string_view piece) { html += piece; });
         benchmark::DoNotOptimize(html.data());
@@ -218,10 +230,10 @@ void Md4cFloor(benchmark::State& state, const std::string& (*text)())
         state.SkipWithError("no md4c: libmd4c-html.so.0 (Debian libmd4c-html0) did not load");
         return;
     }
+    std::string out = GatherBuffer(source);
     for (auto _ : state) {
         const double start = ProcessSeconds();
-        std::string out;
-        out.reserve(source.size() + source.size() / 4);
+        out.clear();
         const auto append = [](const char* text, unsigned size, void* data) {
             static_cast<std::string*>(data)->append(text, size);
         };

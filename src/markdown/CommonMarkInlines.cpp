@@ -49,7 +49,7 @@ bool IsMailChar(char16_t c)
 
 // A character that is text by itself wherever it stands: no inline item starts with it, and
 // it is neither white space nor NUL (which the text loop and the item handle).
-bool IsPlainText(char16_t c)
+constexpr bool IsPlainText(char16_t c)
 {
     switch (c) {
     case 0:
@@ -72,6 +72,15 @@ bool IsPlainText(char16_t c)
     default:
         return true;
     }
+}
+
+// IsPlainText of the ASCII characters, asked once; every other unit is plain text.
+constexpr std::array<bool, 128> PlainAscii()
+{
+    std::array<bool, 128> plain{};
+    for (std::size_t c = 0; c < plain.size(); ++c)
+        plain[c] = IsPlainText(static_cast<char16_t>(c));
+    return plain;
 }
 
 bool IsPunctCode(UChar32 code)
@@ -182,8 +191,9 @@ private:
             ++end;
         return end - pos;
     }
-    // The next position of c at or after from; remembered, as runs of "<" or "&" without
-    // their end would otherwise search the rest of the text again and again.
+    // The next position of c (">", ";" or "@") at or after from; remembered, as runs of "<"
+    // or "&" without their end, or of plain text before an "@", would otherwise search the
+    // rest of the text again and again.
     std::size_t findFrom(char16_t c, std::size_t from);
     void style(std::size_t from, std::size_t to, TCommonMarkStyle style)
     {
@@ -212,9 +222,15 @@ private:
     std::u16string readEntity();
     bool parseExtendedAutolink();
     bool parseEmailAutolink();
-    // Whether an extended or e-mail autolink could start at pos (an e-mail address is
-    // answered from its run's "@" positions, so it may say yes where the address fails).
-    bool autolinkMayStart(std::size_t pos);
+    // The end of the plain text from `from` on: the first character that is no plain text or,
+    // with autolinks, where an extended or e-mail autolink could start (an e-mail address is
+    // told by an "@" that the run of address characters from there reaches, so it may stop
+    // where the address then fails).
+    std::size_t plainTextEnd(std::size_t from, bool autolinks);
+    // The first position, no earlier than from, of the run of address characters that ends at
+    // the "@" at `at`; kept for the last one asked, so that plain text before a far "@" is not
+    // read again for each piece of it.
+    std::size_t mailRunStart(std::size_t at, std::size_t from);
     // The run of address characters from `from`: its end and its "@" positions.
     void scanMailRun(std::size_t from);
     void addLink(std::u16string href, std::u16string_view content);
@@ -239,7 +255,7 @@ private:
         std::size_t At = 0;
         bool Valid = false;
     };
-    TFound FFoundGt, FFoundSemicolon;
+    TFound FFoundGt, FFoundSemicolon, FFoundAt;
     // Destinations and titles that ran into the end of the text unclosed. A later one that
     // starts inside such a stretch meets the same characters and fails the same way, so it
     // fails at once: unclosed links in a row cost no rescans.
@@ -253,11 +269,13 @@ private:
     // The e-mail candidate the cursor stands in: where it ends and what it holds.
     std::size_t FMailEnd = 0;
     std::vector<std::size_t> FMailAts;
+    // mailRunStart's last answer: the "@", the least position asked from, the run's start.
+    std::size_t FMailRunAt = std::u16string_view::npos, FMailRunFrom = 0, FMailRunStart = 0;
 };
 
 std::size_t TCMInlineParser::findFrom(char16_t c, std::size_t from)
 {
-    TFound& found = c == u'>' ? FFoundGt : FFoundSemicolon;
+    TFound& found = c == u'>' ? FFoundGt : c == u'@' ? FFoundAt : FFoundSemicolon;
     if (!found.Valid || from < found.From || from > found.At) {
         found.From = from;
         found.At = std::min(FText.find(c, from), FText.size());
@@ -287,29 +305,32 @@ UChar32 TCMInlineParser::codeAt(std::size_t pos) const
 
 void TCMInlineParser::run()
 {
-    std::u16string pending; // white space, written only when more text follows on the line
+    // White space, written only when more text follows on the line: the text from
+    // pendingFrom to the cursor (nothing else is read while it gathers).
+    constexpr std::size_t kNoPending = std::u16string_view::npos;
+    std::size_t pendingFrom = kNoPending;
     bool lineHasContent = false;
     while (FPos < FText.size()) {
         const char16_t c = FText[FPos];
         if (c == u' ' || c == u'\t') {
-            if (lineHasContent)
-                pending += c;
+            if (lineHasContent && pendingFrom == kNoPending)
+                pendingFrom = FPos;
             ++FPos;
             continue;
         }
         if (c == u'\n') {
-            if (pending.ends_with(u"  ")) {
+            if (pendingFrom != kNoPending && FText.substr(pendingFrom, FPos - pendingFrom).ends_with(u"  ")) {
                 FNodes.addOpener(u"br")->FCloser = true;
             }
-            pending.clear();
+            pendingFrom = kNoPending;
             lineHasContent = false;
             FNodes.addText(u'\n');
             ++FPos;
             continue;
         }
-        if (!pending.empty()) {
-            FNodes.addText(pending);
-            pending.clear();
+        if (pendingFrom != kNoPending) {
+            FNodes.addText(FText.substr(pendingFrom, FPos - pendingFrom));
+            pendingFrom = kNoPending;
         }
         lineHasContent = true;
         parseInlineItem();
@@ -394,28 +415,58 @@ void TCMInlineParser::parseInlineItem()
     }
     // The characters after it that are plain text as well go with it in one piece: most of
     // a document is such text, and one append costs far less than one item per character.
-    std::size_t end = FPos + 1;
-    while (end < FText.size() && IsPlainText(FText[end]) && !(autolinks && autolinkMayStart(end)))
-        ++end;
+    const std::size_t end = plainTextEnd(FPos + 1, autolinks);
     FNodes.addText(FText.substr(FPos, end - FPos));
     FPos = end;
 }
 
-bool TCMInlineParser::autolinkMayStart(std::size_t pos)
+std::size_t TCMInlineParser::plainTextEnd(std::size_t from, bool autolinks)
 {
-    const char16_t c = FText[pos];
-    if (c == u'w' || c == u'h' || c == u'f') {
-        const std::u16string_view rest = FText.substr(pos);
-        for (std::u16string_view prefix : kAutolinkPrefixes)
-            if (rest.starts_with(prefix))
-                return true;
+    static constexpr std::array<bool, 128> kPlain = PlainAscii();
+    const auto plain = [](char16_t c) { return c >= kPlain.size() || kPlain[c]; };
+    std::size_t end = from;
+    if (!autolinks) {
+        while (end < FText.size() && plain(FText[end]))
+            ++end;
+        return end;
     }
-    if (!IsMailChar(c) || c == u'@')
-        return false;
-    // An e-mail address needs an "@" further on in the same run of address characters.
-    if (pos >= FMailEnd)
-        scanMailRun(pos);
-    return std::lower_bound(FMailAts.begin(), FMailAts.end(), pos) != FMailAts.end();
+    // Positions [mailFrom, at) start a run of address characters that reaches the "@" at `at`.
+    std::size_t at = findFrom(u'@', end);
+    std::size_t mailFrom = mailRunStart(at, end);
+    for (; end < FText.size(); ++end) {
+        const char16_t c = FText[end];
+        if (!plain(c))
+            break;
+        if (end == at) {
+            at = findFrom(u'@', end + 1);
+            mailFrom = mailRunStart(at, end + 1);
+            continue;
+        }
+        if (end >= mailFrom)
+            break;
+        if (c == u'w' || c == u'h' || c == u'f') {
+            const std::u16string_view rest = FText.substr(end);
+            if (std::any_of(std::begin(kAutolinkPrefixes), std::end(kAutolinkPrefixes),
+                            [rest](std::u16string_view prefix) { return rest.starts_with(prefix); }))
+                break;
+        }
+    }
+    return end;
+}
+
+std::size_t TCMInlineParser::mailRunStart(std::size_t at, std::size_t from)
+{
+    if (at >= FText.size())
+        return FText.size();
+    if (at != FMailRunAt || from < FMailRunFrom) {
+        std::size_t start = at;
+        while (start > from && IsMailChar(FText[start - 1]))
+            --start;
+        FMailRunAt = at;
+        FMailRunFrom = from;
+        FMailRunStart = start;
+    }
+    return std::max(FMailRunStart, from);
 }
 
 void TCMInlineParser::scanMailRun(std::size_t from)

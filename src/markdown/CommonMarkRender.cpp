@@ -283,7 +283,16 @@ void TCommonMarkEngine::renderTo(std::u16string& out, const TCommonMarkDocument&
             out.clear();
             for (const TCMCodeBlock::TInPlace& line : code->FInPlace) {
                 bytes->append(static_cast<std::size_t>(line.pre()), ' ');
-                zelvo::AppendEscapedMarkup(*bytes, line.bytes(), true);
+                // A run of many lines goes a piece at a time, so that its HTML is never held
+                // whole.
+                for (std::string_view rest = line.bytes();;) {
+                    const std::string_view part = rest.substr(0, piece);
+                    zelvo::AppendEscapedMarkup(*bytes, part, true);
+                    rest.remove_prefix(part.size());
+                    if (rest.empty())
+                        break;
+                    write({});
+                }
                 *bytes += '\n';
             }
             out += u"</code></pre>\n";

@@ -390,9 +390,6 @@ void TCommonMarkEngine::processUtf8(std::string_view src, bool gfm, bool unsafe,
     engine.splitBytes(src);
     engine.FGFMExtensions = gfm;
     engine.FCodeInPlace = true;
-    TCommonMarkDocument document;
-    engine.parseBlocks(document);
-    ParseCommonMarkInlines(document, TCMInlineOptions{gfm, unsafe}, true);
     std::u16string out;
     out.reserve(2 * kPiece);
     std::string bytes;
@@ -403,13 +400,32 @@ void TCommonMarkEngine::processUtf8(std::string_view src, bool gfm, bool unsafe,
             bytes.clear();
         }
     };
-    renderTo(
-        out, document, kPiece,
-        [&bytes, &flush](std::u16string_view html) {
-            zelvo::AppendUtf16AsUtf8(bytes, html);
-            flush(kPiece);
-        },
-        &bytes);
+    const std::function<void(std::u16string_view)> writeUnits = [&bytes, &flush](std::u16string_view html) {
+        zelvo::AppendUtf16AsUtf8(bytes, html);
+        flush(kPiece);
+    };
+    // The blocks of the document but its last `keep` go, written: only the document's last
+    // block takes lines, and no link reference definitions reach across blocks, so the
+    // others' HTML is their own. Written while their text is still at hand, a long document
+    // is never held whole, and the inline pass and the writer find it in the cache.
+    TCommonMarkDocument document, finished;
+    const auto writeFinished = [&](std::size_t keep) {
+        auto& blocks = document.FBlocks;
+        const auto end = blocks.end() - static_cast<std::ptrdiff_t>(keep);
+        finished.FBlocks.assign(std::make_move_iterator(blocks.begin()), std::make_move_iterator(end));
+        blocks.erase(blocks.begin(), end);
+        ParseCommonMarkInlines(finished, TCMInlineOptions{gfm, unsafe}, true);
+        renderTo(out, finished, kPiece, writeUnits, &bytes);
+        finished.FBlocks.clear();
+        finished.nodeArena().rewind();
+    };
+    constexpr std::size_t kFinishedBatch = 16;
+    engine.FFinished = [&writeFinished](const TCommonMarkDocument& document) {
+        if (document.FBlocks.size() > kFinishedBatch)
+            writeFinished(1);
+    };
+    engine.parseBlocks(document);
+    writeFinished(0);
     zelvo::AppendUtf16AsUtf8(bytes, out);
     flush(1);
 }
@@ -461,6 +477,7 @@ void TCommonMarkEngine::splitBytes(std::string_view src)
 {
     FBytes = src;
     FFromBytes = true;
+    FByteBreaks = std::make_unique<zelvo::BasicLineBreakScanner<char>>(src);
     for (int slot = 0; slot < kWindow; ++slot)
         FLines.emplace_back(std::u16string_view(), -1);
 }
@@ -468,7 +485,7 @@ void TCommonMarkEngine::splitBytes(std::string_view src)
 std::u16string_view TCommonMarkEngine::splitNext()
 {
     if (FFromBytes) {
-        const std::size_t end = zelvo::FindLineBreak(FBytes, FSplitAt);
+        const std::size_t end = FByteBreaks->Next(FSplitAt);
         const auto slot = static_cast<std::size_t>(FSplitCount % kWindow);
         FLineBytes[slot] = FBytes.substr(FSplitAt, end - FSplitAt);
         zelvo::AssignUtf8ToUtf16(FLineUnits[slot], FLineBytes[slot]);
@@ -605,6 +622,8 @@ void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
 {
     pushFrame(document, std::make_unique<TCMDocumentProcessor>());
     while (hasMoreLines()) {
+        if (FFinished)
+            FFinished(document);
         TCMLine& line = nextLine();
         bool lazy = false;
         std::size_t from = 0;
@@ -869,6 +888,9 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     if (FStyling)
         line.setStyle(trimmed, TCommonMarkStyle::cmControlChar);
     while (hasMoreLines()) {
+        passFencedCodeBytes(code, static_cast<char>(fence), indent);
+        if (!hasMoreLines())
+            break;
         TCMLine& next = nextLine();
         bool lazy = false;
         if (containerRejects(next, kFencedCode, lazy)) {
@@ -935,6 +957,43 @@ void TCommonMarkEngine::addTextBlock(TCMContainerBlock& block, const TCMLine& li
     auto& added = block.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
     if (FStyling)
         added.FSource.push_back(line.sourceRun(0));
+}
+
+void TCommonMarkEngine::passFencedCodeBytes(TCMCodeBlock& code, char fence, int indent)
+{
+    if (!FFromBytes || !FCodeInPlace || FFrames.size() != 1 || FCurrentLine + 1 != FSplitCount)
+        return;
+    while (FSplitAt < FBytes.size()) {
+        const std::size_t end = FByteBreaks->Next(FSplitAt);
+        std::string_view text = FBytes.substr(FSplitAt, end - FSplitAt);
+        std::size_t spaces = 0;
+        while (spaces < 3 && spaces < text.size() && text[spaces] == ' ')
+            ++spaces;
+        if (spaces < text.size() && text[spaces] == fence)
+            return;
+        for (spaces = 0; static_cast<int>(spaces) < indent && spaces < text.size() && text[spaces] == ' ';)
+            ++spaces;
+        keepFencedCodeBytes(code, text.substr(spaces));
+        FSplitAt = end + (FBytes.substr(end).starts_with("\r\n") ? 2 : 1);
+        ++FSplitCount;
+        ++FCurrentLine;
+    }
+}
+
+void TCommonMarkEngine::keepFencedCodeBytes(TCMCodeBlock& code, std::string_view bytes)
+{
+    code.FInPlaceBytes = true;
+    if (!code.FInPlace.empty()) {
+        TCMCodeBlock::TInPlace& last = code.FInPlace.back();
+        const std::string_view before = last.bytes();
+        if (last.pre() == 0 && before.data() + before.size() + 1 == bytes.data() &&
+            before.data()[before.size()] == '\n') {
+            last =
+                TCMCodeBlock::TInPlace(std::string_view(before.data(), before.size() + 1 + bytes.size()), 0);
+            return;
+        }
+    }
+    code.FInPlace.emplace_back(bytes, 0);
 }
 
 void TCommonMarkEngine::addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line)

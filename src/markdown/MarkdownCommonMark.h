@@ -15,6 +15,9 @@
 #include <vector>
 
 class TCMBlockProcessor;
+namespace zelvo {
+template <typename Unit> class BasicLineBreakScanner;
+}
 
 // The lines of a source with the style of every character, as parseStyles gives them. The
 // lines read the source in place, so a copy of it stays with them.
@@ -72,7 +75,8 @@ private:
     // render into out, handing it to write and emptying it whenever it holds at least piece
     // units between two blocks of the document.
     // Code kept as bytes (TCMCodeBlock::FInPlaceBytes) is appended to bytes, escaped, once out
-    // is handed to write.
+    // is handed to write; between the pieces of a long run of code write is handed nothing,
+    // so that it may hand bytes on.
     static void renderTo(std::u16string& out, const TCommonMarkDocument& document, std::size_t piece,
                          const std::function<void(std::u16string_view)>& write, std::string* bytes = nullptr);
     // A styling run splits the source into lines at once, as the lines are its result. A
@@ -124,6 +128,18 @@ private:
     // text, as a text block and a string a line cost two allocations each, and code is most of
     // some documents. With FCodeInPlace the line is kept where it stands instead.
     void addCodeLine(TCMCodeBlock& code, TCMTextBlock& text, const TCMLine& line);
+    // A line of fenced code kept as the source's bytes. One that follows the line before it
+    // after a lone LF lengthens that line's record, so that the code of a long block is one
+    // run of the source, escaped at once. (Indented code counts its records to leave out the
+    // blank lines at its end, so its lines keep a record each.)
+    void keepFencedCodeBytes(TCMCodeBlock& code, std::string_view bytes);
+    // Takes the lines of a fenced code block straight from the source's bytes while no line
+    // can end the block: it stands in no container (the document takes every line as it
+    // stands) and the line does not start, after up to three spaces, with the fence's
+    // character; the line that may close it is left to the general reading. Converting each
+    // line to UTF-16 and asking the container chain of it was most of the block pass on
+    // documents that are mostly code.
+    void passFencedCodeBytes(TCMCodeBlock& code, char fence, int indent);
 
     static constexpr int kWindow = 4;
     std::u16string_view FSource;
@@ -131,6 +147,9 @@ private:
     // FLineUnits from FLineBytes.
     bool FFromBytes = false;
     std::string_view FBytes;
+    // Finds FBytes' line ends 64 bytes at a time: a search of its own for each short line of a
+    // long block of code cost more than reading the line.
+    std::unique_ptr<zelvo::BasicLineBreakScanner<char>> FByteBreaks;
     std::array<std::u16string, kWindow> FLineUnits;
     std::array<std::string_view, kWindow> FLineBytes;
     std::size_t FSplitAt = 0; // where the next line to split starts
@@ -151,6 +170,9 @@ private:
     std::size_t FFramesChanged = 0; // counts pushes and pops
     std::size_t FReachChanges = static_cast<std::size_t>(-1);
     std::vector<int> FReachFrom; // see blankLineReach
+    // Asked before each line the block pass reads from the document: the blocks before its
+    // last are finished and may go.
+    std::function<void(const TCommonMarkDocument&)> FFinished;
 };
 
 // The CommonMark dialect of the Markdown processor; it only runs in safe mode.

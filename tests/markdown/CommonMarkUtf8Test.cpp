@@ -65,6 +65,22 @@ TEST(CommonMarkUtf8Test, WritesWhatTheUtf16EngineWrites)
         Times("    line of code & <more>\n", 20'000),
         Times("text *em* and `code`\n\n    code <x>\n\n", 5'000),
         Times("> quoted\n>\n>     quoted code\n\n", 3'000),
+        // Fenced code outside containers, read straight from the bytes: lines that start with
+        // the fence's character but do not close it, indented fences and closers, every kind
+        // of line end inside the code, and code longer than one piece.
+        "```\n" + Times("fenced & <code> \"q\"\n", 10'000) + "```\nafter\n",
+        "  ~~~~ info\n   three\n one\nnone\n\ttab\n  ~~~ short\n ~~~~~ x\n  ~~~~~~ \nafter\n",
+        "```\na\r\nb\rc\n\n\nd\r\n\r\n   ```  \r\n",
+        "```\n   `x`\n    ```\n`` ` ``\n```\n",
+        "~~~\n```\n~~~\n",
+        "```\nlast line without an end",
+        "```\n\xFF\xC3\n\xE2\x82\xAC\n```\n",
+        Times("```\ncode <x>\n```\n\ntext *em*\n\n", 3'000),
+        Times("```\n" + Times("x\n", 40'000) + "```\n", 2),
+        // Blocks are written once later ones follow them; the last keeps taking lines.
+        Times("para *e*\n\n", 40) + "- a\n\n- b\n\n  c\n" + Times("- d\n\n", 40) + "after\n",
+        Times("para\n\n", 40) + "text\n===\n" + Times("# h\n", 40) + "> q\nlazy\n",
+        Times("1. one\n   ```\n   code\n   ```\n", 40) + Times("    code\n\n", 40),
     };
     for (const std::string& source : cases) {
         EXPECT_EQ(ThroughUtf8(source), ThroughUtf16(source)) << "source of " << source.size() << " bytes:\n"
