@@ -376,15 +376,31 @@ void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsign
         st.fit = CurrentRowFit(); // the wrap settings may have changed
     };
 
+    // A continuation whose TABs are to be expanded: they stop at the columns the whole line
+    // gives them, so the line is put together and laid out again from its first row.
+    auto continueLastLineExpanded = [&](std::u16string_view text) {
+        int first = FCount - 1;
+        while (first > 0 && GetWrapped(first))
+            --first;
+        std::u16string whole, scratch;
+        for (int row = first; row < FCount; ++row)
+            whole.append(Read(row, scratch));
+        whole.append(text);
+        PutQuickLine(first, whole);
+        st.fit = CurrentRowFit();
+    };
+
     FBreakTally.tabs = FBreakTally.tabs || lineTab;
     if (st.skipLeadingBreak && st.first && line.empty() && IsCrLfBreak(b)) {
         // no line for the empty text before a leading break
     } else if (FAddToLastLine) {
         FAddToLastLine = false;
-        if (FCount > 0)
-            continueLastRow(line);
-        else
+        if (FCount == 0)
             addLine(line, lineTab, packed);
+        else if (lineTab && !st.fit.keepTabs)
+            continueLastLineExpanded(line);
+        else
+            continueLastRow(line);
     } else {
         addLine(line, lineTab, packed);
     }

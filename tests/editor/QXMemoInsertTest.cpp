@@ -766,4 +766,34 @@ TEST_F(EditTest, TypingOverASelectionMarksTheStoredStatesFromTheRowAboveOnInvali
     }
 }
 
+// A loaded file is read in pieces cut at byte counts, not at line ends: the line a cut falls in
+// is put together from two pieces. Where TABs are not kept, its TABs after the cut are
+// expanded as every other line's are, at the columns the whole line gives them.
+TEST_F(EditTest, ALoadedFileExpandsTheTabsOfTheLinesItsPiecesCutWhereTabsAreNotKept)
+{
+    memo->Options().FPreserveTab = false;
+    memo->SetTabSize(4);
+    std::string file;
+    std::vector<std::string> lines;
+    for (int i = 0; file.size() < 1'600'000; ++i) {
+        lines.push_back("x" + std::to_string(i % 7) + "\ty\tz" +
+                        std::string(static_cast<std::size_t>(i % 13), 'w') + "\tend");
+        file += lines.back() + "\n";
+    }
+    std::istringstream stream(file);
+    memo->Lines()->LoadFromFile("", true, &stream);
+    ASSERT_EQ(static_cast<int>(lines.size()) + 1, memo->Lines()->Count());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The expected expansion: each TAB to the next multiple of four.
+        std::u16string want;
+        for (const char c : lines[i]) {
+            if (c == '\t')
+                want.append(4 - want.size() % 4, u' ');
+            else
+                want.push_back(static_cast<char16_t>(c));
+        }
+        ASSERT_EQ(Narrow(want), Narrow(memo->Lines()->Get(static_cast<int>(i)))) << "line " << i;
+    }
+}
+
 } // namespace
