@@ -19,6 +19,55 @@
 
 namespace zelvo {
 
+// Whole numbers, one a row over millions of rows, in two bytes each: INT_MAX (none) and the
+// values that fit take a cell, the rare one that does not (tens of thousands of blocks open)
+// is kept aside.
+class NarrowInts {
+public:
+    std::size_t Size() const noexcept { return cells_.size(); }
+    // The bytes its values take (the cells and those kept aside), for the measurements.
+    std::size_t Bytes() const noexcept { return Size() * sizeof(std::int16_t) + wide_.size() * sizeof(int); }
+    int At(std::size_t i) const
+    {
+        const std::int16_t cell = cells_[i];
+        return cell == kNone ? INT_MAX : cell == kWide ? wide_.at(i) : cell;
+    }
+    void Set(std::size_t i, int Value)
+    {
+        if (cells_[i] == kWide)
+            wide_.erase(i);
+        cells_[i] = Cell(i, Value);
+    }
+    void Push(int Value)
+    {
+        cells_.push_back(kNone);
+        Set(cells_.size() - 1, Value);
+    }
+    // Rows added hold none.
+    void Resize(std::size_t Rows)
+    {
+        for (std::size_t i = Rows; i < cells_.size(); ++i)
+            if (cells_[i] == kWide)
+                wide_.erase(i);
+        cells_.resize(Rows, kNone);
+    }
+
+private:
+    static constexpr std::int16_t kNone = INT16_MAX;
+    static constexpr std::int16_t kWide = INT16_MIN;
+    std::int16_t Cell(std::size_t i, int Value)
+    {
+        if (Value == INT_MAX)
+            return kNone;
+        if (Value > kWide && Value < kNone)
+            return static_cast<std::int16_t>(Value);
+        wide_[i] = Value;
+        return kWide;
+    }
+    std::vector<std::int16_t> cells_;
+    std::unordered_map<std::size_t, int> wide_;
+};
+
 class FoldCountLog {
 public:
     FoldCountLog() = default;
@@ -51,15 +100,27 @@ public:
 
     std::size_t Size() const noexcept { return size_; }
     bool Empty() const noexcept { return size_ == 0; }
+    // The bytes the values of the stores it reads take, each store once.
+    std::size_t StoredBytes() const
+    {
+        std::vector<const Store*> seen;
+        std::size_t bytes = 0;
+        for (const Run& r : runs_)
+            if (std::find(seen.begin(), seen.end(), r.store.get()) == seen.end()) {
+                seen.push_back(r.store.get());
+                bytes += r.store->depths.Bytes() + r.store->lows.Bytes();
+            }
+        return bytes;
+    }
     int Depth(std::size_t i) const
     {
         const Run& r = RunOf(i);
-        return r.store->depths[r.at + (i - r.start)] - r.minus;
+        return r.store->depths.At(r.at + (i - r.start)) - r.minus;
     }
     int Low(std::size_t i) const
     {
         const Run& r = RunOf(i);
-        return r.store->lows[r.at + (i - r.start)] - r.minus;
+        return r.store->lows.At(r.at + (i - r.start)) - r.minus;
     }
 
     // A row counted here.
@@ -67,9 +128,9 @@ public:
     {
         if (!own_)
             own_ = std::make_shared<Store>();
-        const std::size_t at = own_->depths.size();
-        own_->depths.push_back(Depth);
-        own_->lows.push_back(Low);
+        const std::size_t at = own_->depths.Size();
+        own_->depths.Push(Depth);
+        own_->lows.Push(Low);
         if (!runs_.empty()) {
             Run& last = runs_.back();
             if (last.store == own_ && last.minus == 0 && last.at + last.length == at) {
@@ -83,7 +144,7 @@ public:
     }
     // The least depth of the last row counted here (Push), once its marks are counted; before
     // the log is copied.
-    void SetLastLow(int Low) { own_->lows.back() = Low; }
+    void SetLastLow(int Low) { own_->lows.Set(own_->lows.Size() - 1, Low); }
 
     // Rows At to At + Count of From, each less Minus. A short stretch is copied: a run of its
     // own would cost more than its rows.
@@ -113,11 +174,11 @@ public:
             return At;
         for (std::size_t k = RunIndex(At), i = At; i < Last; ++k) {
             const Run& r = runs_[k];
-            const int* lows = r.store->lows.data() + r.at;
+            const NarrowInts& lows = r.store->lows;
             const std::size_t end = std::min(r.start + r.length, Last);
             const int limit = Minus + r.minus;
             for (; i < end; ++i)
-                if (lows[i - r.start] <= limit)
+                if (lows.At(r.at + (i - r.start)) <= limit)
                     return i;
         }
         return Last;
@@ -127,10 +188,10 @@ public:
     template <class F> void EachBackward(F&& Visit) const
     {
         for (auto r = runs_.rbegin(); r != runs_.rend(); ++r) {
-            const int* depths = r->store->depths.data() + r->at;
-            const int* lows = r->store->lows.data() + r->at;
+            const NarrowInts& depths = r->store->depths;
+            const NarrowInts& lows = r->store->lows;
             for (std::size_t j = r->length; j-- > 0;)
-                Visit(r->start + j, depths[j] - r->minus, lows[j] - r->minus);
+                Visit(r->start + j, depths.At(r->at + j) - r->minus, lows.At(r->at + j) - r->minus);
         }
     }
 
@@ -140,16 +201,18 @@ public:
         runs_.clear();
         size_ = 0;
         if (own_ && own_.use_count() == 1) {
-            own_->depths.clear();
-            own_->lows.clear();
+            own_->depths.Resize(0);
+            own_->lows.Resize(0);
         } else {
             own_.reset();
         }
     }
 
 private:
+    // Two bytes a row each: a count over the giant blocks of a file whose braces do not
+    // balance logs nearly every row of the document, in several stores at once.
     struct Store {
-        std::vector<int> depths, lows;
+        NarrowInts depths, lows;
     };
     struct Run {
         std::size_t start; // the first row's number in this log
@@ -172,39 +235,24 @@ private:
     std::size_t size_ = 0;
 };
 
-// A depth for each row of a document in two bytes, INT_MAX (none) where nothing was set: the
-// fold scan keeps one such column for each kind of block it found open to the last row, over
-// millions of rows. A depth that does not fit (tens of thousands of blocks open) is kept aside.
+// A depth for each row of a document, INT_MAX (none) where nothing was set: the fold scan
+// keeps one such column for each kind of block it found open to the last row, over millions
+// of rows.
 class NarrowDepths {
 public:
-    std::size_t Size() const noexcept { return cells_.size(); }
+    std::size_t Size() const noexcept { return depths_.Size(); }
     // Rows added hold none.
-    void Resize(std::size_t Rows) { cells_.resize(Rows, kNone); }
-    int At(std::size_t i) const
-    {
-        const std::int16_t cell = cells_[i];
-        return cell == kNone ? INT_MAX : cell == kWide ? wide_.at(i) : cell;
-    }
+    void Resize(std::size_t Rows) { depths_.Resize(Rows); }
+    int At(std::size_t i) const { return depths_.At(i); }
     // The row's depth becomes Depth where that is less.
     void Lower(std::size_t i, int Depth)
     {
-        if (Depth >= At(i))
-            return;
-        if (cells_[i] == kWide)
-            wide_.erase(i);
-        if (Depth > kWide && Depth < kNone) {
-            cells_[i] = static_cast<std::int16_t>(Depth);
-        } else {
-            cells_[i] = kWide;
-            wide_[i] = Depth;
-        }
+        if (Depth < depths_.At(i))
+            depths_.Set(i, Depth);
     }
 
 private:
-    static constexpr std::int16_t kNone = INT16_MAX;
-    static constexpr std::int16_t kWide = INT16_MIN;
-    std::vector<std::int16_t> cells_;
-    std::unordered_map<std::size_t, int> wide_;
+    NarrowInts depths_;
 };
 
 } // namespace zelvo

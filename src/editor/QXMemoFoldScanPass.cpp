@@ -286,9 +286,24 @@ void TQXCustomMemo::FoldScanPass::WholeOrPartial()
     before_ = memo_.FFoldMemory;
     whole_ = wholeAsked_ || !before_ || !(before_->inputs == inputs_) || memo_.FUpdateSyntax ||
              changed_.First == INT_MAX;
+    // Changed rows that reach over most of the document (edits near both ends, undone before
+    // a scan took them in) leave nothing of the last scan to keep: a scan of only those rows
+    // went through them all the same, with the last scan's memory and a copy of its folds
+    // held beside its own, 250 MB over a scan of every row on a document of 14 million rows.
+    // Without a set only the changed rows' twins are cleared, and nothing is kept.
+    if (!whole_ && set_) {
+        const auto [first, end] = ChangedSpan();
+        whole_ = end - first >= count_ / 2;
+    }
     memory_ = memo_.FFoldMemory ? std::move(memo_.FFoldMemory->spare) : nullptr;
     if (!memory_ || memory_.use_count() != 1)
         memory_ = std::make_shared<FoldScanMemory>();
+    // A scan of every row reads nothing of the last one's memory: it goes before the scan
+    // begins rather than after it ends (one broken off is followed by a scan of every row).
+    if (whole_) {
+        before_.reset();
+        memo_.FFoldMemory.reset();
+    }
     memory_->spare.reset();
     memory_->rows = count_;
     memory_->inputs = inputs_;

@@ -146,6 +146,29 @@ TEST(FoldCountLog, CopiesKeepTheirRowsWhenTheOriginalCountsOn)
     EXPECT_EQ(101u, assigned.Size());
 }
 
+// A count over the giant blocks of a file whose braces do not balance logs nearly every row of
+// a document of millions of rows, in several stores at once: two bytes a row for each of the
+// depth and the least depth, and values of any size read back as they were pushed.
+TEST(FoldCountLog, KeepsARowInFourBytesAndValuesOfAnySize)
+{
+    const Rows wide = {
+        {40000, 32767}, {INT_MAX, -32768}, {-40000, INT_MIN}, {INT_MIN, INT_MAX}, {32766, -32767}};
+    FoldCountLog log;
+    Rows pushed;
+    for (int i = 0; i < 100000; ++i) {
+        const std::pair<int, int> row =
+            i % 1000 == 0 ? wide[(i / 1000) % wide.size()] : std::make_pair(i % 300, i % 7);
+        log.Push(row.first, row.second);
+        pushed.push_back(row);
+    }
+    log.SetLastLow(-70000);
+    pushed.back().second = -70000;
+    EXPECT_EQ(pushed, Of(log));
+    EXPECT_EQ(pushed, Backward(log));
+    EXPECT_EQ(FirstLowAtMost(pushed, 0, pushed.size(), 10), log.FirstLowAtMost(0, pushed.size(), 10));
+    EXPECT_LE(log.StoredBytes(), 4 * pushed.size() + 8 * 1000);
+}
+
 TEST(NarrowDepths, KeepsTheLeastOfEachRowWhateverItsSize)
 {
     NarrowDepths d;

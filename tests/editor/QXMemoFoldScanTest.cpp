@@ -67,6 +67,8 @@ public:
     int RowsRead() const { return FFoldScanRowsRead.load(); }
     // The next scan goes through every row, as after a change of syntax.
     void AskForEveryRow() { FFoldScanWhole = true; }
+    // The memory of the scan before the last one is still held (for the next scan to reuse).
+    bool HoldsTheScanBefore() const { return FFoldMemory && FFoldMemory->spare; }
 
 private:
     std::atomic<int>& handOvers_;
@@ -796,6 +798,41 @@ TEST_F(FoldScanTest, AScanAfterAnEditGoesThroughTheRowsAroundItOnly)
         ASSERT_EQ(2000u, zelvo::test::TempFolds(*memo->Lines()).size());
 
         ExpectAScanOfTheRowsAround(*memo, c.edit, c.maxRows, INT_MAX);
+    }
+}
+
+// Edits near both ends that one scan takes in (undone in one go while the thread waited) leave
+// nothing of the last scan's memory to keep: that scan goes through every row as a scan of
+// every row does, without the last one's memory held beside its own (on a document of
+// millions of rows, hundreds of megabytes). An edit in one place keeps it for the next scan.
+TEST_F(FoldScanTest, AScanOfEditsNearBothEndsHoldsNothingOfTheLastScan)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> rows; // a key typed in each
+        bool holdsTheScanBefore;
+    };
+    const Case cases[] = {
+        {"a key near each end", {2, 9997}, false},
+        {"a key in a body", {5002}, true},
+    };
+    UseC({kFunctions});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(Functions(2000));
+        memo->Scan();
+        memo->Lines()->InsertAt(5002, u"x", 5);
+        memo->Scan();
+        ASSERT_TRUE(memo->HoldsTheScanBefore());
+
+        for (const int row : c.rows)
+            memo->Lines()->InsertAt(row, u"x", 5);
+        memo->Scan();
+        EXPECT_EQ(memo->HoldsTheScanBefore(), c.holdsTheScanBefore);
+        const std::string found = Twins(*memo->Lines());
+        memo->AskForEveryRow();
+        memo->Scan();
+        EXPECT_EQ(Twins(*memo->Lines()), found);
     }
 }
 
