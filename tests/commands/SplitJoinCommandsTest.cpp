@@ -5,6 +5,7 @@
 #include "MessageDriver.h"
 
 #include "editor/Macro.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
@@ -390,6 +391,36 @@ TEST_F(SplitJoinCommands, AJoinHandedItsLinesReadsTheRowsWhereTheyHoldOthers)
         EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(before));
         memo->Redo();
         EXPECT_EQ(Narrow(memo->MemoTextLF()), joined);
+    }
+}
+
+// The same for lines handed as a record holds them, where they lie (a redo hands its own): read
+// from there only while the rows hold those very lines.
+TEST_F(SplitJoinCommands, AJoinHandedHeldLinesReadsTheRowsWhereTheyHoldOthers)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string_view> held;
+    };
+    const Case cases[] = {
+        {"the lines the rows hold", {u"p1 ", u"p2", u"", u"p3"}},
+        {"another line", {u"p1 ", u"q2", u"", u"p3"}},
+        {"a line longer", {u"p1 ", u"p2", u"", u"p3 and more"}},
+        {"a line fewer", {u"p1 ", u"p2", u""}},
+        {"a line more", {u"p1 ", u"p2", u"", u"p3", u"p4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"|p1 \np2\n\np3");
+        auto held = std::make_shared<zelvo::HeldLines>();
+        for (const std::u16string_view line : c.held)
+            ASSERT_TRUE(held->AddCopy(line));
+        memo->JoinLines(true, false, true, false, false, nullptr, held);
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1  p2\n\np3");
+        memo->Undo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1 \np2\n\np3");
+        memo->Redo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1  p2\n\np3");
     }
 }
 
