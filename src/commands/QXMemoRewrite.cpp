@@ -38,11 +38,22 @@ bool TQXCustomMemo::StaysOneRow(int First, std::u16string_view Text)
 std::size_t TQXCustomMemo::PutOneRowLinesAt(int First, std::span<const std::u16string_view> Lines,
                                             bool bShared)
 {
-    // Each line is asked before any is written: a line that stays one row changes neither
-    // its own row's neighbours nor their wrap marks, so the answers hold for the writes.
+    return PutOneRowLinesAt(First, zelvo::AsHeldPieces(Lines), bShared);
+}
+
+std::size_t TQXCustomMemo::PutOneRowLinesAt(int First, std::span<const zelvo::HeldPiece> Lines, bool bShared)
+{
+    // A line's chars are read only where wrap lays it out; a narrow one is widened for that
+    // into one scratch. Each line is asked before any is written: a line that stays one row
+    // changes neither its own row's neighbours nor their wrap marks, so the answers hold for
+    // the writes.
+    const bool laidOut = (FWordWrap || FForceWrap) && !HardWrapInForce();
+    std::u16string scratch;
     std::size_t n = 0, longest = 0;
-    for (; n < Lines.size() && StaysOneRow(First + static_cast<int>(n), Lines[n]); ++n)
-        if (Lines[n].size() > Lines[longest].size())
+    for (; n < Lines.size() &&
+           StaysOneRow(First + static_cast<int>(n), laidOut ? Lines[n].Read(scratch) : Lines[n].wide);
+         ++n)
+        if (Lines[n].Size() > Lines[longest].Size())
             longest = n;
     if (n == 0)
         return 0;

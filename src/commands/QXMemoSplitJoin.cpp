@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -112,19 +113,41 @@ bool RowsHoldLines(TQXMemoStrings& Rows, int First, int Last, std::u16string_vie
     return true;
 }
 
-// Lines First .. Last held where they lie, when each is a row of its own; none otherwise.
-std::shared_ptr<const zelvo::HeldLines> HoldOneRowLines(TQXMemoStrings& Rows, int First, int Last)
+// The first row of lines First .. Last when each is a row of its own; -1 otherwise.
+int FirstOfOneRowLines(TQXMemoStrings& Rows, int First, int Last)
 {
     if (First < 0 || Last < First)
-        return nullptr;
+        return -1;
     const int first = Rows.GetWrapIndex(First), last = Rows.GetWrapIndex(Last);
     if (first < 0 || last - first != Last - First || last >= Rows.Count() ||
         (last + 1 < Rows.Count() && Rows.GetWrapped(last + 1)))
+        return -1;
+    return first;
+}
+
+// Lines First .. Last held where they lie, when each is a row of its own (a loaded one-byte row
+// as its bytes); none otherwise.
+std::shared_ptr<const zelvo::HeldLines> HoldOneRowLines(TQXMemoStrings& Rows, int First, int Last)
+{
+    const int first = FirstOfOneRowLines(Rows, First, Last);
+    if (first < 0)
         return nullptr;
+    const int last = first + (Last - First);
     auto held = std::make_shared<zelvo::HeldLines>();
-    if (!Rows.HoldRows(first, last, 0, std::u16string_view::npos, *held))
+    if (!Rows.HoldRows(first, last, 0, std::u16string_view::npos, *held, true))
         return nullptr;
     return held;
+}
+
+// Known, when it holds lines First .. Last as their rows hold them, each a row of its own: a
+// redo hands the lines its undo put back, and reads them from there, not held once more.
+std::shared_ptr<const zelvo::HeldLines> KnownOneRowLines(TQXMemoStrings& Rows, int First, int Last,
+                                                         const std::shared_ptr<const zelvo::HeldLines>& Known)
+{
+    if (!Known || Known->Count() != static_cast<std::size_t>(Last - First) + 1)
+        return nullptr;
+    const int first = FirstOfOneRowLines(Rows, First, Last);
+    return first >= 0 && Rows.RowsMatch(first, *Known) ? Known : nullptr;
 }
 
 } // namespace
@@ -530,7 +553,8 @@ void TQXMemo::acnSplitLines()
 
 void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                         bool bRemoveLeadingSpacesFromFirstLine,
-                        const std::shared_ptr<const std::u16string>& Known)
+                        const std::shared_ptr<const std::u16string>& Known,
+                        const std::shared_ptr<const zelvo::HeldLines>& KnownHeld)
 {
     if (FSyncEdit)
         return;
@@ -576,14 +600,13 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         std::vector<std::size_t> starts;
         starts.reserve(static_cast<std::size_t>(last - first) + 2);
         std::u16string_view all;
-        std::vector<std::u16string_view> held;
+        std::shared_ptr<const zelvo::HeldLines> kept;
         if (Known && RowsHoldLines(*FLines, first, last, *Known, starts)) {
             rec->ShareText(Known);
             all = *Known;
-        } else if (std::shared_ptr<const zelvo::HeldLines> kept = HoldOneRowLines(*FLines, first, last)) {
-            held.reserve(kept->Count());
-            kept->ForEach([&held](std::u16string_view line) { held.push_back(line); });
-            rec->HoldLines(std::move(kept));
+        } else if ((kept = KnownOneRowLines(*FLines, first, last, KnownHeld)) ||
+                   (kept = HoldOneRowLines(*FLines, first, last))) {
+            rec->HoldLines(kept);
         } else {
             starts.clear();
             std::u16string zip;
@@ -592,11 +615,13 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
             rec->FZipText = std::move(zip);
             all = rec->FZipText;
         }
-        std::size_t chars = all.size();
-        for (const std::u16string_view line : held)
-            chars += line.size() + 2;
-        // A line past the record's (a paragraph's start after the last blank line) is read from
-        // the document, into one place: each such read is used before the next.
+        const std::size_t chars = kept ? kept->Size() : all.size();
+        // Held lines are read in order, never one before the last read; a one-byte line and a
+        // line past the record's (a paragraph's start after the last blank line) are read into
+        // one place: each such read is used before the next.
+        std::optional<zelvo::HeldLines::Reader> reader;
+        if (kept)
+            reader.emplace(*kept);
         std::u16string outside;
         auto text = [&](int Line) -> std::u16string_view {
             if (Line < first || Line > last) {
@@ -604,11 +629,12 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
                 return outside;
             }
             const auto k = static_cast<std::size_t>(Line - first);
-            if (!held.empty())
-                return held[k];
+            if (reader)
+                return reader->At(k).Read(outside);
             return all.substr(starts[k], starts[k + 1] - 2 - starts[k]);
         };
-        rec->SetLineRectangle(0, first, static_cast<int>(text(last).size()), last);
+        rec->SetLineRectangle(0, first, static_cast<int>(kept ? kept->LastLength() : text(last).size()),
+                              last);
         rec->FAllLines = bAll;
         rec->FNoSpace = bNoSpace;
         rec->FSkipBlankLines = bSkipBlankLines;
@@ -629,12 +655,14 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         if (!bSkipBlankLines)
             built.reserve(chars);
         built = text(start);
+        // A line left on its own changes only by losing blanks: it is as it was while as long.
+        std::size_t runLength = built.size();
         auto joined = std::make_shared<std::u16string>();
         if (bSkipBlankLines)
             joined->reserve(chars);
         std::vector<std::size_t> ends; // where each run's line ends in joined
         auto endRun = [&](int End) {
-            if (End > runStart || built != text(runStart)) {
+            if (End > runStart || built.size() != runLength) {
                 runs.push_back({runStart, End - runStart + 1, {}, {}});
                 if (bSkipBlankLines) {
                     joined->append(built);
@@ -647,6 +675,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         auto beginRun = [&](int Line) {
             runStart = Line;
             built = text(Line);
+            runLength = built.size();
         };
         // Counted once: the lines stay as they are until the runs go in, and under a forced
         // wrap each count walks the rows from the top row to the end of the document.
@@ -800,9 +829,11 @@ public:
     explicit EditorLineCommands(TQXMemo& memo) : memo_(memo) {}
 
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override
+                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines,
+                   const std::shared_ptr<const HeldLines>& Held) override
     {
-        memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines);
+        memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines,
+                        Held);
     }
     void MoveLinesUp() override { memo_.MoveLinesUp(); }
     void MoveLinesDown() override { memo_.MoveLinesDown(); }

@@ -2649,6 +2649,9 @@ public:
     // PutLogicalLinePieceAt (bShared) or PutLogicalLineAt puts them, under one hold of the
     // buffer's lock; how many were put (0 when the first line would not stay one row).
     std::size_t PutOneRowLinesAt(int First, std::span<const std::u16string_view> Lines, bool bShared);
+    // The same for lines an undo record held: with bShared a line of one byte a char borrows
+    // its bytes again where the text blocks hold them.
+    std::size_t PutOneRowLinesAt(int First, std::span<const zelvo::HeldPiece> Lines, bool bShared);
     // The one-row line at First cut where it lies into the lines that end at Ends, rows First,
     // First + 1, ... (opened empty after it), when each stays one row (LineRun's Cuts); false,
     // with nothing changed, when one would not.
@@ -3457,11 +3460,12 @@ public:
 
     // The selected lines, the caret line with the next, or every line (bAll) made one;
     // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
-    // Known: the lines it takes, CR LF between, where the caller has them (see
-    // LineCommandRunner::JoinLines).
+    // Known: the lines it takes, CR LF between, or KnownHeld: held where they lie, where the
+    // caller has them (see LineCommandRunner::JoinLines).
     void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                    bool bRemoveLeadingSpacesFromFirstLine,
-                   const std::shared_ptr<const std::u16string>& Known = nullptr);
+                   const std::shared_ptr<const std::u16string>& Known = nullptr,
+                   const std::shared_ptr<const zelvo::HeldLines>& KnownHeld = nullptr);
     void JoinAllLines(bool bSkipBlankLines);
     void acnJoinLines(bool bNoSpace) override;
 

@@ -5,6 +5,7 @@
 
 #include "editor/QXMemo.h"
 #include "commands/EditorLineCommands.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/ReplayProgress.h"
 
@@ -19,6 +20,19 @@ namespace {
 
 // Lines an undo or redo writes under one hold of the buffer's lock.
 constexpr size_t kLinesPerHold = 4096;
+
+// A line that is laid out on its own, as a string of its own.
+std::u16string OwnCopy(std::u16string_view Line)
+{
+    return std::u16string(Line);
+}
+
+std::u16string OwnCopy(const HeldPiece& Line)
+{
+    std::u16string widened;
+    const std::u16string_view chars = Line.Read(widened);
+    return Line.IsNarrow() ? widened : std::u16string(chars);
+}
 
 // Neither word wrap nor forced wrap: every line is one row, and the row of a line is found
 // without walking the rows before it, as the buffer finds it (lines a replay lays out anew
@@ -402,6 +416,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     ChangeMarker marker(memo_);
     int shift = 0;
     std::vector<std::u16string_view> views;
+    std::vector<HeldPiece> held;
     std::u16string cut;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
@@ -432,19 +447,33 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         if (cuts && views.empty())
             for (size_t k = 0; k < run.Cuts.size(); ++k)
                 placed(k, row + 1);
-        for (size_t k = 0; k < texts.size();) {
-            // Lines that stay one row each go in by the thousand, each thousand under one hold
-            // of the buffer's lock (held no longer: the background thread reads rows under it);
-            // a line that does not is laid out on its own.
-            const std::span<const std::u16string_view> lines =
-                texts.subspan(k, std::min(texts.size() - k, kLinesPerHold));
-            const size_t done = commands.PutOneRowLinesAt(row, lines, pieces);
-            for (const size_t end = k + done; k < end; ++k)
-                placed(k, row + 1);
-            if (done < lines.size()) {
-                const int next = run.Texts.empty() ? commands.PutLaidOutLineAt(row, std::u16string(texts[k]))
-                                                   : commands.PutLaidOutLineAt(row, run.Texts[k]);
-                placed(k++, next);
+        // Texts' lines K, K + 1, ... (of this run's lines From, From + 1, ...): those that stay
+        // one row each go in by the thousand, each thousand under one hold of the buffer's lock
+        // (held no longer: the background thread reads rows under it); a line that does not is
+        // laid out on its own.
+        auto putLines = [&](auto Texts, size_t From) {
+            for (size_t k = 0; k < Texts.size();) {
+                const auto lines = Texts.subspan(k, std::min(Texts.size() - k, kLinesPerHold));
+                const size_t done = commands.PutOneRowLinesAt(row, lines, pieces);
+                for (const size_t end = k + done; k < end; ++k)
+                    placed(From + k, row + 1);
+                if (done < lines.size()) {
+                    const int next = run.Texts.empty() ? commands.PutLaidOutLineAt(row, OwnCopy(Texts[k]))
+                                                       : commands.PutLaidOutLineAt(row, run.Texts[k]);
+                    placed(From + k++, next);
+                }
+            }
+        };
+        putLines(texts, 0);
+        if (run.Held && texts.empty() && !cuts) {
+            // Read a batch at a time where they lie: no list of a million lines is made.
+            zelvo::HeldLines::Reader reader(*run.Held);
+            const size_t count = run.Held->Count();
+            for (size_t from = 0; from < count; from += held.size()) {
+                held.clear();
+                for (size_t k = from; k < count && held.size() < kLinesPerHold; ++k)
+                    held.push_back(reader.At(k));
+                putLines(std::span<const HeldPiece>(held), from);
             }
         }
         // Rows put in before this run, and rows a wrapped text took beyond its own.

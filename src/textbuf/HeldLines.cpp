@@ -1,9 +1,19 @@
 #include "textbuf/HeldLines.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace zelvo {
+
+std::span<const HeldPiece> AsHeldPieces(std::span<const std::u16string_view> Lines)
+{
+    thread_local std::vector<HeldPiece> pieces;
+    pieces.clear();
+    for (const std::u16string_view line : Lines)
+        pieces.push_back({line, {}});
+    return pieces;
+}
 
 bool HeldLines::Add(std::u16string_view Line, const std::shared_ptr<const void>& Owner)
 {
@@ -70,6 +80,26 @@ bool HeldLines::AddCopy(std::u16string_view Line)
     const std::size_t at = copies_->size();
     copies_->append(Line);
     return Add(std::u16string_view(*copies_).substr(at, Line.size()), copies_);
+}
+
+HeldPiece HeldLines::Reader::At(std::size_t Line) noexcept
+{
+    assert(Line >= line_ && Line < held_.lines_.size());
+    for (; line_ < Line; ++line_) {
+        const Run& run = held_.runs_[run_];
+        const std::size_t unit = run.narrow ? 1 : sizeof(char16_t);
+        at_ += (held_.lines_[line_].skip + held_.lines_[line_].length) * unit;
+        if (++inRun_ == run.lines) {
+            inRun_ = 0;
+            at_ = ++run_ < held_.runs_.size() ? held_.runs_[run_].base : nullptr;
+        }
+    }
+    const Run& run = held_.runs_[run_];
+    const std::size_t length = held_.lines_[line_].length;
+    if (run.narrow)
+        return HeldPiece{{}, std::string_view(at_ + held_.lines_[line_].skip, length)};
+    const auto* chars = reinterpret_cast<const char16_t*>(at_) + held_.lines_[line_].skip;
+    return HeldPiece{std::u16string_view(chars, length), {}};
 }
 
 std::size_t HeldLines::SpanSize() const noexcept

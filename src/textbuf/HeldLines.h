@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ struct HeldPiece {
         return Scratch;
     }
 };
+
+// Views of lines as pieces of two bytes a char, so that one body puts both kinds: in one list
+// per thread, good until the thread's next call (an undo puts a million lines a batch at a time,
+// or one at a time).
+std::span<const HeldPiece> AsHeldPieces(std::span<const std::u16string_view> Lines);
 
 class HeldLines {
 public:
@@ -91,6 +97,22 @@ public:
                                {}});
         }
     }
+    // The lines read one at a time in order, each as a piece where it lies, without a list of
+    // them all: a million pieces listed took fresh pages the reading did not need. A line may
+    // be read again; one before it no longer.
+    class Reader {
+    public:
+        explicit Reader(const HeldLines& Lines) noexcept
+            : held_(Lines), at_(Lines.runs_.empty() ? nullptr : Lines.runs_.front().base)
+        {
+        }
+        HeldPiece At(std::size_t Line) noexcept;
+
+    private:
+        const HeldLines& held_;
+        std::size_t run_ = 0, inRun_ = 0, line_ = 0;
+        const char* at_; // where line_ lies in its run, the line break before it included
+    };
     // The chars of the spans one after another.
     std::size_t SpanSize() const noexcept;
     // Each line's place in the spans one after another (a text made of them), and its length.

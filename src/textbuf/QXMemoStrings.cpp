@@ -968,23 +968,43 @@ void TQXMemoStrings::SetRowsCut(int First, std::u16string_view Text, const std::
 
 void TQXMemoStrings::SetRows(int First, std::span<const std::u16string_view> Rows, bool bShared)
 {
+    SetRows(First, zelvo::AsHeldPieces(Rows), bShared);
+}
+
+void TQXMemoStrings::SetRows(int First, std::span<const zelvo::HeldPiece> Rows, bool bShared)
+{
     std::lock_guard lock(FLock);
     const int last = First + static_cast<int>(Rows.size()) - 1;
     if (Rows.empty() || !ValidIndex(First) || !ValidIndex(last))
         return;
     std::u16string_view holder;
+    // The narrow block the last narrow row lay in: a whole document's rows mostly lie in few.
+    const char *narrowFrom = nullptr, *narrowTo = nullptr;
+    std::u16string scratch;
     for (std::size_t k = 0; k < Rows.size(); ++k) {
-        const std::u16string_view row = Rows[k];
-        const bool borrows = bShared && !row.empty() && row.size() <= zelvo::WideText::kMaxBorrowed;
-        // Asked of the blocks only when the last text that held a row does not hold this one.
-        if (borrows &&
-            !(row.data() >= holder.data() && row.data() + row.size() <= holder.data() + holder.size()))
-            holder = FTextBlocks.HolderOf(row.data(), row.size());
         const int line = First + static_cast<int>(k);
-        if (borrows && holder.data())
-            FList[line].FString.Borrow(row.data(), row.size());
+        const zelvo::HeldPiece& row = Rows[k];
+        if (!row.IsNarrow()) {
+            const bool borrows =
+                bShared && !row.wide.empty() && row.wide.size() <= zelvo::WideText::kMaxBorrowed;
+            // Asked of the blocks only when the last text that held a row does not hold this one.
+            if (borrows && !(row.wide.data() >= holder.data() &&
+                             row.wide.data() + row.wide.size() <= holder.data() + holder.size()))
+                holder = FTextBlocks.HolderOf(row.wide.data(), row.wide.size());
+            if (borrows && holder.data())
+                FList[line].FString.Borrow(row.wide.data(), row.wide.size());
+            else
+                WriteRowLocked(line, row.wide, false);
+            continue;
+        }
+        const std::string_view bytes = row.narrow;
+        bool borrows = bShared && bytes.size() <= zelvo::WideText::kMaxBorrowed;
+        if (borrows && !(bytes.data() >= narrowFrom && bytes.data() + bytes.size() <= narrowTo))
+            borrows = FTextBlocks.KeepNarrow(bytes.data(), bytes.size(), narrowFrom, narrowTo) != nullptr;
+        if (borrows)
+            FList[line].FString.BorrowNarrow(bytes.data(), bytes.size());
         else
-            WriteRowLocked(line, row, false);
+            WriteRowLocked(line, row.Read(scratch), false);
     }
     RowsCutChanged(First, last);
 }
@@ -1404,6 +1424,30 @@ bool TQXMemoStrings::HoldRows(int First, int Last, std::size_t From, std::size_t
         }
         // A row with chars of its own (where two pieces of a load met, an edited row) is copied.
         if (!(kept ? Out.Add(row, keeper.Owner) : Out.AddCopy(row)))
+            return false;
+    }
+    return true;
+}
+
+bool TQXMemoStrings::RowsMatch(int First, const zelvo::HeldLines& Lines) const
+{
+    std::lock_guard lock(FLock);
+    const std::size_t count = Lines.Count();
+    if (count == 0 || !ValidIndex(First) || !ValidIndex(First + static_cast<int>(count) - 1))
+        return false;
+    zelvo::HeldLines::Reader reader(Lines);
+    std::u16string scratch, widened;
+    for (std::size_t k = 0; k < count; ++k) {
+        const zelvo::RowText& row = FList[First + static_cast<int>(k)].FString;
+        const zelvo::HeldPiece line = reader.At(k);
+        if (line.IsNarrow()) {
+            const std::string_view bytes = row.NarrowBytes();
+            if (bytes.data() == line.narrow.data() && bytes.size() == line.narrow.size())
+                continue;
+        }
+        const std::u16string_view chars = row.Read(scratch);
+        const std::u16string_view wanted = line.Read(widened);
+        if (chars.data() == wanted.data() ? chars.size() != wanted.size() : chars != wanted)
             return false;
     }
     return true;

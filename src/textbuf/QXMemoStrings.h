@@ -473,6 +473,9 @@ public:
     // as SetAt copies them, under one hold of the lock and told as one change: an undo puts
     // back a million one-row lines.
     void SetRows(int First, std::span<const std::u16string_view> Rows, bool bShared);
+    // The same for lines an undo record held: with bShared a narrow one borrows its bytes
+    // again where the text blocks hold them, as the load left it.
+    void SetRows(int First, std::span<const zelvo::HeldPiece> Rows, bool bShared);
     // The same for the lines of Text, each ended by a line break (CR LF, CR or LF), put in
     // rows First, First + 1, ... as they are found: Count lines, Text holding exactly Count
     // breaks (a line as long as the row it replaces is then cut where that row ended, with no
@@ -530,6 +533,9 @@ public:
     // copied, widened. False, with Out left unfinished, when a row is too long to hold.
     bool HoldRows(int First, int Last, std::size_t From, std::size_t To, zelvo::HeldLines& Out,
                   bool bNarrow = false) const;
+    // Rows First, First + 1, ... hold Lines' lines, one each, under one hold of the lock: a row
+    // that borrows a line's chars where the line lies is not compared.
+    bool RowsMatch(int First, const zelvo::HeldLines& Lines) const;
     // Rows may borrow Text's chars through SetAtShared: the buffer keeps Text until it is
     // emptied, or until a later lending finds no row reading it any more (a text lent again
     // is kept once).

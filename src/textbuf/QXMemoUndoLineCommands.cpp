@@ -550,9 +550,11 @@ void TJoinLinesUndo::PerformUndo()
     // them again has no row of its own to free. Held lines are borrowed where they lie.
     std::vector<zelvo::LineRun> runs(1);
     std::vector<std::u16string_view>& lines = runs[0].Pieces;
+    std::size_t count = 0, lastLength = 0;
     if (FHeld) {
-        lines.reserve(FHeld->Count());
-        FHeld->ForEach([&lines](std::u16string_view line) { lines.push_back(line); });
+        runs[0].Held = FHeld.get();
+        count = FHeld->Count();
+        lastLength = FHeld->LastLength();
     } else {
         if (!FLent)
             FLent = std::make_shared<const std::u16string>(std::exchange(FZipText, std::u16string()));
@@ -565,8 +567,10 @@ void TJoinLinesUndo::PerformUndo()
                 break;
             from = at + 2;
         }
+        count = lines.size();
+        lastLength = lines.back().size();
     }
-    if (lines.empty())
+    if (count == 0)
         return;
     {
         LineRewrite rewrite(FMasterMemo);
@@ -578,17 +582,18 @@ void TJoinLinesUndo::PerformUndo()
             Lines().LendText(FLent);
         Lines().ReplaceLineRuns(runs);
     }
-    const int last = first + static_cast<int>(lines.size()) - 1;
-    BlockOf(FMasterMemo).SelectLinePositions(0, first, static_cast<int>(lines.back().size()), last);
+    const int last = first + static_cast<int>(count) - 1;
+    BlockOf(FMasterMemo).SelectLinePositions(0, first, static_cast<int>(lastLength), last);
 }
 
 void TJoinLinesUndo::PerformRedo()
 {
     BlockOf(FMasterMemo)
         .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
-    // The lines the undo put back are the record's text: the join reads them from there, not
-    // copied out of the rows again into a record that the list drops.
-    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine, FLent);
+    // The lines the undo put back are the record's text or held lines: the join reads them from
+    // there, not copied or held out of the rows again into a record that the list drops.
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine, FLent,
+                         FHeld);
 }
 
 // --- duplicating -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // directly inside one line rewrite of the editor (zelvo::LineRewrite); redo either edits them
 // again or runs the command again on the stored block through the editor's
 // zelvo::LineCommandRunner.
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoUndoBlock.h"
 
 #include <cstddef>
@@ -39,8 +40,10 @@ public:
     virtual void MoveLinesDown() = 0;
     // Lines: the lines the join takes, CR LF between, as its record keeps them, when the caller
     // has them (a redo): read from there instead of from the rows, if the rows still hold them.
+    // Held: the same lines held where they lie, as a record holds them.
     virtual void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                           bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) = 0;
+                           bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines,
+                           const std::shared_ptr<const HeldLines>& Held) = 0;
     virtual void DuplicateLineTimes(int Count) = 0;
     // Known: the blank lines, as numbered now, where the caller has them (a redo): only those
     // are read, to see that they are still blank.
@@ -96,11 +99,18 @@ struct LineRun {
     // must stay readable until the runs are put in. Its pieces keep the row's chars as they
     // are held, one byte a char in a narrow row: no text is read or copied to cut it.
     std::span<const std::size_t> Cuts{};
+    // In place of all three when they are empty: lines an undo record held where they lie,
+    // which must stay readable until the runs are put in. They go back as Pieces do, a loaded
+    // line of one byte a char borrowing its bytes again: the document comes back as the load
+    // left it, with no copy of a line, nor a block of a row's own for the next change to free.
+    const HeldLines* Held = nullptr;
     std::size_t Size() const
     {
         if (!Texts.empty())
             return Texts.size();
-        return Pieces.empty() ? Cuts.size() : Pieces.size();
+        if (!Pieces.empty())
+            return Pieces.size();
+        return Held && Cuts.empty() ? Held->Count() : Cuts.size();
     }
 };
 

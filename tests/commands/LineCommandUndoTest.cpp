@@ -387,7 +387,7 @@ TEST_F(LineCommandUndo, JoiningLinesRoundTrips)
 {
     Load(u"a\n  b\nc\nd");
     memo.SelectLinePositions(0, 0, 1, 2);
-    commands.JoinLines(false, false, false, true, false, nullptr);
+    commands.JoinLines(false, false, false, true, false, nullptr, nullptr);
     ASSERT_EQ(Text(), "a b c\nd");
     RoundTrip("a\n  b\nc\nd", "a b c\nd");
 }

@@ -5,6 +5,7 @@
 #include "MessageDriver.h"
 
 #include "editor/Macro.h"
+#include "textbuf/HeldLines.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
@@ -393,6 +394,36 @@ TEST_F(SplitJoinCommands, AJoinHandedItsLinesReadsTheRowsWhereTheyHoldOthers)
     }
 }
 
+// The same for lines handed as a record holds them, where they lie (a redo hands its own): read
+// from there only while the rows hold those very lines.
+TEST_F(SplitJoinCommands, AJoinHandedHeldLinesReadsTheRowsWhereTheyHoldOthers)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string_view> held;
+    };
+    const Case cases[] = {
+        {"the lines the rows hold", {u"p1 ", u"p2", u"", u"p3"}},
+        {"another line", {u"p1 ", u"q2", u"", u"p3"}},
+        {"a line longer", {u"p1 ", u"p2", u"", u"p3 and more"}},
+        {"a line fewer", {u"p1 ", u"p2", u""}},
+        {"a line more", {u"p1 ", u"p2", u"", u"p3", u"p4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"|p1 \np2\n\np3");
+        auto held = std::make_shared<zelvo::HeldLines>();
+        for (const std::u16string_view line : c.held)
+            ASSERT_TRUE(held->AddCopy(line));
+        memo->JoinLines(true, false, true, false, false, nullptr, held);
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1  p2\n\np3");
+        memo->Undo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1 \np2\n\np3");
+        memo->Redo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), "p1  p2\n\np3");
+    }
+}
+
 TEST_F(SplitJoinCommands, AJoinedLineIsSoftWrappedAgain)
 {
     Load(u"|the quick brown fox jumps over the lazy dog,\nthe quick brown fox jumps again");
@@ -536,6 +567,62 @@ TEST_F(SplitJoinCommands, UndoingTheLastLineLongerThanTheForcedWidthEndsForcedWr
     EXPECT_FALSE(layout.FForceWrap);
 }
 
+// 2,000 lines of words, a quarter indented, one in eight empty, a char above U+00FF on about
+// one in twenty, words spaced by a blank or, one time in GapOdds, by Gap; line kEdited is
+// edited after the load. File is the text loaded, Text the one the rows then hold, as Lines.
+struct LoadedLines {
+    static constexpr int kEdited = 7;
+    std::vector<std::u16string> Lines;
+    std::u16string File, Text, Edited;
+
+    LoadedLines(unsigned Seed, std::size_t MinLength, std::size_t Spread, std::u16string_view Gap,
+                unsigned GapOdds)
+    {
+        std::mt19937 rng(Seed);
+        const std::u16string words[] = {u"alpha", u"be", u"gamma,", u"(delta)", u"\u00e9t\u00e9", u"x;y"};
+        for (int i = 0; i < 2000; ++i) {
+            std::u16string line = rng() % 4 == 0 ? u"    " : rng() % 10 == 0 ? u"\t" : u"";
+            const std::size_t length = rng() % 8 == 0 ? 0 : MinLength + rng() % Spread;
+            while (line.size() < length) {
+                line += words[rng() % std::size(words)];
+                line += rng() % GapOdds == 0 ? Gap : u" ";
+            }
+            if (rng() % 20 == 0)
+                line.insert(line.size() / 2, u"\u20ac");
+            Lines.push_back(line);
+        }
+        Edited = u"edited since the load, " + Lines[kEdited];
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            File += (i > 0 ? u"\n" : u"") + Lines[i];
+            Text += (i > 0 ? u"\n" : u"") + (i == kEdited ? Edited : Lines[i]);
+        }
+        Lines[kEdited] = Edited;
+    }
+
+    // The text as the file loaded (bFile; its rows borrow their chars) or as rows each holding
+    // chars of their own, with TABs of 4 and forced wrap at ForcewrapLength.
+    void LoadInto(zelvo::fuzz::MessageDriver& d, bool bFile, int ForcewrapLength) const
+    {
+        d.Memo().SetTabSize(4);
+        d.Memo().SetForcewrapLength(ForcewrapLength);
+        if (bFile) {
+            d.LoadFile(File);
+            d.Memo().PutLineText(kEdited, Edited);
+        } else {
+            d.Load(Text);
+        }
+    }
+
+    // Which rows borrow their chars one byte a char.
+    static std::vector<bool> NarrowRows(const TQXMemoStrings& Rows)
+    {
+        std::vector<bool> narrow;
+        for (int row = 0; row < Rows.Count(); ++row)
+            narrow.push_back(Rows.BorrowsChars(row) && !Rows.SharesChars(row));
+        return narrow;
+    }
+};
+
 // A loaded document's rows borrow their chars, most of them one byte a char. A hard wrap cuts
 // such a line where it lies, with nothing put in front of its pieces: the rows it becomes keep
 // its bytes. The text is the one the same wrap makes of rows with chars of their own, among
@@ -545,29 +632,10 @@ TEST_F(SplitJoinCommands, UndoingTheLastLineLongerThanTheForcedWidthEndsForcedWr
 TEST(HardWrapOfLoadedLines, CutsOneByteRowsWhereTheyLieAndUndoesExactly)
 {
     enum class Wrap { None, Forced, Word, HardAtMargin };
-    std::mt19937 rng(20261215);
-    const std::u16string words[] = {u"alpha", u"be", u"gamma,", u"(delta)", u"\u00e9t\u00e9", u"x;y"};
-    std::vector<std::u16string> lines;
-    for (int i = 0; i < 2000; ++i) {
-        std::u16string line = rng() % 4 == 0 ? u"    " : rng() % 10 == 0 ? u"\t" : u"";
-        const std::size_t length = rng() % 8 == 0 ? 0 : 10 + rng() % 190;
-        while (line.size() < length) {
-            line += words[rng() % std::size(words)];
-            line += rng() % 50 == 0 ? u"\t" : u" ";
-        }
-        // A char above U+00FF on about one line in twenty.
-        if (rng() % 20 == 0)
-            line.insert(line.size() / 2, u"\u20ac");
-        lines.push_back(line);
-    }
-    constexpr int kEdited = 7;
-    const std::u16string edited = u"edited since the load, " + lines[kEdited];
-    std::u16string file, text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        file += (i > 0 ? u"\n" : u"") + lines[i];
-        text += (i > 0 ? u"\n" : u"") + (i == kEdited ? edited : lines[i]);
-    }
-    lines[kEdited] = edited;
+    const LoadedLines loadedLines(20261215, 10, 190, u"\t", 50);
+    const std::vector<std::u16string>& lines = loadedLines.Lines;
+    const std::u16string& text = loadedLines.Text;
+    constexpr int kEdited = LoadedLines::kEdited;
     // Where two texts of thousands of lines first differ ("" when they are the same).
     auto difference = [](const std::u16string& a, const std::u16string& b) -> std::string {
         if (a == b)
@@ -585,14 +653,7 @@ TEST(HardWrapOfLoadedLines, CutsOneByteRowsWhereTheyLieAndUndoesExactly)
             zelvo::fuzz::MessageDriver loaded, owned;
             for (zelvo::fuzz::MessageDriver* d : {&loaded, &owned}) {
                 TQXMemo& memo = d->Memo();
-                memo.SetTabSize(4);
-                memo.SetForcewrapLength(wrap == Wrap::Forced ? 100 : 4096);
-                if (d == &loaded) {
-                    d->LoadFile(file);
-                    memo.PutLineText(kEdited, edited);
-                } else {
-                    d->Load(text);
-                }
+                loadedLines.LoadInto(*d, d == &loaded, wrap == Wrap::Forced ? 100 : 4096);
                 memo.SetRightMargin(60);
                 memo.SetWrapAtRightMargin(true);
                 memo.SetIndentWrappedLines(indent);
@@ -603,9 +664,7 @@ TEST(HardWrapOfLoadedLines, CutsOneByteRowsWhereTheyLieAndUndoesExactly)
                 ASSERT_EQ(difference(memo.MemoTextLF(), text), "");
             }
             TQXMemoStrings& rows = *loaded.Memo().Lines();
-            std::vector<bool> narrow;
-            for (int row = 0; row < rows.Count(); ++row)
-                narrow.push_back(rows.BorrowsChars(row) && !rows.SharesChars(row));
+            const std::vector<bool> narrow = LoadedLines::NarrowRows(rows);
             if (wrap == Wrap::None) {
                 ASSERT_GT(std::count(narrow.begin(), narrow.end(), true), 1200);
                 ASSERT_FALSE(rows.BorrowsChars(kEdited));
@@ -650,6 +709,99 @@ TEST(HardWrapOfLoadedLines, CutsOneByteRowsWhereTheyLieAndUndoesExactly)
                 EXPECT_EQ(loaded.Check(), "");
                 memo.Redo();
                 EXPECT_EQ(difference(memo.MemoTextLF(), expected), "") << "redo " << round;
+                EXPECT_EQ(loaded.Check(), "");
+            }
+        }
+    }
+}
+
+// A loaded document's rows borrow their chars, most of them one byte a char. A join holds such
+// lines for its record where they lie, one byte a char, reads them from there in order, and its
+// undo puts them back there: the undone rows are the load's bytes again, and the redo joins them
+// as the command did. The text, caret and selection are the ones the same join gives rows with
+// chars of their own, among lines edited since the load, lines with a char above U+00FF, blank
+// and empty lines (paragraph breaks for an unwrap), without wrap, under forced wrap and under
+// word wrap; undo gives the loaded text back exactly and redo the joined one, twice over.
+TEST(JoinOfLoadedLines, HoldsOneByteRowsWhereTheyLieAndUndoesAndRedoesExactly)
+{
+    enum class Wrap { None, Forced, Word };
+    struct Join {
+        const char* name;
+        std::function<void(TQXMemo&)> run;
+    };
+    const Join joins[] = {
+        {"join lines", [](TQXMemo& m) { m.acnJoinLines(false); }},
+        {"join lines without spaces", [](TQXMemo& m) { m.acnJoinLines(true); }},
+        {"unwrap", [](TQXMemo& m) { m.UnwrapLines(); }},
+        {"every line", [](TQXMemo& m) { m.JoinAllLines(false); }},
+        {"paragraphs, the first line trimmed",
+         [](TQXMemo& m) { m.JoinLines(false, false, true, true, true); }},
+    };
+    // Lines ending in blanks, which a join takes off.
+    const LoadedLines loadedLines(20261217, 5, 60, u"  ", 5);
+    const std::vector<std::u16string>& lines = loadedLines.Lines;
+    const std::u16string& text = loadedLines.Text;
+    std::u16string spaced;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        spaced += (i > 0 ? u" " : u"") + lines[i];
+    // A selection from inside line 3 to inside the line before the last.
+    const int selX0 = 2, selY0 = 3, selX1 = 1, selY1 = static_cast<int>(lines.size()) - 2;
+    auto where = [](const TQXMemo& memo) {
+        const MemoCaretState& c = memo.CaretState();
+        return std::vector<int>{c.FCurX, c.FCurY, c.FSelStartX, c.FSelStartY, c.FSelEndX, c.FSelEndY};
+    };
+    for (const Wrap wrap : {Wrap::None, Wrap::Forced, Wrap::Word}) {
+        for (const Join& join : joins) {
+            SCOPED_TRACE(std::string(join.name) + ", wrap " + std::to_string(static_cast<int>(wrap)));
+            // The same text as a file loaded, and as rows each holding chars of its own.
+            zelvo::fuzz::MessageDriver loaded, owned;
+            for (zelvo::fuzz::MessageDriver* d : {&loaded, &owned}) {
+                TQXMemo& memo = d->Memo();
+                loadedLines.LoadInto(*d, d == &loaded, wrap == Wrap::Forced ? 100 : 4096);
+                if (wrap == Wrap::Word)
+                    memo.SetWordWrap(true);
+                memo.GetInternalUndoList()->Clear();
+                ASSERT_EQ(Narrow(memo.MemoTextLF()), Narrow(text));
+                memo.SelectLinePositions(selX0, selY0, selX1, selY1);
+            }
+            TQXMemoStrings& rows = *loaded.Memo().Lines();
+            const std::vector<bool> narrow = LoadedLines::NarrowRows(rows);
+            if (wrap == Wrap::None) {
+                ASSERT_GT(std::count(narrow.begin(), narrow.end(), true), 1200);
+                ASSERT_FALSE(rows.BorrowsChars(LoadedLines::kEdited));
+            }
+            TQXMemo& memo = loaded.Memo();
+            const bool modified = memo.Modified();
+            join.run(owned.Memo());
+            const std::u16string expected = owned.Memo().MemoTextLF();
+            ASSERT_NE(expected, text);
+            // Every line joined is the lines with a space between them, as a plain model has it.
+            if (join.name == std::string("every line")) {
+                ASSERT_EQ(Narrow(expected), Narrow(spaced));
+            }
+            join.run(memo);
+            EXPECT_EQ(Narrow(memo.MemoTextLF()), Narrow(expected));
+            EXPECT_EQ(where(memo), where(owned.Memo()));
+            EXPECT_EQ(loaded.Check(), "");
+            EXPECT_EQ(memo.GetInternalUndoList()->Count(), 1);
+            const std::vector<int> after = where(memo);
+            for (int round = 0; round < 2; ++round) {
+                memo.Undo();
+                owned.Memo().Undo();
+                ASSERT_EQ(Narrow(memo.MemoTextLF()), Narrow(text)) << "undo " << round;
+                EXPECT_EQ(where(memo), where(owned.Memo())) << "undo " << round;
+                EXPECT_EQ(loaded.Check(), "");
+                EXPECT_EQ(memo.Modified(), modified);
+                // The held lines go back where they lay: a joined row of one byte a char is one
+                // again.
+                for (int row = selY0; wrap == Wrap::None && row <= selY1; ++row)
+                    ASSERT_EQ(rows.BorrowsChars(row) && !rows.SharesChars(row),
+                              narrow[static_cast<std::size_t>(row)] &&
+                                  !lines[static_cast<std::size_t>(row)].empty())
+                        << "row " << row << ", undo " << round;
+                memo.Redo();
+                ASSERT_EQ(Narrow(memo.MemoTextLF()), Narrow(expected)) << "redo " << round;
+                EXPECT_EQ(where(memo), after) << "redo " << round;
                 EXPECT_EQ(loaded.Check(), "");
             }
         }

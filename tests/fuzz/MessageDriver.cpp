@@ -823,7 +823,7 @@ bool MessageDriver::Tool(std::u16string_view step)
             m.SplitLinesAtColumn(flag(0), num(1), flag(2));
     } else if (name == u"JoinLines") {
         if (changeable)
-            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4), nullptr);
+            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4), nullptr, nullptr);
     } else if (name == u"AlignColumns") {
         lineCommands_->ColumnAlignText(text(0), flag(1), flag(2), num(3));
     } else if (name == u"InsertNumbers") {

@@ -59,9 +59,10 @@ void StandInLineCommands::MoveLinesDown()
 
 void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines,
                                     bool bRemoveLeadingSpaces, bool bTrimFirstLine,
-                                    const std::shared_ptr<const std::u16string>& Lines)
+                                    const std::shared_ptr<const std::u16string>& Lines,
+                                    const std::shared_ptr<const zelvo::HeldLines>& Held)
 {
-    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines);
+    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine, Lines, Held);
 }
 
 void StandInLineCommands::DuplicateLineTimes(int Count)

@@ -35,7 +35,8 @@ public:
     void MoveLinesDown() override;
     // The editor's own join.
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines) override;
+                   bool bTrimFirstLine, const std::shared_ptr<const std::u16string>& Lines,
+                   const std::shared_ptr<const zelvo::HeldLines>& Held) override;
     void DuplicateLineTimes(int Count) override;
     void DeleteBlankLines(int FirstLine, int LastLine, const std::vector<int>* Known) override;
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override;
