@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPen>
 #include <QPixmap>
@@ -578,7 +579,7 @@ void QtMemoHost::EndLoad()
     update();
 }
 
-void QtMemoHost::paintEvent(QPaintEvent*)
+void QtMemoHost::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (Loading()) {
@@ -588,7 +589,13 @@ void QtMemoHost::paintEvent(QPaintEvent*)
     }
     if (memo_)
         IntoControl("paint", [&] {
-            auto surface = CreatePainterSurface(painter, {0, 0, EditorWidth(), height()}, logicalDpiY());
+            const QRect bounds(0, 0, EditorWidth(), height());
+            auto surface = CreatePainterSurface(painter, ToTRect(bounds), logicalDpiY());
+            // The control paints the rows the toolkit asks for and keeps the others as its
+            // off-screen image holds them: a key that changed one row, or the caret's blink,
+            // would otherwise lay out and draw every row of the window.
+            if (const QRect asked = event->rect(); !asked.contains(bounds))
+                surface->SetClip(ToTRect(asked));
             memo_->Paint(*surface);
         });
     if (!preedit_.isEmpty())
