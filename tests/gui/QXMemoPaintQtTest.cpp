@@ -97,19 +97,25 @@ protected:
         return QRect(0, 0, a.Right, a.Bottom);
     }
 
-    // What the window shows of the rows once the pending paints are done: the screen's copy.
-    QImage Shown()
+    // What the window shows of an area of the editor (its rows when none is named) once the
+    // pending paints are done: the screen's copy.
+    QImage Shown(QRect area = {})
     {
         QCoreApplication::processEvents();
         const QImage window = form.screen()->grabWindow(form.winId()).toImage();
         const QPoint at = form.MemoHost()->mapTo(&form, QPoint(0, 0));
-        return window.copy(RowsArea().translated(at)).convertToFormat(QImage::Format_RGB32);
+        return window.copy((area.isNull() ? RowsArea() : area).translated(at))
+            .convertToFormat(QImage::Format_RGB32);
     }
 
-    // The rows as the editor paints them whole.
-    QImage Whole()
+    // The same area as the editor paints it whole, its bars over it.
+    QImage Whole(QRect area = {})
     {
-        return form.MemoHost()->grab().toImage().copy(RowsArea()).convertToFormat(QImage::Format_RGB32);
+        return form.MemoHost()
+            ->grab()
+            .toImage()
+            .copy(area.isNull() ? RowsArea() : area)
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     void Key(int qtKey, const QString& typed = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -583,9 +589,10 @@ TEST_F(PaintQtTest, EditsThatAddOrRemoveRowsInWrappedTextRepaintTheRowsThatMoved
 }
 
 // A paint draws only the rows of the region the window asks for, and keeps the others as its
-// image holds them: each key must ask for every row whose pixels it changes. After each key of
-// a round the window's copy of the editor is compared with the editor painted whole, for plain
-// and coloured text, a selection made with the keys, and wrapped rows.
+// image holds them: each key must ask for every row whose pixels it changes, and a bar that
+// moves has only its own area filled beneath it. After each key of a round the window's copy of
+// the editor, bars included, is compared with the editor painted whole, for plain and coloured
+// text, a selection made with the keys, and wrapped rows.
 TEST_F(PaintQtTest, EveryKeyRepaintsTheRowsItChanges)
 {
     TQXCustomMemoStyles set;
@@ -642,8 +649,8 @@ TEST_F(PaintQtTest, EveryKeyRepaintsTheRowsItChanges)
         Shown();
         for (const Press& k : round) {
             k.press();
-            const QImage window = Shown();
-            const QImage full = Whole();
+            const QImage window = Shown(form.MemoHost()->rect());
+            const QImage full = Whole(form.MemoHost()->rect());
             EXPECT_EQ(DifferingBands(window, full), "") << v.name << ": " << k.name;
         }
     }

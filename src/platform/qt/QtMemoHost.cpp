@@ -587,15 +587,24 @@ void QtMemoHost::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), memo_ ? ToQColor(memo_->ViewState().FBkColor) : palette().base().color());
         return;
     }
-    if (memo_)
+    // A bar that repaints itself (a page down moves it) first has the area beneath it painted
+    // here; the bar covers that area whole, so it is filled rather than the rows laid out for it.
+    QRegion asked = event->region();
+    for (const QtScrollBar* bar : bars_)
+        if (const QRect covered = bar->Covered(); asked.intersects(covered)) {
+            if (memo_)
+                painter.fillRect(covered, ToQColor(memo_->ViewState().FBkColor));
+            asked -= covered;
+        }
+    if (memo_ && !asked.isEmpty())
         IntoControl("paint", [&] {
             const QRect bounds(0, 0, EditorWidth(), height());
             auto surface = CreatePainterSurface(painter, ToTRect(bounds), logicalDpiY());
             // The control paints the rows the toolkit asks for and keeps the others as its
             // off-screen image holds them: a key that changed one row, or the caret's blink,
             // would otherwise lay out and draw every row of the window.
-            if (const QRect asked = event->rect(); !asked.contains(bounds))
-                surface->SetClip(ToTRect(asked));
+            if (const QRect rows = asked.boundingRect(); !rows.contains(bounds))
+                surface->SetClip(ToTRect(rows));
             memo_->Paint(*surface);
         });
     if (!preedit_.isEmpty())
