@@ -220,6 +220,13 @@ protected:
         return form.MemoHost()->Memo();
     }
     QString Panel(int index) { return form.Status().StatusPanel(index)->text(); }
+    // The caret's panel once the events of the moment are handled: it follows the caret after
+    // the editor's repaint.
+    QString CaretPanel()
+    {
+        QCoreApplication::processEvents();
+        return Panel(zelvo::spCursor);
+    }
     int ClickX(int index)
     {
         const QWidget* panel = form.Status().StatusPanel(index);
@@ -251,11 +258,11 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel.toStdString());
         memo->SetTextCursor(c.x, c.y, true);
-        EXPECT_EQ(Panel(zelvo::spCursor), c.panel);
+        EXPECT_EQ(CaretPanel(), c.panel);
     }
     form.SettingsStore().WriteBool(u"Customize", u"DisplaySelectionInStatus", true);
     memo->Search().SetSelection2(0, 0, 2, 1, false, false);
-    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 2, Col 3 (8 | 2) n ($6E=110)"));
+    EXPECT_EQ(CaretPanel(), QStringLiteral("Ln 2, Col 3 (8 | 2) n ($6E=110)"));
 
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Row"));
@@ -417,15 +424,15 @@ TEST_F(MainFormStatus, CaretPanelFollowsAnEditThatLeavesTheCaretInPlace)
 {
     zelvo::test::ProbedMemo memo = Open("d.txt", "abc");
     memo->SetTextCursor(1, 0, true);
-    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
+    EXPECT_EQ(CaretPanel(), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
     QTest::keyClick(form.MemoHost(), Qt::Key_Delete);
     QCoreApplication::processEvents();
     ASSERT_EQ(memo->Search().Lines()->Get(0), u"ac");
-    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) c ($63=99)"));
+    EXPECT_EQ(CaretPanel(), QStringLiteral("Ln 1, Col 2 (0) c ($63=99)"));
     QTest::keyClick(form.MemoHost(), Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(memo->Search().Lines()->Get(0), u"abc");
-    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
+    EXPECT_EQ(CaretPanel(), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
 }
 
 TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)

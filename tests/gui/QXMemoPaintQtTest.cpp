@@ -49,6 +49,34 @@ void SaveStacked(const QImage& top, const QImage& bottom, const char* variable)
     }
 }
 
+// The bands of pixel rows in which two pictures of one size differ ("y 30-44, ..."); empty
+// when they are the same, a size when their sizes differ.
+std::string DifferingBands(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+               std::to_string(b.width()) + "x" + std::to_string(b.height());
+    std::string bands;
+    for (int y = 0; y < a.height();) {
+        auto differs = [&](int row) {
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, row) != b.pixel(x, row))
+                    return true;
+            return false;
+        };
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end + 1 < a.height() && differs(end + 1))
+            ++end;
+        bands += (bands.empty() ? "y " : ", ") + std::to_string(y) + "-" + std::to_string(end);
+        y = end + 1;
+    }
+    return bands;
+}
+
 // A main window of a fixed size with the sample loaded and laid out.
 class PaintQtTest : public zelvo::test::ShownMainWindow {
 protected:
@@ -60,6 +88,42 @@ protected:
         auto surface = zelvo::CreateQtImageSurface(form.MemoHost()->width(), form.MemoHost()->height());
         memo->Paint(*surface);
         return *zelvo::QtImageOf(*surface);
+    }
+
+    // The editor's rows and gutter, left of the bar, in the host's coordinates.
+    QRect RowsArea() const
+    {
+        const TRect a = memo->EditorRect(false, -1);
+        return QRect(0, 0, a.Right, a.Bottom);
+    }
+
+    // What the window shows of an area of the editor (its rows when none is named) once the
+    // pending paints are done: the screen's copy.
+    QImage Shown(QRect area = {})
+    {
+        QCoreApplication::processEvents();
+        const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+        const QPoint at = form.MemoHost()->mapTo(&form, QPoint(0, 0));
+        return window.copy((area.isNull() ? RowsArea() : area).translated(at))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The same area as the editor paints it whole, its bars over it.
+    QImage Whole(QRect area = {})
+    {
+        return form.MemoHost()
+            ->grab()
+            .toImage()
+            .copy(area.isNull() ? RowsArea() : area)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Key(int qtKey, const QString& typed = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, typed);
+        QCoreApplication::sendEvent(form.MemoHost(), &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, typed);
+        QCoreApplication::sendEvent(form.MemoHost(), &release);
     }
 };
 
@@ -484,7 +548,6 @@ TEST_F(PaintQtTest, ShortHexScrollsThroughThePixelCopyLookLikeAFullRepaint)
 // the screen's copy of the window is compared with the editor painted whole.
 TEST_F(PaintQtTest, EditsThatAddOrRemoveRowsInWrappedTextRepaintTheRowsThatMoved)
 {
-    zelvo::QtMemoHost* host = form.MemoHost();
     std::u16string text;
     for (int i = 1; i <= 30; ++i) {
         const std::string number = std::to_string(i);
@@ -494,41 +557,22 @@ TEST_F(PaintQtTest, EditsThatAddOrRemoveRowsInWrappedTextRepaintTheRowsThatMoved
                 text += u" wrapping";
         text += u"\n";
     }
-    const QPoint at = host->mapTo(&form, QPoint(0, 0));
-    // The editor's rows and gutter, left of the bar.
-    auto area = [&] {
-        const TRect a = memo->EditorRect(false, -1);
-        return QRect(0, 0, a.Right, a.Bottom);
-    };
-    auto shown = [&] {
-        QCoreApplication::processEvents();
-        const QImage window = form.screen()->grabWindow(form.winId()).toImage();
-        return window.copy(area().translated(at)).convertToFormat(QImage::Format_RGB32);
-    };
-    auto whole = [&] { return host->grab().toImage().copy(area()).convertToFormat(QImage::Format_RGB32); };
-    auto key = [&](int qtKey, const QString& typed = {}) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(host, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(host, &release);
-    };
-
     struct Case {
         const char* name;
         int row;                    // the caret's row, at its end
         std::function<void()> edit; // what the user does there
     };
     const Case cases[] = {
-        {"Delete joins a line to the wrapped one below", 0, [&] { key(Qt::Key_Delete); }},
-        {"Enter splits a line", 0, [&] { key(Qt::Key_Return, QStringLiteral("\r")); }},
-        {"the join undone", 0, [&] { key(Qt::Key_Delete), shown(), memo->Undo(); }},
-        {"the split undone", 0, [&] { key(Qt::Key_Return, QStringLiteral("\r")), shown(), memo->Undo(); }},
+        {"Delete joins a line to the wrapped one below", 0, [&] { Key(Qt::Key_Delete); }},
+        {"Enter splits a line", 0, [&] { Key(Qt::Key_Return, QStringLiteral("\r")); }},
+        {"the join undone", 0, [&] { Key(Qt::Key_Delete), Shown(), memo->Undo(); }},
+        {"the split undone", 0, [&] { Key(Qt::Key_Return, QStringLiteral("\r")), Shown(), memo->Undo(); }},
         {"Backspace at a line's start joins it to the line above", 3,
-         [&] { key(Qt::Key_Home), key(Qt::Key_Backspace, QStringLiteral("\b")); }},
+         [&] { Key(Qt::Key_Home), Key(Qt::Key_Backspace, QStringLiteral("\b")); }},
         {"typing past the row's end adds a row", 0,
          [&] {
              for (int i = 0; i < 80; ++i)
-                 key(Qt::Key_X, QStringLiteral("x"));
+                 Key(Qt::Key_X, QStringLiteral("x"));
          }},
     };
     for (const Case& c : cases) {
@@ -538,10 +582,79 @@ TEST_F(PaintQtTest, EditsThatAddOrRemoveRowsInWrappedTextRepaintTheRowsThatMoved
         ASSERT_TRUE(memo->Lines()->GetWrapped(2)) << "line 2 takes more than one row";
         memo->SetTextCursor(memo->Lines()->GetLineLength(c.row), c.row, true);
         memo->SetModified(true);
-        shown();
+        Shown();
         c.edit();
-        EXPECT_EQ(shown(), whole()) << c.name;
+        EXPECT_EQ(Shown(), Whole()) << c.name;
     }
+}
+
+// A paint draws only the rows of the region the window asks for, and keeps the others as its
+// image holds them: each key must ask for every row whose pixels it changes, and a bar that
+// moves has only its own area filled beneath it. After each key of a round the window's copy of
+// the editor, bars included, is compared with the editor painted whole, for plain and coloured
+// text, a selection made with the keys, and wrapped rows.
+TEST_F(PaintQtTest, EveryKeyRepaintsTheRowsItChanges)
+{
+    TQXCustomMemoStyles set;
+    LightCSet(set);
+    std::u16string text;
+    for (int i = 0; i < 120; ++i) {
+        const std::string n = std::to_string(i);
+        const std::u16string number(n.begin(), n.end());
+        if (i % 17 == 4)
+            text += u"/* block " + number + u" opens\n   and closes */ int r" + number + u";\n";
+        text +=
+            u"#define REG_" + number + u"_SHIFT 0x" + number + u" // field \"" + number + u"\" of " +
+            (i % 5 == 0 ? u"a longer line that takes a second row when rows wrap to the window" : u"a row") +
+            u"\n";
+    }
+    struct Press {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Press round[] = {
+        {"a letter", [&] { Key(Qt::Key_X, QStringLiteral("x")); }},
+        {"BackSpace", [&] { Key(Qt::Key_Backspace, QStringLiteral("\b")); }},
+        {"Return", [&] { Key(Qt::Key_Return, QStringLiteral("\r")); }},
+        {"BackSpace joining the split line", [&] { Key(Qt::Key_Backspace, QStringLiteral("\b")); }},
+        {"Down", [&] { Key(Qt::Key_Down); }},
+        {"Up", [&] { Key(Qt::Key_Up); }},
+        {"Shift+Down", [&] { Key(Qt::Key_Down, {}, Qt::ShiftModifier); }},
+        {"Shift+Right", [&] { Key(Qt::Key_Right, {}, Qt::ShiftModifier); }},
+        {"a letter over the selection", [&] { Key(Qt::Key_Y, QStringLiteral("y")); }},
+        {"PageDown", [&] { Key(Qt::Key_PageDown); }},
+        {"Down past the window's last row",
+         [&] {
+             for (int i = 0; i < 30; ++i)
+                 Key(Qt::Key_Down);
+         }},
+        {"PageUp", [&] { Key(Qt::Key_PageUp); }},
+        {"Ctrl+Home", [&] { Key(Qt::Key_Home, {}, Qt::ControlModifier); }},
+    };
+    struct View {
+        const char* name;
+        bool coloured;
+        bool wrapped;
+    };
+    const View views[] = {
+        {"plain", false, false}, {"coloured", true, false}, {"coloured and wrapped", true, true}};
+    for (const View& v : views) {
+        memo->SuspendThread(true);
+        memo->Options().FStyles = v.coloured ? &set : nullptr;
+        memo->SetWordWrap(false);
+        memo->SetMemoText(text);
+        memo->SetWordWrap(v.wrapped);
+        memo->SetTextCursor(12, 9, true);
+        memo->Invalidate(); // as a load ends: the text is set beneath the window
+        Shown();
+        for (const Press& k : round) {
+            k.press();
+            const QImage window = Shown(form.MemoHost()->rect());
+            const QImage full = Whole(form.MemoHost()->rect());
+            EXPECT_EQ(DifferingBands(window, full), "") << v.name << ": " << k.name;
+        }
+    }
+    memo->Options().FStyles = nullptr;
 }
 
 } // namespace

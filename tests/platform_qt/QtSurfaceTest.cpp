@@ -64,7 +64,9 @@ TEST(QtImageSurface, LinesLeaveOutTheirEndPoint)
         {PenStyle::Solid, 1, {9, 9}, {9, 4}, false, 9, 3, 11, "..#####."}, // upwards: 9 to 5
         {PenStyle::Dot, 1, {1, 2}, {11, 2}, true, 2, 0, 13, ".#.#.#.#.#..."},
         {PenStyle::Dot, 1, {14, 0}, {14, 7}, false, 14, 0, 8, "#.#.#.#."},
-        {PenStyle::Dot, 3, {5, 2}, {5, 6}, true, 3, 2, 9, "..###.."}, // a wide pen draws solid
+        {PenStyle::Dot, 1, {10, 3}, {3, 3}, true, 3, 0, 12, "....#.#.#.#."},   // leftwards: 10 to 4
+        {PenStyle::Dot, 1, {12, 9}, {12, 2}, false, 12, 0, 11, "...#.#.#.#."}, // upwards: 9 to 3
+        {PenStyle::Dot, 3, {5, 2}, {5, 6}, true, 3, 2, 9, "..###.."},          // a wide pen draws solid
         {PenStyle::Dot, 3, {5, 2}, {5, 6}, false, 5, 0, 8, "..####.."},
         {PenStyle::Clear, 1, {0, 10}, {10, 10}, true, 10, 0, 12, "............"},
     };

@@ -480,11 +480,11 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnSelectionChange = [this](TObject*, bool bMultiSelectionChange) {
         RequestActionUpdate();
-        FStatus->UpdateStatusCursor();
+        FStatus->UpdateStatusCursorAfterPaint();
         if (bMultiSelectionChange)
             FStatus->UpdateStatusEditMode();
     };
-    memo->Events().OnCursorChange = [this](TObject*) { FStatus->UpdateStatusCursor(); };
+    memo->Events().OnCursorChange = [this](TObject*) { FStatus->UpdateStatusCursorAfterPaint(); };
     memo->Events().OnOverwriteToggle = [this](TObject*, bool&) { FStatus->UpdateStatusEditMode(); };
     // The editor takes the window's dictionary with the focus: a change makes its marks due.
     memo->Events().OnFocused = [this](TObject*, TObject* focused, std::u16string& sSpellLanguage) {

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMainWindow>
@@ -221,6 +223,33 @@ void StatusController::UpdateStatusCursor()
     FStatusPanels[zelvo::spCursor]->setText(
         zelvo::CursorStatusText(CursorStatusOf(*FHost.ActiveMemo()), selection));
     StatusBarResize();
+}
+
+namespace {
+
+// Below the toolkit's own low priority, which its window repaints are posted with: the caret
+// panel's text, width and layout come after the editor's rows have been painted and flushed.
+// Laid out and painted with them, the bar's panels held a key's rows back by about as long
+// as the rows themselves took to paint.
+constexpr int kAfterRepaintPriority = Qt::LowEventPriority - 1;
+const QEvent::Type kCursorStatusEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+void StatusController::UpdateStatusCursorAfterPaint()
+{
+    if (FCursorUpdatePosted)
+        return;
+    FCursorUpdatePosted = true;
+    QCoreApplication::postEvent(this, new QEvent(kCursorStatusEvent), kAfterRepaintPriority);
+}
+
+void StatusController::customEvent(QEvent* event)
+{
+    if (event->type() != kCursorStatusEvent)
+        return QObject::customEvent(event);
+    FCursorUpdatePosted = false;
+    UpdateStatusCursor();
 }
 
 void StatusController::UpdateStatusEncoding(int codePage, bool bom)

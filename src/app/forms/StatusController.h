@@ -23,6 +23,9 @@ public:
     void UpdateStatusEditMode();
     void UpdateStatusModified(bool bModified, bool bReadOnly);
     void UpdateStatusCursor();
+    // The caret panel follows the caret once the rows the same event changed are painted and on
+    // the screen: several moves of one event update it once.
+    void UpdateStatusCursorAfterPaint();
     // The encoding panel: the code page's name, and for a Unicode one whether a byte order
     // mark comes first.
     void UpdateStatusEncoding(int codePage, bool bom);
@@ -34,9 +37,13 @@ public:
     QString GetStatusSyntaxName() const;
     QString GetUnicodeDescription(const QString& code) const;
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
     StatusWindowHost& FHost;
     zelvo::StatusPanel* FStatusPanels[8] = {};
+    bool FCursorUpdatePosted = false;
 };
 
 } // namespace zelvo

@@ -3,6 +3,7 @@
 #include "platform/ProfileFiles.h"
 #include "platform/Rounding.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStatusBar>
 
@@ -149,6 +150,7 @@ void StatusPanel::setText(const QString& text)
     if (text == FText)
         return;
     FText = text;
+    FTextWidth = -1;
     update();
 }
 
@@ -163,7 +165,18 @@ void StatusPanel::SetColors(const QColor& fill, const QColor& textColor)
 
 int StatusPanel::TextWidth() const
 {
-    return fontMetrics().horizontalAdvance(FText);
+    // The bar lays its panels out again after every caret move, while most panels' texts stay
+    // as they were: each is measured once per text.
+    if (FTextWidth < 0)
+        FTextWidth = fontMetrics().horizontalAdvance(FText);
+    return FTextWidth;
+}
+
+void StatusPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        FTextWidth = -1;
+    QWidget::changeEvent(event);
 }
 
 void StatusPanel::SetPanelWidth(int width)

@@ -87,11 +87,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int FIndex;
     int FWidth = 0;
     QString FText;
+    mutable int FTextWidth = -1; // of FText in the panel's font; -1 until measured
     QColor FFill;
     QColor FTextColor;
 };

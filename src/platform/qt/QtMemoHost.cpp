@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPen>
 #include <QPixmap>
@@ -578,7 +579,7 @@ void QtMemoHost::EndLoad()
     update();
 }
 
-void QtMemoHost::paintEvent(QPaintEvent*)
+void QtMemoHost::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (Loading()) {
@@ -586,9 +587,24 @@ void QtMemoHost::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), memo_ ? ToQColor(memo_->ViewState().FBkColor) : palette().base().color());
         return;
     }
-    if (memo_)
+    // A bar that repaints itself (a page down moves it) first has the area beneath it painted
+    // here; the bar covers that area whole, so it is filled rather than the rows laid out for it.
+    QRegion asked = event->region();
+    for (const QtScrollBar* bar : bars_)
+        if (const QRect covered = bar->Covered(); asked.intersects(covered)) {
+            if (memo_)
+                painter.fillRect(covered, ToQColor(memo_->ViewState().FBkColor));
+            asked -= covered;
+        }
+    if (memo_ && !asked.isEmpty())
         IntoControl("paint", [&] {
-            auto surface = CreatePainterSurface(painter, {0, 0, EditorWidth(), height()}, logicalDpiY());
+            const QRect bounds(0, 0, EditorWidth(), height());
+            auto surface = CreatePainterSurface(painter, ToTRect(bounds), logicalDpiY());
+            // The control paints the rows the toolkit asks for and keeps the others as its
+            // off-screen image holds them: a key that changed one row, or the caret's blink,
+            // would otherwise lay out and draw every row of the window.
+            if (const QRect rows = asked.boundingRect(); !rows.contains(bounds))
+                surface->SetClip(ToTRect(rows));
             memo_->Paint(*surface);
         });
     if (!preedit_.isEmpty())

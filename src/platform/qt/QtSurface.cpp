@@ -15,6 +15,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,21 @@ public:
         if (kept.pieces.size() >= kMostPieces)
             kept.pieces.clear();
         return *kept.pieces.insert(text, Shape(font, text));
+    }
+
+    // The piece when it is kept already, without shaping or keeping it: measures of texts that
+    // are drawn (a line number before its right-aligned drawing) find them from the second
+    // paint on, while those only measured (rows wrapped in a proportional font) keep nothing.
+    const ShapedPiece* Kept(const QFont& font, const QString& text) const
+    {
+        if (text.size() > kLongestKept)
+            return nullptr;
+        const auto found =
+            std::find_if(fonts_.begin(), fonts_.end(), [&](const FontPieces& f) { return f.font == font; });
+        if (found == fonts_.end())
+            return nullptr;
+        const auto piece = found->pieces.constFind(text);
+        return piece == found->pieces.constEnd() ? nullptr : &*piece;
     }
 
 private:
@@ -466,7 +482,9 @@ public:
     TSize TextExtent(std::u16string_view text) override
     {
         QFontMetrics fm(font_);
-        return {fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
+        const QString s = ToQString(text);
+        const ShapedPiece* kept = KeptPieces().Kept(font_, s);
+        return {kept ? kept->advance : fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
     }
 
     TextMetric GetTextMetrics() override
@@ -521,7 +539,7 @@ public:
         QFontMetrics fm(font_);
         Prepare();
         if (Base::GetBrushStyle() == BrushStyle::Solid)
-            Painter().fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+            Painter().fillRect(QRect(x, y, KeptPieces().Of(font_, s).advance, fm.ascent() + fm.descent()),
                                ToQColor(Base::BrushColor()));
         DrawPlain(x, y, s, fm);
     }
@@ -538,7 +556,7 @@ public:
         if (options.opaque)
             p.fillRect(ToQRect(rect), ToQColor(Base::BrushColor()));
         else if (Base::GetBrushStyle() == BrushStyle::Solid)
-            p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+            p.fillRect(QRect(x, y, KeptPieces().Of(font_, s).advance, fm.ascent() + fm.descent()),
                        ToQColor(Base::BrushColor()));
         DrawPlain(x, y, s, fm);
         p.restore();
@@ -672,6 +690,22 @@ protected:
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(MakePen());
             p.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+            p.restore();
+            return;
+        }
+        if (dx == 0 || dy == 0) {
+            // A dotted rule along a row (the current line's border) has hundreds of dots: they go
+            // to the painter in one call rather than one fill each.
+            const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+            const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+            const int length = std::max(std::abs(dx), std::abs(dy));
+            QVarLengthArray<QPoint, 1024> dots;
+            for (int i = 0; i < length; i += 2)
+                dots.append(QPoint(from.X + i * sx, from.Y + i * sy));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(c, 1));
+            p.drawPoints(dots.constData(), static_cast<int>(dots.size()));
             p.restore();
             return;
         }
