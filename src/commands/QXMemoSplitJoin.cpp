@@ -150,6 +150,39 @@ std::shared_ptr<const zelvo::HeldLines> KnownOneRowLines(TQXMemoStrings& Rows, i
     return first >= 0 && Rows.RowsMatch(first, *Known) ? Known : nullptr;
 }
 
+// Reads the lines First..Last once, into the join's record, and says where the join reads
+// them: the held lines returned, or else All cut at Starts (each line's start; a line ends two
+// units before the next one's). Lines known to the caller are the record's text already, when
+// the rows still hold them. Lines that are a row each are held where they lie, not copied: a
+// whole document's copy, in pages fresh to the process, cost more than the join.
+std::shared_ptr<const zelvo::HeldLines>
+RecordJoinedLines(TJoinLinesUndo& Record, TQXMemoStrings& Rows, zelvo::ReplaceAllUndoHost& Host, int First,
+                  int Last, const std::shared_ptr<const std::u16string>& Known,
+                  const std::shared_ptr<const zelvo::HeldLines>& KnownHeld, std::u16string_view& All,
+                  std::vector<std::size_t>& Starts)
+{
+    Starts.reserve(static_cast<std::size_t>(Last - First) + 2);
+    if (Known && RowsHoldLines(Rows, First, Last, *Known, Starts)) {
+        Record.ShareText(Known);
+        All = *Known;
+        return nullptr;
+    }
+    std::shared_ptr<const zelvo::HeldLines> kept = KnownOneRowLines(Rows, First, Last, KnownHeld);
+    if (!kept)
+        kept = HoldOneRowLines(Rows, First, Last);
+    if (kept) {
+        Record.HoldLines(kept);
+        return kept;
+    }
+    Starts.clear();
+    std::u16string zip;
+    Host.AppendLogicalLines(First, Last, u"\r\n", zip, Starts);
+    Starts.push_back(zip.size() + 2);
+    Record.FZipText = std::move(zip);
+    All = Record.FZipText;
+    return nullptr;
+}
+
 } // namespace
 
 int TQXMemo::HardWrapMargin(int nRightMargin) const
@@ -593,28 +626,10 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         // The record covers the lines the command was given, the blank ones skipped at the
         // top included: its redo runs the command on them again, and from the first line left
         // it would reach one line further than the command did.
-        // Each line is read once, into the record's text: the join reads the lines from there.
-        // Lines known to the caller are that text already, when the rows still hold them.
-        // Lines that are a row each are held where they lie, not copied: a whole document's
-        // copy, in pages fresh to the process, cost more than the join.
         std::vector<std::size_t> starts;
-        starts.reserve(static_cast<std::size_t>(last - first) + 2);
         std::u16string_view all;
-        std::shared_ptr<const zelvo::HeldLines> kept;
-        if (Known && RowsHoldLines(*FLines, first, last, *Known, starts)) {
-            rec->ShareText(Known);
-            all = *Known;
-        } else if ((kept = KnownOneRowLines(*FLines, first, last, KnownHeld)) ||
-                   (kept = HoldOneRowLines(*FLines, first, last))) {
-            rec->HoldLines(kept);
-        } else {
-            starts.clear();
-            std::u16string zip;
-            rw.Host().AppendLogicalLines(first, last, u"\r\n", zip, starts);
-            starts.push_back(zip.size() + 2);
-            rec->FZipText = std::move(zip);
-            all = rec->FZipText;
-        }
+        const std::shared_ptr<const zelvo::HeldLines> kept =
+            RecordJoinedLines(*rec, *FLines, rw.Host(), first, last, Known, KnownHeld, all, starts);
         const std::size_t chars = kept ? kept->Size() : all.size();
         // Held lines are read in order, never one before the last read; a one-byte line and a
         // line past the record's (a paragraph's start after the last blank line) are read into
