@@ -194,26 +194,20 @@ void ReplaceAllDocument_floor(benchmark::State& state)
 
 // Undo of the replace all (the replace untimed), or its redo after that undo, beside the
 // replace all itself on the same document: a step back or forward may cost what the command
-// cost, no more.
+// cost, no more. Both sides set up their editor alike, so that the pair compares one step with
+// the other and nothing else.
 void ReplaceAllStep(benchmark::State& state, bool redo, const std::string& path = SubjectFile(),
                     const TAdvSearchOptions& options = Options())
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto editor = std::make_unique<zelvo::bench::LoadedEditor>(path);
-        TQXMemo& memo = *editor->memo;
-        memo.GetInternalUndoList()->Clear();
-        if (ReplaceInDocument(memo, options) < 0)
-            state.SkipWithError("the replace was not put in");
-        if (redo)
-            memo.Undo();
-        state.ResumeTiming();
-        redo ? memo.Redo() : memo.Undo();
-        state.PauseTiming();
-        state.counters["rows"] = memo.Lines()->Count();
-        editor.reset();
-        state.ResumeTiming();
-    }
+    zelvo::bench::TimeAfterOnLoadedFile(
+        state, path,
+        [&](TQXMemo& memo) {
+            if (ReplaceInDocument(memo, options) < 0)
+                state.SkipWithError("the replace was not put in");
+            if (redo)
+                memo.Undo();
+        },
+        [redo](TQXMemo& memo) { redo ? memo.Redo() : memo.Undo(); });
 }
 
 void ReplaceAllUndo_ours(benchmark::State& state)
