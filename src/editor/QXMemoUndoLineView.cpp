@@ -364,7 +364,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
         if (run.First < previousEnd || run.Count < 0 || run.First + run.Count > lines)
             throw std::invalid_argument("line runs out of order or out of the text");
         previousEnd = run.First + run.Count;
-        if (run.Texts.empty() && run.Pieces.empty() && !run.Cuts.empty() &&
+        if (run.Texts.empty() && run.Pieces.empty() && run.Views.empty() && !run.Cuts.empty() &&
             (run.Count != 1 || rowOf(run.First + 1) != rowOf(run.First) + 1 ||
              run.Cuts.back() != static_cast<std::size_t>(rows.GetLineLength(rowOf(run.First))) ||
              !std::is_sorted(run.Cuts.begin(), run.Cuts.end())))
@@ -424,7 +424,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             Touched(row);
         const int start = row;
         const LineRun& run = Runs[i];
-        const bool cuts = run.Texts.empty() && run.Pieces.empty() && !run.Cuts.empty();
+        const bool cuts = run.Texts.empty() && run.Pieces.empty() && run.Views.empty() && !run.Cuts.empty();
         const bool pieces = run.Texts.empty() && !cuts;
         views.assign(run.Texts.begin(), run.Texts.end());
         if (cuts && !commands.PutOneRowCutsAt(row, run.Cuts)) {
@@ -434,7 +434,9 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             for (size_t k = 0, from = 0; k < run.Cuts.size(); from = run.Cuts[k++])
                 views.push_back(std::u16string_view(cut).substr(from, run.Cuts[k] - from));
         }
-        const std::span<const std::u16string_view> texts = pieces ? std::span(run.Pieces) : std::span(views);
+        const std::span<const std::u16string_view> texts = !pieces              ? std::span(views)
+                                                           : run.Pieces.empty() ? run.Views
+                                                                                : std::span(run.Pieces);
         // Line k now lies in rows row to next - 1.
         auto placed = [&](size_t k, int next) {
             progress.At(put++);

@@ -94,6 +94,9 @@ struct LineRun {
     // buffer's text blocks hold (pieces of a loaded row) are borrowed where they stand, with
     // no copy; others are copied once, straight into their rows.
     std::vector<std::u16string_view> Pieces;
+    // In place of Pieces when those are empty, read the same way: views held in one list for
+    // all the runs, where a hundred thousand runs of a few lines each would make as many lists.
+    std::span<const std::u16string_view> Views{};
     // In place of both when both are empty: the one line of the run, one row now, cut where it
     // lies into the texts that end at these places (ascending, the last its length), which
     // must stay readable until the runs are put in. Its pieces keep the row's chars as they
@@ -110,6 +113,8 @@ struct LineRun {
             return Texts.size();
         if (!Pieces.empty())
             return Pieces.size();
+        if (!Views.empty())
+            return Views.size();
         return Held && Cuts.empty() ? Held->Count() : Cuts.size();
     }
 };

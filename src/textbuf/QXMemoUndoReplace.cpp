@@ -225,6 +225,55 @@ void LendPieces(zelvo::LineCommandUndoHost& Lines, std::vector<std::u16string_vi
     Lines.LendText(std::move(held));
 }
 
+// A run of standing lines (First, Count of them) that becomes the texts From .. To - 1 of a
+// list of views.
+struct PlannedRun {
+    int First = 0, Count = 0;
+    std::size_t From = 0, To = 0;
+};
+
+// The runs that make the standing lines those of Now in one pass over the rows, read before any
+// line is put: each line that stays heads a run with the lines taken out after it (Gone, as they
+// stand), its text in Now and the lines put in after it (In, as numbered in Now), so that it
+// keeps its row, its bookmark and its folds; a line that only differs is a run of its own.
+// Views gets the runs' texts, in order. False where lines go or come before the first line that
+// stays, or the lines do not add up to Now's: the lines are put one set after the other then.
+bool PlanLineRuns(zelvo::LineRewrite& Rewrite, const std::u16string& Now, const std::vector<int>& Gone,
+                  const std::vector<int>& In, zelvo::ReplayProgress& Progress, std::vector<PlannedRun>& Runs,
+                  std::vector<std::u16string_view>& Views)
+{
+    const int count = Rewrite.Count();
+    if ((!Gone.empty() && Gone.front() == 0) || (!In.empty() && In.front() == 0))
+        return false;
+    size_t from = 0, g = 0, n = 0;
+    // Now's next line, from where the one before ended.
+    auto take = [&] {
+        const size_t to = zelvo::FindLineBreak(Now, from, false);
+        const std::u16string_view text(Now.data() + from, to - from);
+        from = to + 1;
+        return text;
+    };
+    std::u16string scratch;
+    int i = 0, j = 0;
+    for (; i < count && from <= Now.size(); ++j) {
+        // Reading is half the work: the runs put are the other half.
+        Progress.At(i / 2);
+        const size_t at = Views.size();
+        Views.push_back(take());
+        int span = 1;
+        for (; g < Gone.size() && Gone[g] == i + span; ++g)
+            ++span;
+        for (; n < In.size() && In[n] == j + 1 && from <= Now.size(); ++n, ++j)
+            Views.push_back(take());
+        if (span > 1 || Views.size() > at + 1 || Rewrite.View(i, scratch) != Views[at])
+            Runs.push_back({i, span, at, Views.size()});
+        else
+            Views.pop_back();
+        i += span;
+    }
+    return i == count && from == Now.size() + 1 && g == Gone.size() && n == In.size();
+}
+
 } // namespace
 
 namespace zelvo {
@@ -725,32 +774,73 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
     zelvo::ReadLineSlots(std::u16string_view(FUndoText).substr(1, second - 1), removed, inserted);
     const std::vector<int>& out = bUndo ? inserted : removed;
     const std::vector<int>& in = bUndo ? removed : inserted;
-    // Each set in one pass over the rows, however many lines a replace joined or split: the
-    // lines out as they stand (the text keeps one line at least), then the lines in where
-    // their numbers put them, with their texts in Now (none to put again below).
+    std::vector<int> gone;
     {
         const int standing = rewrite.Count();
-        std::vector<int> gone;
         for (const int n : out)
             if (n >= 0 && n < standing)
                 gone.push_back(n);
         std::sort(gone.begin(), gone.end());
         gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
         gone.resize(std::min(gone.size(), static_cast<size_t>(std::max(standing - 1, 0))));
-        if (!gone.empty())
-            lines.ReplaceLineRuns(zelvo::RunsOfLines(std::move(gone)));
     }
+    // The lines out, in and changed go as runs in one pass over the rows, however many lines
+    // a replace joined or split; their texts as views of one text holding them all, lent to
+    // the editor when they are many, whose rows then borrow them where they stand. Neither a
+    // heap string nor a list per line is kept, nor the whole of Now.
+    std::optional<zelvo::ReplayProgress> own;
+    if (!Progress)
+        Progress = &own.emplace(FMasterMemo, rewrite.Count());
+    std::vector<PlannedRun> planned;
+    std::vector<std::u16string_view> texts;
+    if (PlanLineRuns(rewrite, Now, gone, in, *Progress, planned, texts)) {
+        LendPieces(lines, texts);
+        std::vector<zelvo::LineRun> runs;
+        runs.reserve(planned.size());
+        for (const PlannedRun& p : planned) {
+            zelvo::LineRun& run = runs.emplace_back();
+            run.First = p.First;
+            run.Count = p.Count;
+            run.Views = std::span<const std::u16string_view>(texts).subspan(p.From, p.To - p.From);
+        }
+        if (!runs.empty())
+            lines.ReplaceLineRuns(runs);
+    } else {
+        PutLineSetsApart(Now, gone, in, *Progress);
+    }
+
+    std::vector<zelvo::LineMarks> stored;
+    stored.reserve(static_cast<size_t>(FLineCount));
+    for (int i = 0; i < FLineCount; ++i)
+        stored.push_back(
+            {FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
+    lines.SetDocumentLineMarks(stored);
+    KeepLineMarks(before);
+}
+
+// The lines out, then the lines in, each set in one pass over the rows, then each line that
+// differs put on its own: for the steps whose lines cannot go as runs.
+void TReplaceAllUndo::PutLineSetsApart(const std::u16string& Now, const std::vector<int>& Gone,
+                                       const std::vector<int>& In, zelvo::ReplayProgress& Progress)
+{
+    zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
+    zelvo::LineRewrite rewrite(FMasterMemo);
+    // Each set in one pass over the rows, however many lines a replace joined or split: the
+    // lines out as they stand (the text keeps one line at least), then the lines in where
+    // their numbers put them, with their texts in Now (none to put again below).
+    if (!Gone.empty())
+        lines.ReplaceLineRuns(zelvo::RunsOfLines(Gone));
     // Where the line after the one at From starts in Now (past its end after the last line).
     auto next = [&Now](size_t From) { return zelvo::FindLineBreak(Now, From, false) + 1; };
     // The lines in, then the lines that differ, go in as views: of one text holding them all,
     // lent to the editor when they are many, whose rows then borrow them where they stand.
     // Neither a heap string per line nor the whole of Now is kept.
     std::vector<std::u16string_view> texts;
-    texts.reserve(in.size());
+    texts.reserve(In.size());
     {
         size_t start = 0;
         int line = 0;
-        for (const int n : in) {
+        for (const int n : In) {
             for (; line < n && start <= Now.size(); ++line)
                 start = next(start);
             if (line == n && start <= Now.size())
@@ -760,13 +850,10 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
         }
     }
     LendPieces(lines, texts);
-    zelvo::PutNumberedPiecesBack(lines, rewrite, in, texts);
+    zelvo::PutNumberedPiecesBack(lines, rewrite, In, texts);
 
     // Counted once: under wrap the count walks the rows, and a line put changes none.
     const int count = rewrite.Count();
-    std::optional<zelvo::ReplayProgress> own;
-    if (!Progress)
-        Progress = &own.emplace(FMasterMemo, count);
     // Read before any is put: a line put anew changes no other line.
     std::vector<int> differing;
     texts.clear();
@@ -774,7 +861,7 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
     size_t from = 0;
     int i = 0;
     for (; i < count && from <= Now.size(); ++i) {
-        Progress->At(i / 2);
+        Progress.At(i / 2);
         const size_t to = next(from) - 1;
         const std::u16string_view text(Now.data() + from, to - from);
         if (rewrite.View(i, scratch) != text) {
@@ -787,20 +874,12 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
     if (i == count && from == Now.size() + 1) {
         LendPieces(lines, texts);
         for (size_t k = 0; k < differing.size(); ++k) {
-            Progress->At((count + differing[k]) / 2);
+            Progress.At((count + differing[k]) / 2);
             rewrite.PutPiece(differing[k], texts[k]);
         }
     } else {
         lines.SetDocumentTextLF(Now);
     }
-
-    std::vector<zelvo::LineMarks> stored;
-    stored.reserve(static_cast<size_t>(FLineCount));
-    for (int i = 0; i < FLineCount; ++i)
-        stored.push_back(
-            {FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
-    lines.SetDocumentLineMarks(stored);
-    KeepLineMarks(before);
 }
 
 void TReplaceAllUndo::KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks)

@@ -249,6 +249,10 @@ private:
     // direction, and the other side's change marks put back.
     // Progress: the replay's own, told of the lines put; none makes one for the lines.
     void PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress = nullptr);
+    // The lines out (Gone, as they stand) and in (In, as numbered in Now) put one set after
+    // the other, then each line that differs from Now's.
+    void PutLineSetsApart(const std::u16string& Now, const std::vector<int>& Gone, const std::vector<int>& In,
+                          zelvo::ReplayProgress& Progress);
     void PutLines(std::shared_ptr<const std::u16string> Text, std::vector<int> Lines,
                   std::vector<std::u16string_view> Texts);
     void ReplayLinesInPlace(bool bUndo);

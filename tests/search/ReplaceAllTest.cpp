@@ -482,6 +482,67 @@ TEST_F(ReplaceAllThreadsTest, ThousandsOfLinesJoinedComeBackExactlyWithAndWithou
     }
 }
 
+// Lines joined, split, taken out and put in by one replace, with and without wrap, in the
+// middle of the text and at its start: undo and redo give the text and the change marks back
+// exactly on either side, each time, and every bookmark (one on each line) stands where the
+// step before it in the same direction left it.
+TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitComeBackWithTheirMarksAndBookmarks)
+{
+    struct Case {
+        std::u16string text, find, replace;
+    };
+    const Case cases[] = {
+        {u"a\n\tb\n\tc\nd\n\te\nf\ng\n\th", u"\\n\\t", u" "},
+        {u"a b\nc\nd e f\ng\nh i", u" ", u"\\n"},
+        {u"a;b\n\tc\nd\n\te;f\ng", u"\\n\\t|;", u"\\n-\\n"},
+        {u"x\n\ny\nz\n\nw\nv", u"\\n\\n|y", u"\\n"},
+        {u"\n\na\nb\n\nc", u"^\\n", u""},
+        {u"a\nb\nc\nd", u"^", u"+\\n"},
+        {u"a\n\tb\nc\n", u"\\n\\t|c\\n", u""},
+    };
+    for (const bool wrap : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Narrow(c.text) + (wrap ? " (wrap)" : ""));
+            Load(c.text);
+            memo->SetWordWrap(wrap);
+            memo->GetInternalUndoList()->Clear();
+            const std::string start = Text();
+            const int count = memo->Lines()->Count();
+            std::vector<LineMarks> startMarks;
+            for (int i = 0; i < count; ++i)
+                startMarks.push_back({i % 3 + 1, i % 2 == 0});
+            Lines().SetDocumentLineMarks(startMarks);
+            for (int b = 0; b < 10 && b < count; ++b)
+                memo->SetBookmark(b, b);
+            auto bookmarks = [&] {
+                std::vector<int> at;
+                for (int b = 0; b < 10; ++b)
+                    at.push_back(memo->GetBookmark(b));
+                return at;
+            };
+            Run(Options(c.find, c.replace, {.regex = true}));
+            ASSERT_EQ(host.result.ErrorMessage, u"");
+            const std::string after = Text();
+            ASSERT_NE(after, start);
+            const std::vector<LineMarks> afterMarks = Lines().DocumentLineMarks();
+            const std::vector<int> replaced = bookmarks();
+            std::vector<int> undone;
+            for (int round = 0; round < 2; ++round) {
+                memo->Undo();
+                EXPECT_EQ(Text(), start);
+                EXPECT_EQ(Lines().DocumentLineMarks(), startMarks);
+                if (round == 0)
+                    undone = bookmarks();
+                EXPECT_EQ(bookmarks(), undone);
+                memo->Redo();
+                EXPECT_EQ(Text(), after);
+                EXPECT_EQ(Lines().DocumentLineMarks(), afterMarks);
+                EXPECT_EQ(bookmarks(), replaced);
+            }
+            memo->SetWordWrap(false);
+        }
+}
+
 // A put that fails (a line past the end, a line twice, lines out of order) leaves every line
 // with its old text, whether its chars lay in the loaded blocks, one byte a char, or in a row's
 // own block, also when a line is too long to be held where it lies, and its marks; no undo step
