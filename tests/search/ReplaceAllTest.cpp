@@ -482,10 +482,10 @@ TEST_F(ReplaceAllThreadsTest, ThousandsOfLinesJoinedComeBackExactlyWithAndWithou
     }
 }
 
-// Lines joined, split, taken out and put in by one replace, with and without wrap, in the
-// middle of the text and at its start: undo and redo give the text and the change marks back
-// exactly on either side, each time, and every bookmark (one on each line) stands where the
-// step before it in the same direction left it.
+// Lines joined, split, taken out, put in and changed where they stand by one replace, with
+// and without wrap, in the middle of the text and at its start: undo and redo give the text
+// and the change marks back exactly on either side, each time, and every bookmark (one on each
+// line) stands where the step before it in the same direction left it.
 TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitComeBackWithTheirMarksAndBookmarks)
 {
     struct Case {
@@ -499,6 +499,7 @@ TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitComeBackWithTheirMarksAndBookma
         {u"\n\na\nb\n\nc", u"^\\n", u""},
         {u"a\nb\nc\nd", u"^", u"+\\n"},
         {u"a\n\tb\nc\n", u"\\n\\t|c\\n", u""},
+        {u"a-b\nc\nd-e\n\tf\ng-h", u"-|\\n\\t", u"+"},
     };
     for (const bool wrap : {false, true})
         for (const Case& c : cases) {
