@@ -37,6 +37,10 @@ namespace {
 // further than it must, and a long document keeps few.
 constexpr int kCleanRowsApart = 32;
 
+// A scan that reads this many rows or more frees, or finds freed, enough that the heap's free
+// pages are worth handing back.
+constexpr int kLargeScan = 1 << 18;
+
 // Adds to a clean row the least depths of the blocks this scan found open across it (Least
 // of a slot of Kinds, indexes into the memory's kinds); false when it would hold more kinds
 // of blocks than it has room for (then it does not stand clean).
@@ -212,7 +216,6 @@ TQXCustomMemo::FoldScanPass::~FoldScanPass()
     // row (the plan, the copies of texts, the searches' records), hundreds of megabytes on
     // millions of rows that the heap would keep: they go back once the thread is idle.
     plan_.reset();
-    constexpr int kLargeScan = 1 << 18;
     if (counting_ && memo_.FFoldScanRowsRead.load() >= kLargeScan)
         zelvo::FreedMemoryToReturn();
     // The rows this scan was to take in count as changed again for the next.
@@ -303,6 +306,12 @@ void TQXCustomMemo::FoldScanPass::WholeOrPartial()
     if (whole_) {
         before_.reset();
         memo_.FFoldMemory.reset();
+        // The heap keeps what the last scans freed (their memories, the count logs, the
+        // broken-off scans' records), much of it in pieces this scan's growing vectors do not
+        // fit, or in the user-interface thread's heap: held beside this scan's own, it set the
+        // session's mark on a document of millions of rows.
+        if (count_ >= kLargeScan)
+            zelvo::ReturnFreedMemory();
     }
     memory_->spare.reset();
     memory_->rows = count_;

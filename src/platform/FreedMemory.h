@@ -13,5 +13,10 @@ void FreedMemoryToReturn() noexcept;
 bool ReturnFreedMemoryIfAsked() noexcept;
 // Whether pages are to go back (asked, not yet returned).
 bool FreedMemoryAsked() noexcept;
+// Hands the heap's free pages back now, asked or not: before a large piece of work that
+// builds its results anew, so that what the last one freed is not held beside them.
+void ReturnFreedMemory() noexcept;
+// How many times the pages went back since the program started.
+unsigned FreedMemoryReturns() noexcept;
 
 } // namespace zelvo

@@ -1523,6 +1523,32 @@ TEST_F(FoldScanThreads, AScanOfALargeDocumentHasTheThreadReturnWhatItFreedOnceId
     memo->SuspendThread(true);
 }
 
+// A scan of every row of a large document builds its memory anew: what the scans before it
+// freed goes back first rather than lie beside it in the heap (on the whole kernel source the
+// session's mark, with the scans that follow undoing everything). A scan of a few rows, or of
+// a few changed rows of a large document, hands nothing back.
+TEST_F(FoldScanThreads, AScanOfEveryRowOfALargeDocumentReturnsWhatTheHeapKeepsFirst)
+{
+    AddBlocks(10);
+    memo->Scan();
+    memo->AskForEveryRow();
+    unsigned before = zelvo::FreedMemoryReturns();
+    memo->Scan();
+    EXPECT_EQ(zelvo::FreedMemoryReturns(), before) << "every row of a small document";
+
+    AddBlocks(100000);
+    memo->Scan();
+    memo->AskForEveryRow();
+    before = zelvo::FreedMemoryReturns();
+    memo->Scan();
+    EXPECT_EQ(zelvo::FreedMemoryReturns(), before + 1) << "every row of 300,001 rows";
+
+    before = zelvo::FreedMemoryReturns();
+    memo->Lines()->Put(5, u"int typed;");
+    memo->Scan();
+    EXPECT_EQ(zelvo::FreedMemoryReturns(), before) << "a changed row of a large document";
+}
+
 // Keys typed in a row while the thread scans the document (as into a document whose scan of
 // every row takes a minute) no longer throw the scan away: it hands its folds over, and the
 // next scan goes through the rows around the keys only, finding what a scan of every row
