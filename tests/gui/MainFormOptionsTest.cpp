@@ -67,6 +67,9 @@ TEST_F(MainFormOptions, TheInterfaceFontSizeIsTheWindowsAndApplyGivesItToTheWind
         EXPECT_EQ(size->currentText(), QString::number(shown));
         EXPECT_EQ(d.Control<QFontComboBox>(QStringLiteral("cboGUIFont"))->currentFont().family(),
                   form.statusBar()->font().family());
+        // The dialog looks for changes every two seconds; a user who applies at once needs no
+        // such wait, and the window's own timers may run in between.
+        d.TimerChanged->setInterval(10);
         size->setEditText(QString::number(chosen));
         ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return d.btnApply->isEnabled(); }));
         d.btnApply->click();
